@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+// Shared by an object and every reference to it; tells a reference whether the object still lives.
+struct ObjectLife {
+    bool alive = true;
+};
+
+// Base of everything the engine can destroy: scene objects and their components. References that
+// may outlive the object hold a Ref and test it before use.
+class Object {
+public:
+    Object() : m_Life(std::make_shared<ObjectLife>()) {}
+    virtual ~Object() { m_Life->alive = false; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    bool IsAlive() const { return m_Life->alive; }
+    const std::shared_ptr<const ObjectLife>& Life() const { return m_LifeView; }
+
+protected:
+    // Marks the object dead at once; the memory goes at the engine's end-of-frame point.
+    void MarkDead() { m_Life->alive = false; }
+
+private:
+    std::shared_ptr<ObjectLife> m_Life;
+    std::shared_ptr<const ObjectLife> m_LifeView = m_Life;
+};
+
+// A non-owning link to an engine object that knows when the object has been destroyed.
+template <typename T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : m_Object(object), m_Life(object ? object->Life() : nullptr) {}
+    template <typename U> Ref(const Ref<U>& other) : m_Object(other.Raw()), m_Life(other.LifeToken()) {}
+
+    // The object, or null once it is gone.
+    T* Get() const { return m_Life && m_Life->alive ? m_Object : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& other) const { return m_Object == other.m_Object; }
+    bool operator==(const T* other) const { return Get() == other; }
+
+    T* Raw() const { return m_Object; }
+    const std::shared_ptr<const ObjectLife>& LifeToken() const { return m_Life; }
+    void Reset() {
+        m_Object = nullptr;
+        m_Life.reset();
+    }
+
+private:
+    T* m_Object = nullptr;
+    std::shared_ptr<const ObjectLife> m_Life;
+};
+
+} // namespace Platform
