@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace Platform {
+
+// Axis-aligned box of a mesh in its own space.
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+
+    glm::vec3 Center() const { return (min + max) * 0.5f; }
+    glm::vec3 Size() const { return max - min; }
+};
+
+// Triangle mesh with one vertex stream and any number of index lists (sub-meshes), one per material
+// slot of the drawing component. The version grows with every change so the renderer knows when to
+// upload again.
+class Mesh {
+public:
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uv;
+    std::vector<glm::vec4> colors; // optional, one per vertex when present
+    std::vector<std::vector<std::uint32_t>> subMeshes;
+
+    void Clear();
+    void RecalculateBounds();
+    void RecalculateNormals();
+    // Call after changing the arrays in place.
+    void MarkChanged() { ++m_Version; }
+
+    const Bounds& GetBounds() const { return m_Bounds; }
+    std::uint64_t Version() const { return m_Version; }
+    std::size_t SubMeshCount() const { return subMeshes.size(); }
+
+private:
+    Bounds m_Bounds;
+    std::uint64_t m_Version = 0;
+};
+
+} // namespace Platform
