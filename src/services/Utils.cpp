@@ -25,7 +25,7 @@ constexpr std::array<UnitRow, 5> k_UnitRows{{
     {10'000, 10, "K"},
 }};
 
-// 2^63 is a float; every float at or above it (or at or below its negative) is out of the 64-bit range.
+// 2^63 is a float: every float at or above it is past the 64-bit range, and every float below its negative.
 constexpr float k_Int64Limit = 9223372036854775808.0f;
 
 std::int64_t SaturateToInt64(float whole) {

@@ -1,5 +1,6 @@
 #include "services/Vector3Convertor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
