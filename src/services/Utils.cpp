@@ -1,0 +1,95 @@
+#include "services/Utils.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace MyGame {
+
+namespace {
+
+struct UnitRow {
+    std::int64_t from;
+    std::int64_t divisor; // leaves the number of hundredths of the unit
+    const char* unit;
+};
+
+// Largest unit first. Thousands start only at 10,000, so 9,999 is shown whole.
+constexpr std::array<UnitRow, 5> k_UnitRows{{
+    {1'000'000'000'000'000, 10'000'000'000'000, "Q"},
+    {1'000'000'000'000, 10'000'000'000, "T"},
+    {1'000'000'000, 10'000'000, "B"},
+    {1'000'000, 10'000, "M"},
+    {10'000, 10, "K"},
+}};
+
+// 2^63 is a float: every float at or above it is past the 64-bit range, and every float below its negative.
+constexpr float k_Int64Limit = 9223372036854775808.0f;
+
+std::int64_t SaturateToInt64(float whole) {
+    if (std::isnan(whole))
+        return 0;
+    if (whole >= k_Int64Limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (whole <= -k_Int64Limit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(whole);
+}
+
+// The nearest 32-bit floats to 2 pi and pi.
+constexpr float k_TwoPi = 6.28318530717958647692f;
+constexpr float k_Pi = 3.14159265358979323846f;
+
+} // namespace
+
+GameNumberData Utils::FormatGameNumber(std::int64_t number) {
+    for (const UnitRow& row : k_UnitRows) {
+        if (number < row.from)
+            continue;
+        // Each step in single precision, as the shown texts depend on it: w may land just below q, and
+        // the floor then drops a hundredth.
+        const float value = static_cast<float>(number / row.divisor) / 100.0f;
+        const float hundredths = value * 100.0f;
+        const auto whole = static_cast<std::int32_t>(std::floor(hundredths));
+        return GameNumberData(static_cast<float>(whole) / 100.0f, row.unit);
+    }
+    // A whole number stays whole as a float, so there is nothing to floor. Narrowing through a 32-bit
+    // integer here would overflow below -2^31; the float itself is kept instead.
+    return GameNumberData(static_cast<float>(number));
+}
+
+std::string Utils::FormatGameNumberString(std::int64_t number) {
+    const GameNumberData data = FormatGameNumber(number);
+    std::string text = FormatFloat(data.Number());
+    text += data.Unit();
+    return text;
+}
+
+std::string Utils::ScoreRollingText(float value) {
+    return FormatGameNumberString(SaturateToInt64(std::trunc(value)));
+}
+
+std::string Utils::ScoreRollingNormalText(float value) {
+    return fmt::format("{}", SaturateToInt64(std::floor(value)));
+}
+
+std::string Utils::FormatFloat(float value) {
+    return fmt::format("{:.7g}", value);
+}
+
+glm::vec3 Utils::GetBezierPoint(float t, glm::vec3 start, glm::vec3 center, glm::vec3 end) {
+    const float u = 1.0f - t;
+    const float uu = u * u;
+    const float twoTu = (t + t) * u;
+    const float tt = t * t;
+    return (start * uu + center * twoTu) + end * tt;
+}
+
+glm::vec3 Utils::GetCirclePathPoint(glm::vec3 center, float radius, float position) {
+    const float angle = position * k_TwoPi - k_Pi;
+    return {center.x + radius * std::sin(angle), center.y, center.z + radius * std::cos(angle)};
+}
+
+} // namespace MyGame
