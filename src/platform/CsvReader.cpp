@@ -9,6 +9,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include <fmt/format.h>
+
 #include "platform/Debug.h"
 #include "platform/Error.h"
 

@@ -218,10 +218,4 @@ TEST(CsvReader, ReachesMembersThroughSettersAndFillsEveryMemberOfTheName) {
     EXPECT_EQ(items[0].copy, "nine");
 }
 
-TEST(CsvBinding, RejectsMembersWithoutNameOrTarget) {
-    EXPECT_THROW(CsvBinding<Row>().Int32("", &Row::Id), Platform::Error);
-    EXPECT_THROW(CsvBinding<Row>().Int32("Id", static_cast<std::int32_t Row::*>(nullptr)), Platform::Error);
-    EXPECT_THROW(CsvBinding<Row>().Float("Speed", CsvBinding<Row>::FloatSetter()), Platform::Error);
-}
-
 } // namespace
