@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <new>
 
 #include "support/AllocationCounter.h"
 
@@ -8,8 +8,9 @@ TEST(AllocationCounter, CountsHeapAllocationsWhileArmed) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
     Testing::AllocationCounter counter;
     counter.Start();
-    auto value = std::make_unique<int>(3);
+    // A direct call, which no compiler may fold away the way it can a new-expression.
+    void* memory = ::operator new(16);
     counter.Stop();
+    ::operator delete(memory);
     EXPECT_EQ(counter.Count(), 1u);
-    EXPECT_EQ(*value, 3);
 }
