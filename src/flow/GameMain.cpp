@@ -1,0 +1,163 @@
+#include "flow/GameMain.h"
+
+#include <algorithm>
+
+#include "flow/SceneLoader.h"
+#include "platform/Time.h"
+#include "progress/DBManager.h"
+#include "progress/DataManager.h"
+#include "run/CameraManager.h"
+#include "run/GameMap.h"
+#include "run/MapManager.h"
+#include "run/Player.h"
+#include "ui/main/UIMain.h"
+
+namespace MyGame {
+
+void GameMain::SetPlayer(Player* player) { m_Player = Platform::Ref<Player>(player); }
+
+void GameMain::OnMainBgTapped() {
+    if (!fsm.HasState() || fsm.State() != States::Main)
+        return;
+    startClickTime = Platform::Time::time();
+    GetPlayer().SetIsClicking(true);
+}
+
+void GameMain::StartCompetition() { LoadCompetition(); }
+
+void GameMain::GotoNextLevel() { LoadMain(); }
+
+void GameMain::EndCompetition() {
+    DataManager::Instance().ResetCompetitionCountdownTime();
+    DataManager::Instance().Save(Player::Instance().GetPlayerData());
+    fsm.ChangeState(States::Loading);
+    SceneLoader::Instance().Unload("Competition", [this] { LoadMain(); });
+}
+
+void GameMain::OnPlayerLevelComplete() {
+    Player& player = GetPlayer();
+    player.SetIsClicking(false);
+    m_LevelComplete = true;
+    PlayerData& record = player.GetPlayerData();
+    // Every level from the eighth on ends with character 8, whatever was chosen in the bag.
+    record.SetMapLevel(record.MapLevel() < INT32_MAX ? record.MapLevel() + 1 : INT32_MAX);
+    const std::int32_t character = std::min(record.MapLevel(), 8);
+    record.SetCharacterLevel(character);
+    record.SetSeletedCharacter(character);
+    MapManager::Instance().CurrentMap()->ShowConfetti();
+
+    Platform::Engine& engine = Platform::Engine::Current();
+    engine.Timers().After(engine.TimeExact(), 2.0f, [] {
+        Player::Instance().GetPlayerData().SetLevelDistance(0.0f);
+        UIMain::Instance().OnLevelComplete();
+    });
+}
+
+void GameMain::Init_Enter() {
+    DataManager::Instance().Init();
+    DBManager::Instance().Init();
+    LoadMain();
+}
+
+void GameMain::Loading_Enter() {
+    if (Platform::GameObject* canvas = m_LoadingCanvas.Get())
+        canvas->SetActive(true);
+}
+
+void GameMain::Loading_Exit() {
+    if (Platform::GameObject* canvas = m_LoadingCanvas.Get())
+        canvas->SetActive(false);
+}
+
+void GameMain::Main_Enter() {
+    m_LevelComplete = false;
+    Player& player = GetPlayer();
+    player.GetGameObject().SetActive(true);
+    player.SetOnLevelComplete([this] { OnPlayerLevelComplete(); });
+    player.Initialize();
+    CameraManager::Instance().SetUpPlayer(player);
+    MapManager::Instance().LoadLevel(player.GetPlayerData().MapLevel());
+    UIMain::Instance().InitProgress();
+    UIMain::Instance().UpdateMainTrailItems();
+    if (player.GetPlayerData().TrailLevel() <= 2) {
+        showCompetitionButton = false;
+        UIMain::Instance().HideCompetitionButton();
+    } else {
+        showCompetitionButton = true;
+    }
+}
+
+void GameMain::Main_Update() {
+    if (m_LevelComplete)
+        return;
+    Player& player = GetPlayer();
+    const float now = Platform::Time::time();
+    if (now - startClickTime > 0.5f)
+        player.SetIsClicking(false);
+
+    const bool clicking = player.IsClicking();
+    if ((clicking && now - playerIncomeTime > 0.33f) || (!clicking && now - playerIncomeTime > 0.8f)) {
+        playerIncomeTime = now;
+        AddPlayerIncome();
+    }
+
+    if (!showCompetitionButton && player.GetPlayerData().TrailLevel() == 3) {
+        showCompetitionButton = true;
+        DataManager::Instance().FireCompetitionCountdownTime();
+        UIMain::Instance().ShowCompetitionButton();
+    }
+
+    player.Movement();
+    UIMain::Instance().UpdatePlayerProgress();
+}
+
+void GameMain::Main_Exit() {
+    DataManager::Instance().Save(Player::Instance().GetPlayerData());
+    SceneLoader::Instance().Unload("Main");
+    GetPlayer().GetGameObject().SetActive(false);
+}
+
+void GameMain::Awake() {
+    Platform::Engine::Current().SetTargetFrameRate(60);
+    PLATFORM_BIND_STATE(fsm, this, GameMain, Init);
+    PLATFORM_BIND_STATE(fsm, this, GameMain, Loading);
+    PLATFORM_BIND_STATE(fsm, this, GameMain, Main);
+    PLATFORM_BIND_STATE(fsm, this, GameMain, Competition);
+}
+
+void GameMain::Start() { fsm.ChangeState(States::Init); }
+
+void GameMain::Update() { fsm.Update(); }
+
+void GameMain::OnApplicationQuit() {
+    if (Player* player = m_Player.Get(); player && player->DataLoaded())
+        DataManager::Instance().Save(player->GetPlayerData());
+}
+
+void GameMain::LoadMain() {
+    fsm.ChangeState(States::Loading);
+    SceneLoader::Instance().Load("Main", [this] { fsm.ChangeState(States::Main); });
+}
+
+void GameMain::LoadCompetition() {
+    fsm.ChangeState(States::Loading);
+    SceneLoader::Instance().Load("Competition", [this] { fsm.ChangeState(States::Competition); });
+}
+
+void GameMain::AddPlayerIncome() {
+    const std::int64_t amount = Player::Instance().IncomeMoney();
+    Player::Instance().GetPlayerData().AddMoney(amount);
+    Platform::Random& random = Platform::Engine::Current().GetRandom();
+    const int x = random.Range(-150, 150);
+    const int y = random.Range(-50, 150);
+    UIMain::Instance().AddMoney(amount, glm::vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+}
+
+Player& GameMain::GetPlayer() const {
+    Player* player = m_Player.Get();
+    if (!player)
+        throw Platform::Error("GameMain has no runner: the start scene must set one");
+    return *player;
+}
+
+} // namespace MyGame

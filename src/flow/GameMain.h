@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string_view>
+
+#include "flow/Singleton.h"
+#include "platform/StateMachine.h"
+
+namespace MyGame {
+
+class Player;
+
+// The top-level controller: brings the game up, runs the main-mode tick every frame (end of the tap
+// boost, income, the competition unlock, the runner's movement, the progress display), reacts to the
+// end of a level and moves between the main mode and the competition through the scene loader. It
+// saves the progress record whenever the main mode is left, when a race ends and when the program quits.
+class GameMain : public Singleton<GameMain> {
+public:
+    static constexpr std::string_view ClassName = "GameMain";
+    enum class States { Init = 0, Loading = 1, Main = 2, Competition = 3 };
+
+    void SetLoadingCanvas(Platform::GameObject* canvas) { m_LoadingCanvas = Platform::Ref<Platform::GameObject>(canvas); }
+    void SetPlayer(Player* player);
+
+    void OnMainBgTapped();
+    void StartCompetition();
+    void GotoNextLevel();
+    void EndCompetition();
+    void OnPlayerLevelComplete();
+
+    States State() const { return fsm.State(); }
+    bool HasState() const { return fsm.HasState(); }
+    bool LevelComplete() const { return m_LevelComplete; }
+    bool CompetitionButtonShown() const { return showCompetitionButton; }
+
+    void Init_Enter();
+    void Loading_Enter();
+    void Loading_Exit();
+    void Main_Enter();
+    void Main_Update();
+    void Main_Exit();
+    void Competition_Enter() {}
+    void Competition_Exit() {}
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+private:
+    void LoadMain();
+    void LoadCompetition();
+    void AddPlayerIncome();
+    Player& GetPlayer() const;
+
+    Platform::Ref<Platform::GameObject> m_LoadingCanvas;
+    Platform::Ref<Player> m_Player;
+    bool showCompetitionButton = false;
+    bool m_LevelComplete = false;
+    Platform::StateMachine<States, 4> fsm;
+    float startClickTime = 0.0f;
+    float playerIncomeTime = 0.0f;
+};
+
+} // namespace MyGame

@@ -1,0 +1,180 @@
+#include "services/PoolManager.h"
+
+#include "platform/RectTransform.h"
+
+namespace MyGame {
+
+bool PoolManager::PoolExist(std::string_view entityName) { return Instance().poolExist(entityName); }
+
+void PoolManager::AddEntityGroup(const EntityGroup* group) { Instance().addEntityGroup(group); }
+
+void PoolManager::UnloadEntityGroup(std::string_view entityName) { Instance().unloadEntityGroup(entityName); }
+
+Platform::GameObject& PoolManager::SpawnObject(std::string_view entityName) { return Instance().spawnObject(entityName); }
+
+Platform::GameObject& PoolManager::SpawnObject(std::string_view entityName, glm::vec3 position) {
+    return Instance().spawnObject(entityName, position);
+}
+
+Platform::GameObject& PoolManager::SpawnObject(std::string_view entityName, glm::vec3 position, glm::quat rotation) {
+    return Instance().spawnObject(entityName, position, rotation);
+}
+
+void PoolManager::ReleaseObject(Platform::GameObject& clone) { Instance().releaseObject(clone); }
+
+void PoolManager::ReleaseObject(Platform::GameObject& clone, float delay) {
+    if (delay > 0.0f)
+        Instance().QueueRelease(clone, delay);
+    else
+        Instance().releaseObject(clone);
+}
+
+void PoolManager::addEntityGroup(const EntityGroup* group) {
+    if (!group)
+        return;
+    m_EntityGroups.push_back(*group);
+    warmPool(group->name, group->prefab, group->capacity, group->parent.Get());
+}
+
+void PoolManager::unloadEntityGroup(std::string_view entityName) {
+    releasePool(entityName);
+    for (auto it = m_EntityGroups.begin(); it != m_EntityGroups.end(); ++it)
+        if (it->name == entityName) {
+            m_EntityGroups.erase(it);
+            break;
+        }
+}
+
+Platform::GameObject& PoolManager::spawnObject(std::string_view entityName) {
+    return spawnObject(entityName, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm::vec3 position) {
+    Pool& pool = PoolOf(entityName);
+    Platform::GameObject* clone = pool.GetItem();
+    // A user-interface copy is placed by its anchored position; z has no meaning there.
+    if (Platform::RectTransform* rect = clone->GetTransform().AsRect())
+        rect->SetAnchoredPosition({position.x, position.y});
+    else
+        clone->GetTransform().SetPosition(position);
+    clone->SetActive(true);
+    instanceLookup[clone] = &pool;
+    dirty = true;
+    return *clone;
+}
+
+Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm::vec3 position, glm::quat rotation) {
+    Pool& pool = PoolOf(entityName);
+    Platform::GameObject* clone = pool.GetItem();
+    clone->GetTransform().SetPositionAndRotation(position, rotation);
+    clone->SetActive(true);
+    instanceLookup[clone] = &pool;
+    dirty = true;
+    return *clone;
+}
+
+void PoolManager::releaseObject(Platform::GameObject& clone) {
+    clone.SetActive(false);
+    const auto at = instanceLookup.find(&clone);
+    if (at == instanceLookup.end())
+        return;
+    at->second->ReleaseItem(&clone);
+    instanceLookup.erase(at);
+    dirty = true;
+}
+
+void PoolManager::PrintStatus() const {
+    for (const auto& [name, pool] : prefabLookup)
+        Platform::Debug::Logf("Object Pool for Prefab: {} In Use: {} Total {}", name, pool->CountUsedItems(),
+                              pool->Count());
+}
+
+const PoolManager::Pool* PoolManager::FindPool(std::string_view entityName) const {
+    const auto at = prefabLookup.find(entityName);
+    return at == prefabLookup.end() ? nullptr : at->second.get();
+}
+
+std::size_t PoolManager::PendingReleases() const { return m_DelayedReleases.size(); }
+
+void PoolManager::Awake() {
+    m_DelayedReleases.reserve(64);
+    instanceLookup.reserve(256);
+    // Warming stops at the first group whose name already has a pool: the error ends it there.
+    for (const EntityGroup& group : m_EntityGroups)
+        warmPool(group.name, group.prefab, group.capacity, group.parent.Get());
+}
+
+void PoolManager::Update() {
+    const double now = Platform::Engine::Current().TimeExact();
+    // Due releases run in the order they were asked for; a release may queue another.
+    std::size_t kept = 0;
+    const std::size_t count = m_DelayedReleases.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (now < m_DelayedReleases[i].dueAt) {
+            m_DelayedReleases[kept++] = m_DelayedReleases[i];
+            continue;
+        }
+        if (Platform::GameObject* clone = m_DelayedReleases[i].clone.Get())
+            releaseObject(*clone);
+    }
+    for (std::size_t i = count; i < m_DelayedReleases.size(); ++i)
+        m_DelayedReleases[kept++] = m_DelayedReleases[i];
+    m_DelayedReleases.resize(kept);
+
+    if (logStatus && dirty) {
+        PrintStatus();
+        dirty = false;
+    }
+}
+
+void PoolManager::warmPool(const std::string& entityName, const Platform::Prefab* prefab, int size,
+                           Platform::Transform* parent) {
+    if (poolExist(entityName))
+        throw Platform::Error("Pool for '" + entityName + "' has already been created");
+    if (!prefab)
+        throw Platform::Error("Pool for '" + entityName + "' has no template");
+    Platform::Ref<Platform::Transform> parentRef(parent);
+    auto pool = std::make_unique<Pool>([this, prefab, parentRef] { return InstantiatePrefab(prefab, parentRef); }, size,
+                                       [](Platform::GameObject* const& item) { return item ? item->Name() : "null"; });
+    prefabLookup.emplace(entityName, std::move(pool));
+    dirty = true;
+}
+
+void PoolManager::releasePool(std::string_view entityName) {
+    const auto at = prefabLookup.find(entityName);
+    if (at == prefabLookup.end())
+        return;
+    for (Platform::GameObject* item : at->second->Items()) {
+        instanceLookup.erase(item);
+        Platform::Engine::Current().Destroy(*item);
+    }
+    prefabLookup.erase(at);
+}
+
+bool PoolManager::poolExist(std::string_view entityName) const { return prefabLookup.find(entityName) != prefabLookup.end(); }
+
+Platform::GameObject* PoolManager::InstantiatePrefab(const Platform::Prefab* prefab,
+                                                     Platform::Ref<Platform::Transform> parent) {
+    Platform::Engine& engine = Platform::Engine::Current();
+    Platform::GameObject& copy = engine.Instantiate(*prefab);
+    if (Platform::Transform* under = parent.Get())
+        copy.GetTransform().SetParent(under, false);
+    else
+        copy.GetTransform().SetParent(&GetTransform(), true);
+    copy.SetActive(false);
+    return &copy;
+}
+
+PoolManager::Pool& PoolManager::PoolOf(std::string_view entityName) {
+    const auto at = prefabLookup.find(entityName);
+    if (at == prefabLookup.end())
+        throw Platform::Error("Pool for '" + std::string(entityName) + "' not created");
+    return *at->second;
+}
+
+void PoolManager::QueueRelease(Platform::GameObject& clone, float delay) {
+    m_DelayedReleases.push_back({Platform::Ref<Platform::GameObject>(&clone),
+                                 Platform::Engine::Current().TimeExact() + static_cast<double>(delay)});
+}
+
+} // namespace MyGame
