@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+
+namespace MyGame {
+
+// The straight competition track: a box with its top at y = 0, running along +z from behind its origin
+// (startBuffer) to past its length (endBuffer), `width` across x and `thickness` deep.
+class RoadGenerator {
+public:
+    float width = 1.0f;
+    float thickness = 1.0f;
+    float length = 10.0f;
+    float startBuffer = 0.0f;
+    float endBuffer = 0.0f;
+    std::shared_ptr<Platform::Material> roadMaterial;
+
+    // Builds a fresh box mesh from the fields and puts it in the mesh slot, replacing the last one.
+    void GenerateRoad();
+    const std::shared_ptr<Platform::Mesh>& GetMesh() const { return m_Mesh; }
+    // The single drawing slot: roadMaterial.
+    const std::vector<std::shared_ptr<Platform::Material>>& GetMaterials() const { return m_Materials; }
+
+    // 24 vertices (four per face, each face with its own normal), one list of 36 indices. Throws
+    // Platform::Error for a value that is not finite, a width that is not positive, a thickness below
+    // zero or a box that ends before it starts.
+    static void BuildBoxMesh(float width, float thickness, float length, float startBuffer, float endBuffer,
+                             Platform::Mesh& out);
+
+private:
+    std::shared_ptr<Platform::Mesh> m_Mesh;
+    std::vector<std::shared_ptr<Platform::Material>> m_Materials;
+};
+
+} // namespace MyGame

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace Platform {
+
+// A smooth curve through control points (centripetal Catmull-Rom, so it neither overshoots nor loops
+// between uneven points), sampled into a polyline of evenly spaced points. Every query by travelled
+// distance is held at the ends: below 0 gives the first point, beyond Length() the last (on a closed
+// loop the end is the first point again). Queries allocate nothing.
+class Path {
+public:
+    // Where the path lives. A flat path is pressed into its plane (XY: z = 0, XZ: y = 0) and its up is
+    // the plane's normal (+z, +y); a three-dimensional path keeps its points and uses the given up.
+    enum class Space { XY, XZ, XYZ };
+
+    struct Settings {
+        bool closed = false;
+        Space space = Space::XYZ;
+        // Wanted distance between neighbouring samples; shrunk a little so the samples divide the
+        // curve into equal parts.
+        float spacing = 0.1f;
+        glm::vec3 up{0.0f, 1.0f, 0.0f};
+    };
+
+    // Throws Platform::Error for fewer than two distinct points (three on a closed loop), a point or
+    // setting that is not finite, a spacing that is not positive or an up of zero length.
+    Path(std::span<const glm::vec3> controlPoints, const Settings& settings);
+
+    float Length() const { return m_Length; }
+    bool IsClosedLoop() const { return m_Closed; }
+    Space GetSpace() const { return m_Space; }
+    bool Is3D() const { return m_Space == Space::XYZ; }
+    const glm::vec3& Up() const { return m_Up; }
+
+    // The sampled polyline: for point i its position, unit tangent (direction of travel), unit normal
+    // (sideways, up × tangent), distance from the start and time (distance / Length()).
+    std::size_t NumPoints() const { return m_Points.size(); }
+    const std::vector<glm::vec3>& Points() const { return m_Points; }
+    const std::vector<glm::vec3>& Tangents() const { return m_Tangents; }
+    const std::vector<glm::vec3>& Normals() const { return m_Normals; }
+    const std::vector<float>& Distances() const { return m_Distances; }
+    const std::vector<float>& Times() const { return m_Times; }
+
+    // A distance that is not a number throws Platform::Error.
+    glm::vec3 GetPointAtDistance(float distance) const;
+    glm::vec3 GetDirectionAtDistance(float distance) const;
+    glm::vec3 GetNormalAtDistance(float distance) const;
+    // Turns +z onto the direction and +y onto tangent × normal (the path's up, square to the road).
+    glm::quat GetRotationAtDistance(float distance) const;
+    float GetTimeAtDistance(float distance) const;
+
+private:
+    // A distance as a place between two neighbouring samples.
+    struct Place {
+        std::size_t from;
+        std::size_t to;
+        float t;
+    };
+
+    Place Locate(float distance) const;
+    void Sample(const std::vector<glm::dvec3>& controls, float spacing);
+    void BuildFrames();
+
+    bool m_Closed;
+    Space m_Space;
+    glm::vec3 m_Up;
+    float m_Length = 0.0f;
+    std::vector<glm::vec3> m_Points;
+    std::vector<glm::vec3> m_Tangents;
+    std::vector<glm::vec3> m_Normals;
+    std::vector<float> m_Distances;
+    std::vector<float> m_Times;
+};
+
+} // namespace Platform
