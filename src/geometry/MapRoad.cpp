@@ -1,5 +1,7 @@
 #include "geometry/MapRoad.h"
 
+#include "platform/Engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -52,10 +54,10 @@ void WriteStation(Platform::Mesh& out, std::size_t first, const glm::vec3& centr
 
 } // namespace
 
-void MapRoad::GenerateRoad(std::mt19937& random) {
+void MapRoad::GenerateRoad() {
     if (!roadInfoData && !roadInfoDatas.empty()) {
-        std::uniform_int_distribution<std::size_t> pick(0, roadInfoDatas.size() - 1);
-        const std::size_t chosen = pick(random);
+        const auto chosen = static_cast<std::size_t>(
+            Platform::Engine::Current().GetRandom().Range(0, static_cast<int>(roadInfoDatas.size())));
         roadInfoData = roadInfoDatas[chosen];
         if (!roadInfoData)
             throw Platform::Error(fmt::format("MapRoad: road look {} of roadInfoDatas is empty", chosen));
@@ -135,8 +137,25 @@ const Platform::Path& MapRoad::path() const {
 }
 
 void MapRoad::AssignMeshComponents() {
+    Platform::Engine& engine = Platform::Engine::Current();
+    if (!meshHolder)
+        meshHolder = Platform::Ref<Platform::GameObject>(&engine.CreateObject("Road Mesh Holder", &GetTransform()));
+    // The vertices are the path's points as they stand: the holder sits at the world origin.
+    Platform::Transform& holder = meshHolder->GetTransform();
+    holder.SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    holder.SetLocalScale(glm::vec3(1.0f));
+    if (!m_MeshFilter) {
+        Platform::MeshFilter* filter = meshHolder->GetComponent<Platform::MeshFilter>();
+        m_MeshFilter = Platform::Ref<Platform::MeshFilter>(filter ? filter : &meshHolder->AddComponent<Platform::MeshFilter>());
+    }
+    if (!m_MeshRenderer) {
+        Platform::MeshRenderer* renderer = meshHolder->GetComponent<Platform::MeshRenderer>();
+        m_MeshRenderer =
+            Platform::Ref<Platform::MeshRenderer>(renderer ? renderer : &meshHolder->AddComponent<Platform::MeshRenderer>());
+    }
     if (!mesh)
         mesh = std::make_shared<Platform::Mesh>();
+    m_MeshFilter->SetMesh(mesh);
 }
 
 void MapRoad::AssignMaterials() {
@@ -151,6 +170,7 @@ void MapRoad::AssignMaterials() {
     m_RoadMaterialInstance->mainTextureScale = glm::vec2(1.0f, textureTiling);
     m_Materials.assign(
         {m_RoadMaterialInstance, m_RoadMaterialInstance, m_RoadMaterialInstance, startLineMaterial});
+    m_MeshRenderer->SetMaterials(m_Materials);
 }
 
 void MapRoad::CreateRoadMesh() {

@@ -3,13 +3,16 @@
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "geometry/RoadInfoData.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Material.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Mesh.h"
 #include "platform/Path.h"
 
@@ -18,7 +21,7 @@ namespace MyGame {
 // The road of a map level: a flat slab of constant width and thickness along the level's path,
 // starting 10 units before the path's first point, with a slightly larger finish band laid across it
 // at the last point. One mesh carries four sub-meshes: top, underside, sides and finish band.
-class MapRoad {
+class MapRoad : public Platform::Component {
 public:
     // The sideways and upward directions of the road at one path point.
     struct Frame {
@@ -45,10 +48,13 @@ public:
     float textureTiling = 1.0f;
     // Made on the first build and reused by later ones.
     std::shared_ptr<Platform::Mesh> mesh;
+    // The object that draws the road; made as a child of the road on the first build when the template
+    // has none, so it goes with the level.
+    Platform::Ref<Platform::GameObject> meshHolder;
 
     // Picks a look from roadInfoDatas when none is set (kept for later builds), sets the material
     // slots and builds the mesh. Throws Platform::Error without a path or a look.
-    void GenerateRoad(std::mt19937& random);
+    void GenerateRoad();
     // The two points just outside the road's edges at its finish, left then right.
     std::array<glm::vec3, 2> GetConfettiPositions() const;
     // The drawing slots, one per sub-mesh: road, road, road, finish band. Empty until a build with a
@@ -85,6 +91,8 @@ private:
     static void BuildRoadIndices(std::size_t segments, Platform::Mesh& out);
 
     std::vector<std::shared_ptr<Platform::Material>> m_Materials;
+    Platform::Ref<Platform::MeshFilter> m_MeshFilter;
+    Platform::Ref<Platform::MeshRenderer> m_MeshRenderer;
     // The road's own copy of roadMaterial: it carries this road's texture scale.
     std::shared_ptr<Platform::Material> m_RoadMaterialInstance;
 };

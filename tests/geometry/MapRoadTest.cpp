@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/MapRoad.h"
+#include "platform/Engine.h"
 #include "platform/Error.h"
 #include "support/AllocationCounter.h"
 
@@ -276,13 +277,13 @@ protected:
                                               thickness);
     }
 
-    MapRoad road;
-    std::mt19937 random{7};
+    Platform::Engine engine;
+    MapRoad& road = engine.CreateObject("Road").AddComponent<MapRoad>();
 };
 
 TEST_F(GeneratedRoad, PicksALookOnceAndKeepsItForLaterBuilds) {
     road.roadInfoDatas = {Look(5.0f, 0.1f), Look(4.0f, 0.2f), Look(10.0f, 0.3f)};
-    road.GenerateRoad(random);
+    road.GenerateRoad();
     ASSERT_TRUE(road.roadInfoData);
     const auto chosen = road.roadInfoData;
     EXPECT_NE(std::find(road.roadInfoDatas.begin(), road.roadInfoDatas.end(), chosen),
@@ -291,7 +292,7 @@ TEST_F(GeneratedRoad, PicksALookOnceAndKeepsItForLaterBuilds) {
     EXPECT_FLOAT_EQ(road.textureTiling, 100.0f / chosen->UnitLength());
 
     const Platform::Mesh* firstMesh = road.mesh.get();
-    road.GenerateRoad(random);
+    road.GenerateRoad();
     EXPECT_EQ(road.roadInfoData, chosen);
     EXPECT_EQ(road.mesh.get(), firstMesh);
 
@@ -299,7 +300,7 @@ TEST_F(GeneratedRoad, PicksALookOnceAndKeepsItForLaterBuilds) {
     std::vector<bool> seen(road.roadInfoDatas.size());
     for (int i = 0; i < 60; ++i) {
         road.roadInfoData.reset();
-        road.GenerateRoad(random);
+        road.GenerateRoad();
         const auto at = std::find(road.roadInfoDatas.begin(), road.roadInfoDatas.end(), road.roadInfoData);
         seen[static_cast<std::size_t>(at - road.roadInfoDatas.begin())] = true;
     }
@@ -308,7 +309,7 @@ TEST_F(GeneratedRoad, PicksALookOnceAndKeepsItForLaterBuilds) {
 
 TEST_F(GeneratedRoad, MaterialSlotsCarryTheLookAndItsTiling) {
     road.roadInfoData = Look(5.0f, 0.15f);
-    road.GenerateRoad(random);
+    road.GenerateRoad();
     const auto& slots = road.GetMaterials();
     ASSERT_EQ(slots.size(), 4u);
     EXPECT_EQ(road.roadMaterial->mainTexture, road.roadInfoData->RoadTexture());
@@ -326,20 +327,20 @@ TEST_F(GeneratedRoad, MaterialSlotsCarryTheLookAndItsTiling) {
 TEST_F(GeneratedRoad, BuildsWithoutAMaterialButNotWithoutALookOrAPath) {
     road.roadMaterial.reset();
     road.roadInfoData = Look(5.0f, 0.15f);
-    road.GenerateRoad(random);
+    road.GenerateRoad();
     EXPECT_TRUE(road.GetMaterials().empty());
     EXPECT_EQ(road.mesh->vertices.size(), MapRoad::VertexCount(101));
     EXPECT_FLOAT_EQ(road.textureTiling, 20.0f);
 
-    MapRoad noLook;
+    MapRoad& noLook = engine.CreateObject("NoLook").AddComponent<MapRoad>();
     noLook.pathHolder = road.pathHolder;
-    EXPECT_THROW(noLook.GenerateRoad(random), Platform::Error);
+    EXPECT_THROW(noLook.GenerateRoad(), Platform::Error);
     noLook.roadInfoDatas = {nullptr};
-    EXPECT_THROW(noLook.GenerateRoad(random), Platform::Error);
+    EXPECT_THROW(noLook.GenerateRoad(), Platform::Error);
 
-    MapRoad noPath;
+    MapRoad& noPath = engine.CreateObject("NoPath").AddComponent<MapRoad>();
     noPath.roadInfoData = road.roadInfoData;
-    EXPECT_THROW(noPath.GenerateRoad(random), Platform::Error);
+    EXPECT_THROW(noPath.GenerateRoad(), Platform::Error);
     EXPECT_THROW(noPath.GetConfettiPositions(), Platform::Error);
 }
 

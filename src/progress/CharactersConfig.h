@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Prefab.h"
+
+namespace MyGame {
+
+// The character templates, each carrying a Character with its id. Loading sorts them by id, highest
+// first.
+class CharactersConfig {
+public:
+    // Takes the templates and sorts them; reads each template's id from its Character.
+    void Load(Platform::Engine& engine, std::vector<Platform::Prefab> prefabs);
+    const std::vector<Platform::Prefab>& Prefabs() const { return m_Prefabs; }
+
+    const Platform::Prefab* GetPrefab(std::string_view name) const;
+    const Platform::Prefab* GetPrefab(std::int32_t id) const;
+    // A random id other than exceptId, or 0 when there is none.
+    std::int32_t GetRandomId(std::int32_t exceptId = 0) const;
+
+private:
+    std::vector<Platform::Prefab> m_Prefabs;
+    std::vector<std::int32_t> m_Ids;
+};
+
+} // namespace MyGame

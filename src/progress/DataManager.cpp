@@ -1,0 +1,186 @@
+#include "progress/DataManager.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/DataFolder.h"
+#include "platform/FileSystem.h"
+#include "platform/SaveStore.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+#include "progress/Constant.h"
+#include "progress/DBManager.h"
+
+namespace MyGame {
+
+using Key = Constant::SaveKey;
+
+void DataManager::Init() {
+    Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
+    for (const std::string_view key : Key::All)
+        if (!writer.HasKey(key))
+            writer.Write(key, key == Key::MapLevel || key == Key::TrailLevel || key == Key::SelectedTrail ||
+                                      key == Key::CharacterLevel || key == Key::SelectedCharacter
+                                  ? std::int32_t{1}
+                                  : std::int32_t{0});
+    writer.Commit();
+    m_CompetitionCountdownTime = Platform::Time::time() + CompetitionCountdown;
+}
+
+std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
+    auto data = std::make_unique<PlayerData>();
+    // Each key through a fresh reader, as the store is read once per key.
+    data->SetMapLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::MapLevel));
+    data->SetLevelDistance(Platform::SaveStore::OpenReader(FileName).Read<float>(Key::LevelDistance));
+    data->SetTrailLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::TrailLevel));
+    data->SetSeletedTrailId(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedTrail));
+    data->SetCharacterLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::CharacterLevel));
+    data->SetSeletedCharacter(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedCharacter));
+    data->SetMoney(Platform::SaveStore::OpenReader(FileName).Read<std::int64_t>(Key::Money));
+    if (DBManager::HasInstance())
+        MakeUsable(*data, DBManager::Instance().TrailsCount(), DBManager::Instance().CharctersCount());
+    return data;
+}
+
+bool DataManager::Save(const PlayerData& playerData) {
+    // One writer and one commit: the text equals seven key-by-key writes, but no crash can leave half of
+    // them behind.
+    try {
+        Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
+        writer.Write(Key::MapLevel, playerData.MapLevel());
+        writer.Write(Key::LevelDistance, playerData.LevelDistance());
+        writer.Write(Key::TrailLevel, playerData.TrailLevel());
+        writer.Write(Key::SelectedTrail, playerData.SeletedTrailId());
+        writer.Write(Key::CharacterLevel, playerData.CharacterLevel());
+        writer.Write(Key::SelectedCharacter, playerData.SeletedCharacter());
+        writer.Write(Key::Money, playerData.Money());
+        writer.Commit();
+        return true;
+    } catch (const Platform::Error& error) {
+        Platform::Debug::LogErrorf("Progress not saved: {}", error.what());
+        return false;
+    }
+}
+
+bool DataManager::ShowClickGuide() {
+    if (Platform::Settings::GetInt("ShowClickGuide", 0) == 1)
+        return false;
+    try {
+        Platform::Settings::SetInt("ShowClickGuide", 1);
+    } catch (const Platform::Error& error) {
+        Platform::Debug::LogErrorf("Click guide flag not stored: {}", error.what());
+    }
+    return true;
+}
+
+CompetitionStoredData& DataManager::GetCompetitionStoredData() {
+    if (m_CompetitionStoredData)
+        return *m_CompetitionStoredData;
+    auto data = std::make_unique<CompetitionStoredData>();
+    const std::filesystem::path file = CompetitionFilePath();
+    Platform::FileSystem& files = Platform::FileSystem::Current();
+    if (files.Exists(file)) {
+        const std::string text = files.ReadText(file);
+        const std::string where = "Competition file '" + file.string() + "'";
+        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        if (parsed.is_discarded())
+            throw Platform::Error(where + " is not valid JSON");
+        // Empty text or null holds no wins yet.
+        if (!parsed.is_null()) {
+            if (!parsed.is_object())
+                throw Platform::Error(where + " must hold a JSON object of win counts");
+            for (const auto& [name, value] : parsed.items()) {
+                std::int32_t level = 0;
+                std::size_t used = 0;
+                try {
+                    const long long parsedLevel = std::stoll(name, &used);
+                    if (used != name.size() || parsedLevel < std::numeric_limits<std::int32_t>::min() ||
+                        parsedLevel > std::numeric_limits<std::int32_t>::max())
+                        throw std::invalid_argument(name);
+                    level = static_cast<std::int32_t>(parsedLevel);
+                } catch (const std::exception&) {
+                    throw Platform::Error(where + ": member '" + name + "' is not a level number");
+                }
+                if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<std::int32_t>::min() ||
+                    value.get<long long>() > std::numeric_limits<std::int32_t>::max())
+                    throw Platform::Error(where + ": the win count of level " + name + " is not a 32-bit whole number");
+                data->data[level] = value.get<std::int32_t>();
+            }
+        }
+    }
+    m_CompetitionStoredData = std::move(data);
+    return *m_CompetitionStoredData;
+}
+
+void DataManager::SaveCompetitionStoredData(std::unique_ptr<CompetitionStoredData> data) {
+    m_CompetitionStoredData = std::move(data);
+    SaveCompetitionStoredData();
+}
+
+void DataManager::SaveCompetitionStoredData() {
+    if (!m_CompetitionStoredData)
+        return;
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [level, wins] : m_CompetitionStoredData->data)
+        object[std::to_string(level)] = wins;
+    try {
+        Platform::FileSystem::Current().WriteAtomic(CompetitionFilePath(), object.dump(2));
+    } catch (const Platform::Error& error) {
+        Platform::Debug::LogErrorf("Competition wins not saved: {}", error.what());
+    }
+}
+
+void DataManager::FireCompetitionCountdownTime() { m_CompetitionCountdownTime = Platform::Time::time(); }
+
+void DataManager::ResetCompetitionCountdownTime() {
+    m_CompetitionCountdownTime = Platform::Time::time() + CompetitionCountdown;
+}
+
+float DataManager::CompetitionRemainTime() const { return m_CompetitionCountdownTime - Platform::Time::time(); }
+
+std::filesystem::path DataManager::CompetitionFilePath() {
+    return Platform::DataFolder::Path() / "CompetitionData.json";
+}
+
+void DataManager::MakeUsable(PlayerData& data, int trailsCount, int charactersCount) {
+    const auto warn = [](std::string_view key, auto value, auto used) {
+        Platform::Debug::LogWarningf("Save key '{}' holds {}, which the game cannot use; playing with {}", key, value,
+                                     used);
+    };
+    if (data.MapLevel() < 1) {
+        warn(Key::MapLevel, data.MapLevel(), 1);
+        data.SetMapLevel(1);
+    }
+    if (!std::isfinite(data.LevelDistance()) || data.LevelDistance() < 0.0f) {
+        warn(Key::LevelDistance, data.LevelDistance(), 0);
+        data.SetLevelDistance(0.0f);
+    }
+    if (data.Money() < 0) {
+        warn(Key::Money, data.Money(), 0);
+        data.SetMoney(0);
+    }
+    const int trails = std::max(trailsCount, 1);
+    if (data.TrailLevel() < 1 || data.TrailLevel() > trails) {
+        const int used = std::clamp(data.TrailLevel(), 1, trails);
+        warn(Key::TrailLevel, data.TrailLevel(), used);
+        data.SetTrailLevel(used);
+    }
+    if (data.SeletedTrailId() < 1 || data.SeletedTrailId() > trails) {
+        warn(Key::SelectedTrail, data.SeletedTrailId(), data.TrailLevel());
+        data.SetSeletedTrailId(data.TrailLevel());
+    }
+    const int characters = std::max(charactersCount, 1);
+    if (data.CharacterLevel() < 1 || data.CharacterLevel() > characters) {
+        const int used = std::clamp(data.CharacterLevel(), 1, characters);
+        warn(Key::CharacterLevel, data.CharacterLevel(), used);
+        data.SetCharacterLevel(used);
+    }
+    if (data.SeletedCharacter() < 1 || data.SeletedCharacter() > characters) {
+        warn(Key::SelectedCharacter, data.SeletedCharacter(), data.CharacterLevel());
+        data.SetSeletedCharacter(data.CharacterLevel());
+    }
+}
+
+} // namespace MyGame

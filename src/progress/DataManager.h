@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "flow/Singleton.h"
+#include "progress/CompetitionStoredData.h"
+#include "progress/PlayerData.h"
+
+namespace MyGame {
+
+// The one gateway between the progress record and storage: the save store "Player", the competition
+// wins file, the competition countdown and the click guide's one-time flag.
+//
+// Loading never repairs the file: a file that cannot be read stops the game with an error naming it,
+// and nothing is saved over it. A save is written whole in one atomic replace; a save that fails is
+// reported once and leaves the previous file as it was, and the next save point writes everything again.
+class DataManager : public Singleton<DataManager> {
+public:
+    static constexpr std::string_view ClassName = "DataManager";
+    static constexpr std::string_view FileName = "Player";
+    static constexpr float CompetitionCountdown = 45.0f;
+
+    void Init();
+    std::unique_ptr<PlayerData> LoadPlayerData() const;
+    // True when the record reached storage.
+    bool Save(const PlayerData& playerData);
+    bool ShowClickGuide();
+    CompetitionStoredData& GetCompetitionStoredData();
+    void SaveCompetitionStoredData(std::unique_ptr<CompetitionStoredData> data);
+    void SaveCompetitionStoredData();
+    void FireCompetitionCountdownTime();
+    void ResetCompetitionCountdownTime();
+    float CompetitionRemainTime() const;
+
+    static std::filesystem::path CompetitionFilePath();
+    // Brings values that read fine but cannot be used back into range, with a warning for each.
+    static void MakeUsable(PlayerData& data, int trailsCount, int charactersCount);
+
+private:
+    std::unique_ptr<CompetitionStoredData> m_CompetitionStoredData;
+    float m_CompetitionCountdownTime = 0.0f;
+};
+
+} // namespace MyGame

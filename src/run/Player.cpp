@@ -1,0 +1,129 @@
+#include "run/Player.h"
+
+#include "platform/EulerAngles.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "progress/DBManager.h"
+#include "progress/DataManager.h"
+#include "run/CameraManager.h"
+#include "run/Character.h"
+#include "run/GameMap.h"
+#include "run/MapManager.h"
+#include "run/Trail.h"
+#include "ui/main/UIMain.h"
+
+namespace MyGame {
+
+PlayerData& Player::GetPlayerData() const {
+    if (!m_PlayerData)
+        throw Platform::Error("The runner has no progress record: it is loaded on entering the main mode");
+    return *m_PlayerData;
+}
+
+void Player::SetIsClicking(bool value) {
+    if (value == m_IsClicking)
+        return;
+    m_IsClicking = value;
+    m_AdditionalSpeed = value ? m_Speed * 0.5f : 0.0f;
+    if (Platform::GameObject* speedLine = m_SpeedLine.Get())
+        speedLine->SetActive(value);
+    CameraManager::Instance().FocusOnPlayer(value);
+}
+
+std::int64_t Player::IncomeMoney() const {
+    const Trail* trail = m_CurrentTrail.Get();
+    return trail && trail->GetTrailData() ? trail->GetTrailData()->Income : 0;
+}
+
+void Player::Initialize() {
+    m_PlayerData = DataManager::Instance().LoadPlayerData();
+    m_DataLoaded = true;
+    ChangeCharacter(m_PlayerData->SeletedCharacter());
+}
+
+void Player::Movement() {
+    const float s = m_Speed;
+    const float a = m_AdditionalSpeed;
+    const GameMap* map = MapManager::Instance().CurrentMap();
+    if (!map)
+        throw Platform::Error("The runner has no level map to run on");
+    const float length = map->TotalLength();
+    PlayerData& record = GetPlayerData();
+    record.SetLevelDistance(record.LevelDistance() + (s + a) * Platform::Time::deltaTime());
+    if (record.LevelDistance() >= length) {
+        record.SetLevelDistance(length);
+        LevelComplete();
+    }
+    const float distance = record.LevelDistance();
+    Platform::Transform& transform = GetTransform();
+    const glm::vec3 position = map->GetPointAtDistance(distance);
+    transform.SetPosition(position);
+    transform.LookAt(position + map->GetDirectionAtDistance(distance), glm::vec3(0, 1, 0));
+    if (Character* character = m_Character.Get())
+        character->SetMoveSpeed(s + a);
+}
+
+void Player::ChangeCharacter(std::int32_t characterId) {
+    if (Character* worn = m_Character.Get())
+        Platform::Engine::Current().Destroy(worn->GetGameObject());
+    m_Character.Reset();
+    // A record naming a character without a template falls back to the first one.
+    Character* character = DBManager::Instance().InstantiateCharacter(characterId);
+    if (!character && characterId != 1) {
+        Platform::Debug::LogWarningf("Character {} has no template; wearing character 1", characterId);
+        character = DBManager::Instance().InstantiateCharacter(1);
+    }
+    if (!character)
+        throw Platform::Error("Character " + std::to_string(characterId) + " has no template");
+    m_Character = Platform::Ref<Character>(character);
+    Platform::Transform& transform = character->GetTransform();
+    transform.SetParent(&GetTransform(), false);
+    transform.SetLocalPosition(glm::vec3(0.0f));
+    transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    character->SetRunning(true);
+    SetUpTrail(GetPlayerData().SeletedTrailId());
+    UIMain::Instance().UpdateProgressAvatar();
+}
+
+void Player::SetUpTrail(std::int32_t trailId) {
+    if (Trail* worn = m_CurrentTrail.Get())
+        Platform::Engine::Current().Destroy(worn->GetGameObject());
+    m_CurrentTrail.Reset();
+    Trail* trail = DBManager::Instance().InstantiateTrail(trailId);
+    if (!trail)
+        return;
+    if (Character* character = m_Character.Get())
+        character->SetUpTrail(trail);
+    trail->UpdateSpeed(trail->GetTrailData()->Speed);
+    m_CurrentTrail = Platform::Ref<Trail>(trail);
+    m_Speed = trail->GetTrailData()->Speed;
+}
+
+void Player::BuyTrail(const TrailData& trailData) {
+    PlayerData& record = GetPlayerData();
+    if (record.Money() < trailData.Price)
+        return;
+    record.SetMoney(record.Money() - trailData.Price);
+    record.SetTrailLevel(trailData.Id);
+    record.SetSeletedTrailId(trailData.Id);
+}
+
+void Player::AddIncome(std::int64_t money) { GetPlayerData().AddMoney(money); }
+
+void Player::LevelComplete() {
+    Character* character = m_Character.Get();
+    if (character) {
+        character->SetTrailVisible(false);
+        Platform::Ref<Character> turned(character);
+        Platform::Tweens::Rotate(character->GetTransform(), Platform::EulerToQuat(glm::vec3(0.0f, 180.0f, 0.0f)), 0.5f)
+            .OnComplete([turned] {
+                if (Character* c = turned.Get())
+                    c->AfterJump();
+            });
+        character->SetRunning(false);
+    }
+    if (m_OnLevelComplete)
+        m_OnLevelComplete();
+}
+
+} // namespace MyGame
