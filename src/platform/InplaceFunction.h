@@ -20,7 +20,7 @@ template <typename R, typename... Args, std::size_t Capacity> class InplaceFunct
 public:
     static constexpr std::size_t StorageSize = Capacity;
 
-    InplaceFunction() = default;
+    InplaceFunction() noexcept {}
     InplaceFunction(std::nullptr_t) {}
 
     template <typename F>

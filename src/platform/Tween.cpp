@@ -54,27 +54,27 @@ Tween& Tween::OnCompleted(Callback callback) {
     return *this;
 }
 
-void Tween::Stop() {
+void Tween::Stop() const {
     if (m_Engine)
         m_Engine->Stop(m_Handle);
 }
 
-void Tween::Finish() {
+void Tween::Finish() const {
     if (m_Engine)
         m_Engine->Finish(m_Handle);
 }
 
-void Tween::Rewind() {
+void Tween::Rewind() const {
     if (m_Engine)
         m_Engine->Rewind(m_Handle);
 }
 
-void Tween::Pause() {
+void Tween::Pause() const {
     if (m_Engine)
         m_Engine->SetPaused(m_Handle, true);
 }
 
-void Tween::Resume() {
+void Tween::Resume() const {
     if (m_Engine)
         m_Engine->SetPaused(m_Handle, false);
 }

@@ -53,13 +53,13 @@ public:
     Tween& OnCompleted(Callback callback);
 
     // Ends the tween where it is; no callback runs.
-    void Stop();
+    void Stop() const;
     // Ends the tween at once: writes its end value and runs its completion.
-    void Finish();
+    void Finish() const;
     // Puts the start value back, resets the clock (delay included) and pauses.
-    void Rewind();
-    void Pause();
-    void Resume();
+    void Rewind() const;
+    void Pause() const;
+    void Resume() const;
 
 private:
     TweenEngine* m_Engine = nullptr;
