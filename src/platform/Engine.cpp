@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Debug.h"
+#include "platform/TweenEngine.h"
 
 namespace Platform {
 
@@ -23,6 +24,8 @@ Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
 }
 
 Engine::~Engine() {
+    // Tweens of this engine's objects must not outlive them.
+    TweenEngine::Instance().Clear();
     for (auto& running : m_Coroutines)
         running.handle.destroy();
     m_Coroutines.clear();
@@ -59,6 +62,7 @@ void Engine::Step(float deltaSeconds) {
     }
     ResumeCoroutines();
     m_Timers.Update(m_Time);
+    TweenEngine::Instance().Update(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
     for (std::size_t i = 0; i < count && i < m_Registry.size(); ++i) {

@@ -19,8 +19,8 @@ namespace Platform {
 // Engine::Current() and the static helpers built on it (Time, Application). Tests make a fresh engine
 // each and drive it with Step at fixed time steps.
 //
-// Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, frame hooks
-// (tweens), LateUpdate, then the end-of-frame point where destroyed objects and unloaded scenes go.
+// Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens, frame
+// hooks, LateUpdate, then the end-of-frame point where destroyed objects and unloaded scenes go.
 class Engine {
 public:
     Engine();
@@ -47,7 +47,7 @@ public:
     void RequestQuit() { m_QuitRequested = true; }
     bool QuitRequested() const { return m_QuitRequested; }
 
-    // Runs once per frame after timers; for engine services such as the tween engine.
+    // Runs once per frame after the tweens.
     void AddFrameHook(std::function<void(float)> hook) { m_FrameHooks.push_back(std::move(hook)); }
 
     // --- scenes and objects

@@ -1,5 +1,7 @@
 #include "run/CameraManager.h"
 
+#include <array>
+
 #include "platform/TweenEngine.h"
 #include "run/Player.h"
 
@@ -32,17 +34,23 @@ void CameraManager::UpdateOffsets(glm::vec3 followOffset, glm::vec3 cameraOffset
         rig.SetCameraOffset(cameraOffset);
         return;
     }
-    // Both offsets move together on one curve; the tween is not remembered.
-    const glm::vec3 followStart = rig.FollowOffset();
-    const glm::vec3 cameraStart = rig.CameraOffset();
-    Platform::Ref<Platform::CameraRig> target(&rig);
+    // Both offsets move together on one curve; the tween is not remembered. The rig is the tween's
+    // target, so the tween ends untouched should the rig go first.
+    const glm::vec3 f0 = rig.FollowOffset();
+    const glm::vec3 c0 = rig.CameraOffset();
+    const std::array<float, 12> ends{f0.x,           f0.y,           f0.z,           followOffset.x, followOffset.y,
+                                     followOffset.z, c0.x,           c0.y,           c0.z,           cameraOffset.x,
+                                     cameraOffset.y, cameraOffset.z};
+    Platform::CameraRig* r = &rig;
     TweenEngine::Instance()
         .Between<float>(0.0f, 1.0f, duration,
-                        [target, followStart, followOffset, cameraStart, cameraOffset](float t) {
-                            if (Platform::CameraRig* r = target.Get()) {
-                                r->SetFollowOffset(followStart + (followOffset - followStart) * t);
-                                r->SetCameraOffset(cameraStart + (cameraOffset - cameraStart) * t);
-                            }
+                        [r, ends](float t) {
+                            const glm::vec3 followStart(ends[0], ends[1], ends[2]);
+                            const glm::vec3 followEnd(ends[3], ends[4], ends[5]);
+                            const glm::vec3 cameraStart(ends[6], ends[7], ends[8]);
+                            const glm::vec3 cameraEnd(ends[9], ends[10], ends[11]);
+                            r->SetFollowOffset(followStart + (followEnd - followStart) * t);
+                            r->SetCameraOffset(cameraStart + (cameraEnd - cameraStart) * t);
                         })
         .Targeting(&rig);
 }

@@ -1,8 +1,7 @@
 #include "run/Player.h"
 
-#include "platform/EulerAngles.h"
 #include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/TweenEngine.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/CameraManager.h"
@@ -114,12 +113,13 @@ void Player::LevelComplete() {
     Character* character = m_Character.Get();
     if (character) {
         character->SetTrailVisible(false);
-        Platform::Ref<Character> turned(character);
-        Platform::Tweens::Rotate(character->GetTransform(), Platform::EulerToQuat(glm::vec3(0.0f, 180.0f, 0.0f)), 0.5f)
-            .OnComplete([turned] {
-                if (Character* c = turned.Get())
-                    c->AfterJump();
-            });
+        // The character turns about to face the camera; the tween ends untouched if it goes first.
+        Platform::Transform* body = &character->GetTransform();
+        Platform::TweenEngine::Instance()
+            .Rotate([body] { return body->Rotation(); }, [body](glm::quat q) { body->SetRotation(q); },
+                    glm::vec3(0.0f, 180.0f, 0.0f), 0.5f)
+            .Targeting(body)
+            .OnCompleted([character] { character->AfterJump(); });
         character->SetRunning(false);
     }
     if (m_OnLevelComplete)
