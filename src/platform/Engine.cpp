@@ -38,9 +38,7 @@ Engine& Engine::Current() {
     return *g_Current;
 }
 
-bool Engine::HasCurrent() {
-    return g_Current != nullptr;
-}
+bool Engine::HasCurrent() { return g_Current != nullptr; }
 
 void Engine::Step(float deltaSeconds) {
     if (!(deltaSeconds >= 0.0f))
@@ -76,8 +74,7 @@ void Engine::Quit() {
         return;
     m_HasQuit = true;
     for (std::size_t i = 0; i < m_Registry.size(); ++i)
-        if (Component* component = m_Registry[i];
-            component && component->m_Awoken && !component->m_Destroying)
+        if (Component* component = m_Registry[i]; component && component->m_Awoken && !component->m_Destroying)
             component->OnApplicationQuit();
 }
 
@@ -111,8 +108,7 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (&component == &component.GetGameObject().GetTransform())
-        throw Error("A transform cannot be destroyed on its own; destroy the object '" + component.Name() +
-                    "'");
+        throw Error("A transform cannot be destroyed on its own; destroy the object '" + component.Name() + "'");
     if (component.m_Destroying)
         return;
     component.m_Destroying = true;
@@ -133,8 +129,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
         m_PersistentScene->Adopt(member->GetScene()->Release(*member));
 }
 
-Engine::BuildScope::BuildScope(Engine& engine, Scene* target)
-    : m_Engine(engine), m_PreviousTarget(engine.m_BuildTarget) {
+Engine::BuildScope::BuildScope(Engine& engine, Scene* target) : m_Engine(engine), m_PreviousTarget(engine.m_BuildTarget) {
     ++m_Engine.m_BuildDepth;
     if (target)
         m_Engine.m_BuildTarget = target;
@@ -187,9 +182,7 @@ void Engine::StopCoroutines(const Component& owner) {
         }
 }
 
-void Engine::Register(Component& component) {
-    m_Registry.push_back(&component);
-}
+void Engine::Register(Component& component) { m_Registry.push_back(&component); }
 
 void Engine::QueueStart(Component& component) {
     if (component.m_StartQueued)
@@ -198,9 +191,7 @@ void Engine::QueueStart(Component& component) {
     m_StartQueue.push_back(&component);
 }
 
-void Engine::QueueWake(GameObject& object) {
-    m_WakeQueue.push_back(&object);
-}
+void Engine::QueueWake(GameObject& object) { m_WakeQueue.push_back(&object); }
 
 void Engine::RunStarts() {
     // A Start may enable more components; they start in this same pass.
@@ -267,10 +258,9 @@ void Engine::EndOfFrame() {
         std::replace(m_Registry.begin(), m_Registry.end(), component, static_cast<Component*>(nullptr));
         std::replace(m_StartQueue.begin(), m_StartQueue.end(), component, static_cast<Component*>(nullptr));
         auto& owned = object.m_Components;
-        owned.erase(
-            std::remove_if(owned.begin(), owned.end(),
-                           [&](const std::unique_ptr<Component>& held) { return held.get() == component; }),
-            owned.end());
+        owned.erase(std::remove_if(owned.begin(), owned.end(),
+                                   [&](const std::unique_ptr<Component>& held) { return held.get() == component; }),
+                    owned.end());
         m_RegistryHasHoles = true;
     }
     m_ComponentDestroyQueue.clear();
@@ -309,10 +299,8 @@ void Engine::DestroyNow(GameObject& root) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* object = *it;
         for (auto& component : object->m_Components) {
-            std::replace(m_Registry.begin(), m_Registry.end(), component.get(),
-                         static_cast<Component*>(nullptr));
-            std::replace(m_StartQueue.begin(), m_StartQueue.end(), component.get(),
-                         static_cast<Component*>(nullptr));
+            std::replace(m_Registry.begin(), m_Registry.end(), component.get(), static_cast<Component*>(nullptr));
+            std::replace(m_StartQueue.begin(), m_StartQueue.end(), component.get(), static_cast<Component*>(nullptr));
         }
         m_WakeQueue.erase(std::remove(m_WakeQueue.begin(), m_WakeQueue.end(), object), m_WakeQueue.end());
         object->GetScene()->Release(*object).reset();
