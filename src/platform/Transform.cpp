@@ -98,11 +98,11 @@ Transform* Transform::Find(std::string_view childName) const {
 }
 
 glm::vec3 Transform::Position() const {
-    return m_Parent ? glm::vec3(m_Parent->LocalToWorldMatrix() * glm::vec4(m_LocalPosition, 1.0f)) : m_LocalPosition;
+    return m_Parent ? glm::vec3(m_Parent->LocalToWorldMatrix() * glm::vec4(LocalPosition(), 1.0f)) : LocalPosition();
 }
 
 void Transform::SetPosition(glm::vec3 position) {
-    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::Rotation() const { return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation; }
@@ -131,7 +131,7 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_LocalPosition) * glm::toMat4(m_LocalRotation) *
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition()) * glm::toMat4(m_LocalRotation) *
                       glm::scale(glm::mat4(1.0f), m_LocalScale);
     return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
 }

@@ -32,8 +32,9 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform* Find(std::string_view childName) const;
 
-    glm::vec3 LocalPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(glm::vec3 position) { m_LocalPosition = position; }
+    // A layout rectangle derives its local position from its anchors and anchored position.
+    virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
+    virtual void SetLocalPosition(glm::vec3 position) { m_LocalPosition = position; }
     glm::quat LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(glm::quat rotation) { m_LocalRotation = glm::normalize(rotation); }
     glm::vec3 LocalScale() const { return m_LocalScale; }
@@ -60,6 +61,7 @@ public:
 
     // The layout rectangle of a user-interface element, or null for a plain transform.
     virtual RectTransform* AsRect() { return nullptr; }
+    virtual const RectTransform* AsRect() const { return nullptr; }
 
 private:
     friend class GameObject;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+
+namespace Testing {
+
+// A fresh engine with a screen of a chosen size and helpers to lay out elements on a canvas. The screen
+// size is shared by every canvas, so it is put back to the default afterwards.
+class UITestScene {
+public:
+    explicit UITestScene(int width = 1280, int height = 720) {
+        Platform::Canvas::SetScreenSize(width, height);
+    }
+    ~UITestScene() { Platform::Canvas::SetScreenSize(1280, 720); }
+    UITestScene(const UITestScene&) = delete;
+    UITestScene& operator=(const UITestScene&) = delete;
+
+    Platform::Canvas& MakeCanvas(const std::string& name = "Canvas", int sortOrder = 0) {
+        Platform::Canvas& canvas = engine.CreateUIObject(name).AddComponent<Platform::Canvas>();
+        canvas.SetSortOrder(sortOrder);
+        return canvas;
+    }
+
+    // An element anchored at one point (or stretched between two anchors), placed by its pivot.
+    Platform::RectTransform& MakeElement(const std::string& name, Platform::Transform& parent,
+                                         glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                                         glm::vec2 sizeDelta, glm::vec2 pivot = glm::vec2(0.5f)) {
+        Platform::RectTransform& rect = *engine.CreateUIObject(name, &parent).GetTransform().AsRect();
+        rect.SetAnchors(anchorMin, anchorMax);
+        rect.SetPivot(pivot);
+        rect.SetAnchoredPosition(position);
+        rect.SetSizeDelta(sizeDelta);
+        return rect;
+    }
+
+    // A centred square image that takes hits: the usual button face.
+    Platform::Image& MakeImage(const std::string& name, Platform::Transform& parent, glm::vec2 position,
+                               float size = 100.0f) {
+        Platform::RectTransform& rect =
+            MakeElement(name, parent, glm::vec2(0.5f), glm::vec2(0.5f), position, glm::vec2(size));
+        return rect.GetGameObject().AddComponent<Platform::Image>();
+    }
+
+    Platform::Engine engine;
+};
+
+} // namespace Testing
