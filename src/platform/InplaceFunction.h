@@ -113,9 +113,10 @@ private:
         other.Reset();
     }
 
-    alignas(StorageAlign) mutable std::byte m_Storage[Capacity];
+    // The call pointer comes first so a call touches the fewest cache lines.
     InvokeFn m_Invoke = nullptr;
     ManageFn m_Manage = nullptr;
+    alignas(StorageAlign) mutable std::byte m_Storage[Capacity];
 };
 
 } // namespace Platform

@@ -43,8 +43,14 @@ float PunchWave(float played, int vibrations, float elasticity) {
     return wave * envelope;
 }
 
+// Loop counts are whole and >= 0; doubles past 2^53 hold only even numbers anyway. Plain integer
+// conversions rather than floor and fmod, which are library calls on the baseline x86-64 target.
 bool IsOdd(double loop) {
-    return std::fmod(loop, 2.0) >= 1.0;
+    return loop < 9.0e15 && (static_cast<std::int64_t>(loop) & 1) != 0;
+}
+
+double WholePart(double value) {
+    return value < 9.0e15 ? static_cast<double>(static_cast<std::int64_t>(value)) : value;
 }
 
 void CheckSeconds(float seconds, const char* what) {
@@ -123,7 +129,7 @@ Tween TweenEngine::Rotate(Tween::Getter<glm::quat> get, Tween::Setter<glm::quat>
     const std::uint32_t index = Create(kind, duration, static_cast<bool>(get), static_cast<bool>(set),
                                        TweenRecord::Source::ReadsStart, "Rotate");
     TweenRecord& record = Rec(index);
-    record.access.emplace<TweenRecord::Access<glm::quat>>(std::move(get), std::move(set));
+    record.access.emplace<TweenRecord::Access<glm::quat>>(std::move(set), std::move(get));
     record.end = mode == RotateMode::Shortest ? TweenRecord::Pack(QuatFromEuler(endEulerDegrees))
                                               : glm::vec4(endEulerDegrees, 0.0f);
     return Tween(this, HandleOf(index));
@@ -236,6 +242,7 @@ void TweenEngine::SetTarget(TweenHandle handle, const Object* target) {
         return;
     Unlink(handle.index);
     record->target = Ref<const Object>(target);
+    record->hasTarget = target != nullptr;
     Link(handle.index);
 }
 
@@ -507,7 +514,7 @@ void TweenEngine::SeekValue(std::uint32_t index, double time, bool notify) {
         WriteExact(record, EndsAtEnd(record));
     else
         WriteAt(record, active);
-    if (notify && record.onUpdated && !Notify(index, &TweenRecord::onUpdated))
+    if (notify && record.hasOnUpdated && !Notify(index, &TweenRecord::onUpdated))
         return;
     if (last)
         Complete(index, notify);
@@ -545,7 +552,7 @@ void TweenEngine::SeekSequence(std::uint32_t index, double time, bool notify) {
             loop = record.loops == Tween::Endless ? 0.0 : record.loops - 1.0;
             local = length;
         } else {
-            loop = std::floor((active + Tolerance) / length);
+            loop = WholePart((active + Tolerance) / length);
             local = std::clamp(active - loop * length, 0.0, length);
         }
     }
@@ -705,10 +712,11 @@ void TweenEngine::SetCallback(TweenHandle handle, Tween::Callback TweenRecord::*
     if (record->calling)
         throw Error("TweenEngine: a tween's callbacks cannot be replaced while one of them runs");
     (record->*which) = std::move(callback);
+    record->hasOnUpdated = static_cast<bool>(record->onUpdated);
 }
 
 bool TweenEngine::TargetGone(const TweenRecord& record) const {
-    return record.target.LifeToken() && !record.target;
+    return record.hasTarget && !record.target;
 }
 
 void TweenEngine::Silence(TweenRecord& record) {
@@ -756,10 +764,16 @@ void TweenEngine::WriteAt(TweenRecord& record, double active) {
         WriteExact(record, true);
         return;
     }
-    double loop = std::floor((active + Tolerance) / length);
+    // One division per step: the loop count and the played fraction both come from it.
+    const double loops = active / length;
+    if (record.loops == 1) {
+        WriteProgress(record, static_cast<float>(std::clamp(loops, 0.0, 1.0)));
+        return;
+    }
+    double loop = WholePart(loops + Tolerance / length);
     if (record.loops != Tween::Endless)
         loop = std::min(loop, record.loops - 1.0);
-    double played = std::clamp((active - loop * length) / length, 0.0, 1.0);
+    double played = std::clamp(loops - loop, 0.0, 1.0);
     if (record.loopMode == Tween::LoopMode::BackAndForth && IsOdd(loop))
         played = 1.0 - played;
     WriteProgress(record, static_cast<float>(played));
@@ -789,6 +803,10 @@ void TweenEngine::WriteProgress(TweenRecord& record, float played) {
         Apply(record,
               TweenRecord::Pack(QuatFromEuler(glm::vec3(record.start) +
                                               (glm::vec3(record.end) - glm::vec3(record.start)) * eased)));
+        break;
+    case Kind::Float:
+        std::get_if<TweenRecord::Access<float>>(&record.access)
+            ->set(record.start.x + (record.end.x - record.start.x) * eased);
         break;
     default:
         Apply(record, record.start + (record.end - record.start) * eased);

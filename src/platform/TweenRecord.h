@@ -26,8 +26,8 @@ struct TweenRecord {
     enum class Source : std::uint8_t { ReadsStart, ReadsEnd, Given };
 
     template <typename T> struct Access {
+        Tween::Setter<T> set; // first: the hot path reads it on every step
         Tween::Getter<T> get;
-        Tween::Setter<T> set;
     };
     using Accessors = std::variant<std::monostate, Access<float>, Access<glm::vec2>, Access<glm::vec3>,
                                    Access<glm::vec4>, Access<glm::quat>>;
@@ -47,13 +47,15 @@ struct TweenRecord {
     bool done = false;     // a sequence item that has completed in the sequence's current loop
     bool hasStart = false; // start (or, for a "from" tween, end) has been read from the getter
     bool punch = false;
-    bool calling = false;    // one of its callbacks is running
-    bool endless = false;    // a sequence holding an item without end
+    bool calling = false; // one of its callbacks is running
+    bool endless = false; // a sequence holding an item without end
+    bool hasTarget = false;
+    bool hasOnUpdated = false;
     std::uint32_t epoch = 0; // changes when the game stops, finishes or rewinds it
     glm::vec4 start{0.0f};
     glm::vec4 end{0.0f}; // for a punch: the amount
-
     Accessors access;
+
     Ref<const Object> target;
     Tween::Callback onStarted;
     Tween::Callback onUpdated;
