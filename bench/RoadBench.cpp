@@ -58,5 +58,3 @@ void BM_BuildPath(benchmark::State& state) {
 BENCHMARK(BM_BuildPath);
 
 } // namespace
-
-BENCHMARK_MAIN();
