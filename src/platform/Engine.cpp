@@ -98,7 +98,7 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
     if (!prefab.IsValid())
         throw Error("Cannot copy the template '" + prefab.Name() + "': it has no content");
     BuildScope build(*this, parent ? parent->GetGameObject().GetScene() : m_BuildTarget);
-    GameObject& object = CreateObject(prefab.Name(), parent);
+    GameObject& object = CreateObject(prefab.Name(), parent, prefab.HasRectTransform());
     prefab.GetBuilder()(*this, object);
     return object;
 }

@@ -10,7 +10,7 @@ GameObject& Prefab::Template(Engine& engine) const {
     if (!IsValid())
         throw Error("The template '" + m_Name + "' has no content");
     Engine::BuildScope build(engine, &engine.PersistentScene());
-    GameObject& object = engine.CreateObject(m_Name);
+    GameObject& object = engine.CreateObject(m_Name, nullptr, m_RectTransform);
     object.SetActive(false);
     m_Builder(engine, object);
     m_Template = Ref<GameObject>(&object);

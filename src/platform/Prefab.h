@@ -18,10 +18,13 @@ public:
     using Builder = std::function<void(Engine&, GameObject&)>;
 
     Prefab() = default;
-    Prefab(std::string name, Builder builder) : m_Name(std::move(name)), m_Builder(std::move(builder)) {}
+    // A user-interface template's root is a layout rectangle.
+    Prefab(std::string name, Builder builder, bool rectTransform = false)
+        : m_Name(std::move(name)), m_Builder(std::move(builder)), m_RectTransform(rectTransform) {}
 
     const std::string& Name() const { return m_Name; }
     bool IsValid() const { return static_cast<bool>(m_Builder); }
+    bool HasRectTransform() const { return m_RectTransform; }
     const Builder& GetBuilder() const { return m_Builder; }
     // The template object itself, built once per engine and kept inactive.
     GameObject& Template(Engine& engine) const;
@@ -29,6 +32,7 @@ public:
 private:
     std::string m_Name;
     Builder m_Builder;
+    bool m_RectTransform = false;
     mutable Ref<GameObject> m_Template;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Game.h"
+#include "platform/UIInput.h"
+
+// One run of the game in an engine, stepped at a fixed 1/60 s, with the input a player would give fed
+// in before each frame: timed taps on the background and, when asked, the buttons a keen player presses
+// (next level, buy the next trail).
+class Session {
+public:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    struct Options {
+        std::optional<std::filesystem::path> dataDir;
+        std::optional<std::filesystem::path> resourceDir;
+        std::optional<std::uint64_t> seed;
+        double tapsPerSecond = 0.0;
+        bool autoBuy = false;
+        bool autoNext = true;
+        int screenWidth = 1280;
+        int screenHeight = 720;
+    };
+
+    Session(Options options, std::unique_ptr<Platform::Game> game);
+    ~Session();
+
+    void Boot();
+    void Step();
+    // The application quits: every component is told (the game saves then).
+    void Quit();
+
+    Platform::Engine& Engine() { return *m_Engine; }
+    Platform::UIInput& Input() { return *m_Input; }
+    std::string Summary() const { return m_Game->Summary(); }
+    nlohmann::ordered_json Report() const { return m_Game->Report(); }
+
+private:
+    void FeedAutoplay();
+
+    Options m_Options;
+    std::unique_ptr<Platform::Game> m_Game;
+    std::unique_ptr<Platform::Engine> m_Engine;
+    std::unique_ptr<Platform::UIInput> m_Input;
+    double m_NextTapAt = 0.0;
+};

@@ -1,0 +1,95 @@
+#include "content/EffectTemplates.h"
+
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "run/CommonEffect.h"
+
+namespace MyGame {
+
+namespace {
+
+void Burst(Platform::GameObject& object, Platform::ParticleSystem::Settings settings) {
+    object.AddComponent<Platform::ParticleSystem>().Configure(std::move(settings));
+    object.AddComponent<CommonEffect>();
+}
+
+} // namespace
+
+const Platform::Prefab& EffectTemplates::Confetti() {
+    static const Platform::Prefab prefab("Confetti", [](Platform::Engine&, Platform::GameObject& object) {
+        Burst(object, {.count = 70,
+                       .lifetime = 2.2f,
+                       .speedMin = 4.0f,
+                       .speedMax = 9.0f,
+                       .size = 0.09f,
+                       .gravity = -6.0f,
+                       .spread = 0.55f,
+                       .palette = {{1.0f, 0.33f, 0.38f, 1.0f},
+                                   {1.0f, 0.82f, 0.2f, 1.0f},
+                                   {0.3f, 0.8f, 1.0f, 1.0f},
+                                   {0.45f, 0.95f, 0.45f, 1.0f},
+                                   {0.85f, 0.45f, 1.0f, 1.0f}}});
+    });
+    return prefab;
+}
+
+const Platform::Prefab& EffectTemplates::MysticExplosion() {
+    static const Platform::Prefab prefab("MysticExplosion", [](Platform::Engine&, Platform::GameObject& object) {
+        Burst(object, {.count = 40,
+                       .lifetime = 0.9f,
+                       .speedMin = 1.5f,
+                       .speedMax = 4.0f,
+                       .size = 0.14f,
+                       .gravity = 1.0f,
+                       .spread = -1.0f,
+                       .palette = {{0.6f, 0.4f, 1.0f, 1.0f}, {0.9f, 0.7f, 1.0f, 1.0f}}});
+    });
+    return prefab;
+}
+
+const Platform::Prefab& EffectTemplates::SpeedLine() {
+    static const Platform::Prefab prefab("SpeedLine", [](Platform::Engine&, Platform::GameObject& object) {
+        Platform::ParticleSystem& lines = object.AddComponent<Platform::ParticleSystem>();
+        lines.Configure({.count = 24,
+                         .lifetime = 0.35f,
+                         .speedMin = 6.0f,
+                         .speedMax = 10.0f,
+                         .size = 0.05f,
+                         .gravity = 0.0f,
+                         .spread = 0.9f,
+                         .palette = {{1.0f, 1.0f, 1.0f, 0.8f}}});
+    });
+    return prefab;
+}
+
+// The floating "+amount" label; its own rise and fade come with the main HUD.
+const Platform::Prefab& EffectTemplates::AddMoneyUI() {
+    static const Platform::Prefab prefab(
+        "AddMoneyUI",
+        [](Platform::Engine& engine, Platform::GameObject& object) {
+            Platform::GameObject& label = engine.CreateUIObject("Label", &object.GetTransform());
+            Platform::Text& text = label.AddComponent<Platform::Text>();
+            text.Reserve(16);
+            text.SetFontSize(40.0f);
+            text.SetColor({1.0f, 0.86f, 0.25f, 1.0f});
+            text.SetOutlineColor({0.2f, 0.12f, 0.0f, 1.0f});
+            text.SetRaycastTarget(false);
+        },
+        true);
+    return prefab;
+}
+
+const Platform::Prefab& EffectTemplates::SpeedItem() {
+    static const Platform::Prefab prefab("SpeedItem", [](Platform::Engine&, Platform::GameObject&) {});
+    return prefab;
+}
+
+const Platform::Prefab& EffectTemplates::DistanceText() {
+    static const Platform::Prefab prefab("DistanceText", [](Platform::Engine&, Platform::GameObject&) {});
+    return prefab;
+}
+
+} // namespace MyGame

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "run/MapConfig.h"
+
+namespace MyGame {
+
+// The level templates: five hand-shaped roads for map levels 1 to 5 and a long default road for every
+// level after them. Lengths grow with the speed a player has reached by then, so a level takes about a
+// minute.
+class LevelTemplates {
+public:
+    struct Shape {
+        float length;
+        // Turning rate in degrees per unit along the road, as a sum of slow waves: (amplitude, period).
+        std::vector<glm::vec2> bends;
+    };
+
+    static std::shared_ptr<const MapConfig> MakeMapConfig();
+    static const std::vector<Shape>& Shapes();
+    static const Shape& DefaultShape();
+    // Control points every few units along the shape, starting at the origin heading +Z.
+    static std::vector<glm::vec3> ControlPoints(const Shape& shape);
+};
+
+} // namespace MyGame

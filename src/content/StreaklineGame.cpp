@@ -1,0 +1,200 @@
+#include "content/StreaklineGame.h"
+
+#include <fmt/format.h>
+
+#include "content/CharacterTemplates.h"
+#include "content/EffectTemplates.h"
+#include "content/LevelTemplates.h"
+#include "content/RaceComingSoon.h"
+#include "content/TrailTemplates.h"
+#include "flow/GameMain.h"
+#include "flow/SceneLoader.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/LayerTable.h"
+#include "platform/OnScreenAction.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "progress/Constant.h"
+#include "progress/DBManager.h"
+#include "progress/DataManager.h"
+#include "run/CameraManager.h"
+#include "run/GameMap.h"
+#include "run/MapManager.h"
+#include "run/Player.h"
+#include "services/PoolManager.h"
+#include "services/Utils.h"
+#include "ui/main/UIBackground.h"
+#include "ui/main/UIMain.h"
+
+namespace MyGame {
+
+namespace {
+
+const char* StateName(GameMain::States state) {
+    switch (state) {
+    case GameMain::States::Init:
+        return "Init";
+    case GameMain::States::Loading:
+        return "Loading";
+    case GameMain::States::Main:
+        return "Main";
+    case GameMain::States::Competition:
+        return "Competition";
+    }
+    return "Unknown";
+}
+
+Platform::RectTransform& Stretch(Platform::GameObject& object) {
+    Platform::RectTransform& rect = *object.GetTransform().AsRect();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    return rect;
+}
+
+Platform::GameObject& MakeCanvas(Platform::Engine& engine, std::string name, int sortOrder) {
+    Platform::GameObject& object = engine.CreateUIObject(std::move(name));
+    object.AddComponent<Platform::Canvas>().SetSortOrder(sortOrder);
+    return object;
+}
+
+Platform::GameObject& MakeLoadingScreen(Platform::Engine& engine) {
+    Platform::GameObject& canvas = MakeCanvas(engine, "LoadingCanvas", 100);
+    Platform::GameObject& cover = engine.CreateUIObject("Cover", &canvas.GetTransform());
+    Stretch(cover);
+    cover.AddComponent<Platform::Image>().SetColor({0.36f, 0.62f, 0.95f, 1.0f});
+    Platform::GameObject& label = engine.CreateUIObject("LoadingText", &canvas.GetTransform());
+    Stretch(label);
+    Platform::Text& text = label.AddComponent<Platform::Text>();
+    text.SetText("Loading...");
+    text.SetFontSize(56.0f);
+    text.SetOutlineColor({0.1f, 0.2f, 0.4f, 1.0f});
+    text.SetRaycastTarget(false);
+    canvas.SetActive(false);
+    return canvas;
+}
+
+} // namespace
+
+void StreaklineGame::Boot(Platform::Engine& engine) {
+    Platform::LayerTable::Define(8, std::string(Constant::Layer::PlayerLayerName));
+    Platform::LayerTable::Define(9, std::string(Constant::Layer::SpeedItemLayerName));
+    Platform::LayerTable::Define(10, std::string(Constant::Layer::VictoryLayerName1));
+    Platform::LayerTable::Define(11, std::string(Constant::Layer::VictoryLayerName2));
+    Platform::LayerTable::Define(12, std::string(Constant::Layer::VictoryLayerName3));
+    engine.Scenes().Register("Main", [](Platform::Engine& e, Platform::Scene&) { BuildMainScene(e); });
+    engine.Scenes().Register("Competition", [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
+    Platform::Engine::BuildScope build(engine, &engine.StartScene());
+    BuildStartScene(engine);
+}
+
+std::string StreaklineGame::Summary() const {
+    if (!Player::HasInstance() || !Player::Instance().HasPlayerData())
+        return "No progress loaded";
+    const PlayerData& record = Player::Instance().GetPlayerData();
+    const GameMap* map = MapManager::HasInstance() ? MapManager::Instance().CurrentMap() : nullptr;
+    return fmt::format("Map level {}, distance {:.1f} of {:.1f}, trail level {}, money {}", record.MapLevel(),
+                       record.LevelDistance(), map ? map->TotalLength() : 0.0f, record.TrailLevel(),
+                       Utils::FormatGameNumberString(record.Money()));
+}
+
+nlohmann::ordered_json StreaklineGame::Report() const {
+    nlohmann::ordered_json report;
+    const bool hasState = GameMain::HasInstance() && GameMain::Instance().HasState();
+    report["state"] = hasState ? StateName(GameMain::Instance().State()) : "None";
+    if (Player::HasInstance() && Player::Instance().HasPlayerData()) {
+        const PlayerData& record = Player::Instance().GetPlayerData();
+        report["progress"] = {{"MapLevel", record.MapLevel()},
+                              {"LevelDistance", record.LevelDistance()},
+                              {"TrailLevel", record.TrailLevel()},
+                              {"SelectedTrail", record.SeletedTrailId()},
+                              {"CharacterLevel", record.CharacterLevel()},
+                              {"SelectedCharacter", record.SeletedCharacter()},
+                              {"Money", record.Money()}};
+    } else {
+        report["progress"] = nullptr;
+    }
+    report["moneyShown"] = UIMain::HasInstance() ? UIMain::Instance().ShownMoney() : 0;
+    report["frames"] = Platform::Engine::Current().FrameCount();
+    report["gameTime"] = Platform::Engine::Current().Time();
+    return report;
+}
+
+void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
+    // The catalogue, with its template lists.
+    auto trails = std::make_shared<TrailsConfig>();
+    trails->Prefabs = TrailTemplates::MakeTrailPrefabs();
+    auto characters = std::make_shared<CharactersConfig>();
+    characters->Load(engine, CharacterTemplates::MakeCharacterPrefabs());
+    DBManager& db = engine.CreateObject("DBManager").AddComponent<DBManager>();
+    db.SetTrailsConfig(trails);
+    db.SetCharactersConfig(characters);
+
+    // Pop-ups float over the HUD of either mode, so their canvas lives here.
+    Platform::GameObject& popups = MakeCanvas(engine, "PopupCanvas", 50);
+    PoolManager& pools = engine.CreateObject("PoolManager").AddComponent<PoolManager>();
+    pools.SetEntityGroups({
+        {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16, Platform::Ref<Platform::Transform>(&popups.GetTransform())},
+        {"SpeedItem", &EffectTemplates::SpeedItem(), 20, {}},
+        {"DistanceText", &EffectTemplates::DistanceText(), 30, {}},
+        {"MysticExplosion", &EffectTemplates::MysticExplosion(), 8, {}},
+        {"Confetti", &EffectTemplates::Confetti(), 4, {}},
+        {"SpeedLine", &EffectTemplates::SpeedLine(), 2, {}},
+    });
+
+    Platform::GameObject& runnerObject = engine.CreateObject("Player");
+    runnerObject.SetLayer(Platform::LayerTable::NameToLayer(Constant::Layer::PlayerLayerName));
+    Player& runner = runnerObject.AddComponent<Player>();
+    Platform::GameObject& speedLine = engine.Instantiate(EffectTemplates::SpeedLine(), &runnerObject.GetTransform());
+    speedLine.GetTransform().SetLocalPosition({0.0f, 0.6f, 1.5f});
+    speedLine.SetActive(false);
+    runner.SetSpeedLine(&speedLine);
+    runnerObject.SetActive(false);
+
+    GameMain& game = engine.CreateObject("GameMain").AddComponent<GameMain>();
+    game.SetPlayer(&runner);
+    game.SetLoadingCanvas(&MakeLoadingScreen(engine));
+    engine.CreateObject("SceneLoader").AddComponent<SceneLoader>();
+    engine.CreateObject("DataManager").AddComponent<DataManager>();
+}
+
+void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
+    engine.CreateObject("MapManager").AddComponent<MapManager>().SetMapConfig(LevelTemplates::MakeMapConfig());
+
+    Platform::GameObject& cameraObject = engine.CreateObject("Main Camera");
+    Platform::Camera& camera = cameraObject.AddComponent<Platform::Camera>();
+    camera.fieldOfView = 45.0f;
+    Platform::GameObject& rigObject = engine.CreateObject("Virtual Camera");
+    Platform::CameraRig& rig = rigObject.AddComponent<Platform::CameraRig>();
+    rig.SetOutput(&camera);
+    rig.SetFieldOfView(45.0f);
+    rig.SetFollowOffset(CameraManager::RunFollowOffset);
+    rig.SetCameraOffset(CameraManager::RunCameraOffset);
+    CameraManager& cameras = engine.CreateObject("CameraManager").AddComponent<CameraManager>();
+    cameras.MainCamera = &camera;
+    cameras.SetVirtualCamera(&rig);
+
+    Platform::GameObject& hud = MakeCanvas(engine, "MainCanvas", 0);
+    Platform::GameObject& backgroundObject = engine.CreateUIObject("Background", &hud.GetTransform());
+    Stretch(backgroundObject);
+    backgroundObject.AddComponent<Platform::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    backgroundObject.AddComponent<Platform::OnScreenAction>();
+    UIBackground& background = backgroundObject.AddComponent<UIBackground>();
+    background.OnTapAction = [] { GameMain::Instance().OnMainBgTapped(); };
+    hud.AddComponent<UIMain>();
+}
+
+void StreaklineGame::BuildCompetitionScene(Platform::Engine& engine) {
+    Platform::GameObject& canvas = MakeCanvas(engine, "CompetitionCanvas", 0);
+    Platform::GameObject& label = engine.CreateUIObject("ComingSoonText", &canvas.GetTransform());
+    Stretch(label);
+    Platform::Text& text = label.AddComponent<Platform::Text>();
+    text.SetText("The race opens soon!");
+    text.SetFontSize(56.0f);
+    text.SetOutlineColor({0.1f, 0.2f, 0.4f, 1.0f});
+    canvas.AddComponent<RaceComingSoon>();
+}
+
+} // namespace MyGame

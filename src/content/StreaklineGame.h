@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Game.h"
+
+namespace MyGame {
+
+// Streakline as the engine sees it: the layers, the content scenes "Main" and "Competition", and the
+// start scene with everything that must outlive a mode.
+class StreaklineGame : public Platform::Game {
+public:
+    void Boot(Platform::Engine& engine) override;
+    std::string Summary() const override;
+    nlohmann::ordered_json Report() const override;
+
+    static void BuildStartScene(Platform::Engine& engine);
+    static void BuildMainScene(Platform::Engine& engine);
+    static void BuildCompetitionScene(Platform::Engine& engine);
+};
+
+} // namespace MyGame

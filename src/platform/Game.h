@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform {
+
+class Engine;
+
+// What the engine's front end knows of a game: how to bring it up in an engine, and how to describe
+// where the player stands when the program ends.
+class Game {
+public:
+    virtual ~Game() = default;
+
+    // Names the layers, registers the content scenes and builds the start scene.
+    virtual void Boot(Engine& engine) = 0;
+    // One line for the terminal when the program ends.
+    virtual std::string Summary() const = 0;
+    // The final state as JSON, for tools and tests.
+    virtual nlohmann::ordered_json Report() const = 0;
+};
+
+} // namespace Platform

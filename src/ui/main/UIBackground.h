@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Component.h"
+
+namespace MyGame {
+
+// The full-screen tap area behind the HUD: each frame it asks the on-screen controls whether the action
+// "Background" was clicked, and tells its owner.
+class UIBackground : public Platform::Component {
+public:
+    std::function<void()> OnTapAction;
+
+protected:
+    void Update() override;
+};
+
+} // namespace MyGame
