@@ -5,29 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/CsvReader.h"
-#include "platform/Resources.h"
 #include "progress/TrailData.h"
+#include "support/ShippedTrailTable.h"
 
 // Guards the shipped trail economy: the table's shape, and the pace of a new game played by someone
 // tapping four times a second, simulated frame by frame with the game's income rule.
 namespace {
 
 using MyGame::TrailData;
-
-std::vector<TrailData> LoadShippedTrails() {
-    const auto text = Platform::Resources::LoadText("GameData/Trails");
-    if (!text)
-        throw Platform::Error("GameData/Trails is missing");
-    Platform::CsvBinding<TrailData> binding;
-    binding.Int32("Id", &TrailData::Id)
-        .Text("Name", &TrailData::Name)
-        .Int32("Level", &TrailData::Level)
-        .Int64("Income", &TrailData::Income)
-        .Int64("Price", &TrailData::Price)
-        .Float("Speed", &TrailData::Speed);
-    return Platform::CsvReader::Read(*text, "GameData/Trails", binding);
-}
 
 // Seconds of game time at which each trail is owned (trail 1 at 0), for a player who starts with no
 // money, taps every 15 frames and buys the next trail as soon as the money covers it.
@@ -64,7 +49,7 @@ std::vector<double> SimulatePurchases(const std::vector<TrailData>& trails) {
 
 class ShippedEconomy : public ::testing::Test {
 protected:
-    const std::vector<TrailData> trails = LoadShippedTrails();
+    const std::vector<TrailData> trails = Testing::LoadShippedTrailTable();
 };
 
 TEST_F(ShippedEconomy, TableListsAtLeastTwelveTrailsByIdWithoutGaps) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/Texture.h"
+
+namespace MyGame {
+
+// Draws flat anti-aliased shapes into a texture for the pictures made in code (avatars, icons).
+// Coordinates are in pixels from the top left, a pixel covering [x, x + 1] x [y, y + 1]; each pixel's
+// coverage comes from 4 x 4 samples, and shapes are laid over what is there by their alpha.
+class PixelCanvas {
+public:
+    explicit PixelCanvas(Platform::Texture& texture) : m_Texture(texture) {}
+
+    // Sets every pixel, ignoring the clip.
+    void Clear(glm::vec4 color);
+    void FillCircle(glm::vec2 center, float radius, glm::vec4 color);
+    void FillEllipse(glm::vec2 center, glm::vec2 radii, glm::vec4 color);
+    void FillRing(glm::vec2 center, float innerRadius, float outerRadius, glm::vec4 color);
+    void FillRoundedRect(glm::vec2 min, glm::vec2 max, float cornerRadius, glm::vec4 color);
+    // The colour runs from top at min.y to bottom at max.y.
+    void FillRoundedRect(glm::vec2 min, glm::vec2 max, float cornerRadius, glm::vec4 top, glm::vec4 bottom);
+    // Any simple or self-crossing outline, filled by the even-odd rule.
+    void FillPolygon(std::span<const glm::vec2> points, glm::vec4 color);
+    // A stroke with round ends.
+    void FillLine(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
+
+    // Later shapes land only inside this circle, until ClearClip.
+    void SetClipCircle(glm::vec2 center, float radius);
+    void ClearClip() { m_Clip.reset(); }
+
+private:
+    struct Circle {
+        glm::vec2 center;
+        float radius;
+    };
+    using Inside = std::function<bool(glm::vec2)>;
+    using ColorAt = std::function<glm::vec4(glm::vec2)>;
+
+    // Covers the pixels of the box [min, max] that the shape touches.
+    void FillShape(glm::vec2 min, glm::vec2 max, const Inside& inside, const ColorAt& color);
+    void Blend(int x, int y, glm::vec4 color, float coverage);
+
+    Platform::Texture& m_Texture;
+    std::optional<Circle> m_Clip;
+};
+
+} // namespace MyGame
