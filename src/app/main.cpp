@@ -39,10 +39,11 @@ int main(int argc, char** argv) {
     app.add_option("--resources", resourceDir, "Read the game's resources from this folder")->check(CLI::ExistingDirectory);
     auto* seedOption = app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly");
     app.add_option("--report", reportPath, "Write the final state as JSON to this file");
-    auto* hasWindow = app.add_flag("--has-window", "Exit 0 when this build can open a window");
+    bool hasWindow = false;
+    app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
     CLI11_PARSE(app, argc, argv);
 
-    if (*hasWindow) {
+    if (hasWindow) {
 #ifdef STREAKLINE_HAS_WINDOW
         return 0;
 #else

@@ -125,9 +125,9 @@ nlohmann::ordered_json StreaklineGame::Report() const {
 void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     // The catalogue, with its template lists.
     auto trails = std::make_shared<TrailsConfig>();
-    trails->Prefabs = TrailTemplates::MakeTrailPrefabs();
+    trails->Prefabs = MakeTrailPrefabs();
     auto characters = std::make_shared<CharactersConfig>();
-    characters->Load(engine, CharacterTemplates::MakeCharacterPrefabs());
+    characters->Load(engine, MakeCharacterPrefabs());
     DBManager& db = engine.CreateObject("DBManager").AddComponent<DBManager>();
     db.SetTrailsConfig(trails);
     db.SetCharactersConfig(characters);
