@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -53,7 +54,7 @@ Rect RectTransform::CanvasRect() const {
     const glm::vec2 corners[4] = {
         local.Min(), {local.x + local.width, local.y}, local.Max(), {local.x, local.y + local.height}};
     const glm::vec2 offset = canvas.GetRectTransform().Pivot() * canvas.Size();
-    glm::vec2 min(INFINITY), max(-INFINITY);
+    glm::vec2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
     for (const glm::vec2& corner : corners) {
         const glm::vec2 p = glm::vec2(toCanvas * glm::vec4(corner, 0.0f, 1.0f)) + offset;
         min = glm::min(min, p);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/Rect.h"
 #include "platform/UIDrawItem.h"

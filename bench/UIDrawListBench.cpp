@@ -1,0 +1,55 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "platform/UIDrawList.h"
+#include "platform/UIInput.h"
+
+using namespace Platform;
+
+namespace {
+
+// A HUD-sized interface: a bag panel of 40 rows, each a background, an icon and two labels.
+void BuildInterface(Engine& engine) {
+    Transform& root = engine.CreateUIObject("Canvas").GetTransform();
+    root.GetGameObject().AddComponent<Canvas>();
+    Transform& panel = engine.CreateUIObject("Panel", &root).GetTransform();
+    panel.GetGameObject().AddComponent<Image>();
+    for (int row = 0; row < 40; ++row) {
+        RectTransform& item =
+            *engine.CreateUIObject("Item" + std::to_string(row), &panel).GetTransform().AsRect();
+        item.SetAnchoredPosition({0, 300.0f - 15.0f * static_cast<float>(row)});
+        item.GetGameObject().AddComponent<Image>().SetCornerRadius(8);
+        engine.CreateUIObject("Icon", &item).AddComponent<Image>();
+        engine.CreateUIObject("Speed", &item).AddComponent<Text>().SetText("12.5m/s");
+        engine.CreateUIObject("Price", &item).AddComponent<Text>().SetText("1.25K");
+    }
+}
+
+void BM_UIDrawListBuild(benchmark::State& state) {
+    Engine engine;
+    BuildInterface(engine);
+    UIDrawList list;
+    for (auto _ : state) {
+        list.Build(engine);
+        benchmark::DoNotOptimize(list.Items().data());
+    }
+}
+BENCHMARK(BM_UIDrawListBuild);
+
+void BM_UIInputRaycast(benchmark::State& state) {
+    Engine engine;
+    BuildInterface(engine);
+    UIInput input(engine);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(input.Raycast({640, 360}));
+}
+BENCHMARK(BM_UIInputRaycast);
+
+} // namespace
