@@ -60,7 +60,7 @@ struct Ribbon {
     std::uint32_t vertexCount = 0;
 };
 
-// A camera-facing soft square of size world units.
+// A camera-facing square of size world units (confetti, sparks).
 struct Particle {
     glm::vec3 position{0.0f};
     float size = 0.1f;
