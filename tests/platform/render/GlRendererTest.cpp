@@ -65,14 +65,29 @@ Mesh MakeGround() {
 
 class GlRendererTest : public ::testing::Test {
 protected:
+    // One window serves the whole suite and lives until the process ends: tearing down the GL driver
+    // leaves allocations behind that the leak checker would blame on the tests.
+    static Window* SharedWindow(std::string& failure) {
+        static std::string reason;
+        static Window* window = [] {
+            // Offscreen needs no display; newer SDL only uses it when asked.
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            try {
+                return new Window(WindowSettings{"GlRendererTest", kWidth, kHeight, false, 0});
+            } catch (const Error& error) {
+                reason = error.what();
+                return static_cast<Window*>(nullptr);
+            }
+        }();
+        failure = reason;
+        return window;
+    }
+
     void SetUp() override {
-        // Offscreen needs no display; newer SDL only uses it when asked.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            m_Window = std::make_unique<Window>(WindowSettings{"GlRendererTest", kWidth, kHeight, false, 0});
-        } catch (const Error& error) {
-            GTEST_SKIP() << "no GL context here: " << error.what();
-        }
+        std::string failure;
+        m_Window = SharedWindow(failure);
+        if (!m_Window)
+            GTEST_SKIP() << "no GL context here: " << failure;
         m_Renderer = std::make_unique<GlRenderer>();
         m_Red.color = {0.9f, 0.15f, 0.1f, 1.0f};
         m_Yellow.color = {1.0f, 0.85f, 0.2f, 1.0f};
@@ -135,7 +150,7 @@ protected:
         return font;
     }
 
-    std::unique_ptr<Window> m_Window;
+    Window* m_Window = nullptr;
     std::unique_ptr<GlRenderer> m_Renderer;
     RenderFrame m_Frame;
     RenderTexture m_Target{32, 32, "Avatar"};
