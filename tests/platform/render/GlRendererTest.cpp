@@ -5,7 +5,6 @@
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
-#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
 #include "platform/Error.h"
@@ -17,7 +16,6 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 #include "support/AllocationCounter.h"
-#include "support/LogCapture.h"
 
 namespace {
 
