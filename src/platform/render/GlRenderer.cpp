@@ -1,0 +1,1016 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/Error.h"
+#include "platform/Font.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/Png.h"
+#include "platform/RenderTexture.h"
+#include "platform/render/GlShader.h"
+
+namespace Platform {
+
+namespace {
+
+// GPU copies not drawn for this many frames (about five seconds) are released.
+constexpr std::uint64_t kKeepFrames = 300;
+
+constexpr std::string_view kFogGlsl = R"(
+uniform vec3 u_CameraPosition;
+uniform vec3 u_FogColor;
+uniform vec2 u_FogRange;
+vec3 ApplyFog(vec3 color, vec3 world) {
+    if (u_FogRange.y <= u_FogRange.x)
+        return color;
+    float amount = clamp((distance(world, u_CameraPosition) - u_FogRange.x) / (u_FogRange.y - u_FogRange.x), 0.0, 1.0);
+    return mix(color, u_FogColor, amount);
+}
+)";
+
+constexpr std::string_view kMeshVertex = R"(precision highp float;
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in vec4 a_Color;
+uniform mat4 u_Model;
+uniform mat3 u_NormalMatrix;
+uniform mat4 u_ViewProjection;
+uniform vec4 u_TextureTransform;
+out vec3 v_World;
+out vec3 v_Normal;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+    vec4 world = u_Model * vec4(a_Position, 1.0);
+    v_World = world.xyz;
+    v_Normal = u_NormalMatrix * a_Normal;
+    v_Uv = a_Uv * u_TextureTransform.xy + u_TextureTransform.zw;
+    v_Color = a_Color;
+    gl_Position = u_ViewProjection * world;
+}
+)";
+
+constexpr std::string_view kMeshFragment = R"(
+in vec3 v_World;
+in vec3 v_Normal;
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform sampler2D u_Texture;
+uniform vec4 u_Color;
+uniform vec3 u_Emission;
+uniform int u_Lit;
+uniform vec3 u_SunDirection;
+uniform vec3 u_SunColor;
+uniform vec3 u_Ambient;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec4 albedo = texture(u_Texture, vec2(v_Uv.x, 1.0 - v_Uv.y)) * u_Color * v_Color;
+    vec3 light = vec3(1.0);
+    if (u_Lit != 0) {
+        float length2 = dot(v_Normal, v_Normal);
+        vec3 normal = length2 > 1e-12 ? v_Normal * inversesqrt(length2) : vec3(0.0, 1.0, 0.0);
+        light = u_Ambient + u_SunColor * max(dot(normal, -u_SunDirection), 0.0);
+    }
+    o_Color = vec4(ApplyFog(albedo.rgb * light + u_Emission, v_World), albedo.a);
+}
+)";
+
+constexpr std::string_view kEffectVertex = R"(precision highp float;
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_ViewProjection;
+out vec3 v_World;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+    v_World = a_Position;
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
+}
+)";
+
+// Shape 0 is flat (ribbons, particles); shape 1 a disc darkest in the middle (shadow blobs).
+constexpr std::string_view kEffectFragment = R"(
+in vec3 v_World;
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform int u_Shape;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec4 color = v_Color;
+    if (u_Shape == 1)
+        color.a *= 1.0 - smoothstep(0.3, 1.0, length(v_Uv * 2.0 - 1.0));
+    o_Color = vec4(ApplyFog(color.rgb, v_World), color.a);
+}
+)";
+
+// One triangle covering the screen; the colour follows the view ray's height.
+constexpr std::string_view kSkyVertex = R"(precision highp float;
+out vec2 v_Ndc;
+void main() {
+    v_Ndc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(v_Ndc, 1.0, 1.0);
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(precision highp float;
+in vec2 v_Ndc;
+uniform mat4 u_InverseViewProjection;
+uniform vec3 u_Top;
+uniform vec3 u_Horizon;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec4 nearPoint = u_InverseViewProjection * vec4(v_Ndc, -1.0, 1.0);
+    vec4 farPoint = u_InverseViewProjection * vec4(v_Ndc, 1.0, 1.0);
+    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    o_Color = vec4(mix(u_Horizon, u_Top, smoothstep(0.0, 0.4, ray.y)), 1.0);
+}
+)";
+
+constexpr std::string_view kOverlayVertex = R"(precision highp float;
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec4 a_Outline;
+layout(location = 4) in vec2 a_Local;
+layout(location = 5) in vec4 a_Params;
+layout(location = 6) in vec4 a_Clip;
+layout(location = 7) in float a_Mode;
+uniform vec2 u_ScreenSize;
+out vec2 v_Pixel;
+out vec2 v_Uv;
+out vec4 v_Color;
+out vec4 v_Outline;
+out vec2 v_Local;
+out vec4 v_Params;
+out vec4 v_Clip;
+out float v_Mode;
+void main() {
+    v_Pixel = a_Position;
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    v_Outline = a_Outline;
+    v_Local = a_Local;
+    v_Params = a_Params;
+    v_Clip = a_Clip;
+    v_Mode = a_Mode;
+    gl_Position = vec4(a_Position.x / u_ScreenSize.x * 2.0 - 1.0, 1.0 - a_Position.y / u_ScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Modes: 0 flat rounded rect, 1 textured rounded rect, 2 distance-field text, 3 soft rect shadow.
+// Rect params: half size, corner radius, shadow softness. Text params: fill edge, outline edge, smoothing.
+constexpr std::string_view kOverlayFragment = R"(precision highp float;
+in vec2 v_Pixel;
+in vec2 v_Uv;
+in vec4 v_Color;
+in vec4 v_Outline;
+in vec2 v_Local;
+in vec4 v_Params;
+in vec4 v_Clip;
+in float v_Mode;
+uniform sampler2D u_Texture;
+layout(location = 0) out vec4 o_Color;
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+void main() {
+    if (v_Clip.z > v_Clip.x && (v_Pixel.x < v_Clip.x || v_Pixel.y < v_Clip.y || v_Pixel.x > v_Clip.z || v_Pixel.y > v_Clip.w))
+        discard;
+    vec4 color = v_Color;
+    if (v_Mode < 1.5) {
+        if (v_Mode > 0.5)
+            color *= texture(u_Texture, v_Uv);
+        color.a *= clamp(0.5 - RoundedBox(v_Local, v_Params.xy, v_Params.z), 0.0, 1.0);
+    } else if (v_Mode < 2.5) {
+        float distance = texture(u_Texture, v_Uv).a;
+        float fill = smoothstep(v_Params.x - v_Params.z, v_Params.x + v_Params.z, distance);
+        float outline = smoothstep(v_Params.y - v_Params.z, v_Params.y + v_Params.z, distance);
+        color = mix(vec4(v_Outline.rgb, v_Outline.a * outline), v_Color, fill);
+    } else {
+        float softness = max(v_Params.w, 0.5);
+        color.a *= 1.0 - smoothstep(-softness, softness, RoundedBox(v_Local, v_Params.xy, v_Params.z));
+    }
+    o_Color = color;
+}
+)";
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct EffectVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct OverlayVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec4 outline;
+    glm::vec2 local;
+    glm::vec4 params;
+    glm::vec4 clip;
+    float mode;
+};
+
+enum class OverlayMode { Flat = 0, Textured = 1, Text = 2, Shadow = 3 };
+
+void SetAttribute(GLuint index, GLint components, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+}
+
+glm::vec4 ClipOf(const OverlayBox& clip) {
+    if (clip.size.x <= 0.0f || clip.size.y <= 0.0f)
+        return glm::vec4(0.0f, 0.0f, -1.0f, -1.0f);
+    return glm::vec4(clip.position, clip.position + clip.size);
+}
+
+float Align(float start, float room, float size, TextAlign align) {
+    switch (align) {
+    case TextAlign::Start:
+        return start;
+    case TextAlign::Center:
+        return start + (room - size) * 0.5f;
+    case TextAlign::End:
+        return start + room - size;
+    }
+    return start;
+}
+
+} // namespace
+
+class GlRenderer::Impl {
+public:
+    Impl();
+    ~Impl();
+
+    void Render(const RenderFrame& frame, glm::ivec2 drawableSize);
+    Texture ReadPixels(const RenderTexture* target) const;
+    void Forget(const Mesh* mesh);
+    void Forget(const Texture* texture);
+
+    Stats stats;
+
+private:
+    struct GpuMesh {
+        std::uint64_t version = 0;
+        std::size_t vertexCount = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        std::vector<std::pair<std::size_t, GLsizei>> subMeshes; // byte offset, index count
+        std::uint64_t lastFrame = 0;
+    };
+    struct GpuTexture {
+        std::uint64_t version = 0;
+        GLuint id = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct GpuTarget {
+        std::uint64_t version = 0;
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct TransparentDraw {
+        const MeshDraw* draw;
+        std::size_t subMesh;
+        float distance;
+    };
+    struct Batch {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+    struct MeshUniforms {
+        GLint model, normalMatrix, viewProjection, textureTransform, texture, color, emission, lit,
+            sunDirection, sunColor, ambient, cameraPosition, fogColor, fogRange;
+    };
+    struct EffectUniforms {
+        GLint viewProjection, shape, cameraPosition, fogColor, fogRange;
+    };
+
+    void DrawPass(const RenderPass& pass, glm::ivec2 screenSize);
+    void DrawSubMesh(const RenderPass& pass, const MeshDraw& draw, std::size_t subMesh, const GpuMesh& gpu);
+    void DrawEffects(GLenum shape);
+    void BuildBlobs(const RenderPass& pass);
+    void BuildRibbonsAndParticles(const RenderPass& pass);
+    void DrawOverlay(const RenderOverlay& overlay, glm::ivec2 screenSize);
+    void AddRect(const OverlayRect& rect);
+    void AddText(const OverlayText& run, std::string_view text);
+    void AddTextLayer(const OverlayText& run, std::string_view text, glm::vec2 offset, glm::vec4 color,
+                      glm::vec4 outline, glm::vec4 params);
+    void UseOverlayTexture(GLuint texture);
+    void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 localMin,
+                 glm::vec2 localMax, glm::vec4 color, glm::vec4 outline, glm::vec4 params, glm::vec4 clip,
+                 OverlayMode mode);
+    const GpuMesh& MeshOf(const Mesh& mesh);
+    GLuint TextureOf(const Texture& texture);
+    GpuTarget& TargetOf(const RenderTexture& target);
+    void UploadStream(GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity);
+    void Evict();
+
+    GlShader m_MeshShader;
+    GlShader m_EffectShader;
+    GlShader m_SkyShader;
+    GlShader m_OverlayShader;
+    MeshUniforms m_MeshUniforms{};
+    EffectUniforms m_EffectUniforms{};
+    GLint m_SkyInverse = -1, m_SkyTop = -1, m_SkyHorizon = -1;
+    GLint m_OverlayScreenSize = -1, m_OverlayTexture = -1;
+
+    GLuint m_EmptyVao = 0;
+    GLuint m_EffectVao = 0, m_EffectVbo = 0;
+    std::size_t m_EffectCapacity = 0;
+    GLuint m_OverlayVao = 0, m_OverlayVbo = 0;
+    std::size_t m_OverlayCapacity = 0;
+    Texture m_White{1, 1, "White"};
+
+    std::unordered_map<const Mesh*, GpuMesh> m_Meshes;
+    std::unordered_map<const Texture*, GpuTexture> m_Textures;
+    std::unordered_map<std::uint64_t, GpuTarget> m_Targets;
+
+    std::vector<MeshVertex> m_MeshStaging;
+    std::vector<std::uint32_t> m_IndexStaging;
+    std::vector<EffectVertex> m_Effects;
+    std::vector<TransparentDraw> m_Transparent;
+    std::vector<OverlayVertex> m_Overlay;
+    std::vector<Batch> m_Batches;
+
+    glm::mat4 m_ViewProjection{1.0f};
+    glm::vec3 m_CameraRight{1.0f, 0.0f, 0.0f};
+    glm::vec3 m_CameraUp{0.0f, 1.0f, 0.0f};
+    std::uint64_t m_Frame = 0;
+    glm::ivec2 m_ScreenSize{0};
+};
+
+GlRenderer::Impl::Impl()
+    : m_MeshShader("mesh", kMeshVertex,
+                   std::string(kFogGlsl).insert(0, "precision highp float;\n") + std::string(kMeshFragment)),
+      m_EffectShader("effect", kEffectVertex,
+                     std::string(kFogGlsl).insert(0, "precision highp float;\n") +
+                         std::string(kEffectFragment)),
+      m_SkyShader("sky", kSkyVertex, kSkyFragment),
+      m_OverlayShader("overlay", kOverlayVertex, kOverlayFragment) {
+    const GLuint mesh = m_MeshShader.Id();
+    m_MeshUniforms = {
+        glGetUniformLocation(mesh, "u_Model"),          glGetUniformLocation(mesh, "u_NormalMatrix"),
+        glGetUniformLocation(mesh, "u_ViewProjection"), glGetUniformLocation(mesh, "u_TextureTransform"),
+        glGetUniformLocation(mesh, "u_Texture"),        glGetUniformLocation(mesh, "u_Color"),
+        glGetUniformLocation(mesh, "u_Emission"),       glGetUniformLocation(mesh, "u_Lit"),
+        glGetUniformLocation(mesh, "u_SunDirection"),   glGetUniformLocation(mesh, "u_SunColor"),
+        glGetUniformLocation(mesh, "u_Ambient"),        glGetUniformLocation(mesh, "u_CameraPosition"),
+        glGetUniformLocation(mesh, "u_FogColor"),       glGetUniformLocation(mesh, "u_FogRange")};
+    m_EffectUniforms = {m_EffectShader.Uniform("u_ViewProjection"), m_EffectShader.Uniform("u_Shape"),
+                        m_EffectShader.Uniform("u_CameraPosition"), m_EffectShader.Uniform("u_FogColor"),
+                        m_EffectShader.Uniform("u_FogRange")};
+    m_SkyInverse = m_SkyShader.Uniform("u_InverseViewProjection");
+    m_SkyTop = m_SkyShader.Uniform("u_Top");
+    m_SkyHorizon = m_SkyShader.Uniform("u_Horizon");
+    m_OverlayScreenSize = m_OverlayShader.Uniform("u_ScreenSize");
+    m_OverlayTexture = m_OverlayShader.Uniform("u_Texture");
+
+    glGenVertexArrays(1, &m_EmptyVao);
+
+    glGenVertexArrays(1, &m_EffectVao);
+    glGenBuffers(1, &m_EffectVbo);
+    glBindVertexArray(m_EffectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_EffectVbo);
+    constexpr auto effectStride = static_cast<GLsizei>(sizeof(EffectVertex));
+    SetAttribute(0, 3, effectStride, offsetof(EffectVertex, position));
+    SetAttribute(1, 2, effectStride, offsetof(EffectVertex, uv));
+    SetAttribute(2, 4, effectStride, offsetof(EffectVertex, color));
+
+    glGenVertexArrays(1, &m_OverlayVao);
+    glGenBuffers(1, &m_OverlayVbo);
+    glBindVertexArray(m_OverlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_OverlayVbo);
+    constexpr auto overlayStride = static_cast<GLsizei>(sizeof(OverlayVertex));
+    SetAttribute(0, 2, overlayStride, offsetof(OverlayVertex, position));
+    SetAttribute(1, 2, overlayStride, offsetof(OverlayVertex, uv));
+    SetAttribute(2, 4, overlayStride, offsetof(OverlayVertex, color));
+    SetAttribute(3, 4, overlayStride, offsetof(OverlayVertex, outline));
+    SetAttribute(4, 2, overlayStride, offsetof(OverlayVertex, local));
+    SetAttribute(5, 4, overlayStride, offsetof(OverlayVertex, params));
+    SetAttribute(6, 4, overlayStride, offsetof(OverlayVertex, clip));
+    SetAttribute(7, 1, overlayStride, offsetof(OverlayVertex, mode));
+    glBindVertexArray(0);
+
+    m_Effects.reserve(16384);
+    m_Transparent.reserve(256);
+    m_Overlay.reserve(6 * 4096);
+    m_Batches.reserve(64);
+    m_Meshes.reserve(256);
+    m_Textures.reserve(64);
+    m_Targets.reserve(16);
+}
+
+GlRenderer::Impl::~Impl() {
+    for (auto& [mesh, gpu] : m_Meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ebo);
+    }
+    for (auto& [texture, gpu] : m_Textures)
+        glDeleteTextures(1, &gpu.id);
+    for (auto& [id, gpu] : m_Targets) {
+        glDeleteFramebuffers(1, &gpu.framebuffer);
+        glDeleteTextures(1, &gpu.color);
+        glDeleteRenderbuffers(1, &gpu.depth);
+    }
+    glDeleteVertexArrays(1, &m_EmptyVao);
+    glDeleteVertexArrays(1, &m_EffectVao);
+    glDeleteBuffers(1, &m_EffectVbo);
+    glDeleteVertexArrays(1, &m_OverlayVao);
+    glDeleteBuffers(1, &m_OverlayVbo);
+}
+
+void GlRenderer::Impl::Render(const RenderFrame& frame, glm::ivec2 drawableSize) {
+    if (drawableSize.x <= 0 || drawableSize.y <= 0)
+        throw Error("Render to an empty drawable " + std::to_string(drawableSize.x) + "x" +
+                    std::to_string(drawableSize.y));
+    ++m_Frame;
+    stats = {};
+    m_ScreenSize = drawableSize;
+    for (const RenderPass& pass : frame.Passes())
+        DrawPass(pass, drawableSize);
+    DrawOverlay(frame.Overlay(), drawableSize);
+    Evict();
+}
+
+Texture GlRenderer::Impl::ReadPixels(const RenderTexture* target) const {
+    GLuint framebuffer = 0;
+    glm::ivec2 size = m_ScreenSize;
+    if (target) {
+        const auto found = m_Targets.find(target->Id());
+        if (found == m_Targets.end())
+            throw Error("RenderTexture '" + target->Name() + "' has not been drawn into");
+        framebuffer = found->second.framebuffer;
+        size = {found->second.width, found->second.height};
+    } else if (size.x <= 0) {
+        throw Error("The screen has not been rendered yet");
+    }
+    Texture texture(size.x, size.y, target ? target->Name() : "Screen");
+    std::vector<std::uint8_t>& pixels = texture.MutablePixels();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run from the bottom; Texture rows from the top.
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4u;
+    for (std::size_t top = 0, bottom = static_cast<std::size_t>(size.y) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    return texture;
+}
+
+void GlRenderer::Impl::Forget(const Mesh* mesh) {
+    const auto found = m_Meshes.find(mesh);
+    if (found == m_Meshes.end())
+        return;
+    glDeleteVertexArrays(1, &found->second.vao);
+    glDeleteBuffers(1, &found->second.vbo);
+    glDeleteBuffers(1, &found->second.ebo);
+    m_Meshes.erase(found);
+}
+
+void GlRenderer::Impl::Forget(const Texture* texture) {
+    const auto found = m_Textures.find(texture);
+    if (found == m_Textures.end())
+        return;
+    glDeleteTextures(1, &found->second.id);
+    m_Textures.erase(found);
+}
+
+void GlRenderer::Impl::DrawPass(const RenderPass& pass, glm::ivec2 screenSize) {
+    glm::ivec2 size = screenSize;
+    if (pass.target) {
+        const GpuTarget& target = TargetOf(*pass.target);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        size = {target.width, target.height};
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const glm::vec4 clear =
+        pass.background == RenderPass::Background::Sky ? glm::vec4(pass.skyHorizon, 1.0f) : pass.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    m_ViewProjection = pass.camera.projection * pass.camera.view;
+    m_CameraRight = glm::vec3(pass.camera.view[0][0], pass.camera.view[1][0], pass.camera.view[2][0]);
+    m_CameraUp = glm::vec3(pass.camera.view[0][1], pass.camera.view[1][1], pass.camera.view[2][1]);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    if (pass.background == RenderPass::Background::Sky) {
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(m_SkyShader.Id());
+        const glm::mat4 inverse = glm::inverse(m_ViewProjection);
+        glUniformMatrix4fv(m_SkyInverse, 1, GL_FALSE, &inverse[0][0]);
+        glUniform3fv(m_SkyTop, 1, &pass.skyTop[0]);
+        glUniform3fv(m_SkyHorizon, 1, &pass.skyHorizon[0]);
+        glBindVertexArray(m_EmptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(m_MeshShader.Id());
+    const MeshUniforms& u = m_MeshUniforms;
+    const float sunLength = glm::length(pass.sun.direction);
+    const glm::vec3 sun = sunLength > 1e-6f ? pass.sun.direction / sunLength : glm::vec3(0.0f, -1.0f, 0.0f);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &m_ViewProjection[0][0]);
+    glUniform3fv(u.sunDirection, 1, &sun[0]);
+    glUniform3fv(u.sunColor, 1, &pass.sun.color[0]);
+    glUniform3fv(u.ambient, 1, &pass.ambient[0]);
+    glUniform3fv(u.cameraPosition, 1, &pass.camera.position[0]);
+    glUniform3fv(u.fogColor, 1, &pass.fog.color[0]);
+    glUniform2f(u.fogRange, pass.fog.start, pass.fog.end);
+    glUniform1i(u.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    m_Transparent.clear();
+    for (const MeshDraw& draw : pass.Meshes()) {
+        if (!draw.mesh)
+            continue;
+        const GpuMesh& gpu = MeshOf(*draw.mesh);
+        const std::size_t count = std::min<std::size_t>(gpu.subMeshes.size(), draw.materialCount);
+        for (std::size_t s = 0; s < count; ++s) {
+            const Material* material = pass.Materials()[draw.firstMaterial + s];
+            if (!material)
+                continue;
+            if (material->transparent || material->color.a < 1.0f) {
+                const glm::vec3 at(draw.model[3]);
+                m_Transparent.push_back({&draw, s, glm::length(at - pass.camera.position)});
+                continue;
+            }
+            DrawSubMesh(pass, draw, s, gpu);
+        }
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    BuildBlobs(pass);
+    if (!m_Effects.empty()) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        glUseProgram(m_EffectShader.Id());
+        glUniform3fv(m_EffectUniforms.cameraPosition, 1, &pass.camera.position[0]);
+        glUniform3fv(m_EffectUniforms.fogColor, 1, &pass.fog.color[0]);
+        glUniform2f(m_EffectUniforms.fogRange, pass.fog.start, pass.fog.end);
+        DrawEffects(1);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    if (!m_Transparent.empty()) {
+        std::sort(m_Transparent.begin(), m_Transparent.end(),
+                  [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
+        glUseProgram(m_MeshShader.Id());
+        for (const TransparentDraw& item : m_Transparent)
+            DrawSubMesh(pass, *item.draw, item.subMesh, MeshOf(*item.draw->mesh));
+    }
+
+    BuildRibbonsAndParticles(pass);
+    if (!m_Effects.empty()) {
+        glUseProgram(m_EffectShader.Id());
+        glUniform3fv(m_EffectUniforms.cameraPosition, 1, &pass.camera.position[0]);
+        glUniform3fv(m_EffectUniforms.fogColor, 1, &pass.fog.color[0]);
+        glUniform2f(m_EffectUniforms.fogRange, pass.fog.start, pass.fog.end);
+        DrawEffects(0);
+    }
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Impl::DrawSubMesh(const RenderPass& pass, const MeshDraw& draw, std::size_t subMesh,
+                                   const GpuMesh& gpu) {
+    const Material& material = *pass.Materials()[draw.firstMaterial + subMesh];
+    const MeshUniforms& u = m_MeshUniforms;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, &draw.model[0][0]);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4f(u.textureTransform, material.mainTextureScale.x, material.mainTextureScale.y,
+                material.mainTextureOffset.x, material.mainTextureOffset.y);
+    glUniform4fv(u.color, 1, &material.color[0]);
+    glUniform3fv(u.emission, 1, &material.emission[0]);
+    glUniform1i(u.lit, material.lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, TextureOf(material.mainTexture ? *material.mainTexture : m_White));
+    const auto& [offset, count] = gpu.subMeshes[subMesh];
+    if (count == 0)
+        return;
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+    ++stats.drawCalls;
+}
+
+void GlRenderer::Impl::DrawEffects(GLenum shape) {
+    glUniformMatrix4fv(m_EffectUniforms.viewProjection, 1, GL_FALSE, &m_ViewProjection[0][0]);
+    glUniform1i(m_EffectUniforms.shape, static_cast<GLint>(shape));
+    glBindVertexArray(m_EffectVao);
+    UploadStream(m_EffectVbo, m_Effects.data(), m_Effects.size() * sizeof(EffectVertex), m_EffectCapacity);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Effects.size()));
+    ++stats.drawCalls;
+}
+
+// Blobs lie flat on the ground plane through their position.
+void GlRenderer::Impl::BuildBlobs(const RenderPass& pass) {
+    m_Effects.clear();
+    for (const ShadowBlob& blob : pass.ShadowBlobs()) {
+        const glm::vec4 color(0.0f, 0.0f, 0.0f, blob.opacity);
+        const glm::vec3 p = blob.position + glm::vec3(0.0f, 0.01f, 0.0f);
+        const glm::vec3 x(blob.radius, 0.0f, 0.0f), z(0.0f, 0.0f, blob.radius);
+        const EffectVertex a{p - x - z, {0.0f, 0.0f}, color}, b{p + x - z, {1.0f, 0.0f}, color},
+            c{p + x + z, {1.0f, 1.0f}, color}, d{p - x + z, {0.0f, 1.0f}, color};
+        m_Effects.insert(m_Effects.end(), {a, b, c, a, c, d});
+    }
+}
+
+void GlRenderer::Impl::BuildRibbonsAndParticles(const RenderPass& pass) {
+    m_Effects.clear();
+    const std::vector<RibbonVertex>& strip = pass.RibbonVertices();
+    for (const Ribbon& ribbon : pass.Ribbons()) {
+        const std::size_t end =
+            std::min<std::size_t>(std::size_t(ribbon.firstVertex) + ribbon.vertexCount, strip.size());
+        for (std::size_t i = ribbon.firstVertex; i + 2 < end; ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                m_Effects.push_back({strip[i + k].position, {0.5f, 0.5f}, strip[i + k].color});
+    }
+    for (const Particle& particle : pass.Particles()) {
+        const glm::vec3 right = m_CameraRight * (particle.size * 0.5f),
+                        up = m_CameraUp * (particle.size * 0.5f);
+        const glm::vec3& p = particle.position;
+        const EffectVertex a{p - right - up, {0.0f, 0.0f}, particle.color},
+            b{p + right - up, {1.0f, 0.0f}, particle.color}, c{p + right + up, {1.0f, 1.0f}, particle.color},
+            d{p - right + up, {0.0f, 1.0f}, particle.color};
+        m_Effects.insert(m_Effects.end(), {a, b, c, a, c, d});
+    }
+}
+
+void GlRenderer::Impl::DrawOverlay(const RenderOverlay& overlay, glm::ivec2 screenSize) {
+    m_Overlay.clear();
+    m_Batches.clear();
+    for (const RenderOverlay::Element& element : overlay.Elements()) {
+        if (element.kind == RenderOverlay::Element::Kind::Rect)
+            AddRect(overlay.Rects()[element.index]);
+        else
+            AddText(overlay.Texts()[element.index], overlay.TextOf(overlay.Texts()[element.index]));
+    }
+    if (m_Overlay.empty())
+        return;
+    m_Batches.back().count = static_cast<GLsizei>(m_Overlay.size()) - m_Batches.back().first;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenSize.x, screenSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_OverlayShader.Id());
+    glUniform2f(m_OverlayScreenSize, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+    glUniform1i(m_OverlayTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_OverlayVao);
+    UploadStream(m_OverlayVbo, m_Overlay.data(), m_Overlay.size() * sizeof(OverlayVertex), m_OverlayCapacity);
+    for (const Batch& batch : m_Batches) {
+        if (batch.count <= 0)
+            continue;
+        glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture : TextureOf(m_White));
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        ++stats.drawCalls;
+        ++stats.overlayDrawCalls;
+    }
+}
+
+void GlRenderer::Impl::AddRect(const OverlayRect& rect) {
+    const glm::vec4 clip = ClipOf(rect.clip);
+    const glm::vec2 half = rect.box.size * 0.5f;
+    const float radius = std::clamp(rect.cornerRadius, 0.0f, std::min(half.x, half.y));
+    if (half.x <= 0.0f || half.y <= 0.0f)
+        return;
+    if (rect.shadowColor.a > 0.0f) {
+        UseOverlayTexture(0);
+        const float soft = std::max(rect.shadowSoftness, 0.0f);
+        const glm::vec2 min = rect.box.position + rect.shadowOffset - soft,
+                        max = min + rect.box.size + 2.0f * soft;
+        AddQuad(min, max, {}, {}, -half - soft, half + soft, rect.shadowColor, {}, {half, radius, soft}, clip,
+                OverlayMode::Shadow);
+    }
+    OverlayMode mode = OverlayMode::Flat;
+    glm::vec4 uv = rect.uvRect;
+    if (rect.texture) {
+        UseOverlayTexture(TextureOf(*rect.texture));
+        mode = OverlayMode::Textured;
+    } else if (rect.renderTexture) {
+        UseOverlayTexture(TargetOf(*rect.renderTexture).color);
+        mode = OverlayMode::Textured;
+        // Render targets hold their rows bottom first.
+        uv.y = 1.0f - rect.uvRect.y;
+        uv.w = 1.0f - rect.uvRect.w;
+    } else {
+        UseOverlayTexture(0);
+    }
+    AddQuad(rect.box.position, rect.box.position + rect.box.size, {uv.x, uv.y}, {uv.z, uv.w}, -half, half,
+            rect.color, {}, {half, radius, 0.0f}, clip, mode);
+}
+
+void GlRenderer::Impl::AddText(const OverlayText& run, std::string_view text) {
+    const Font& font = *run.font;
+    UseOverlayTexture(TextureOf(font.Atlas()));
+    const float perPixel = font.SdfAlphaPerPixel(run.pixelSize);
+    const float smoothing = 0.5f * perPixel;
+    if (run.shadowColor.a > 0.0f)
+        AddTextLayer(run, text, run.shadowOffset, run.shadowColor, run.shadowColor,
+                     {Font::kSdfEdge, Font::kSdfEdge, 2.0f * smoothing, 0.0f});
+    const bool outlined = run.outlineColor.a > 0.0f && run.outlineWidth > 0.0f;
+    const float outlineEdge =
+        outlined ? std::max(Font::kSdfEdge - run.outlineWidth * perPixel, smoothing) : Font::kSdfEdge;
+    // Without an outline the edge colour is the fill's, so soft edges do not darken.
+    const glm::vec4 outline = outlined ? run.outlineColor : glm::vec4(glm::vec3(run.color), 0.0f);
+    AddTextLayer(run, text, {0.0f, 0.0f}, run.color, outline, {Font::kSdfEdge, outlineEdge, smoothing, 0.0f});
+}
+
+void GlRenderer::Impl::AddTextLayer(const OverlayText& run, std::string_view text, glm::vec2 offset,
+                                    glm::vec4 color, glm::vec4 outline, glm::vec4 params) {
+    const Font& font = *run.font;
+    const glm::vec4 clip = ClipOf(run.clip);
+    const glm::vec2 size = font.Measure(text, run.pixelSize);
+    float top = Align(run.box.position.y, run.box.size.y, size.y, run.vertical);
+    for (std::size_t lineStart = 0;;) {
+        const std::string_view line = text.substr(lineStart);
+        const float x =
+            Align(run.box.position.x, run.box.size.x, font.MeasureLine(line, run.pixelSize), run.horizontal);
+        font.ForEachGlyph(line, run.pixelSize, glm::vec2(x, top + font.Ascent(run.pixelSize)) + offset,
+                          [&](const Font::Quad& quad) {
+                              AddQuad(quad.min, quad.max, quad.uvMin, quad.uvMax, {}, {}, color, outline,
+                                      params, clip, OverlayMode::Text);
+                          });
+        const std::size_t newline = text.find('\n', lineStart);
+        if (newline == std::string_view::npos)
+            break;
+        lineStart = newline + 1;
+        top += font.LineHeight(run.pixelSize);
+    }
+}
+
+// Flat pieces draw with any texture bound, so only a change between two real textures starts a batch.
+void GlRenderer::Impl::UseOverlayTexture(GLuint texture) {
+    const auto first = static_cast<GLint>(m_Overlay.size());
+    if (m_Batches.empty()) {
+        m_Batches.push_back({texture, first, 0});
+        return;
+    }
+    Batch& current = m_Batches.back();
+    if (texture == 0 || texture == current.texture)
+        return;
+    if (current.texture == 0) {
+        current.texture = texture;
+        return;
+    }
+    current.count = first - current.first;
+    m_Batches.push_back({texture, first, 0});
+}
+
+void GlRenderer::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                               glm::vec2 localMin, glm::vec2 localMax, glm::vec4 color, glm::vec4 outline,
+                               glm::vec4 params, glm::vec4 clip, OverlayMode mode) {
+    const float m = static_cast<float>(mode);
+    const OverlayVertex a{min, uvMin, color, outline, localMin, params, clip, m};
+    const OverlayVertex b{
+        {max.x, min.y}, {uvMax.x, uvMin.y}, color, outline, {localMax.x, localMin.y}, params, clip, m};
+    const OverlayVertex c{max, uvMax, color, outline, localMax, params, clip, m};
+    const OverlayVertex d{
+        {min.x, max.y}, {uvMin.x, uvMax.y}, color, outline, {localMin.x, localMax.y}, params, clip, m};
+    m_Overlay.insert(m_Overlay.end(), {a, b, c, a, c, d});
+}
+
+const GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshOf(const Mesh& mesh) {
+    auto [found, added] = m_Meshes.try_emplace(&mesh);
+    GpuMesh& gpu = found->second;
+    gpu.lastFrame = m_Frame;
+    if (!added && gpu.version == mesh.Version() && gpu.vertexCount == mesh.vertices.size())
+        return gpu;
+
+    const std::size_t n = mesh.vertices.size();
+    const auto checkLength = [n](std::size_t length, const char* what) {
+        if (length != 0 && length != n)
+            throw Error("Mesh with " + std::to_string(n) + " vertices has " + std::to_string(length) + " " +
+                        what);
+    };
+    checkLength(mesh.normals.size(), "normals");
+    checkLength(mesh.uv.size(), "uvs");
+    checkLength(mesh.colors.size(), "colours");
+    m_MeshStaging.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        m_MeshStaging[i] = {mesh.vertices[i],
+                            mesh.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals[i],
+                            mesh.uv.empty() ? glm::vec2(0.0f) : mesh.uv[i],
+                            mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i]};
+    m_IndexStaging.clear();
+    gpu.subMeshes.clear();
+    for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
+        const std::vector<std::uint32_t>& indices = mesh.subMeshes[s];
+        const std::size_t count = indices.size() / 3 * 3;
+        for (std::size_t i = 0; i < count; ++i)
+            if (indices[i] >= n)
+                throw Error("Mesh sub-mesh " + std::to_string(s) + " uses vertex " +
+                            std::to_string(indices[i]) + " of " + std::to_string(n));
+        gpu.subMeshes.emplace_back(m_IndexStaging.size() * sizeof(std::uint32_t),
+                                   static_cast<GLsizei>(count));
+        m_IndexStaging.insert(m_IndexStaging.end(), indices.begin(),
+                              indices.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+
+    if (added) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ebo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+        constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        SetAttribute(0, 3, stride, offsetof(MeshVertex, position));
+        SetAttribute(1, 3, stride, offsetof(MeshVertex, normal));
+        SetAttribute(2, 2, stride, offsetof(MeshVertex, uv));
+        SetAttribute(3, 4, stride, offsetof(MeshVertex, color));
+    } else {
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), m_MeshStaging.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m_IndexStaging.size() * sizeof(std::uint32_t)),
+                 m_IndexStaging.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.version = mesh.Version();
+    gpu.vertexCount = n;
+    ++stats.meshUploads;
+    return gpu;
+}
+
+GLuint GlRenderer::Impl::TextureOf(const Texture& texture) {
+    auto [found, added] = m_Textures.try_emplace(&texture);
+    GpuTexture& gpu = found->second;
+    gpu.lastFrame = m_Frame;
+    if (!added && gpu.version == texture.Version())
+        return gpu.id;
+    if (added)
+        glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Row 0 of a Texture is its top and lands at v = 0, which is how the shaders sample it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.Pixels().data());
+    const bool nearest = texture.GetFilter() == Texture::Filter::Nearest;
+    if (!nearest)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gpu.version = texture.Version();
+    ++stats.textureUploads;
+    return gpu.id;
+}
+
+GlRenderer::Impl::GpuTarget& GlRenderer::Impl::TargetOf(const RenderTexture& target) {
+    auto [found, added] = m_Targets.try_emplace(target.Id());
+    GpuTarget& gpu = found->second;
+    gpu.lastFrame = m_Frame;
+    if (!added && gpu.version == target.Version())
+        return gpu;
+    if (added) {
+        glGenFramebuffers(1, &gpu.framebuffer);
+        glGenTextures(1, &gpu.color);
+        glGenRenderbuffers(1, &gpu.depth);
+    }
+    gpu.width = target.Width();
+    gpu.height = target.Height();
+    glBindTexture(GL_TEXTURE_2D, gpu.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu.width, gpu.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, gpu.width, gpu.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    // A new target starts cleared rather than holding whatever the driver left there.
+    glViewport(0, 0, gpu.width, gpu.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        throw Error("RenderTexture '" + target.Name() + "' cannot be drawn into (framebuffer status " +
+                    std::to_string(status) + ")");
+    gpu.version = target.Version();
+    return gpu;
+}
+
+// Streams a frame's vertices, growing the buffer only when a frame needs more than any before.
+void GlRenderer::Impl::UploadStream(GLuint buffer, const void* data, std::size_t bytes,
+                                    std::size_t& capacity) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity)
+        capacity = std::max(bytes, capacity * 2);
+    // Re-specifying the store lets the driver hand out fresh memory instead of waiting on the last frame.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GlRenderer::Impl::Evict() {
+    if (m_Frame < kKeepFrames)
+        return;
+    const std::uint64_t oldest = m_Frame - kKeepFrames;
+    for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {
+        if (it->second.lastFrame >= oldest) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ebo);
+        it = m_Meshes.erase(it);
+    }
+    for (auto it = m_Textures.begin(); it != m_Textures.end();) {
+        if (it->second.lastFrame >= oldest || it->first == &m_White) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.id);
+        it = m_Textures.erase(it);
+    }
+    for (auto it = m_Targets.begin(); it != m_Targets.end();) {
+        if (it->second.lastFrame >= oldest) {
+            ++it;
+            continue;
+        }
+        glDeleteFramebuffers(1, &it->second.framebuffer);
+        glDeleteTextures(1, &it->second.color);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        it = m_Targets.erase(it);
+    }
+}
+
+GlRenderer::GlRenderer() : m_Impl(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 drawableSize) {
+    m_Impl->Render(frame, drawableSize);
+}
+
+Texture GlRenderer::ReadPixels(const RenderTexture* target) const {
+    return m_Impl->ReadPixels(target);
+}
+
+void GlRenderer::Screenshot(const std::string& path) const {
+    Png::Write(path, ReadPixels(nullptr));
+}
+
+const GlRenderer::Stats& GlRenderer::LastFrameStats() const {
+    return m_Impl->stats;
+}
+
+void GlRenderer::Forget(const Mesh* mesh) {
+    m_Impl->Forget(mesh);
+}
+
+void GlRenderer::Forget(const Texture* texture) {
+    m_Impl->Forget(texture);
+}
+
+} // namespace Platform

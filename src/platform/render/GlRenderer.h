@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/RenderFrame.h"
+#include "platform/Texture.h"
+
+namespace Platform {
+
+// Draws a RenderFrame with OpenGL 3.3 core (the window's context must be current). Per pass: the sky or
+// clear colour, opaque meshes lit by sun, ambient and fog, shadow blobs, transparent meshes, ribbons and
+// particles; then the overlay over the screen in as few draw calls as its textures allow.
+//
+// GPU copies of meshes, textures and render targets are kept per object and refreshed when its
+// Version() changes; ones not drawn for a few seconds are dropped. Mesh uv (0,0) is the bottom left of
+// a texture; overlay uv rects run down the image, as Texture rows do.
+class GlRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int overlayDrawCalls = 0;
+        int meshUploads = 0;
+        int textureUploads = 0;
+    };
+
+    // Throws Error when a shader does not build.
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Throws Error for a broken mesh (index out of range, attribute arrays of the wrong length).
+    void Render(const RenderFrame& frame, glm::ivec2 drawableSize);
+
+    // The pixels of the screen as last rendered (before Present) or of a render target, top row first.
+    Texture ReadPixels(const RenderTexture* target = nullptr) const;
+    // Writes the screen as last rendered to a PNG file; call before Window::Present.
+    void Screenshot(const std::string& path) const;
+
+    const Stats& LastFrameStats() const;
+
+    // Drops GPU copies made for objects at these addresses, for owners that free one and may make
+    // another in its place within the same few frames.
+    void Forget(const Mesh* mesh);
+    void Forget(const Texture* texture);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+} // namespace Platform

@@ -1,0 +1,233 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/Debug.h"
+#include "platform/Error.h"
+
+namespace Platform {
+
+namespace {
+
+// Lifecycle notices must be acted on before the system suspends us, possibly from its own thread:
+// note them and drop them from the queue so they are reported once.
+int FilterEvent(void* userdata, SDL_Event* event) {
+    auto* window = static_cast<Window*>(userdata);
+    switch (event->type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+        window->NoteWillEnterBackground();
+        return 0;
+    case SDL_APP_TERMINATING:
+        window->NoteTerminating();
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+Key TranslateKey(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_AC_BACK:
+        return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_w:
+        return Key::W;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_s:
+        return Key::S;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_F12:
+        return Key::F12;
+    default:
+        return Key::Unknown;
+    }
+}
+
+std::int64_t MouseButtonId(std::uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_MIDDLE:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    default:
+        return static_cast<std::int64_t>(button) - 1;
+    }
+}
+
+} // namespace
+
+Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
+    if (settings.width <= 0 || settings.height <= 0)
+        throw Error("Window size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                    " is unusable");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw Error(std::string("SDL video cannot start: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                settings.width, settings.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_Window) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Error("Window '" + settings.title + "' cannot be created: " + reason);
+    }
+    m_Context = SDL_GL_CreateContext(m_Window);
+    if (!m_Context || epoxy_gl_version() < 33) {
+        const std::string reason = m_Context ? "OpenGL 3.3 is not available" : SDL_GetError();
+        if (m_Context)
+            SDL_GL_DeleteContext(m_Context);
+        SDL_DestroyWindow(m_Window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Error("OpenGL 3.3 core context cannot be created: " + reason);
+    }
+    m_VsyncActive = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync)
+        SDL_GL_SetSwapInterval(0);
+    SDL_SetEventFilter(FilterEvent, this);
+    m_LastPresent = SDL_GetPerformanceCounter();
+    const glm::ivec2 drawable = DrawableSize();
+    Debug::Logf("Window {}x{} (drawable {}x{}), {}, vsync {}", settings.width, settings.height, drawable.x,
+                drawable.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                m_VsyncActive ? "on" : "off");
+}
+
+Window::~Window() {
+    SDL_SetEventFilter(nullptr, nullptr);
+    SDL_GL_DeleteContext(m_Context);
+    SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_Window, &width, &height);
+    return {width, height};
+}
+
+void Window::PollEvents(std::vector<InputEvent>& out) {
+    const glm::vec2 scale = PointsToPixels();
+    const glm::vec2 drawable(DrawableSize());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        InputEvent input;
+        switch (event.type) {
+        case SDL_QUIT:
+            input.type = InputEvent::Type::CloseRequested;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                input.type = InputEvent::Type::CloseRequested;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                input.type = InputEvent::Type::Resized;
+                input.size = DrawableSize();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                input.type = InputEvent::Type::Minimized;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                input.type = InputEvent::Type::Restored;
+                break;
+            default:
+                continue;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // A touch also arrives as a made-up mouse click; the touch itself is reported below.
+            if (event.button.which == SDL_TOUCH_MOUSEID)
+                continue;
+            input.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
+                                                           : InputEvent::Type::PointerUp;
+            input.pointerId = MouseButtonId(event.button.button);
+            input.position =
+                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * scale;
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
+                continue;
+            input.type = InputEvent::Type::PointerMove;
+            input.position =
+                glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * scale;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            input.type = event.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                         : event.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                      : InputEvent::Type::PointerMove;
+            input.pointerKind = PointerKind::Touch;
+            input.pointerId = event.tfinger.fingerId;
+            input.position = glm::vec2(event.tfinger.x, event.tfinger.y) * drawable;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            input.type = event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            input.key = TranslateKey(event.key.keysym.sym);
+            input.repeat = event.key.repeat != 0;
+            break;
+        default:
+            continue;
+        }
+        out.push_back(input);
+    }
+    if (m_WillEnterBackground.exchange(false)) {
+        InputEvent input;
+        input.type = InputEvent::Type::WillEnterBackground;
+        out.push_back(input);
+    }
+    if (m_Terminating.exchange(false)) {
+        InputEvent input;
+        input.type = InputEvent::Type::Terminating;
+        out.push_back(input);
+    }
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(m_Window);
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    if (!m_VsyncActive && m_FrameCap > 0) {
+        const std::uint64_t frame = frequency / static_cast<std::uint64_t>(m_FrameCap);
+        const std::uint64_t elapsed = SDL_GetPerformanceCounter() - m_LastPresent;
+        if (elapsed < frame)
+            SDL_Delay(static_cast<std::uint32_t>((frame - elapsed) * 1000u / frequency));
+    }
+    m_LastPresent = SDL_GetPerformanceCounter();
+}
+
+glm::vec2 Window::PointsToPixels() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_Window, &width, &height);
+    const glm::vec2 drawable(DrawableSize());
+    if (width <= 0 || height <= 0)
+        return glm::vec2(1.0f);
+    return drawable / glm::vec2(static_cast<float>(width), static_cast<float>(height));
+}
+
+} // namespace Platform

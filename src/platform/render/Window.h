@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/InputEvent.h"
+
+struct SDL_Window;
+
+namespace Platform {
+
+struct WindowSettings {
+    std::string title = "Streakline";
+    int width = 1280; // in window points; the drawable may be larger on high-DPI screens
+    int height = 720;
+    bool vsync = true;
+    // Frames per second Present() holds to when vsync is off or refused; 0 leaves the loop unpaced.
+    int frameCap = 60;
+};
+
+// The game's one window with its OpenGL 3.3 core context, current on the creating thread. Events come
+// out as InputEvents in drawable pixels. The phone's lifecycle notices may arrive on another thread;
+// they are caught as flags and handed out by the next PollEvents.
+class Window {
+public:
+    // Throws Error with the window system's reason when the window or the context cannot be made.
+    explicit Window(const WindowSettings& settings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    glm::ivec2 DrawableSize() const;
+    bool VsyncActive() const { return m_VsyncActive; }
+
+    // Appends the events that arrived since the last call; the caller clears the list.
+    void PollEvents(std::vector<InputEvent>& out);
+    // Shows the frame just drawn, then waits out the frame cap when vsync does not pace the loop.
+    void Present();
+
+    // Called by the event filter, on whatever thread delivers the notice.
+    void NoteWillEnterBackground() { m_WillEnterBackground.store(true); }
+    void NoteTerminating() { m_Terminating.store(true); }
+
+private:
+    glm::vec2 PointsToPixels() const;
+
+    SDL_Window* m_Window = nullptr;
+    void* m_Context = nullptr;
+    bool m_VsyncActive = false;
+    int m_FrameCap = 0;
+    std::uint64_t m_LastPresent = 0;
+    std::atomic<bool> m_WillEnterBackground{false};
+    std::atomic<bool> m_Terminating{false};
+};
+
+} // namespace Platform

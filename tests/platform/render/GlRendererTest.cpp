@@ -1,0 +1,298 @@
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/Error.h"
+#include "platform/Font.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/RenderFrame.h"
+#include "platform/RenderTexture.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Window.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using namespace Platform;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+const glm::vec3 kSkyTop(0.30f, 0.55f, 0.95f);
+const glm::vec3 kSkyHorizon(0.95f, 0.96f, 1.0f);
+const glm::vec4 kPanel(0.2f, 0.8f, 0.3f, 1.0f);
+const glm::vec4 kBadge(0.1f, 0.2f, 0.9f, 1.0f);
+
+// A unit cube standing on the origin: the sides in sub-mesh 0, the top face in sub-mesh 1.
+Mesh MakeCube() {
+    Mesh mesh;
+    const std::array<glm::vec3, 6> normals{glm::vec3(1, 0, 0),  glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1),
+                                           glm::vec3(0, 0, -1), glm::vec3(0, -1, 0), glm::vec3(0, 1, 0)};
+    mesh.subMeshes.resize(2);
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 u = n.y != 0.0f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 v = glm::cross(n, u);
+        const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (const glm::vec2& corner :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            mesh.vertices.push_back(glm::vec3(0, 0.5f, 0) + 0.5f * (n + corner.x * u + corner.y * v));
+            mesh.normals.push_back(n);
+            mesh.uv.push_back(corner * 0.5f + 0.5f);
+        }
+        auto& indices = mesh.subMeshes[n.y > 0.0f ? 1 : 0];
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh.RecalculateBounds();
+    return mesh;
+}
+
+// A flat square of ground around the origin.
+Mesh MakeGround() {
+    Mesh mesh;
+    mesh.vertices = {{-6, 0, -6}, {6, 0, -6}, {6, 0, 6}, {-6, 0, 6}};
+    mesh.normals.assign(4, glm::vec3(0, 1, 0));
+    mesh.subMeshes = {{0, 1, 2, 0, 2, 3}};
+    mesh.MarkChanged();
+    return mesh;
+}
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    // One window serves the whole suite and lives until the process ends: tearing down the GL driver
+    // leaves allocations behind that the leak checker would blame on the tests.
+    static Window* SharedWindow(std::string& failure) {
+        static std::string reason;
+        static Window* window = [] {
+            // Offscreen needs no display; newer SDL only uses it when asked.
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            try {
+                return new Window(WindowSettings{"GlRendererTest", kWidth, kHeight, false, 0});
+            } catch (const Error& error) {
+                reason = error.what();
+                return static_cast<Window*>(nullptr);
+            }
+        }();
+        failure = reason;
+        return window;
+    }
+
+    void SetUp() override {
+        std::string failure;
+        m_Window = SharedWindow(failure);
+        if (!m_Window)
+            GTEST_SKIP() << "no GL context here: " << failure;
+        m_Renderer = std::make_unique<GlRenderer>();
+        m_Red.color = {0.9f, 0.15f, 0.1f, 1.0f};
+        m_Yellow.color = {1.0f, 0.85f, 0.2f, 1.0f};
+        m_Grass.color = {0.6f, 0.6f, 0.6f, 1.0f};
+    }
+
+    RenderPass& AddWorldPass() {
+        RenderPass& pass = m_Frame.AddPass();
+        pass.background = RenderPass::Background::Sky;
+        pass.skyTop = kSkyTop;
+        pass.skyHorizon = kSkyHorizon;
+        pass.camera.position = {0.0f, 1.5f, 4.0f};
+        pass.camera.view = glm::lookAt(pass.camera.position, glm::vec3(0.0f, 0.8f, 0.0f), glm::vec3(0, 1, 0));
+        pass.camera.projection =
+            glm::perspective(glm::radians(60.0f), float(kWidth) / float(kHeight), 0.1f, 100.0f);
+        pass.sun.direction = {0.3f, -0.8f, -0.5f}; // from above and behind the camera
+        return pass;
+    }
+
+    // The scene of a typical screen: an avatar badge drawn into a render texture, the world with sky
+    // and a figure, then a panel, the badge and a label.
+    void BuildScene() {
+        m_Frame.Clear();
+        RenderPass& badge = m_Frame.AddPass();
+        badge.target = &m_Target;
+        badge.clearColor = kBadge;
+
+        RenderPass& world = AddWorldPass();
+        const std::array<const Material*, 2> cube{&m_Red, &m_Yellow};
+        world.AddMesh(m_Cube, cube, glm::mat4(1.0f));
+
+        RenderOverlay& overlay = m_Frame.Overlay();
+        OverlayRect panel;
+        panel.box = {{220.0f, 120.0f}, {80.0f, 40.0f}};
+        panel.color = kPanel;
+        panel.cornerRadius = 12.0f;
+        panel.shadowColor = {0.0f, 0.0f, 0.0f, 0.4f};
+        overlay.AddRect(panel);
+        OverlayText label;
+        label.font = &Font();
+        label.pixelSize = 28.0f;
+        label.outlineColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        label.box = {{10.0f, 130.0f}, {140.0f, 40.0f}};
+        overlay.AddText("Hi 12.3K", label);
+        OverlayRect avatar;
+        avatar.box = {{270.0f, 10.0f}, {40.0f, 40.0f}};
+        avatar.renderTexture = &m_Target;
+        avatar.cornerRadius = 20.0f;
+        overlay.AddRect(avatar);
+    }
+
+    static glm::ivec2 ToPixel(const RenderPass& pass, glm::vec3 world) {
+        const glm::vec4 clip = pass.camera.projection * pass.camera.view * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {int((ndc.x * 0.5f + 0.5f) * kWidth), int((0.5f - ndc.y * 0.5f) * kHeight)};
+    }
+
+    static const Platform::Font& Font() {
+        static const Platform::Font font(Platform::Font::FindDefaultPath());
+        return font;
+    }
+
+    Window* m_Window = nullptr;
+    std::unique_ptr<GlRenderer> m_Renderer;
+    RenderFrame m_Frame;
+    RenderTexture m_Target{32, 32, "Avatar"};
+    Mesh m_Cube = MakeCube();
+    Mesh m_Ground = MakeGround();
+    Material m_Red, m_Yellow, m_Grass;
+};
+
+void ExpectColor(const Texture& image, glm::ivec2 at, glm::vec3 expected, float tolerance) {
+    const glm::vec4 got = image.GetPixel(at.x, at.y);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], expected[c], tolerance) << "channel " << c << " at " << at.x << "," << at.y;
+}
+
+TEST_F(GlRendererTest, DrawsSkyLitMeshPanelBadgeAndText) {
+    BuildScene();
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    const Texture image = m_Renderer->ReadPixels();
+    m_Renderer->Screenshot("GlRendererTest.png");
+    ASSERT_EQ(image.Width(), kWidth);
+    ASSERT_EQ(image.Height(), kHeight);
+
+    ExpectColor(image, {kWidth / 2, 0}, kSkyTop, 0.05f);
+
+    // The cube's front faces the sun: red and brighter than its ambient share alone.
+    const glm::ivec2 front = ToPixel(m_Frame.Passes()[1], {0.0f, 0.4f, 0.5f});
+    const glm::vec4 red = image.GetPixel(front.x, front.y);
+    EXPECT_GT(red.r, 0.6f);
+    EXPECT_LT(red.g, 0.35f);
+    EXPECT_LT(red.b, 0.35f);
+    const glm::ivec2 top = ToPixel(m_Frame.Passes()[1], {0.0f, 1.0f, 0.1f});
+    EXPECT_GT(image.GetPixel(top.x, top.y).g, 0.5f) << "the top face has its own yellow material";
+
+    // The panel is flat in its middle and rounded at its corners.
+    ExpectColor(image, {260, 140}, glm::vec3(kPanel), 2.0f / 255.0f);
+    const glm::vec4 corner = image.GetPixel(221, 121);
+    EXPECT_GT(glm::length(glm::vec3(corner) - glm::vec3(kPanel)), 0.3f)
+        << "the corner shows what lies behind";
+
+    // The badge shows what its render-texture pass drew.
+    ExpectColor(image, {290, 30}, glm::vec3(kBadge), 2.0f / 255.0f);
+    ExpectColor(m_Renderer->ReadPixels(&m_Target), {16, 16}, glm::vec3(kBadge), 2.0f / 255.0f);
+
+    // The label has white fill and dark outline pixels.
+    int white = 0, dark = 0;
+    for (int y = 130; y < 170; ++y)
+        for (int x = 10; x < 150; ++x) {
+            const glm::vec4 p = image.GetPixel(x, y);
+            white += p.r > 0.9f && p.g > 0.9f && p.b > 0.9f ? 1 : 0;
+            dark += p.r < 0.15f && p.g < 0.15f && p.b < 0.15f ? 1 : 0;
+        }
+    EXPECT_GT(white, 60);
+    EXPECT_GT(dark, 60);
+}
+
+TEST_F(GlRendererTest, ShadowBlobsRibbonsAndParticlesBlendOverTheWorld) {
+    RenderPass& pass = AddWorldPass();
+    const std::array<const Material*, 1> grass{&m_Grass};
+    pass.AddMesh(m_Ground, grass, glm::mat4(1.0f));
+    pass.AddShadowBlob({{-1.5f, 0.0f, 0.0f}, 0.6f, 0.5f});
+    const glm::vec4 trail(1.0f, 0.0f, 1.0f, 0.5f);
+    const std::array<RibbonVertex, 4> strip{RibbonVertex{{1.0f, 0.0f, 0.0f}, trail},
+                                            {{1.4f, 0.0f, 0.0f}, trail},
+                                            {{1.0f, 1.0f, 0.0f}, trail},
+                                            {{1.4f, 1.0f, 0.0f}, trail}};
+    pass.AddRibbon(strip);
+    pass.AddParticle({{0.0f, 2.0f, 0.0f}, 0.4f, {1.0f, 1.0f, 0.0f, 1.0f}});
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    const Texture image = m_Renderer->ReadPixels();
+
+    const glm::ivec2 blob = ToPixel(pass, {-1.5f, 0.0f, 0.0f});
+    const glm::ivec2 open = ToPixel(pass, {-1.5f, 0.0f, 1.2f});
+    EXPECT_LT(image.GetPixel(blob.x, blob.y).r, image.GetPixel(open.x, open.y).r - 0.1f);
+
+    // Half-transparent magenta over grey ground or sky keeps some of each.
+    const glm::vec4 ribbon =
+        image.GetPixel(ToPixel(pass, {1.2f, 0.5f, 0.0f}).x, ToPixel(pass, {1.2f, 0.5f, 0.0f}).y);
+    EXPECT_GT(ribbon.r, ribbon.g + 0.2f);
+    EXPECT_GT(ribbon.g, 0.1f);
+
+    const glm::ivec2 spark = ToPixel(pass, {0.0f, 2.0f, 0.0f});
+    ExpectColor(image, spark, {1.0f, 1.0f, 0.0f}, 2.0f / 255.0f);
+}
+
+TEST_F(GlRendererTest, KeepsGpuCopiesUntilAVersionChangesAndBatchesTheOverlay) {
+    BuildScene();
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    const GlRenderer::Stats first = m_Renderer->LastFrameStats();
+    EXPECT_EQ(first.meshUploads, 1);
+    EXPECT_GE(first.textureUploads, 1); // the font atlas at least
+
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    GlRenderer::Stats steady = m_Renderer->LastFrameStats();
+    EXPECT_EQ(steady.meshUploads, 0);
+    EXPECT_EQ(steady.textureUploads, 0);
+    // Sky, one call per sub-mesh of the cube, and the overlay in two: font atlas, then the badge texture.
+    EXPECT_EQ(steady.overlayDrawCalls, 2);
+    EXPECT_EQ(steady.drawCalls, 1 + 2 + 2);
+
+    m_Cube.MarkChanged();
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    EXPECT_EQ(m_Renderer->LastFrameStats().meshUploads, 1);
+}
+
+TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    BuildScene();
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    Testing::AllocationCounter counter;
+    counter.Start();
+    for (int i = 0; i < 3; ++i) {
+        BuildScene();
+        m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    }
+    counter.Stop();
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+TEST_F(GlRendererTest, BrokenMeshesFailWithTheirProblem) {
+    struct Case {
+        const char* problem;
+        void (*breakMesh)(Mesh&);
+    };
+    const std::array<Case, 3> cases{{
+        {"uses vertex 24 of 24", [](Mesh& mesh) { mesh.subMeshes[0][2] = 24; }},
+        {"has 3 normals", [](Mesh& mesh) { mesh.normals.resize(3); }},
+        {"has 1 uvs", [](Mesh& mesh) { mesh.uv.resize(1); }},
+    }};
+    for (const Case& c : cases) {
+        Mesh mesh = MakeCube();
+        c.breakMesh(mesh);
+        mesh.MarkChanged();
+        m_Frame.Clear();
+        const std::array<const Material*, 1> red{&m_Red};
+        AddWorldPass().AddMesh(mesh, red, glm::mat4(1.0f));
+        try {
+            m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+            ADD_FAILURE() << "drew a mesh that " << c.problem;
+        } catch (const Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+        m_Renderer->Forget(&mesh);
+    }
+    EXPECT_THROW(m_Renderer->ReadPixels(&m_Target), Error) << "nothing drew into the badge yet";
+}
+
+} // namespace
