@@ -4,6 +4,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/DataFolder.h"
+#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 
 Session::Session(Options options, std::unique_ptr<Platform::Game> game)
@@ -34,6 +35,12 @@ void Session::Step() {
 
 void Session::Quit() { m_Engine->Quit(); }
 
+void Session::ClickIfShown(std::string_view name) {
+    if (const Platform::RectTransform* element = m_Input->FindByName(name);
+        element && element->GetGameObject().ActiveInHierarchy())
+        m_Input->ClickElement(name);
+}
+
 void Session::FeedAutoplay() {
     const double frameEnd = m_Engine->TimeExact() + FrameSeconds;
     if (m_Options.tapsPerSecond > 0.0) {
@@ -49,8 +56,8 @@ void Session::FeedAutoplay() {
     // Twice a second a keen player presses what the screen offers.
     if (m_Engine->FrameCount() % 30 == 0) {
         if (m_Options.autoNext)
-            m_Input->ClickElement("NextButton");
+            ClickIfShown("NextButton");
         if (m_Options.autoBuy)
-            m_Input->ClickElement("NextTrailBuyButton");
+            ClickIfShown("NextTrailBuyButton");
     }
 }

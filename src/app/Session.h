@@ -45,6 +45,7 @@ public:
 
 private:
     void FeedAutoplay();
+    void ClickIfShown(std::string_view name);
 
     Options m_Options;
     std::unique_ptr<Platform::Game> m_Game;
