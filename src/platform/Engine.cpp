@@ -252,15 +252,8 @@ void Engine::EndOfFrame() {
         GameObject& object = component->GetGameObject();
         if (object.m_Destroying)
             continue; // goes with its object
-        StopCoroutines(*component);
-        if (component->m_EnableCalled) {
-            component->m_EnableCalled = false;
-            component->OnDisable();
-        }
-        if (component->m_Awoken)
-            component->OnDestroy();
-        std::replace(m_Registry.begin(), m_Registry.end(), component, static_cast<Component*>(nullptr));
-        std::replace(m_StartQueue.begin(), m_StartQueue.end(), component, static_cast<Component*>(nullptr));
+        TearDown(*component);
+        Unregister(*component);
         auto& owned = object.m_Components;
         owned.erase(std::remove_if(owned.begin(), owned.end(),
                                    [&](const std::unique_ptr<Component>& held) { return held.get() == component; }),
@@ -287,29 +280,34 @@ void Engine::DestroyNow(GameObject& root) {
         for (Transform* child : subtree[i]->GetTransform().Children())
             subtree.push_back(&child->GetGameObject());
 
-    for (GameObject* object : subtree) {
-        for (auto& component : object->m_Components) {
-            StopCoroutines(*component);
-            if (component->m_EnableCalled) {
-                component->m_EnableCalled = false;
-                component->OnDisable();
-            }
-            if (component->m_Awoken)
-                component->OnDestroy();
-        }
-    }
+    for (GameObject* object : subtree)
+        for (auto& component : object->m_Components)
+            TearDown(*component);
     root.GetTransform().DetachFromParent();
     // Children before parents, so every parent link stays valid until its child is gone.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* object = *it;
-        for (auto& component : object->m_Components) {
-            std::replace(m_Registry.begin(), m_Registry.end(), component.get(), static_cast<Component*>(nullptr));
-            std::replace(m_StartQueue.begin(), m_StartQueue.end(), component.get(), static_cast<Component*>(nullptr));
-        }
+        for (auto& component : object->m_Components)
+            Unregister(*component);
         m_WakeQueue.erase(std::remove(m_WakeQueue.begin(), m_WakeQueue.end(), object), m_WakeQueue.end());
         object->GetScene()->Release(*object).reset();
     }
     m_RegistryHasHoles = true;
+}
+
+void Engine::TearDown(Component& component) {
+    StopCoroutines(component);
+    if (component.m_EnableCalled) {
+        component.m_EnableCalled = false;
+        component.OnDisable();
+    }
+    if (component.m_Awoken)
+        component.OnDestroy();
+}
+
+void Engine::Unregister(Component& component) {
+    std::replace(m_Registry.begin(), m_Registry.end(), &component, static_cast<Component*>(nullptr));
+    std::replace(m_StartQueue.begin(), m_StartQueue.end(), &component, static_cast<Component*>(nullptr));
 }
 
 void Engine::DestroyScene(Scene& scene) {

@@ -112,6 +112,9 @@ private:
     void ResumeCoroutines();
     void EndOfFrame();
     void DestroyNow(GameObject& object);
+    // The last hooks of a component that is going: its sequences stop, OnDisable, OnDestroy.
+    void TearDown(Component& component);
+    void Unregister(Component& component);
     void DestroyScene(Scene& scene);
     static void MarkSubtreeDestroying(GameObject& object);
 
