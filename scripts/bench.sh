@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTREAKLINE_TESTS=OFF >/dev/null
-cmake --build build/bench --target streakline streakline_bench
+cmake --build build/bench --target streakline streakline_bench >/dev/null
 
 filter="${1:-.}"
 echo "## Benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m))"
@@ -17,7 +17,7 @@ echo '| --- | ---: | ---: | ---: |'
   python3 -c '
 import json, sys
 for b in json.load(sys.stdin)["benchmarks"]:
-    print(f"| {b[\"name\"]} | {b[\"real_time\"]:.1f} {b[\"time_unit\"]} | {b[\"cpu_time\"]:.1f} {b[\"time_unit\"]} | {b[\"iterations\"]} |")'
+    print("| %s | %.1f %s | %.1f %s | %d |" % (b["name"], b["real_time"], b["time_unit"], b["cpu_time"], b["time_unit"], b["iterations"]))'
 
 # Instructions per main-mode frame: the difference between a run of 30 s and one of 10 s of game time,
 # both tapping, divided by the 1,200 frames between them.
