@@ -14,7 +14,9 @@
 
 namespace MyGame {
 
-void GameMain::SetPlayer(Player* player) { m_Player = Platform::Ref<Player>(player); }
+void GameMain::SetPlayer(Player* player) {
+    m_Player = Platform::Ref<Player>(player);
+}
 
 void GameMain::OnMainBgTapped() {
     if (!fsm.HasState() || fsm.State() != States::Main)
@@ -23,13 +25,17 @@ void GameMain::OnMainBgTapped() {
     GetPlayer().SetIsClicking(true);
 }
 
-void GameMain::StartCompetition() { LoadCompetition(); }
+void GameMain::StartCompetition() {
+    LoadCompetition();
+}
 
-void GameMain::GotoNextLevel() { LoadMain(); }
+void GameMain::GotoNextLevel() {
+    LoadMain();
+}
 
 void GameMain::EndCompetition() {
     DataManager::Instance().ResetCompetitionCountdownTime();
-    DataManager::Instance().Save(Player::Instance().GetPlayerData());
+    DataManager::Instance().Save(GetPlayer().GetPlayerData());
     fsm.ChangeState(States::Loading);
     SceneLoader::Instance().Unload("Competition", [this] { LoadMain(); });
 }
@@ -47,8 +53,8 @@ void GameMain::OnPlayerLevelComplete() {
     MapManager::Instance().CurrentMap()->ShowConfetti();
 
     Platform::Engine& engine = Platform::Engine::Current();
-    engine.Timers().After(engine.TimeExact(), 2.0f, [] {
-        Player::Instance().GetPlayerData().SetLevelDistance(0.0f);
+    engine.Timers().After(engine.TimeExact(), 2.0f, [&player] {
+        player.GetPlayerData().SetLevelDistance(0.0f);
         UIMain::Instance().OnLevelComplete();
     });
 }
@@ -112,7 +118,7 @@ void GameMain::Main_Update() {
 }
 
 void GameMain::Main_Exit() {
-    DataManager::Instance().Save(Player::Instance().GetPlayerData());
+    DataManager::Instance().Save(GetPlayer().GetPlayerData());
     SceneLoader::Instance().Unload("Main");
     GetPlayer().GetGameObject().SetActive(false);
 }
@@ -125,9 +131,13 @@ void GameMain::Awake() {
     PLATFORM_BIND_STATE(fsm, this, GameMain, Competition);
 }
 
-void GameMain::Start() { fsm.ChangeState(States::Init); }
+void GameMain::Start() {
+    fsm.ChangeState(States::Init);
+}
 
-void GameMain::Update() { fsm.Update(); }
+void GameMain::Update() {
+    fsm.Update();
+}
 
 void GameMain::OnApplicationQuit() {
     if (Player* player = m_Player.Get(); player && player->DataLoaded())
@@ -145,8 +155,9 @@ void GameMain::LoadCompetition() {
 }
 
 void GameMain::AddPlayerIncome() {
-    const std::int64_t amount = Player::Instance().IncomeMoney();
-    Player::Instance().GetPlayerData().AddMoney(amount);
+    Player& player = GetPlayer();
+    const std::int64_t amount = player.IncomeMoney();
+    player.GetPlayerData().AddMoney(amount);
     Platform::Random& random = Platform::Engine::Current().GetRandom();
     const int x = random.Range(-150, 150);
     const int y = random.Range(-50, 150);

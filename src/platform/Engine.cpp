@@ -26,9 +26,13 @@ Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
 Engine::~Engine() {
     // Tweens of this engine's objects must not outlive them.
     TweenEngine::Instance().Clear();
-    for (auto& running : m_Coroutines)
-        running.handle.destroy();
-    m_Coroutines.clear();
+    // Stopped sequences leave empty slots until the next resume pass; and a frame's locals may start or
+    // stop sequences as they go, so the list is taken out before the frames are destroyed.
+    std::vector<RunningCoroutine> running;
+    running.swap(m_Coroutines);
+    for (RunningCoroutine& sequence : running)
+        if (sequence.handle)
+            sequence.handle.destroy();
     m_Registry.clear();
     m_StartQueue.clear();
     m_SceneManager.reset();
@@ -41,7 +45,9 @@ Engine& Engine::Current() {
     return *g_Current;
 }
 
-bool Engine::HasCurrent() { return g_Current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_Current != nullptr;
+}
 
 void Engine::Step(float deltaSeconds) {
     if (!(deltaSeconds >= 0.0f))
@@ -78,7 +84,8 @@ void Engine::Quit() {
         return;
     m_HasQuit = true;
     for (std::size_t i = 0; i < m_Registry.size(); ++i)
-        if (Component* component = m_Registry[i]; component && component->m_Awoken && !component->m_Destroying)
+        if (Component* component = m_Registry[i];
+            component && component->m_Awoken && !component->m_Destroying)
             component->OnApplicationQuit();
 }
 
@@ -112,7 +119,8 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (&component == &component.GetGameObject().GetTransform())
-        throw Error("A transform cannot be destroyed on its own; destroy the object '" + component.Name() + "'");
+        throw Error("A transform cannot be destroyed on its own; destroy the object '" + component.Name() +
+                    "'");
     if (component.m_Destroying)
         return;
     component.m_Destroying = true;
@@ -133,7 +141,8 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
         m_PersistentScene->Adopt(member->GetScene()->Release(*member));
 }
 
-Engine::BuildScope::BuildScope(Engine& engine, Scene* target) : m_Engine(engine), m_PreviousTarget(engine.m_BuildTarget) {
+Engine::BuildScope::BuildScope(Engine& engine, Scene* target)
+    : m_Engine(engine), m_PreviousTarget(engine.m_BuildTarget) {
     ++m_Engine.m_BuildDepth;
     if (target)
         m_Engine.m_BuildTarget = target;
@@ -186,7 +195,9 @@ void Engine::StopCoroutines(const Component& owner) {
         }
 }
 
-void Engine::Register(Component& component) { m_Registry.push_back(&component); }
+void Engine::Register(Component& component) {
+    m_Registry.push_back(&component);
+}
 
 void Engine::QueueStart(Component& component) {
     if (component.m_StartQueued)
@@ -195,7 +206,9 @@ void Engine::QueueStart(Component& component) {
     m_StartQueue.push_back(&component);
 }
 
-void Engine::QueueWake(GameObject& object) { m_WakeQueue.push_back(&object); }
+void Engine::QueueWake(GameObject& object) {
+    m_WakeQueue.push_back(&object);
+}
 
 void Engine::RunStarts() {
     // A Start may enable more components; they start in this same pass.
@@ -255,9 +268,10 @@ void Engine::EndOfFrame() {
         TearDown(*component);
         Unregister(*component);
         auto& owned = object.m_Components;
-        owned.erase(std::remove_if(owned.begin(), owned.end(),
-                                   [&](const std::unique_ptr<Component>& held) { return held.get() == component; }),
-                    owned.end());
+        owned.erase(
+            std::remove_if(owned.begin(), owned.end(),
+                           [&](const std::unique_ptr<Component>& held) { return held.get() == component; }),
+            owned.end());
         m_RegistryHasHoles = true;
     }
     m_ComponentDestroyQueue.clear();

@@ -19,13 +19,24 @@ using Key = Constant::SaveKey;
 
 void DataManager::Init() {
     Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
-    for (const std::string_view key : Key::All)
-        if (!writer.HasKey(key))
-            writer.Write(key, key == Key::MapLevel || key == Key::TrailLevel || key == Key::SelectedTrail ||
-                                      key == Key::CharacterLevel || key == Key::SelectedCharacter
-                                  ? std::int32_t{1}
-                                  : std::int32_t{0});
-    writer.Commit();
+    // A present value that cannot be read as its type stops start-up here, before anything is written,
+    // so a damaged file stays exactly as it was. A complete file is not rewritten.
+    bool missing = !Platform::FileSystem::Current().Exists(writer.File());
+    for (const std::string_view key : Key::All) {
+        if (writer.HasKey(key)) {
+            if (key == Key::LevelDistance)
+                static_cast<void>(writer.Read<float>(key));
+            else if (key == Key::Money)
+                static_cast<void>(writer.Read<std::int64_t>(key));
+            else
+                static_cast<void>(writer.Read<std::int32_t>(key));
+            continue;
+        }
+        missing = true;
+        writer.Write(key, key == Key::LevelDistance || key == Key::Money ? std::int32_t{0} : std::int32_t{1});
+    }
+    if (missing)
+        writer.Commit();
     m_CompetitionCountdownTime = Platform::Time::time() + CompetitionCountdown;
 }
 
@@ -36,8 +47,10 @@ std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
     data->SetLevelDistance(Platform::SaveStore::OpenReader(FileName).Read<float>(Key::LevelDistance));
     data->SetTrailLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::TrailLevel));
     data->SetSeletedTrailId(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedTrail));
-    data->SetCharacterLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::CharacterLevel));
-    data->SetSeletedCharacter(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedCharacter));
+    data->SetCharacterLevel(
+        Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::CharacterLevel));
+    data->SetSeletedCharacter(
+        Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedCharacter));
     data->SetMoney(Platform::SaveStore::OpenReader(FileName).Read<std::int64_t>(Key::Money));
     if (DBManager::HasInstance())
         MakeUsable(*data, DBManager::Instance().TrailsCount(), DBManager::Instance().CharctersCount());
@@ -84,10 +97,11 @@ CompetitionStoredData& DataManager::GetCompetitionStoredData() {
     if (files.Exists(file)) {
         const std::string text = files.ReadText(file);
         const std::string where = "Competition file '" + file.string() + "'";
-        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        // Empty text, like null, holds no wins yet.
+        const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+        const nlohmann::json parsed = blank ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
         if (parsed.is_discarded())
             throw Platform::Error(where + " is not valid JSON");
-        // Empty text or null holds no wins yet.
         if (!parsed.is_null()) {
             if (!parsed.is_object())
                 throw Platform::Error(where + " must hold a JSON object of win counts");
@@ -103,9 +117,11 @@ CompetitionStoredData& DataManager::GetCompetitionStoredData() {
                 } catch (const std::exception&) {
                     throw Platform::Error(where + ": member '" + name + "' is not a level number");
                 }
-                if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<std::int32_t>::min() ||
+                if (!value.is_number_integer() ||
+                    value.get<long long>() < std::numeric_limits<std::int32_t>::min() ||
                     value.get<long long>() > std::numeric_limits<std::int32_t>::max())
-                    throw Platform::Error(where + ": the win count of level " + name + " is not a 32-bit whole number");
+                    throw Platform::Error(where + ": the win count of level " + name +
+                                          " is not a 32-bit whole number");
                 data->data[level] = value.get<std::int32_t>();
             }
         }
@@ -132,13 +148,17 @@ void DataManager::SaveCompetitionStoredData() {
     }
 }
 
-void DataManager::FireCompetitionCountdownTime() { m_CompetitionCountdownTime = Platform::Time::time(); }
+void DataManager::FireCompetitionCountdownTime() {
+    m_CompetitionCountdownTime = Platform::Time::time();
+}
 
 void DataManager::ResetCompetitionCountdownTime() {
     m_CompetitionCountdownTime = Platform::Time::time() + CompetitionCountdown;
 }
 
-float DataManager::CompetitionRemainTime() const { return m_CompetitionCountdownTime - Platform::Time::time(); }
+float DataManager::CompetitionRemainTime() const {
+    return m_CompetitionCountdownTime - Platform::Time::time();
+}
 
 std::filesystem::path DataManager::CompetitionFilePath() {
     return Platform::DataFolder::Path() / "CompetitionData.json";
@@ -146,8 +166,8 @@ std::filesystem::path DataManager::CompetitionFilePath() {
 
 void DataManager::MakeUsable(PlayerData& data, int trailsCount, int charactersCount) {
     const auto warn = [](std::string_view key, auto value, auto used) {
-        Platform::Debug::LogWarningf("Save key '{}' holds {}, which the game cannot use; playing with {}", key, value,
-                                     used);
+        Platform::Debug::LogWarningf("Save key '{}' holds {}, which the game cannot use; playing with {}",
+                                     key, value, used);
     };
     if (data.MapLevel() < 1) {
         warn(Key::MapLevel, data.MapLevel(), 1);

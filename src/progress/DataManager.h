@@ -22,6 +22,8 @@ public:
     static constexpr std::string_view FileName = "Player";
     static constexpr float CompetitionCountdown = 45.0f;
 
+    // Writes the keys missing from the save file (and the file when it is missing), after checking that
+    // every present key reads as its type; starts the competition countdown.
     void Init();
     std::unique_ptr<PlayerData> LoadPlayerData() const;
     // True when the record reached storage.

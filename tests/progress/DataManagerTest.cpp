@@ -1,0 +1,253 @@
+#include "progress/DataManager.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "platform/DataFolder.h"
+#include "platform/Engine.h"
+#include "support/FaultyFileSystem.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/ThrownMessage.h"
+
+namespace {
+
+using MyGame::CompetitionStoredData;
+using MyGame::DataManager;
+using MyGame::PlayerData;
+using Testing::LogCapture;
+
+class DataManagerTest : public ::testing::Test {
+protected:
+    DataManagerTest() { Platform::DataFolder::SetOverride(m_Dir.Path()); }
+    ~DataManagerTest() override { Platform::DataFolder::SetOverride({}); }
+
+    DataManager& Data() { return DataManager::Instance(); }
+    std::string SaveText() const { return m_Dir.Read("Saves/Player.json"); }
+    void WriteSave(const std::string& text) const { m_Dir.Write("Saves/Player.json", text); }
+
+    Testing::TempDir m_Dir;
+    std::unique_ptr<Platform::Engine> m_Engine = std::make_unique<Platform::Engine>();
+};
+
+TEST_F(DataManagerTest, TheFirstInitWritesEveryKeyAsAnIntegerAndLoadsAsTheDefaults) {
+    Data().Init();
+    EXPECT_EQ(SaveText(), R"({"MapLevel":1,"LevelDistance":0,"TrailLevel":1,"SelectedTrail":1,)"
+                          R"("CharacterLevel":1,"SelectedCharacter":1,"Money":0})");
+    const auto data = Data().LoadPlayerData();
+    EXPECT_EQ(data->MapLevel(), 1);
+    EXPECT_EQ(data->LevelDistance(), 0.0f);
+    EXPECT_EQ(data->TrailLevel(), 1);
+    EXPECT_EQ(data->SeletedTrailId(), 1);
+    EXPECT_EQ(data->CharacterLevel(), 1);
+    EXPECT_EQ(data->SeletedCharacter(), 1);
+    EXPECT_EQ(data->Money(), 0);
+}
+
+TEST_F(DataManagerTest, InitKeepsPresentValuesAndAppendsOnlyTheMissingKeysAtTheEnd) {
+    WriteSave(R"({"Money":9000000000,"MapLevel":5,"SelectedCharacter":-3})");
+    Data().Init();
+    EXPECT_EQ(SaveText(), R"({"Money":9000000000,"MapLevel":5,"SelectedCharacter":-3,"LevelDistance":0,)"
+                          R"("TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1})");
+}
+
+TEST_F(DataManagerTest, SaveWritesTheSevenKeysInOrderWithADecimalDistanceAndSixtyFourBitMoney) {
+    WriteSave(R"({"Money":1,"Extra":2,"MapLevel":5})");
+    PlayerData record;
+    record.SetMapLevel(3);
+    record.SetLevelDistance(12.5f);
+    record.SetTrailLevel(4);
+    record.SetSeletedTrailId(2);
+    record.SetCharacterLevel(3);
+    record.SetSeletedCharacter(1);
+    record.SetMoney(5'000'000'000);
+    ASSERT_TRUE(Data().Save(record));
+    // A member the game does not know keeps its place; the seven keys follow it in their order.
+    EXPECT_EQ(SaveText(), R"({"Extra":2,"MapLevel":3,"LevelDistance":12.5,"TrailLevel":4,"SelectedTrail":2,)"
+                          R"("CharacterLevel":3,"SelectedCharacter":1,"Money":5000000000})");
+    const auto loaded = Data().LoadPlayerData();
+    EXPECT_EQ(loaded->Money(), 5'000'000'000);
+    EXPECT_EQ(loaded->LevelDistance(), 12.5f);
+
+    record.SetLevelDistance(0.0f);
+    ASSERT_TRUE(Data().Save(record));
+    EXPECT_NE(SaveText().find(R"("LevelDistance":0.0,)"), std::string::npos);
+}
+
+TEST_F(DataManagerTest, AFailedSaveIsLoggedOnceAndLeavesTheOldFileAndTheNextSaveWritesEverything) {
+    Data().Init();
+    const std::string before = SaveText();
+    PlayerData record;
+    record.SetMoney(42);
+    record.SetMapLevel(2);
+    Testing::FaultyFileSystem faulty;
+    const auto replaced = Platform::FileSystem::Replace(faulty);
+    LogCapture log;
+    faulty.FailStep(Platform::FileSystem::Step::Rename);
+    EXPECT_FALSE(Data().Save(record));
+    EXPECT_EQ(log.Count(Platform::Debug::Level::Error), 1);
+    EXPECT_TRUE(log.Contains("Player.json"));
+    EXPECT_EQ(SaveText(), before);
+    EXPECT_EQ(m_Dir.Names("Saves"), std::vector<std::string>{"Player.json"}) << "no temporary file is left";
+
+    EXPECT_TRUE(Data().Save(record));
+    EXPECT_EQ(Data().LoadPlayerData()->Money(), 42);
+    EXPECT_EQ(Data().LoadPlayerData()->MapLevel(), 2);
+}
+
+TEST_F(DataManagerTest, AnUnreadableSaveFileStopsLoadingWithTheFileAndKeyNamedAndIsLeftAsItWas) {
+    struct Case {
+        const char* text;
+        const char* named; // the key, or what is wrong with the file
+    };
+    const Case cases[] = {
+        {R"({"MapLevel":1,"LevelDistance":0)", "does not parse"},
+        {R"([1,2,3])", "not a JSON object"},
+        {R"({"MapLevel":"two","LevelDistance":0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
+         R"("SelectedCharacter":1,"Money":0})",
+         "key 'MapLevel'"},
+        {R"({"MapLevel":1,"LevelDistance":0,"TrailLevel":1.5,"SelectedTrail":1,"CharacterLevel":1,)"
+         R"("SelectedCharacter":1,"Money":0})",
+         "key 'TrailLevel'"},
+        {R"({"MapLevel":1,"LevelDistance":0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
+         R"("SelectedCharacter":1,"Money":1e30})",
+         "key 'Money'"},
+        {R"({"MapLevel":3000000000,"LevelDistance":0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
+         R"("SelectedCharacter":1,"Money":0})",
+         "key 'MapLevel'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteSave(c.text);
+        const std::string message = Testing::ThrownMessage([&] {
+            Data().Init();
+            Data().LoadPlayerData();
+        });
+        EXPECT_NE(message.find("Player.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        EXPECT_EQ(SaveText(), c.text);
+    }
+}
+
+TEST_F(DataManagerTest, UnusableValuesAreBroughtIntoRangeWithAWarningEach) {
+    struct Case {
+        const char* what;
+        void (*spoil)(PlayerData&);
+        bool (*usable)(const PlayerData&);
+    };
+    const Case cases[] = {
+        {"map level 0", [](PlayerData& d) { d.SetMapLevel(0); },
+         [](const PlayerData& d) { return d.MapLevel() == 1; }},
+        {"map level below 0", [](PlayerData& d) { d.SetMapLevel(-7); },
+         [](const PlayerData& d) { return d.MapLevel() == 1; }},
+        {"negative distance", [](PlayerData& d) { d.SetLevelDistance(-3.0f); },
+         [](const PlayerData& d) { return d.LevelDistance() == 0.0f; }},
+        {"distance not a number", [](PlayerData& d) { d.SetLevelDistance(std::nanf("")); },
+         [](const PlayerData& d) { return d.LevelDistance() == 0.0f; }},
+        {"infinite distance",
+         [](PlayerData& d) { d.SetLevelDistance(std::numeric_limits<float>::infinity()); },
+         [](const PlayerData& d) { return d.LevelDistance() == 0.0f; }},
+        {"negative money", [](PlayerData& d) { d.SetMoney(-5); },
+         [](const PlayerData& d) { return d.Money() == 0; }},
+        {"unknown bought trail", [](PlayerData& d) { d.SetTrailLevel(99); },
+         [](const PlayerData& d) { return d.TrailLevel() == 16; }},
+        {"unknown worn trail", [](PlayerData& d) { d.SetSeletedTrailId(0); },
+         [](const PlayerData& d) { return d.SeletedTrailId() == d.TrailLevel(); }},
+        {"unknown character level", [](PlayerData& d) { d.SetCharacterLevel(40); },
+         [](const PlayerData& d) { return d.CharacterLevel() == 8; }},
+        {"unknown worn character", [](PlayerData& d) { d.SetSeletedCharacter(-1); },
+         [](const PlayerData& d) { return d.SeletedCharacter() == d.CharacterLevel(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerData data;
+        c.spoil(data);
+        LogCapture log;
+        DataManager::MakeUsable(data, 16, 8);
+        EXPECT_TRUE(c.usable(data));
+        EXPECT_EQ(log.Count(Platform::Debug::Level::Warning), 1);
+    }
+
+    PlayerData fine;
+    fine.SetMapLevel(500);
+    fine.SetMoney(std::numeric_limits<std::int64_t>::max());
+    LogCapture log;
+    DataManager::MakeUsable(fine, 16, 8);
+    EXPECT_TRUE(log.Lines().empty()) << "high levels and money are playable as they are";
+    EXPECT_EQ(fine.MapLevel(), 500);
+}
+
+TEST(PlayerDataTest, MoneyAddsStopAtTheSixtyFourBitLimits) {
+    constexpr auto highest = std::numeric_limits<std::int64_t>::max();
+    constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::int64_t start, add, result;
+    };
+    for (const Case& c : {Case{highest - 3, 5, highest}, Case{highest, highest, highest},
+                          Case{lowest + 1, -5, lowest}, Case{highest, lowest, -1}, Case{10, -4, 6}}) {
+        PlayerData data;
+        data.SetMoney(c.start);
+        data.AddMoney(c.add);
+        EXPECT_EQ(data.Money(), c.result) << c.start << " + " << c.add;
+    }
+}
+
+TEST_F(DataManagerTest, TheClickGuideShowsOnceEverAlsoAcrossRestarts) {
+    EXPECT_TRUE(Data().ShowClickGuide());
+    EXPECT_FALSE(Data().ShowClickGuide());
+    m_Engine.reset();
+    m_Engine = std::make_unique<Platform::Engine>();
+    EXPECT_FALSE(Data().ShowClickGuide());
+}
+
+TEST_F(DataManagerTest, TwoWinsOnOneLevelAreWrittenAsOneIndentedMember) {
+    CompetitionStoredData& wins = Data().GetCompetitionStoredData();
+    EXPECT_TRUE(wins.data.empty());
+    wins.SetWin(4);
+    wins.SetWin(4);
+    EXPECT_EQ(wins.GetWinTimes(4), 2);
+    EXPECT_EQ(wins.GetWinTimes(5), 0);
+    Data().SaveCompetitionStoredData();
+    EXPECT_EQ(m_Dir.Read("CompetitionData.json"), "{\n  \"4\": 2\n}");
+
+    // A new run reads the file back.
+    m_Engine.reset();
+    m_Engine = std::make_unique<Platform::Engine>();
+    EXPECT_EQ(Data().GetCompetitionStoredData().GetWinTimes(4), 2);
+    auto none = std::make_unique<CompetitionStoredData>();
+    Data().SaveCompetitionStoredData(std::move(none));
+    EXPECT_EQ(m_Dir.Read("CompetitionData.json"), "{}");
+}
+
+TEST_F(DataManagerTest, CompetitionFilesThatHoldNoWinsReadAsEmptyAndBrokenOnesNameTheFile) {
+    for (const char* empty : {"", "null", "  null \n", "{}"}) {
+        m_Dir.Write("CompetitionData.json", empty);
+        Data().SaveCompetitionStoredData(nullptr); // forget the held record
+        EXPECT_TRUE(Data().GetCompetitionStoredData().data.empty()) << '"' << empty << '"';
+    }
+    for (const char* broken :
+         {"{\"4\": 2", "[4, 2]", "{\"four\": 2}", "{\"4\": 2.5}", "{\"4\": \"2\"}", "{\"4\": 3000000000}"}) {
+        m_Dir.Write("CompetitionData.json", broken);
+        Data().SaveCompetitionStoredData(nullptr);
+        const std::string message = Testing::ThrownMessage([&] { Data().GetCompetitionStoredData(); });
+        EXPECT_NE(message.find("CompetitionData.json"), std::string::npos) << broken << ": " << message;
+        EXPECT_EQ(m_Dir.Read("CompetitionData.json"), broken);
+    }
+}
+
+TEST_F(DataManagerTest, TheCompetitionCountdownRunsFortyFiveSecondsFromInitAndFromEachReset) {
+    Data().Init();
+    EXPECT_FLOAT_EQ(Data().CompetitionRemainTime(), 45.0f);
+    m_Engine->Step(0.5f);
+    EXPECT_FLOAT_EQ(Data().CompetitionRemainTime(), 44.5f);
+    Data().FireCompetitionCountdownTime();
+    EXPECT_FLOAT_EQ(Data().CompetitionRemainTime(), 0.0f);
+    m_Engine->Step(0.25f);
+    EXPECT_FLOAT_EQ(Data().CompetitionRemainTime(), -0.25f);
+    Data().ResetCompetitionCountdownTime();
+    EXPECT_FLOAT_EQ(Data().CompetitionRemainTime(), 45.0f);
+}
+
+} // namespace
