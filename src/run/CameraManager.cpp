@@ -23,9 +23,13 @@ void CameraManager::FocusOnPlayer(bool focus) {
         UpdateFOV(45.0f, 1.0f);
 }
 
-void CameraManager::CameraMoveUp(float duration) { UpdateOffsets(BagFollowOffset, BagCameraOffset, duration); }
+void CameraManager::CameraMoveUp(float duration) {
+    UpdateOffsets(BagFollowOffset, BagCameraOffset, duration);
+}
 
-void CameraManager::ResetPos(float duration) { UpdateOffsets(RunFollowOffset, RunCameraOffset, duration); }
+void CameraManager::ResetPos(float duration) {
+    UpdateOffsets(RunFollowOffset, RunCameraOffset, duration);
+}
 
 void CameraManager::UpdateOffsets(glm::vec3 followOffset, glm::vec3 cameraOffset, float duration) {
     Platform::CameraRig& rig = Rig();
@@ -38,9 +42,8 @@ void CameraManager::UpdateOffsets(glm::vec3 followOffset, glm::vec3 cameraOffset
     // target, so the tween ends untouched should the rig go first.
     const glm::vec3 f0 = rig.FollowOffset();
     const glm::vec3 c0 = rig.CameraOffset();
-    const std::array<float, 12> ends{f0.x,           f0.y,           f0.z,           followOffset.x, followOffset.y,
-                                     followOffset.z, c0.x,           c0.y,           c0.z,           cameraOffset.x,
-                                     cameraOffset.y, cameraOffset.z};
+    const std::array<float, 12> ends{f0.x, f0.y, f0.z, followOffset.x, followOffset.y, followOffset.z,
+                                     c0.x, c0.y, c0.z, cameraOffset.x, cameraOffset.y, cameraOffset.z};
     Platform::CameraRig* r = &rig;
     TweenEngine::Instance()
         .Between<float>(0.0f, 1.0f, duration,
@@ -64,7 +67,8 @@ void CameraManager::UpdateFOV(float fov, float duration) {
     m_Tweener.Stop();
     Platform::CameraRig* r = &rig;
     m_Tweener = TweenEngine::Instance()
-                    .To<float>([r] { return r->FieldOfView(); }, [r](float v) { r->SetFieldOfView(v); }, fov, duration)
+                    .To<float>([r] { return r->FieldOfView(); }, [r](float v) { r->SetFieldOfView(v); }, fov,
+                               duration)
                     .Eased(Ease::Type::InOutQuad)
                     .Targeting(&rig);
 }
@@ -77,7 +81,8 @@ void CameraManager::UpdateCameraOffset(glm::vec3 offset, float duration) {
     }
     Platform::CameraRig* r = &rig;
     TweenEngine::Instance()
-        .To<glm::vec3>([r] { return r->CameraOffset(); }, [r](glm::vec3 v) { r->SetCameraOffset(v); }, offset, duration)
+        .To<glm::vec3>([r] { return r->CameraOffset(); }, [r](glm::vec3 v) { r->SetCameraOffset(v); }, offset,
+                       duration)
         .Eased(Ease::Type::InOutQuad)
         .Targeting(&rig);
 }
@@ -90,7 +95,8 @@ void CameraManager::UpdateFollowOffset(glm::vec3 offset, float duration) {
     }
     Platform::CameraRig* r = &rig;
     TweenEngine::Instance()
-        .To<glm::vec3>([r] { return r->FollowOffset(); }, [r](glm::vec3 v) { r->SetFollowOffset(v); }, offset, duration)
+        .To<glm::vec3>([r] { return r->FollowOffset(); }, [r](glm::vec3 v) { r->SetFollowOffset(v); }, offset,
+                       duration)
         .Eased(Ease::Type::InOutQuad)
         .Targeting(&rig);
 }

@@ -24,7 +24,9 @@ public:
     static constexpr glm::vec3 BagCameraOffset{0.0f, -1.65f, 0.0f};
 
     Platform::Camera* MainCamera = nullptr;
-    void SetVirtualCamera(Platform::CameraRig* rig) { m_VirtualCamera = Platform::Ref<Platform::CameraRig>(rig); }
+    void SetVirtualCamera(Platform::CameraRig* rig) {
+        m_VirtualCamera = Platform::Ref<Platform::CameraRig>(rig);
+    }
     Platform::CameraRig* VirtualCamera() const { return m_VirtualCamera.Get(); }
 
     void SetUpPlayer(Player& player);

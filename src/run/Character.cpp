@@ -25,11 +25,17 @@ void Character::SetRunning(bool isRunning) {
         animator->SetBool("isRunning", isRunning);
 }
 
-void Character::JumpUp() { Fire("JumpUp"); }
+void Character::JumpUp() {
+    Fire("JumpUp");
+}
 
-void Character::JumpDown() { Fire("JumpDown"); }
+void Character::JumpDown() {
+    Fire("JumpDown");
+}
 
-void Character::AfterJump() { Fire("AfterJump"); }
+void Character::AfterJump() {
+    Fire("AfterJump");
+}
 
 void Character::Victory(int num) {
     static constexpr std::string_view names[] = {"Victory1", "Victory2", "Victory3"};

@@ -1,13 +1,18 @@
 #include "run/MapConfig.h"
 
+#include <fmt/format.h>
+
+#include "platform/Error.h"
+
 namespace MyGame {
 
 const Platform::Prefab* MapConfig::GetLevelPrefab(std::int32_t level) const {
-    // A level of 0 or less has no template of its own; it is played on the first.
-    const std::int64_t index = level < 1 ? 0 : static_cast<std::int64_t>(level) - 1;
-    const Platform::Prefab* prefab = index < static_cast<std::int64_t>(LevelPrefabs.size())
-                                         ? &LevelPrefabs[static_cast<std::size_t>(index)]
-                                         : &DefaultLevelPrefabs;
+    // Map levels start at 1; the saved record is repaired to 1 on load, so anything lower is a fault.
+    if (level < 1)
+        throw Platform::Error(fmt::format("MapConfig: map level {} is not a level (they start at 1)", level));
+    const auto index = static_cast<std::size_t>(level) - 1;
+    const Platform::Prefab* prefab =
+        index < LevelPrefabs.size() ? &LevelPrefabs[index] : &DefaultLevelPrefabs;
     return prefab->IsValid() ? prefab : nullptr;
 }
 

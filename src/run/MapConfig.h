@@ -13,7 +13,8 @@ public:
     std::vector<Platform::Prefab> LevelPrefabs;
     Platform::Prefab DefaultLevelPrefabs;
 
-    // The template for a map level; levels below 1 use the first template.
+    // The template for a map level (from 1): its own up to the number of templates, the default beyond.
+    // Null for an empty entry. Throws Platform::Error for a level below 1.
     const Platform::Prefab* GetLevelPrefab(std::int32_t level) const;
 };
 

@@ -107,7 +107,9 @@ void Player::BuyTrail(const TrailData& trailData) {
     record.SetSeletedTrailId(trailData.Id);
 }
 
-void Player::AddIncome(std::int64_t money) { GetPlayerData().AddMoney(money); }
+void Player::AddIncome(std::int64_t money) {
+    GetPlayerData().AddMoney(money);
+}
 
 void Player::LevelComplete() {
     Character* character = m_Character.Get();

@@ -30,7 +30,9 @@ public:
     void SetIsClicking(bool value);
     Character* GetCharacter() const { return m_Character.Get(); }
     Trail* CurrentTrail() const { return m_CurrentTrail.Get(); }
-    void SetSpeedLine(Platform::GameObject* speedLine) { m_SpeedLine = Platform::Ref<Platform::GameObject>(speedLine); }
+    void SetSpeedLine(Platform::GameObject* speedLine) {
+        m_SpeedLine = Platform::Ref<Platform::GameObject>(speedLine);
+    }
     void SetOnLevelComplete(std::function<void()> callback) { m_OnLevelComplete = std::move(callback); }
     bool DataLoaded() const { return m_DataLoaded; }
     void SetDataLoaded(bool loaded) { m_DataLoaded = loaded; }

@@ -16,7 +16,9 @@ public:
     void SetTrailData(const TrailData* data) { m_TrailData = data; }
     const std::shared_ptr<Platform::Texture>& Icon() const { return m_Icon; }
     void SetIcon(std::shared_ptr<Platform::Texture> icon) { m_Icon = std::move(icon); }
-    void SetTrailRenderer(Platform::TrailRenderer* ribbon) { m_TrailRenderer = Platform::Ref<Platform::TrailRenderer>(ribbon); }
+    void SetTrailRenderer(Platform::TrailRenderer* ribbon) {
+        m_TrailRenderer = Platform::Ref<Platform::TrailRenderer>(ribbon);
+    }
     Platform::TrailRenderer* GetTrailRenderer() const { return m_TrailRenderer.Get(); }
 
     // The ribbon's lifetime follows the speed, so it stays about 4 units long from speed 3 on.
