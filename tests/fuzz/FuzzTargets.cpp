@@ -230,6 +230,8 @@ void FuzzTargets::Vector3Text(std::span<const std::uint8_t> bytes) {
                 Broken("component {} was {} but reads back as {}", i, value[i], again[i]);
     };
     check(nlohmann::json(std::string(Text(bytes))));
+    // A serialiser may hand over any token it built, even one holding text that is not UTF-8.
+    check(nlohmann::json::array({std::string(Text(bytes))}));
     const auto parsed = nlohmann::json::parse(Text(bytes), nullptr, false);
     if (!parsed.is_discarded())
         check(parsed);
@@ -255,6 +257,8 @@ void FuzzTargets::QuaternionText(std::span<const std::uint8_t> bytes) {
             Broken("the angles {} {} {} do not read back as the same rotation", angles.x, angles.y, angles.z);
     };
     check(nlohmann::json(std::string(Text(bytes))));
+    // A serialiser may hand over any token it built, even one holding text that is not UTF-8.
+    check(nlohmann::json::array({std::string(Text(bytes))}));
     const auto parsed = nlohmann::json::parse(Text(bytes), nullptr, false);
     if (!parsed.is_discarded())
         check(parsed);

@@ -29,7 +29,8 @@ public:
     static void SaveStore(std::span<const std::uint8_t> bytes);
     // The competition wins file: parsed, written and parsed again to the same wins.
     static void CompetitionFile(std::span<const std::uint8_t> bytes);
-    // The vector converter on the bytes as a string token and, when they are JSON, on that token.
+    // The vector converter on the bytes as a string token, in an array, and, when they are JSON, on that
+    // token.
     static void Vector3Text(std::span<const std::uint8_t> bytes);
     // The rotation converter, the same way.
     static void QuaternionText(std::span<const std::uint8_t> bytes);
