@@ -1,9 +1,6 @@
 #include "progress/DataManager.h"
 
 #include <cmath>
-#include <limits>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/DataFolder.h"
 #include "platform/FileSystem.h"
@@ -94,38 +91,8 @@ CompetitionStoredData& DataManager::GetCompetitionStoredData() {
     auto data = std::make_unique<CompetitionStoredData>();
     const std::filesystem::path file = CompetitionFilePath();
     Platform::FileSystem& files = Platform::FileSystem::Current();
-    if (files.Exists(file)) {
-        const std::string text = files.ReadText(file);
-        const std::string where = "Competition file '" + file.string() + "'";
-        // Empty text, like null, holds no wins yet.
-        const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
-        const nlohmann::json parsed = blank ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
-        if (parsed.is_discarded())
-            throw Platform::Error(where + " is not valid JSON");
-        if (!parsed.is_null()) {
-            if (!parsed.is_object())
-                throw Platform::Error(where + " must hold a JSON object of win counts");
-            for (const auto& [name, value] : parsed.items()) {
-                std::int32_t level = 0;
-                std::size_t used = 0;
-                try {
-                    const long long parsedLevel = std::stoll(name, &used);
-                    if (used != name.size() || parsedLevel < std::numeric_limits<std::int32_t>::min() ||
-                        parsedLevel > std::numeric_limits<std::int32_t>::max())
-                        throw std::invalid_argument(name);
-                    level = static_cast<std::int32_t>(parsedLevel);
-                } catch (const std::exception&) {
-                    throw Platform::Error(where + ": member '" + name + "' is not a level number");
-                }
-                if (!value.is_number_integer() ||
-                    value.get<long long>() < std::numeric_limits<std::int32_t>::min() ||
-                    value.get<long long>() > std::numeric_limits<std::int32_t>::max())
-                    throw Platform::Error(where + ": the win count of level " + name +
-                                          " is not a 32-bit whole number");
-                data->data[level] = value.get<std::int32_t>();
-            }
-        }
-    }
+    if (files.Exists(file))
+        *data = CompetitionStoredData::ParseCompetitionText(files.ReadText(file), file.string());
     m_CompetitionStoredData = std::move(data);
     return *m_CompetitionStoredData;
 }
@@ -138,11 +105,9 @@ void DataManager::SaveCompetitionStoredData(std::unique_ptr<CompetitionStoredDat
 void DataManager::SaveCompetitionStoredData() {
     if (!m_CompetitionStoredData)
         return;
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [level, wins] : m_CompetitionStoredData->data)
-        object[std::to_string(level)] = wins;
     try {
-        Platform::FileSystem::Current().WriteAtomic(CompetitionFilePath(), object.dump(2));
+        Platform::FileSystem::Current().WriteAtomic(CompetitionFilePath(),
+                                                    m_CompetitionStoredData->CompetitionText());
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Competition wins not saved: {}", error.what());
     }

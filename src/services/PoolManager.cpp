@@ -58,8 +58,7 @@ Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm:
     else
         clone->GetTransform().SetPosition(position);
     clone->SetActive(true);
-    instanceLookup[clone] = &pool;
-    dirty = true;
+    MarkInUse(clone, pool);
     return *clone;
 }
 
@@ -68,18 +67,17 @@ Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm:
     Platform::GameObject* clone = pool.GetItem();
     clone->GetTransform().SetPositionAndRotation(position, rotation);
     clone->SetActive(true);
-    instanceLookup[clone] = &pool;
-    dirty = true;
+    MarkInUse(clone, pool);
     return *clone;
 }
 
 void PoolManager::releaseObject(Platform::GameObject& clone) {
     clone.SetActive(false);
     const auto at = instanceLookup.find(&clone);
-    if (at == instanceLookup.end())
+    if (at == instanceLookup.end() || !at->second.inUse)
         return;
-    at->second->ReleaseItem(&clone);
-    instanceLookup.erase(at);
+    at->second.pool->ReleaseItem(&clone);
+    at->second.inUse = false;
     dirty = true;
 }
 
@@ -136,6 +134,8 @@ void PoolManager::warmPool(const std::string& entityName, const Platform::Prefab
     Platform::Ref<Platform::Transform> parentRef(parent);
     auto pool = std::make_unique<Pool>([this, prefab, parentRef] { return InstantiatePrefab(prefab, parentRef); }, size,
                                        [](Platform::GameObject* const& item) { return item ? item->Name() : "null"; });
+    for (Platform::GameObject* item : pool->Items())
+        instanceLookup[item] = {pool.get(), false};
     prefabLookup.emplace(entityName, std::move(pool));
     dirty = true;
 }
@@ -152,6 +152,12 @@ void PoolManager::releasePool(std::string_view entityName) {
 }
 
 bool PoolManager::poolExist(std::string_view entityName) const { return prefabLookup.find(entityName) != prefabLookup.end(); }
+
+// The copies made at warming are entered already; one made when a full pool grows is entered here.
+void PoolManager::MarkInUse(Platform::GameObject* clone, Pool& pool) {
+    instanceLookup[clone] = {&pool, true};
+    dirty = true;
+}
 
 Platform::GameObject* PoolManager::InstantiatePrefab(const Platform::Prefab* prefab,
                                                      Platform::Ref<Platform::Transform> parent) {

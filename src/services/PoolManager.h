@@ -62,6 +62,7 @@ private:
     void releasePool(std::string_view entityName);
     bool poolExist(std::string_view entityName) const;
     Platform::GameObject* InstantiatePrefab(const Platform::Prefab* prefab, Platform::Ref<Platform::Transform> parent);
+    void MarkInUse(Platform::GameObject* clone, Pool& pool);
     Pool& PoolOf(std::string_view entityName);
     void QueueRelease(Platform::GameObject& clone, float delay);
 
@@ -71,7 +72,13 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, std::unique_ptr<Pool>, NameHash, std::equal_to<>> prefabLookup;
-    std::unordered_map<Platform::GameObject*, Pool*> instanceLookup;
+    // Every copy a pool made, with its pool and whether it is handed out. Copies are entered once, when
+    // made, so handing out and taking back never touch the heap.
+    struct HandedOut {
+        Pool* pool = nullptr;
+        bool inUse = false;
+    };
+    std::unordered_map<Platform::GameObject*, HandedOut> instanceLookup;
     std::vector<DelayedRelease> m_DelayedReleases;
     bool dirty = false;
 };

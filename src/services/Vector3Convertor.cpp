@@ -38,6 +38,18 @@ float ParseComponent(std::string_view component, std::string_view text) {
     return value;
 }
 
+// How a token that is not a string shows in a message: a plain value as written, a container by its kind.
+// Dumping a container could walk a value nested beyond the stack or throw on text that is not UTF-8.
+std::string DescribeToken(const nlohmann::json& token) {
+    if (token.is_array())
+        return "an array";
+    if (token.is_object())
+        return "an object";
+    if (token.is_binary())
+        return "binary data";
+    return token.dump();
+}
+
 } // namespace
 
 nlohmann::json Vector3Convertor::Write(glm::vec3 value) {
@@ -48,7 +60,7 @@ nlohmann::json Vector3Convertor::Write(glm::vec3 value) {
 glm::vec3 Vector3Convertor::Read(const nlohmann::json& token) {
     if (!token.is_string())
         throw Platform::Error("Vector text expected as a JSON string like \"x:1,y:2,z:3\", got " +
-                              token.dump());
+                              DescribeToken(token));
     const std::string_view text = token.get_ref<const std::string&>();
     glm::vec3 value(0.0f);
     std::size_t pieceStart = 0;
