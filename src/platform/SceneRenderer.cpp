@@ -259,7 +259,8 @@ void SceneRenderer::AddInterface(const Engine& engine) {
 // point's distance from it is in world units.
 SceneRenderer::Planes SceneRenderer::FrustumPlanes(const glm::mat4& viewProjection) {
     const auto row = [&](int r) {
-        return glm::vec4(viewProjection[0][r], viewProjection[1][r], viewProjection[2][r], viewProjection[3][r]);
+        return glm::vec4(viewProjection[0][r], viewProjection[1][r], viewProjection[2][r],
+                         viewProjection[3][r]);
     };
     const glm::vec4 x = row(0), y = row(1), z = row(2), w = row(3);
     Planes planes{w + x, w - x, w + y, w - y, w + z, w - z};
