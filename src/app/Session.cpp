@@ -26,18 +26,14 @@ Session::~Session() {
     m_Engine.reset();
 }
 
-void Session::Boot() {
-    m_Game->Boot(*m_Engine);
-}
+void Session::Boot() { m_Game->Boot(*m_Engine); }
 
 void Session::Step() {
     FeedAutoplay();
     m_Engine->Step(FrameSeconds);
 }
 
-void Session::Quit() {
-    m_Engine->Quit();
-}
+void Session::Quit() { m_Engine->Quit(); }
 
 void Session::ClickIfShown(std::string_view name) {
     if (const Platform::RectTransform* element = m_Input->FindByName(name);

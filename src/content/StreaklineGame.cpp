@@ -7,6 +7,7 @@
 #include "content/LevelTemplates.h"
 #include "content/RaceComingSoon.h"
 #include "content/TrailTemplates.h"
+#include "content/WorldDressing.h"
 #include "flow/GameMain.h"
 #include "flow/SceneLoader.h"
 #include "platform/Canvas.h"
@@ -85,8 +86,7 @@ void StreaklineGame::Boot(Platform::Engine& engine) {
     Platform::LayerTable::Define(11, std::string(Constant::Layer::VictoryLayerName2));
     Platform::LayerTable::Define(12, std::string(Constant::Layer::VictoryLayerName3));
     engine.Scenes().Register("Main", [](Platform::Engine& e, Platform::Scene&) { BuildMainScene(e); });
-    engine.Scenes().Register("Competition",
-                             [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
+    engine.Scenes().Register("Competition", [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
     Platform::Engine::BuildScope build(engine, &engine.StartScene());
     BuildStartScene(engine);
 }
@@ -142,8 +142,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     Platform::GameObject& popups = MakeCanvas(engine, "PopupCanvas", 50);
     PoolManager& pools = engine.CreateObject("PoolManager").AddComponent<PoolManager>();
     pools.SetEntityGroups({
-        {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16,
-         Platform::Ref<Platform::Transform>(&popups.GetTransform())},
+        {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16, Platform::Ref<Platform::Transform>(&popups.GetTransform())},
         {"SpeedItem", &EffectTemplates::SpeedItem(), 20, {}},
         {"DistanceText", &EffectTemplates::DistanceText(), 30, {}},
         {"MysticExplosion", &EffectTemplates::MysticExplosion(), 8, {}},
@@ -154,8 +153,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     Platform::GameObject& runnerObject = engine.CreateObject("Player");
     runnerObject.SetLayer(Platform::LayerTable::NameToLayer(Constant::Layer::PlayerLayerName));
     Player& runner = runnerObject.AddComponent<Player>();
-    Platform::GameObject& speedLine =
-        engine.Instantiate(EffectTemplates::SpeedLine(), &runnerObject.GetTransform());
+    Platform::GameObject& speedLine = engine.Instantiate(EffectTemplates::SpeedLine(), &runnerObject.GetTransform());
     speedLine.GetTransform().SetLocalPosition({0.0f, 0.6f, 1.5f});
     speedLine.SetActive(false);
     runner.SetSpeedLine(&speedLine);
@@ -169,9 +167,8 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
 }
 
 void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
-    engine.CreateObject("MapManager")
-        .AddComponent<MapManager>()
-        .SetMapConfig(LevelTemplates::MakeMapConfig());
+    engine.CreateObject("MapManager").AddComponent<MapManager>().SetMapConfig(LevelTemplates::MakeMapConfig());
+    WorldDressing::Build(engine);
 
     Platform::GameObject& cameraObject = engine.CreateObject("Main Camera");
     Platform::Camera& camera = cameraObject.AddComponent<Platform::Camera>();
