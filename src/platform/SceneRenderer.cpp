@@ -75,6 +75,12 @@ glm::vec3 GroundPointUnder(const Transform& transform) {
     return point;
 }
 
+// The light of a scene without an Environment; made once, as a component owns a life token.
+const Environment& DefaultEnvironment() {
+    static const Environment defaults;
+    return defaults;
+}
+
 } // namespace
 
 const RenderFrame& SceneRenderer::Build(const Engine& engine, glm::ivec2 screenSize) {
@@ -116,8 +122,7 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, glm::ivec2 screenS
         screen.background = RenderPass::Background::Sky;
         FillPass(screen, *main, static_cast<float>(screenSize.x) / static_cast<float>(screenSize.y));
     } else {
-        const Environment defaults;
-        const Environment& environment = m_Environment ? *m_Environment : defaults;
+        const Environment& environment = m_Environment ? *m_Environment : DefaultEnvironment();
         screen.background = RenderPass::Background::Color;
         screen.clearColor = glm::vec4(environment.skyHorizon, 1.0f);
     }
@@ -134,8 +139,7 @@ glm::vec4 SceneRenderer::RibbonColor(const TrailRenderer& trail, std::size_t ind
 }
 
 void SceneRenderer::FillPass(RenderPass& pass, const Camera& camera, float aspect) {
-    const Environment defaults;
-    const Environment& environment = m_Environment ? *m_Environment : defaults;
+    const Environment& environment = m_Environment ? *m_Environment : DefaultEnvironment();
     pass.camera.view = camera.ViewMatrix();
     pass.camera.projection = camera.ProjectionMatrix(aspect);
     pass.camera.position = camera.GetTransform().Position();
