@@ -50,8 +50,12 @@ TEST(WindowSmokeTest, PlaysTwentySecondsAndShowsAChangingWorld) {
     const std::string data = (dir.Path() / "data").string();
     const std::vector<std::pair<std::string, double>> shots{
         {"start.png", 4.0}, {"run.png", 12.0}, {"late.png", 20.0}};
+    // The GL driver leaves a few allocations behind at exit that a sanitizer build would report as
+    // the program's; the leak check stays on for the game's own code in the in-process tests.
     std::string command =
-        std::string("SDL_VIDEODRIVER=offscreen '") + STREAKLINE_BINARY +
+        std::string(
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
+        STREAKLINE_BINARY +
         "' --seconds 20 --taps-per-second 4 --seed 1 --width 480 --height 270 --data-dir '" + data + "'";
     for (const auto& [file, at] : shots)
         command += " --screenshot '" + (dir.Path() / file).string() + "' --at " + std::to_string(at);
