@@ -37,6 +37,8 @@ public:
     void Step();
     // The application quits: every component is told (the game saves then).
     void Quit();
+    // The program goes to the background: the game keeps its progress and play goes on afterwards.
+    void SaveNow() { m_Game->Suspend(); }
 
     Platform::Engine& Engine() { return *m_Engine; }
     Platform::UIInput& Input() { return *m_Input; }

@@ -10,12 +10,35 @@
 
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
+#include "platform/Debug.h"
+#include "platform/Font.h"
+#include "platform/TextMeasure.h"
+#ifdef STREAKLINE_HAS_WINDOW
+#include "app/WindowRunner.h"
+#endif
 
 namespace {
 
 std::atomic<bool> g_Stop{false};
 
-void RequestStop(int) { g_Stop.store(true); }
+void RequestStop(int) {
+    g_Stop.store(true);
+}
+
+// The game's face, used to draw and to lay text out, so headless runs measure as the window draws.
+// Without it the layout keeps its estimate and the window shows no text.
+std::unique_ptr<Platform::Font> LoadFont() {
+    try {
+        auto font = std::make_unique<Platform::Font>(Platform::Font::FindDefaultPath());
+        const Platform::Font* face = font.get();
+        Platform::TextMeasure::Set(
+            [face](std::string_view text, float size) { return face->Measure(text, size); });
+        return font;
+    } catch (const Platform::Error& error) {
+        Platform::Debug::Logf("No font, text is measured by estimate: {}", error.what());
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -41,7 +64,23 @@ int main(int argc, char** argv) {
     app.add_option("--report", reportPath, "Write the final state as JSON to this file");
     bool hasWindow = false;
     app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
+    std::vector<std::string> screenshotFiles;
+    std::vector<double> screenshotTimes;
+    int benchmarkFrames = 0;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    app.add_option("--screenshot", screenshotFiles, "Write what the window shows to this PNG (with --at)");
+    app.add_option("--at", screenshotTimes, "Game time in seconds of each --screenshot, in the same order")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--benchmark-frames", benchmarkFrames, "Draw this many frames and print their times")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--width", windowWidth, "Window width in points")->check(CLI::Range(64, 8192));
+    app.add_option("--height", windowHeight, "Window height in points")->check(CLI::Range(64, 8192));
     CLI11_PARSE(app, argc, argv);
+    if (screenshotFiles.size() != screenshotTimes.size()) {
+        std::fprintf(stderr, "streakline: every --screenshot needs its --at\n");
+        return 1;
+    }
 
     if (hasWindow) {
 #ifdef STREAKLINE_HAS_WINDOW
@@ -56,17 +95,50 @@ int main(int argc, char** argv) {
         options.resourceDir = resourceDir;
     if (*seedOption)
         options.seed = seed;
-    if (!headless)
-        std::fprintf(stderr, "streakline: this build has no window yet; running headless\n");
+#ifndef STREAKLINE_HAS_WINDOW
+    if (!headless) {
+        std::fprintf(stderr, "streakline: this build has no window; running headless\n");
+        headless = true;
+    }
+#endif
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
     try {
+        const std::unique_ptr<Platform::Font> font = LoadFont();
+#ifdef STREAKLINE_HAS_WINDOW
+        std::unique_ptr<WindowRunner> window;
+        if (!headless) {
+            WindowRunner::Options windowOptions;
+            windowOptions.width = windowWidth;
+            windowOptions.height = windowHeight;
+            windowOptions.seconds = seconds;
+            windowOptions.benchmarkFrames = benchmarkFrames;
+            windowOptions.font = font.get();
+            for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
+                windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
+            window = std::make_unique<WindowRunner>(std::move(windowOptions));
+            // Autoplay taps land in the middle of what the window really shows.
+            options.screenWidth = window->DrawableSize().x;
+            options.screenHeight = window->DrawableSize().y;
+        }
+#endif
         Session session(options, std::make_unique<MyGame::StreaklineGame>());
         session.Boot();
+#ifdef STREAKLINE_HAS_WINDOW
+        if (window) {
+            window->Run(session);
+            if (const WindowRunner::BenchmarkResult& bench = window->Benchmark(); bench.frames > 0)
+                std::printf(
+                    "benchmark: %d frames at %dx%d, mean %.2f ms (%.1f fps), p99 %.2f ms, %.1f draw calls "
+                    "per frame\n",
+                    bench.frames, bench.drawableSize.x, bench.drawableSize.y, bench.meanMilliseconds,
+                    1000.0 / bench.meanMilliseconds, bench.p99Milliseconds, bench.drawCallsPerFrame);
+        }
+#endif
         const long long frames = seconds >= 0.0 ? std::llround(seconds / Session::FrameSeconds) : -1;
-        while (!g_Stop.load() && !session.Engine().QuitRequested() &&
+        while (headless && !g_Stop.load() && !session.Engine().QuitRequested() &&
                (frames < 0 || session.Engine().FrameCount() < frames))
             session.Step();
         session.Quit();
@@ -80,7 +152,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         // Nothing is saved after a failure: a file that failed to load stays as it was.
         std::fprintf(stderr, "streakline: %s\n", error.what());
+        Platform::TextMeasure::Set({});
         return 2;
     }
+    Platform::TextMeasure::Set({});
     return 0;
 }

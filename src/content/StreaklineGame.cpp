@@ -7,6 +7,7 @@
 #include "content/LevelTemplates.h"
 #include "content/RaceComingSoon.h"
 #include "content/TrailTemplates.h"
+#include "content/WorldDressing.h"
 #include "flow/GameMain.h"
 #include "flow/SceneLoader.h"
 #include "platform/Canvas.h"
@@ -122,6 +123,11 @@ nlohmann::ordered_json StreaklineGame::Report() const {
     return report;
 }
 
+void StreaklineGame::Suspend() {
+    if (Player::HasInstance() && Player::Instance().DataLoaded() && DataManager::HasInstance())
+        DataManager::Instance().Save(Player::Instance().GetPlayerData());
+}
+
 void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     // The catalogue, with its template lists.
     auto trails = std::make_shared<TrailsConfig>();
@@ -162,6 +168,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
 
 void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
     engine.CreateObject("MapManager").AddComponent<MapManager>().SetMapConfig(LevelTemplates::MakeMapConfig());
+    WorldDressing::Build(engine);
 
     Platform::GameObject& cameraObject = engine.CreateObject("Main Camera");
     Platform::Camera& camera = cameraObject.AddComponent<Platform::Camera>();

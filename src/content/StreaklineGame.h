@@ -11,6 +11,8 @@ public:
     void Boot(Platform::Engine& engine) override;
     std::string Summary() const override;
     nlohmann::ordered_json Report() const override;
+    // Saves the progress record when it is loaded.
+    void Suspend() override;
 
     static void BuildStartScene(Platform::Engine& engine);
     static void BuildMainScene(Platform::Engine& engine);

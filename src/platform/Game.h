@@ -20,6 +20,9 @@ public:
     virtual std::string Summary() const = 0;
     // The final state as JSON, for tools and tests.
     virtual nlohmann::ordered_json Report() const = 0;
+    // The program is about to be suspended or may be killed without warning: keep the player's progress
+    // now, without quitting.
+    virtual void Suspend() {}
 };
 
 } // namespace Platform

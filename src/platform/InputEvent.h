@@ -21,6 +21,7 @@ enum class Key : std::uint8_t {
     A,
     S,
     D,
+    B, // the bag
     F12,
 };
 

@@ -53,6 +53,8 @@ Key TranslateKey(SDL_Keycode code) {
         return Key::S;
     case SDLK_d:
         return Key::D;
+    case SDLK_b:
+        return Key::B;
     case SDLK_F12:
         return Key::F12;
     default:

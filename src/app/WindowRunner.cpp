@@ -1,0 +1,298 @@
+#include "app/WindowRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "app/Session.h"
+#include "platform/Canvas.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/OnScreenControls.h"
+#include "platform/OnScreenJoystick.h"
+#include "platform/RectTransform.h"
+#include "platform/UIInput.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Window.h"
+
+namespace {
+
+// A stall longer than this (a debugger, a dragged window) is played as this much time.
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr int kFingerPointerBase = 100;
+
+bool Shown(Session& session, std::string_view name) {
+    const Platform::RectTransform* element = session.Input().FindByName(name);
+    return element && element->GetGameObject().ActiveInHierarchy();
+}
+
+bool ClickIfShown(Session& session, std::string_view name) {
+    if (!Shown(session, name))
+        return false;
+    session.Input().ClickElement(name);
+    return true;
+}
+
+Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool lockstep) {
+    Platform::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    // In lockstep nothing waits for the screen: frames come as fast as they are drawn.
+    settings.vsync = !lockstep;
+    settings.frameCap = lockstep ? 0 : 60;
+    return settings;
+}
+
+} // namespace
+
+WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
+    std::stable_sort(m_Options.screenshots.begin(), m_Options.screenshots.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
+    m_Window = std::make_unique<Platform::Window>(SettingsFor(m_Options, Lockstep()));
+    m_Renderer = std::make_unique<Platform::GlRenderer>();
+    m_Scene.SetFont(m_Options.font);
+    m_Events.reserve(64);
+}
+
+WindowRunner::~WindowRunner() {
+    m_Renderer.reset();
+    m_Window.reset();
+}
+
+glm::ivec2 WindowRunner::DrawableSize() const {
+    return m_Window->DrawableSize();
+}
+
+void WindowRunner::Run(Session& session) {
+    const glm::ivec2 size = DrawableSize();
+    Platform::Canvas::SetScreenSize(size.x, size.y);
+    std::vector<double> frameTimes;
+    frameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
+    long long drawCalls = 0;
+
+    double accumulator = 0.0;
+    Clock::time_point last = Clock::now();
+    while (m_Running && !Finished(session)) {
+        const Clock::time_point frameStart = Clock::now();
+        m_Events.clear();
+        m_Window->PollEvents(m_Events);
+        for (const Platform::InputEvent& event : m_Events)
+            HandleEvent(session, event);
+        if (!m_Running)
+            break;
+        if (m_Suspended) {
+            // The clock stands still; look for the window coming back a few times a second.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
+            continue;
+        }
+
+        int steps = 1;
+        if (!Lockstep()) {
+            const Clock::time_point now = Clock::now();
+            accumulator += std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+            last = now;
+            steps = static_cast<int>(accumulator / Session::FrameSeconds);
+            accumulator -= steps * static_cast<double>(Session::FrameSeconds);
+        }
+        for (int i = 0; i < steps && !Finished(session); ++i) {
+            DriveJoystick();
+            session.Step();
+        }
+        DrawFrame(session);
+        TakeDueScreenshots(session);
+        m_Window->Present();
+        ++m_FramesDrawn;
+        if (m_Options.benchmarkFrames > 0) {
+            frameTimes.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+            drawCalls += m_Renderer->LastFrameStats().drawCalls;
+        }
+    }
+    if (!frameTimes.empty())
+        Summarise(frameTimes, drawCalls);
+}
+
+bool WindowRunner::Finished(Session& session) const {
+    const Platform::Engine& engine = session.Engine();
+    if (engine.QuitRequested())
+        return true;
+    if (m_Options.seconds >= 0.0 && engine.TimeExact() + 1e-9 >= m_Options.seconds)
+        return true;
+    if (m_Options.benchmarkFrames > 0 && m_FramesDrawn >= m_Options.benchmarkFrames)
+        return true;
+    // Screenshots alone end the run with the last of them.
+    return m_Options.seconds < 0.0 && m_Options.benchmarkFrames <= 0 && !m_Options.screenshots.empty() &&
+           m_NextScreenshot >= m_Options.screenshots.size();
+}
+
+void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& event) {
+    using Type = Platform::InputEvent::Type;
+    switch (event.type) {
+    case Type::PointerDown:
+    case Type::PointerUp:
+    case Type::PointerMove: {
+        // Only the primary button steers the interface; a touch is always primary.
+        if (event.pointerKind == Platform::PointerKind::Mouse && event.pointerId != 0)
+            return;
+        const bool release = event.type == Type::PointerUp;
+        const int id = PointerIdFor(event, release);
+        if (id < 0)
+            return;
+        if (event.type == Type::PointerDown)
+            session.Input().PointerDown(id, event.position);
+        else if (release)
+            session.Input().PointerUp(id, event.position);
+        else
+            session.Input().PointerMove(id, event.position);
+        return;
+    }
+    case Type::KeyDown:
+    case Type::KeyUp:
+        HandleKey(session, event.key, event.type == Type::KeyDown, event.repeat);
+        return;
+    case Type::Resized:
+        if (event.size.x > 0 && event.size.y > 0)
+            Platform::Canvas::SetScreenSize(event.size.x, event.size.y);
+        return;
+    case Type::Minimized:
+    case Type::WillEnterBackground:
+        Suspend(session);
+        return;
+    case Type::Restored:
+        m_Suspended = false;
+        return;
+    case Type::CloseRequested:
+    case Type::Terminating:
+        m_Running = false;
+        return;
+    }
+}
+
+void WindowRunner::HandleKey(Session& session, Platform::Key key, bool down, bool repeat) {
+    using Platform::Key;
+    const auto steer = [&](std::size_t axis) { m_Steer[axis] = down; };
+    switch (key) {
+    case Key::Left:
+    case Key::A:
+        return steer(0);
+    case Key::Right:
+    case Key::D:
+        return steer(1);
+    case Key::Up:
+    case Key::W:
+        return steer(2);
+    case Key::Down:
+    case Key::S:
+        return steer(3);
+    default:
+        break;
+    }
+    if (!down || repeat)
+        return;
+    switch (key) {
+    case Key::Space:
+        ClickIfShown(session, "Background");
+        return;
+    case Key::B:
+        ToggleBag(session);
+        return;
+    case Key::Enter:
+        ClickIfShown(session, "NextButton");
+        return;
+    case Key::Escape:
+    case Key::Back:
+        if (!ClickIfShown(session, "BagCloseButton"))
+            m_Running = false;
+        return;
+    default:
+        return;
+    }
+}
+
+void WindowRunner::ToggleBag(Session& session) {
+    if (!ClickIfShown(session, "BagCloseButton"))
+        ClickIfShown(session, "BagButton");
+}
+
+void WindowRunner::Suspend(Session& session) {
+    if (m_Suspended)
+        return;
+    m_Suspended = true;
+    session.Input().CancelAll();
+    m_FingerUsed.fill(false);
+    m_Steer.fill(false);
+    session.SaveNow();
+    Platform::Debug::Log("Game suspended; progress saved");
+}
+
+int WindowRunner::PointerIdFor(const Platform::InputEvent& event, bool release) {
+    if (event.pointerKind == Platform::PointerKind::Mouse)
+        return static_cast<int>(event.pointerId);
+    std::size_t slot = m_Fingers.size();
+    for (std::size_t i = 0; i < m_Fingers.size(); ++i)
+        if (m_FingerUsed[i] && m_Fingers[i] == event.pointerId)
+            slot = i;
+    if (slot == m_Fingers.size()) {
+        if (event.type != Platform::InputEvent::Type::PointerDown)
+            return -1;
+        for (std::size_t i = 0; i < m_Fingers.size() && slot == m_Fingers.size(); ++i)
+            if (!m_FingerUsed[i])
+                slot = i;
+        if (slot == m_Fingers.size())
+            return -1; // more fingers than the interface follows
+        m_FingerUsed[slot] = true;
+        m_Fingers[slot] = event.pointerId;
+    }
+    if (release)
+        m_FingerUsed[slot] = false;
+    return kFingerPointerBase + static_cast<int>(slot);
+}
+
+void WindowRunner::DriveJoystick() {
+    const bool held = m_Steer[0] || m_Steer[1] || m_Steer[2] || m_Steer[3];
+    // Keys only take the stick while held, and centre it once when let go, so a finger can steer too.
+    if (!held && !m_SteerWasHeld)
+        return;
+    m_SteerWasHeld = held;
+    Platform::OnScreenJoystick* joystick = Platform::OnScreenControls::FindJoystick("Joystick");
+    if (!joystick)
+        return;
+    const glm::vec2 axes(static_cast<float>(m_Steer[1]) - static_cast<float>(m_Steer[0]),
+                         static_cast<float>(m_Steer[2]) - static_cast<float>(m_Steer[3]));
+    const float length = std::sqrt(axes.x * axes.x + axes.y * axes.y);
+    joystick->SetAxes(length > 1.0f ? axes / length : axes);
+}
+
+void WindowRunner::DrawFrame(Session& session) {
+    const glm::ivec2 size = DrawableSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    m_Renderer->Render(m_Scene.Build(session.Engine(), size), size);
+}
+
+void WindowRunner::TakeDueScreenshots(Session& session) {
+    const double now = session.Engine().TimeExact();
+    while (m_NextScreenshot < m_Options.screenshots.size() &&
+           m_Options.screenshots[m_NextScreenshot].at <= now + 1e-9) {
+        const Screenshot& shot = m_Options.screenshots[m_NextScreenshot++];
+        m_Renderer->Screenshot(shot.file.string());
+        Platform::Debug::Logf("Screenshot at {:.2f} s: {}", now, shot.file.string());
+    }
+}
+
+void WindowRunner::Summarise(const std::vector<double>& frameTimes, long long drawCalls) {
+    std::vector<double> sorted = frameTimes;
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0.0;
+    for (const double t : frameTimes)
+        total += t;
+    const std::size_t count = frameTimes.size();
+    // The smallest time that 99 in every 100 frames stay within.
+    const std::size_t p99 = std::min(count - 1, (count * 99 + 99) / 100 - 1);
+    m_Benchmark.frames = static_cast<int>(count);
+    m_Benchmark.meanMilliseconds = total / static_cast<double>(count);
+    m_Benchmark.p99Milliseconds = sorted[p99];
+    m_Benchmark.drawCallsPerFrame = static_cast<double>(drawCalls) / static_cast<double>(count);
+    m_Benchmark.drawableSize = DrawableSize();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/InputEvent.h"
+#include "platform/SceneRenderer.h"
+
+class Session;
+
+namespace Platform {
+class Font;
+class GlRenderer;
+class Window;
+} // namespace Platform
+
+// The game in a window: steps the session at its fixed 1/60 s from an accumulator of real time (a long
+// stall counts as at most a quarter second, so the game never spirals), draws each frame, and turns the
+// window's mouse, touches and keys into the game's input. While minimised or in the background the game
+// clock stands still and the progress is saved.
+//
+// Screenshots and benchmarks run in lockstep instead: exactly one step per drawn frame, unpaced, so a
+// picture shows the game at its exact time on any machine, with or without a display.
+class WindowRunner {
+public:
+    struct Screenshot {
+        std::filesystem::path file;
+        double at = 0.0; // game seconds
+    };
+    struct Options {
+        int width = 1280; // window points
+        int height = 720;
+        // Stop once this much game time has passed; negative runs until the window closes.
+        double seconds = -1.0;
+        // Taken in time order; the run ends after the last one unless seconds asks for more.
+        std::vector<Screenshot> screenshots;
+        // Draw this many frames, then report their times; 0 is no benchmark.
+        int benchmarkFrames = 0;
+        const Platform::Font* font = nullptr;
+    };
+    struct BenchmarkResult {
+        int frames = 0;
+        double meanMilliseconds = 0.0;
+        double p99Milliseconds = 0.0;
+        double drawCallsPerFrame = 0.0;
+        glm::ivec2 drawableSize{0};
+    };
+
+    // Opens the window; throws Platform::Error when it or its context cannot be made.
+    explicit WindowRunner(Options options);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    glm::ivec2 DrawableSize() const;
+    // Runs until the window closes, Escape quits, the game asks to end, the time is up, the last
+    // screenshot is written or the benchmark is done. The caller quits the session afterwards.
+    void Run(Session& session);
+    const BenchmarkResult& Benchmark() const { return m_Benchmark; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool Lockstep() const { return !m_Options.screenshots.empty() || m_Options.benchmarkFrames > 0; }
+    bool Finished(Session& session) const;
+    void HandleEvent(Session& session, const Platform::InputEvent& event);
+    void HandleKey(Session& session, Platform::Key key, bool down, bool repeat);
+    void ToggleBag(Session& session);
+    void Suspend(Session& session);
+    // The interface's pointer id for a mouse button or finger; -1 for a finger it does not follow.
+    int PointerIdFor(const Platform::InputEvent& event, bool release);
+    void DriveJoystick();
+    void DrawFrame(Session& session);
+    void TakeDueScreenshots(Session& session);
+    void Summarise(const std::vector<double>& frameTimes, long long drawCalls);
+
+    Options m_Options;
+    std::unique_ptr<Platform::Window> m_Window;
+    std::unique_ptr<Platform::GlRenderer> m_Renderer;
+    Platform::SceneRenderer m_Scene;
+    std::vector<Platform::InputEvent> m_Events;
+    std::size_t m_NextScreenshot = 0;
+    int m_FramesDrawn = 0;
+    bool m_Running = true;
+    bool m_Suspended = false;
+    // Fingers by slot; a touch's pointer id is a fixed offset plus its slot, apart from the mouse's.
+    std::array<std::int64_t, 10> m_Fingers{};
+    std::array<bool, 10> m_FingerUsed{};
+    // Held steering keys: left, right, up, down.
+    std::array<bool, 4> m_Steer{};
+    bool m_SteerWasHeld = false;
+    BenchmarkResult m_Benchmark;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/Object.h"
+
+namespace Platform {
+class Engine;
+class Path;
+class Random;
+} // namespace Platform
+
+namespace MyGame {
+
+class GameMap;
+
+// The main mode's world around the road: the sky, sun, ambient and fog, and for every level the map
+// manager lays out a pastel ground and low-poly trees, rocks and flags along both sides of its road.
+// The ground and props are made as children of the level, so they go with it. Props are merged into a
+// few vertex-coloured meshes per stretch of road, each one draw, and never stand on any part of the road.
+class WorldDressing : public Platform::Component {
+public:
+    // Props are batched per this much road.
+    static constexpr float kChunkLength = 40.0f;
+    // The free margin between a prop's footprint and the road's edge.
+    static constexpr float kRoadMargin = 0.35f;
+    // The ground lies this far under the road's top, so the road's edges read.
+    static constexpr float kGroundDepth = 0.1f;
+
+    // The world object of the main scene, with its light and its level dresser.
+    static void Build(Platform::Engine& engine);
+
+    // Prop meshes along the path, one per stretch of kChunkLength road; a prop's footprint stays at least
+    // kRoadMargin from the road (half width roadHalfWidth) everywhere along it.
+    static std::vector<std::shared_ptr<Platform::Mesh>>
+    BuildProps(const Platform::Path& path, float roadHalfWidth, Platform::Random& random);
+    // A flat plane under the whole path and well beyond it, its texture repeating in world units.
+    static std::shared_ptr<Platform::Mesh> BuildGround(const Platform::Path& path);
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void Dress(GameMap& map);
+
+    Platform::Ref<GameMap> m_Dressed;
+    std::shared_ptr<Platform::Material> m_GroundMaterial;
+    std::shared_ptr<Platform::Material> m_PropMaterial;
+};
+
+} // namespace MyGame

@@ -1,0 +1,86 @@
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels; // RGBA
+};
+
+Picture ReadPng(const std::string& path) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
+    if (!data)
+        return picture;
+    picture.pixels.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
+    stbi_image_free(data);
+    return picture;
+}
+
+// The share of pixels unlike the first one: a blank picture has none.
+double ShareUnlikeCorner(const Picture& image) {
+    const auto& pixels = image.pixels;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+        differing +=
+            (pixels[i] != pixels[0] || pixels[i + 1] != pixels[1] || pixels[i + 2] != pixels[2]) ? 1 : 0;
+    return static_cast<double>(differing) / static_cast<double>(pixels.size() / 4);
+}
+
+// How far apart two pictures of one size are, per channel on average.
+double MeanDifference(const Picture& a, const Picture& b) {
+    double total = 0.0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        total += std::abs(static_cast<int>(a.pixels[i]) - static_cast<int>(b.pixels[i]));
+    return total / static_cast<double>(a.pixels.size());
+}
+
+// The real program in a window on the offscreen driver: 20 s of play with taps, pictures along the way.
+TEST(WindowSmokeTest, PlaysTwentySecondsAndShowsAChangingWorld) {
+    Testing::TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    const std::vector<std::pair<std::string, double>> shots{
+        {"start.png", 4.0}, {"run.png", 12.0}, {"late.png", 20.0}};
+    // The GL driver leaves a few allocations behind at exit that a sanitizer build would report as
+    // the program's; the leak check stays on for the game's own code in the in-process tests.
+    std::string command =
+        std::string(
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
+        STREAKLINE_BINARY +
+        "' --seconds 20 --taps-per-second 4 --seed 1 --width 480 --height 270 --data-dir '" + data + "'";
+    for (const auto& [file, at] : shots)
+        command += " --screenshot '" + (dir.Path() / file).string() + "' --at " + std::to_string(at);
+    command += " > '" + (dir.Path() / "log.txt").string() + "' 2>&1";
+
+    if (std::system((std::string("'") + STREAKLINE_BINARY + "' --has-window").c_str()) != 0)
+        GTEST_SKIP() << "this build has no window";
+    const int status = std::system(command.c_str());
+    if (status != 0) {
+        const std::string log = (dir.Path() / "log.txt").string();
+        if (std::system(
+                ("grep -q 'context cannot be created\\|cannot be created\\|video cannot start' '" + log + "'")
+                    .c_str()) == 0)
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        FAIL() << "the program failed, see " << log;
+    }
+
+    std::vector<Picture> images;
+    for (const auto& [file, at] : shots) {
+        images.push_back(ReadPng((dir.Path() / file).string()));
+        ASSERT_EQ(images.back().width, 480) << file;
+        EXPECT_GT(ShareUnlikeCorner(images.back()), 0.3) << file << " is nearly blank";
+    }
+    EXPECT_GT(MeanDifference(images[0], images[1]), 2.0);
+    EXPECT_GT(MeanDifference(images[1], images[2]), 2.0);
+}
+
+} // namespace
