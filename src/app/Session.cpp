@@ -35,10 +35,9 @@ void Session::Step() {
 
 void Session::Quit() { m_Engine->Quit(); }
 
-void Session::ClickIfShown(std::string_view name) {
-    if (const Platform::RectTransform* element = m_Input->FindByName(name);
-        element && element->GetGameObject().ActiveInHierarchy())
-        m_Input->ClickElement(name);
+bool Session::ClickIfShown(std::string_view name) {
+    const Platform::RectTransform* element = m_Input->FindByName(name);
+    return element && element->GetGameObject().ActiveInHierarchy() && m_Input->ClickElement(name);
 }
 
 void Session::FeedAutoplay() {

@@ -45,9 +45,11 @@ public:
     std::string Summary() const { return m_Game->Summary(); }
     nlohmann::ordered_json Report() const { return m_Game->Report(); }
 
+    // Clicks the element of that name through the pointer routing when it is shown; false otherwise.
+    bool ClickIfShown(std::string_view name);
+
 private:
     void FeedAutoplay();
-    void ClickIfShown(std::string_view name);
 
     Options m_Options;
     std::unique_ptr<Platform::Game> m_Game;

@@ -21,18 +21,6 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr int kFingerPointerBase = 100;
 
-bool Shown(Session& session, std::string_view name) {
-    const Platform::RectTransform* element = session.Input().FindByName(name);
-    return element && element->GetGameObject().ActiveInHierarchy();
-}
-
-bool ClickIfShown(Session& session, std::string_view name) {
-    if (!Shown(session, name))
-        return false;
-    session.Input().ClickElement(name);
-    return true;
-}
-
 Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool lockstep) {
     Platform::WindowSettings settings;
     settings.width = options.width;
@@ -192,17 +180,17 @@ void WindowRunner::HandleKey(Session& session, Platform::Key key, bool down, boo
         return;
     switch (key) {
     case Key::Space:
-        ClickIfShown(session, "Background");
+        session.ClickIfShown("Background");
         return;
     case Key::B:
         ToggleBag(session);
         return;
     case Key::Enter:
-        ClickIfShown(session, "NextButton");
+        session.ClickIfShown("NextButton");
         return;
     case Key::Escape:
     case Key::Back:
-        if (!ClickIfShown(session, "BagCloseButton"))
+        if (!session.ClickIfShown("BagCloseButton"))
             m_Running = false;
         return;
     default:
@@ -211,8 +199,8 @@ void WindowRunner::HandleKey(Session& session, Platform::Key key, bool down, boo
 }
 
 void WindowRunner::ToggleBag(Session& session) {
-    if (!ClickIfShown(session, "BagCloseButton"))
-        ClickIfShown(session, "BagButton");
+    if (!session.ClickIfShown("BagCloseButton"))
+        session.ClickIfShown("BagButton");
 }
 
 void WindowRunner::Suspend(Session& session) {
