@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "platform/Random.h"
+
+// A long seeded run that plays like a restless player — bursts of taps, purchases, bag visits, races,
+// level after level — and checks at every level end that the game still holds together: money never
+// negative, the trail level inside the table, the pools not growing without bound, the save readable,
+// the process's memory flat.
+class Soak {
+public:
+    struct Result {
+        long long frames = 0;
+        int levelsCompleted = 0;
+        int purchases = 0;
+        int bagVisits = 0;
+        int races = 0;
+        std::size_t residentStartKb = 0;
+        std::size_t residentEndKb = 0;
+        std::vector<std::string> violations;
+    };
+
+    Soak(Session& session, std::uint64_t seed);
+    // Plays for the given seconds of game time.
+    const Result& Run(double seconds);
+    const Result& GetResult() const { return m_Result; }
+
+    static std::size_t ResidentKb();
+
+private:
+    void Act();
+    void VisitBag();
+    void CheckInvariants();
+    void Violation(std::string what);
+
+    Session& m_Session;
+    Platform::Random m_Random;
+    Result m_Result;
+    double m_TapUntil = 0.0;
+    double m_PauseUntil = 0.0;
+    double m_NextTapAt = 0.0;
+    double m_NextDecisionAt = 0.0;
+    int m_LastMapLevel = 0;
+    std::size_t m_PoolCeiling = 0;
+};
