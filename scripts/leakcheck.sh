@@ -2,7 +2,7 @@
 # Runs the headless game under Valgrind's leak checker and fails on any leak or memory error.
 #   scripts/leakcheck.sh [seconds of game time, default 30]
 # Uses the normal build (build/), building it first; the data folder is a fresh temporary one, so the
-# run covers a first start, saving and the competition file. The full report goes to build/leakcheck.log.
+# run covers a first start, buying, scene changes and saving. The full report goes to build/leakcheck.log.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

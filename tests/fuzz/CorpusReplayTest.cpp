@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every file of every target's corpus, the inputs that once found a fault among them, goes through the
-// same entry point as the fuzz program; the test fails on anything the fuzzer would call a crash that
-// is an exception (a sanitizer report stops the sanitized test build on its own).
+// same entry point as the fuzz program. An escaping exception fails the test; a crash or a sanitizer
+// report stops the test program itself.
 class CorpusReplayTest : public testing::TestWithParam<Testing::FuzzTargets::Target> {};
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& file) {

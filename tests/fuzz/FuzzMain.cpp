@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "fuzz/FuzzTargets.h"
 #include "platform/Debug.h"

@@ -1,7 +1,9 @@
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,6 @@
 #include "platform/DataFolder.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
-#include "platform/SaveStore.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerData.h"
@@ -25,7 +26,7 @@ using testing::HasSubstr;
 
 namespace {
 
-// One way for a save to break. The folder faults name the file's own folder ("" for the data folder).
+// One way for a save to break; `apply` gets the folder of the file being saved.
 struct Fault {
     const char* name;
     std::function<void(Testing::FaultyFileSystem&, const std::filesystem::path& folder)> apply;
@@ -98,7 +99,7 @@ std::string FaultName(const testing::TestParamInfo<Fault>& info) {
     return info.param.name;
 }
 
-// A data folder with the three stored files already written by the game, one engine, and the log.
+// A data folder where the game has started and saved once, an engine, and the log.
 class SaveFault : public testing::TestWithParam<Fault> {
 protected:
     SaveFault() {
