@@ -48,10 +48,12 @@ Character* DBManager::InstantiateCharacter(std::int32_t characterId) const {
 }
 
 Character* DBManager::InstantiateRandomCharacter(std::int32_t playerSelectedId) const {
-    return m_CharactersConfig ? InstantiateCharacter(m_CharactersConfig->GetRandomId(playerSelectedId)) : nullptr;
+    return m_CharactersConfig ? InstantiateCharacter(m_CharactersConfig->GetRandomId(playerSelectedId))
+                              : nullptr;
 }
 
-std::map<std::int32_t, TrailData> DBManager::ReadTrailTable(std::string_view text, std::string_view sourceName) {
+std::map<std::int32_t, TrailData> DBManager::ReadTrailTable(std::string_view text,
+                                                            std::string_view sourceName) {
     const auto binding = Platform::CsvBinding<TrailData>()
                              .Int32("Id", &TrailData::Id)
                              .Text("Name", &TrailData::Name)
@@ -62,11 +64,15 @@ std::map<std::int32_t, TrailData> DBManager::ReadTrailTable(std::string_view tex
     std::map<std::int32_t, TrailData> rows;
     for (TrailData& row : Platform::CsvReader::Read(text, sourceName, binding))
         rows[row.Id] = std::move(row);
-    // The next trail to buy is always the row after the last one bought, so ids must run without gaps.
+    // Every record starts with trail 1, and the next trail to buy is always the row after the last one
+    // bought, so ids must run from 1 without gaps.
+    if (rows.empty())
+        throw Platform::Error(std::string(sourceName) + ": the table holds no trails");
     std::int32_t expected = 1;
     for (const auto& [id, row] : rows) {
         if (id != expected)
-            throw Platform::Error(std::string(sourceName) + ": trail ids must run from 1 without gaps, but id " +
+            throw Platform::Error(std::string(sourceName) +
+                                  ": trail ids must run from 1 without gaps, but id " +
                                   std::to_string(expected) + " is missing");
         ++expected;
     }
