@@ -49,9 +49,9 @@ void GameObject::RefreshActivation() {
     // Index loops: a hook may add components or children while we walk.
     for (std::size_t i = 0; i < m_Components.size(); ++i)
         RefreshComponent(*m_Components[i], active);
-    const std::vector<Transform*>& children = m_Transform->Children();
-    for (std::size_t i = 0; i < children.size(); ++i)
-        children[i]->GetGameObject().RefreshActivation();
+    // By index and without a copy: switching pooled objects on and off in play must not allocate.
+    for (std::size_t i = 0; i < m_Transform->Children().size(); ++i)
+        m_Transform->Children()[i]->GetGameObject().RefreshActivation();
 }
 
 void GameObject::RefreshComponent(Component& component, bool activeInHierarchy) {

@@ -57,6 +57,12 @@ public:
         }
     }
 
+    // Whether the pool holds the item and has it handed out.
+    bool IsUsed(const T& item) const {
+        const auto at = m_IndexOf.find(item);
+        return at != m_IndexOf.end() && m_Used[at->second];
+    }
+
     std::size_t Count() const { return m_Items.size(); }
     std::size_t CountUsedItems() const { return m_UsedCount; }
     // Every item, used and free, in the order made.

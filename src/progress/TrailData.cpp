@@ -17,7 +17,10 @@ std::map<std::int32_t, TrailData> TrailData::ReadTable(std::string_view text, st
     std::map<std::int32_t, TrailData> rows;
     for (TrailData& row : Platform::CsvReader::Read(text, sourceName, binding))
         rows[row.Id] = std::move(row);
-    // The next trail to buy is always the row after the last one bought, so ids must run without gaps.
+    // Every record starts with trail 1, and the next trail to buy is always the row after the last one
+    // bought, so ids must run from 1 without gaps.
+    if (rows.empty())
+        throw Platform::Error(std::string(sourceName) + ": the table holds no trails");
     std::int32_t expected = 1;
     for (const auto& [id, row] : rows) {
         if (id != expected)

@@ -4,23 +4,34 @@
 
 namespace MyGame {
 
-bool PoolManager::PoolExist(std::string_view entityName) { return Instance().poolExist(entityName); }
+bool PoolManager::PoolExist(std::string_view entityName) {
+    return Instance().poolExist(entityName);
+}
 
-void PoolManager::AddEntityGroup(const EntityGroup* group) { Instance().addEntityGroup(group); }
+void PoolManager::AddEntityGroup(const EntityGroup* group) {
+    Instance().addEntityGroup(group);
+}
 
-void PoolManager::UnloadEntityGroup(std::string_view entityName) { Instance().unloadEntityGroup(entityName); }
+void PoolManager::UnloadEntityGroup(std::string_view entityName) {
+    Instance().unloadEntityGroup(entityName);
+}
 
-Platform::GameObject& PoolManager::SpawnObject(std::string_view entityName) { return Instance().spawnObject(entityName); }
+Platform::GameObject& PoolManager::SpawnObject(std::string_view entityName) {
+    return Instance().spawnObject(entityName);
+}
 
 Platform::GameObject& PoolManager::SpawnObject(std::string_view entityName, glm::vec3 position) {
     return Instance().spawnObject(entityName, position);
 }
 
-Platform::GameObject& PoolManager::SpawnObject(std::string_view entityName, glm::vec3 position, glm::quat rotation) {
+Platform::GameObject& PoolManager::SpawnObject(std::string_view entityName, glm::vec3 position,
+                                               glm::quat rotation) {
     return Instance().spawnObject(entityName, position, rotation);
 }
 
-void PoolManager::ReleaseObject(Platform::GameObject& clone) { Instance().releaseObject(clone); }
+void PoolManager::ReleaseObject(Platform::GameObject& clone) {
+    Instance().releaseObject(clone);
+}
 
 void PoolManager::ReleaseObject(Platform::GameObject& clone, float delay) {
     if (delay > 0.0f)
@@ -50,34 +61,32 @@ Platform::GameObject& PoolManager::spawnObject(std::string_view entityName) {
 }
 
 Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm::vec3 position) {
-    Pool& pool = PoolOf(entityName);
-    Platform::GameObject* clone = pool.GetItem();
+    Platform::GameObject* clone = Take(PoolOf(entityName));
     // A user-interface copy is placed by its anchored position; z has no meaning there.
     if (Platform::RectTransform* rect = clone->GetTransform().AsRect())
         rect->SetAnchoredPosition({position.x, position.y});
     else
         clone->GetTransform().SetPosition(position);
     clone->SetActive(true);
-    MarkInUse(clone, pool);
+    dirty = true;
     return *clone;
 }
 
-Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm::vec3 position, glm::quat rotation) {
-    Pool& pool = PoolOf(entityName);
-    Platform::GameObject* clone = pool.GetItem();
+Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm::vec3 position,
+                                               glm::quat rotation) {
+    Platform::GameObject* clone = Take(PoolOf(entityName));
     clone->GetTransform().SetPositionAndRotation(position, rotation);
     clone->SetActive(true);
-    MarkInUse(clone, pool);
+    dirty = true;
     return *clone;
 }
 
 void PoolManager::releaseObject(Platform::GameObject& clone) {
     clone.SetActive(false);
     const auto at = instanceLookup.find(&clone);
-    if (at == instanceLookup.end() || !at->second.inUse)
+    if (at == instanceLookup.end() || !at->second->IsUsed(&clone))
         return;
-    at->second.pool->ReleaseItem(&clone);
-    at->second.inUse = false;
+    at->second->ReleaseItem(&clone);
     dirty = true;
 }
 
@@ -92,7 +101,9 @@ const PoolManager::Pool* PoolManager::FindPool(std::string_view entityName) cons
     return at == prefabLookup.end() ? nullptr : at->second.get();
 }
 
-std::size_t PoolManager::PendingReleases() const { return m_DelayedReleases.size(); }
+std::size_t PoolManager::PendingReleases() const {
+    return m_DelayedReleases.size();
+}
 
 void PoolManager::Awake() {
     m_DelayedReleases.reserve(64);
@@ -132,10 +143,11 @@ void PoolManager::warmPool(const std::string& entityName, const Platform::Prefab
     if (!prefab)
         throw Platform::Error("Pool for '" + entityName + "' has no template");
     Platform::Ref<Platform::Transform> parentRef(parent);
-    auto pool = std::make_unique<Pool>([this, prefab, parentRef] { return InstantiatePrefab(prefab, parentRef); }, size,
-                                       [](Platform::GameObject* const& item) { return item ? item->Name() : "null"; });
-    for (Platform::GameObject* item : pool->Items())
-        instanceLookup[item] = {pool.get(), false};
+    auto pool = std::make_unique<Pool>(
+        [this, prefab, parentRef] { return InstantiatePrefab(prefab, parentRef); }, size,
+        [](Platform::GameObject* const& item) { return item ? item->Name() : "null"; });
+    for (Platform::GameObject* copy : pool->Items())
+        instanceLookup.emplace(copy, pool.get());
     prefabLookup.emplace(entityName, std::move(pool));
     dirty = true;
 }
@@ -151,12 +163,8 @@ void PoolManager::releasePool(std::string_view entityName) {
     prefabLookup.erase(at);
 }
 
-bool PoolManager::poolExist(std::string_view entityName) const { return prefabLookup.find(entityName) != prefabLookup.end(); }
-
-// The copies made at warming are entered already; one made when a full pool grows is entered here.
-void PoolManager::MarkInUse(Platform::GameObject* clone, Pool& pool) {
-    instanceLookup[clone] = {&pool, true};
-    dirty = true;
+bool PoolManager::poolExist(std::string_view entityName) const {
+    return prefabLookup.find(entityName) != prefabLookup.end();
 }
 
 Platform::GameObject* PoolManager::InstantiatePrefab(const Platform::Prefab* prefab,
@@ -176,6 +184,13 @@ PoolManager::Pool& PoolManager::PoolOf(std::string_view entityName) {
     if (at == prefabLookup.end())
         throw Platform::Error("Pool for '" + std::string(entityName) + "' not created");
     return *at->second;
+}
+
+Platform::GameObject* PoolManager::Take(Pool& pool) {
+    Platform::GameObject* clone = pool.GetItem();
+    // A copy the pool has just grown by is new to the lookup.
+    instanceLookup.try_emplace(clone, &pool);
+    return clone;
 }
 
 void PoolManager::QueueRelease(Platform::GameObject& clone, float delay) {

@@ -32,7 +32,8 @@ public:
     static void UnloadEntityGroup(std::string_view entityName);
     static Platform::GameObject& SpawnObject(std::string_view entityName);
     static Platform::GameObject& SpawnObject(std::string_view entityName, glm::vec3 position);
-    static Platform::GameObject& SpawnObject(std::string_view entityName, glm::vec3 position, glm::quat rotation);
+    static Platform::GameObject& SpawnObject(std::string_view entityName, glm::vec3 position,
+                                             glm::quat rotation);
     static void ReleaseObject(Platform::GameObject& clone);
     static void ReleaseObject(Platform::GameObject& clone, float delay);
 
@@ -58,12 +59,14 @@ private:
         double dueAt = 0.0;
     };
 
-    void warmPool(const std::string& entityName, const Platform::Prefab* prefab, int size, Platform::Transform* parent);
+    void warmPool(const std::string& entityName, const Platform::Prefab* prefab, int size,
+                  Platform::Transform* parent);
     void releasePool(std::string_view entityName);
     bool poolExist(std::string_view entityName) const;
-    Platform::GameObject* InstantiatePrefab(const Platform::Prefab* prefab, Platform::Ref<Platform::Transform> parent);
-    void MarkInUse(Platform::GameObject* clone, Pool& pool);
+    Platform::GameObject* InstantiatePrefab(const Platform::Prefab* prefab,
+                                            Platform::Ref<Platform::Transform> parent);
     Pool& PoolOf(std::string_view entityName);
+    Platform::GameObject* Take(Pool& pool);
     void QueueRelease(Platform::GameObject& clone, float delay);
 
     std::vector<EntityGroup> m_EntityGroups;
@@ -72,13 +75,9 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, std::unique_ptr<Pool>, NameHash, std::equal_to<>> prefabLookup;
-    // Every copy a pool made, with its pool and whether it is handed out. Copies are entered once, when
-    // made, so handing out and taking back never touch the heap.
-    struct HandedOut {
-        Pool* pool = nullptr;
-        bool inUse = false;
-    };
-    std::unordered_map<Platform::GameObject*, HandedOut> instanceLookup;
+    // Every copy ever made, with the pool it belongs to; a copy is in use while its pool marks it used.
+    // Kept for free copies too, so handing out and taking back never adds or removes a node.
+    std::unordered_map<Platform::GameObject*, Pool*> instanceLookup;
     std::vector<DelayedRelease> m_DelayedReleases;
     bool dirty = false;
 };

@@ -18,9 +18,14 @@ namespace Testing {
 // put in place before Boot. Frames are stepped at the session's 1/60 s or at any fixed length given.
 class GameRig {
 public:
-    explicit GameRig(std::uint64_t seed = 1) {
+    // A trail table, when given, replaces the shipped one.
+    explicit GameRig(std::uint64_t seed = 1, const std::string& trailTable = {}) {
         Session::Options options;
         options.dataDir = m_Dir.Path();
+        if (!trailTable.empty()) {
+            m_Dir.Write("Resources/GameData/Trails.csv", trailTable);
+            options.resourceDir = m_Dir.Path() / "Resources";
+        }
         options.seed = seed;
         options.autoNext = false;
         m_Session = std::make_unique<Session>(options, std::make_unique<MyGame::StreaklineGame>());

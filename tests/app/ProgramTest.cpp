@@ -1,0 +1,132 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+
+// Runs the real program headless with its data in `dataDir`, after the given arguments.
+Outcome RunProgram(const std::filesystem::path& dataDir, const std::string& arguments) {
+    const std::string command = std::string("'") + STREAKLINE_BINARY + "' --headless --data-dir '" +
+                                dataDir.string() + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return outcome;
+    char buffer[512];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+        outcome.output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::vector<std::string> KeysOf(const std::string& text) {
+    std::vector<std::string> keys;
+    const nlohmann::ordered_json object = nlohmann::ordered_json::parse(text);
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    return keys;
+}
+
+TEST(ProgramTest, AHeadlessRunEndsWithTheSummaryAndASaveThatTheNextRunContinues) {
+    const Testing::TempDir dir;
+    const std::string report = (dir.Path() / "report.json").string();
+    const Outcome first =
+        RunProgram(dir.Path(), "--seconds 300 --taps-per-second 4 --seed 1 --report '" + report + "'");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("Map level "), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(", money "), std::string::npos) << first.output;
+
+    const std::string save = dir.Read("Saves/Player.json");
+    EXPECT_EQ(KeysOf(save),
+              (std::vector<std::string>{"MapLevel", "LevelDistance", "TrailLevel", "SelectedTrail",
+                                        "CharacterLevel", "SelectedCharacter", "Money"}));
+    const auto saved = nlohmann::json::parse(save);
+    const auto reported = nlohmann::json::parse(dir.Read("report.json"));
+    EXPECT_EQ(reported["progress"], saved) << "the quit saved the state the run ended in";
+    EXPECT_EQ(reported["frames"], 18000);
+    const long long moneyAfterFirst = saved["Money"].get<long long>();
+    EXPECT_GT(moneyAfterFirst, 0);
+
+    const Outcome second = RunProgram(dir.Path(), "--seconds 10 --seed 1");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const auto continued = nlohmann::json::parse(dir.Read("Saves/Player.json"));
+    EXPECT_GT(continued["Money"].get<long long>(), moneyAfterFirst);
+    EXPECT_GE(continued["MapLevel"].get<int>(), saved["MapLevel"].get<int>());
+}
+
+TEST(ProgramTest, TwoRunsWithTheSameSeedGiveTheSameReport) {
+    std::string reports[2];
+    for (std::string& report : reports) {
+        const Testing::TempDir dir;
+        const Outcome run =
+            RunProgram(dir.Path(), "--seconds 60 --taps-per-second 3 --auto-buy --seed 42 --report '" +
+                                       (dir.Path() / "r.json").string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        report = dir.Read("r.json");
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+TEST(ProgramTest, ADamagedSaveFileStopsTheProgramWithOneMessageAndStaysAsItWas) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"bad JSON", R"({"MapLevel":1,"LevelDistance":)", "does not parse"},
+        {"a string for a number",
+         R"({"MapLevel":1,"LevelDistance":0.0,"TrailLevel":1,"SelectedTrail":"one","CharacterLevel":1,)"
+         R"("SelectedCharacter":1,"Money":0})",
+         "'SelectedTrail'"},
+        {"a fraction for a whole number",
+         R"({"MapLevel":2.5,"LevelDistance":0.0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
+         R"("SelectedCharacter":1,"Money":0})",
+         "'MapLevel'"},
+        {"a fraction for a whole number, in a file lacking keys", R"({"Money":10.25})", "'Money'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Testing::TempDir dir;
+        dir.Write("Saves/Player.json", c.text);
+        const Outcome run = RunProgram(dir.Path(), "--seconds 5 --seed 1");
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find("Player.json"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line: " << run.output;
+        EXPECT_EQ(dir.Read("Saves/Player.json"), c.text);
+    }
+}
+
+TEST(ProgramTest, UnusableSavedValuesArePlayedWithAWarning) {
+    const Testing::TempDir dir;
+    dir.Write("Saves/Player.json",
+              R"({"MapLevel":-4,"LevelDistance":-12.5,"TrailLevel":99,"SelectedTrail":0,"CharacterLevel":0,)"
+              R"("SelectedCharacter":77,"Money":9223372036854775800})");
+    const Outcome run = RunProgram(dir.Path(), "--seconds 2 --seed 1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("'MapLevel' holds -4"), std::string::npos) << run.output;
+    const auto saved = nlohmann::json::parse(dir.Read("Saves/Player.json"));
+    EXPECT_EQ(saved["MapLevel"], 1);
+    EXPECT_EQ(saved["TrailLevel"], 16);
+    EXPECT_EQ(saved["SelectedTrail"], 16);
+    EXPECT_EQ(saved["CharacterLevel"], 1);
+    EXPECT_EQ(saved["SelectedCharacter"], 1);
+    EXPECT_GT(saved["LevelDistance"].get<double>(), 0.0);
+    // Income stops at the 64-bit limit instead of wrapping round.
+    EXPECT_EQ(saved["Money"], 9223372036854775807LL);
+}
+
+} // namespace
