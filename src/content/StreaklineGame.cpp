@@ -5,6 +5,7 @@
 #include "content/CharacterTemplates.h"
 #include "content/EffectTemplates.h"
 #include "content/LevelTemplates.h"
+#include "content/MainHudLayout.h"
 #include "content/RaceComingSoon.h"
 #include "content/TrailTemplates.h"
 #include "flow/GameMain.h"
@@ -13,7 +14,6 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/LayerTable.h"
-#include "platform/OnScreenAction.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "progress/Constant.h"
@@ -25,7 +25,6 @@
 #include "run/Player.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
-#include "ui/main/UIBackground.h"
 #include "ui/main/UIMain.h"
 
 namespace MyGame {
@@ -176,14 +175,7 @@ void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
     cameras.MainCamera = &camera;
     cameras.SetVirtualCamera(&rig);
 
-    Platform::GameObject& hud = MakeCanvas(engine, "MainCanvas", 0);
-    Platform::GameObject& backgroundObject = engine.CreateUIObject("Background", &hud.GetTransform());
-    Stretch(backgroundObject);
-    backgroundObject.AddComponent<Platform::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-    backgroundObject.AddComponent<Platform::OnScreenAction>();
-    UIBackground& background = backgroundObject.AddComponent<UIBackground>();
-    background.OnTapAction = [] { GameMain::Instance().OnMainBgTapped(); };
-    hud.AddComponent<UIMain>();
+    MainHudLayout::Build(engine);
 }
 
 void StreaklineGame::BuildCompetitionScene(Platform::Engine& engine) {

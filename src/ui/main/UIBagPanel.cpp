@@ -183,9 +183,10 @@ void UIBagPanel::OnCharacterItemTapped(UICharacterItem& characterItem) {
 
 void UIBagPanel::Arrange(Platform::RectTransform& content) {
     const float width = content.Size().x;
-    const std::size_t columns = std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(width / CellSize)));
-    const float used = static_cast<float>(columns) * CellSize;
-    const float left = 0.5f * (width - used) + 0.5f * CellSize;
+    const std::size_t columns =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(std::max(width, 0.0f) / CellSize.x)));
+    const float used = static_cast<float>(columns) * CellSize.x;
+    const float left = 0.5f * (width - used) + 0.5f * CellSize.x;
     for (std::size_t i = 0; i < content.ChildCount(); ++i) {
         Platform::RectTransform* cell = content.GetChild(i)->AsRect();
         if (!cell)
@@ -194,7 +195,7 @@ void UIBagPanel::Arrange(Platform::RectTransform& content) {
         cell->SetPivot({0.5f, 0.5f});
         const auto column = static_cast<float>(i % columns);
         const auto row = static_cast<float>(i / columns);
-        cell->SetAnchoredPosition({left + column * CellSize, -0.5f * CellSize - row * CellSize});
+        cell->SetAnchoredPosition({left + column * CellSize.x, -0.5f * CellSize.y - row * CellSize.y});
     }
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -26,7 +28,7 @@ public:
     static constexpr float SlideSeconds = 0.4f;
     static constexpr float HiddenY = -1200.0f;
     // Items are laid out in rows that fill the list's width, in cells of this size.
-    static constexpr float CellSize = 124.0f;
+    static constexpr glm::vec2 CellSize{128.0f, 212.0f};
 
     struct Parts {
         UIBagTabs* tabs = nullptr;
