@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Keep the save files in this folder instead of the per-user one");
     app.add_option("--resources", resourceDir, "Read the game's resources from this folder")->check(CLI::ExistingDirectory);
     auto* seedOption = app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly");
+    std::string inputScriptPath;
+    app.add_option("--input-script", inputScriptPath, "Feed the timed inputs of this file (see docs/input-script.md)")
+        ->check(CLI::ExistingFile);
     app.add_option("--report", reportPath, "Write the final state as JSON to this file");
     bool hasWindow = false;
     app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
 
     try {
+        if (!inputScriptPath.empty())
+            options.inputScript = InputScript::Load(inputScriptPath);
         Session session(options, std::make_unique<MyGame::StreaklineGame>());
         session.Boot();
         const long long frames = seconds >= 0.0 ? std::llround(seconds / Session::FrameSeconds) : -1;

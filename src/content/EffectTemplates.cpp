@@ -6,6 +6,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "run/CommonEffect.h"
+#include "ui/main/UIAddMoney.h"
 
 namespace MyGame {
 
@@ -65,7 +66,7 @@ const Platform::Prefab& EffectTemplates::SpeedLine() {
     return prefab;
 }
 
-// The floating "+amount" label; its own rise and fade come with the main HUD.
+// The floating "+amount" label of an income tick; it rises and returns itself to the pool.
 const Platform::Prefab& EffectTemplates::AddMoneyUI() {
     static const Platform::Prefab prefab(
         "AddMoneyUI",
@@ -77,6 +78,7 @@ const Platform::Prefab& EffectTemplates::AddMoneyUI() {
             text.SetColor({1.0f, 0.86f, 0.25f, 1.0f});
             text.SetOutlineColor({0.2f, 0.12f, 0.0f, 1.0f});
             text.SetRaycastTarget(false);
+            object.AddComponent<UIAddMoney>().SetNumText(&text);
         },
         true);
     return prefab;

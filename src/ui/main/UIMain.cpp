@@ -73,6 +73,8 @@ void UIMain::AddMoney(std::int64_t money, glm::vec3 pos) {
     Platform::GameObject& popup = PoolManager::SpawnObject(PopupEntity, pos);
     if (UIAddMoney* label = popup.GetComponent<UIAddMoney>())
         label->Show(money);
+    else
+        PoolManager::ReleaseObject(popup, UIAddMoney::RiseSeconds + UIAddMoney::ReleaseDelay);
     UpdateMoney(true);
     UpdateBagButtonNotification();
 }
