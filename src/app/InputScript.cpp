@@ -58,7 +58,8 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
     while (std::getline(lines, line)) {
         ++lineNumber;
         const auto fail = [&](std::string_view problem) {
-            throw Platform::Error(fmt::format("Input script '{}', line {}: {}", sourceName, lineNumber, problem));
+            throw Platform::Error(
+                fmt::format("Input script '{}', line {}: {}", sourceName, lineNumber, problem));
         };
         if (const std::size_t hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);

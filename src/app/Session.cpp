@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "platform/Canvas.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/DataFolder.h"
 #include "platform/Error.h"
 #include "platform/OnScreenControls.h"
@@ -32,14 +32,18 @@ Session::~Session() {
     m_Engine.reset();
 }
 
-void Session::Boot() { m_Game->Boot(*m_Engine); }
+void Session::Boot() {
+    m_Game->Boot(*m_Engine);
+}
 
 void Session::Step() {
     FeedAutoplay();
     m_Engine->Step(FrameSeconds);
 }
 
-void Session::Quit() { m_Engine->Quit(); }
+void Session::Quit() {
+    m_Engine->Quit();
+}
 
 void Session::ClickIfShown(std::string_view name) {
     const Platform::RectTransform* element = m_Input->FindByName(name);
@@ -62,10 +66,12 @@ void Session::FeedScript(double frameEnd) {
 
 void Session::Feed(const InputScript::Entry& entry) {
     const auto fail = [&](std::string_view problem) {
-        throw Platform::Error(fmt::format("Input script '{}', line {} (at {} s): {}", m_Options.inputScript->SourceName(),
-                                          entry.line, entry.time, problem));
+        throw Platform::Error(fmt::format("Input script '{}', line {} (at {} s): {}",
+                                          m_Options.inputScript->SourceName(), entry.line, entry.time,
+                                          problem));
     };
-    const glm::vec2 screen(static_cast<float>(m_Options.screenWidth), static_cast<float>(m_Options.screenHeight));
+    const glm::vec2 screen(static_cast<float>(m_Options.screenWidth),
+                           static_cast<float>(m_Options.screenHeight));
     switch (entry.kind) {
     case InputScript::Kind::Tap:
         m_Input->PointerDown(0, entry.value);
@@ -90,11 +96,12 @@ void Session::Feed(const InputScript::Entry& entry) {
             return;
         }
         if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick")) {
-            const glm::vec2 push = entry.key == Platform::Key::Left || entry.key == Platform::Key::A ? glm::vec2(-1, 0)
-                : entry.key == Platform::Key::Right || entry.key == Platform::Key::D               ? glm::vec2(1, 0)
-                : entry.key == Platform::Key::Up || entry.key == Platform::Key::W                  ? glm::vec2(0, 1)
-                : entry.key == Platform::Key::Down || entry.key == Platform::Key::S                ? glm::vec2(0, -1)
-                                                                                                     : glm::vec2(0);
+            const glm::vec2 push =
+                entry.key == Platform::Key::Left || entry.key == Platform::Key::A    ? glm::vec2(-1, 0)
+                : entry.key == Platform::Key::Right || entry.key == Platform::Key::D ? glm::vec2(1, 0)
+                : entry.key == Platform::Key::Up || entry.key == Platform::Key::W    ? glm::vec2(0, 1)
+                : entry.key == Platform::Key::Down || entry.key == Platform::Key::S  ? glm::vec2(0, -1)
+                                                                                     : glm::vec2(0);
             stick->SetAxes(push);
         }
         return;

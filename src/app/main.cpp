@@ -15,7 +15,9 @@ namespace {
 
 std::atomic<bool> g_Stop{false};
 
-void RequestStop(int) { g_Stop.store(true); }
+void RequestStop(int) {
+    g_Stop.store(true);
+}
 
 } // namespace
 
@@ -36,10 +38,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 60.0));
     app.add_flag("--auto-buy", options.autoBuy, "Press the buy button of the next trail whenever it shows");
     app.add_option("--data-dir", dataDir, "Keep the save files in this folder instead of the per-user one");
-    app.add_option("--resources", resourceDir, "Read the game's resources from this folder")->check(CLI::ExistingDirectory);
-    auto* seedOption = app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly");
+    app.add_option("--resources", resourceDir, "Read the game's resources from this folder")
+        ->check(CLI::ExistingDirectory);
+    auto* seedOption =
+        app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly");
     std::string inputScriptPath;
-    app.add_option("--input-script", inputScriptPath, "Feed the timed inputs of this file (see docs/input-script.md)")
+    app.add_option("--input-script", inputScriptPath,
+                   "Feed the timed inputs of this file (see docs/input-script.md)")
         ->check(CLI::ExistingFile);
     app.add_option("--report", reportPath, "Write the final state as JSON to this file");
     bool hasWindow = false;

@@ -38,16 +38,17 @@ const Platform::Prefab& EffectTemplates::Confetti() {
 }
 
 const Platform::Prefab& EffectTemplates::MysticExplosion() {
-    static const Platform::Prefab prefab("MysticExplosion", [](Platform::Engine&, Platform::GameObject& object) {
-        Burst(object, {.count = 40,
-                       .lifetime = 0.9f,
-                       .speedMin = 1.5f,
-                       .speedMax = 4.0f,
-                       .size = 0.14f,
-                       .gravity = 1.0f,
-                       .spread = -1.0f,
-                       .palette = {{0.6f, 0.4f, 1.0f, 1.0f}, {0.9f, 0.7f, 1.0f, 1.0f}}});
-    });
+    static const Platform::Prefab prefab(
+        "MysticExplosion", [](Platform::Engine&, Platform::GameObject& object) {
+            Burst(object, {.count = 40,
+                           .lifetime = 0.9f,
+                           .speedMin = 1.5f,
+                           .speedMax = 4.0f,
+                           .size = 0.14f,
+                           .gravity = 1.0f,
+                           .spread = -1.0f,
+                           .palette = {{0.6f, 0.4f, 1.0f, 1.0f}, {0.9f, 0.7f, 1.0f, 1.0f}}});
+        });
     return prefab;
 }
 

@@ -36,13 +36,13 @@ namespace MyGame {
 
 namespace {
 
+using glm::vec2;
+using glm::vec4;
 using Platform::GameObject;
 using Platform::Image;
 using Platform::RectTransform;
 using Platform::Text;
 using Platform::Transform;
-using glm::vec2;
-using glm::vec4;
 
 // One saturated accent per meaning on a light neutral panel.
 constexpr vec4 k_White{1.0f, 1.0f, 1.0f, 1.0f};
@@ -76,7 +76,8 @@ RectTransform& Centered(Platform::Engine& engine, const std::string& name, Trans
     return Element(engine, name, parent, vec2(0.5f), vec2(0.5f), vec2(0.5f), position, size);
 }
 
-RectTransform& Stretched(Platform::Engine& engine, const std::string& name, Transform& parent, float inset = 0.0f) {
+RectTransform& Stretched(Platform::Engine& engine, const std::string& name, Transform& parent,
+                         float inset = 0.0f) {
     return Element(engine, name, parent, vec2(0.0f), vec2(1.0f), vec2(0.5f), vec2(0.0f), vec2(-2.0f * inset));
 }
 
@@ -100,8 +101,9 @@ Text& Label(RectTransform& rect, std::string_view text, float size, vec4 color =
 }
 
 // A rounded panel with a soft shadow under it: the shadow is the element, the body its child.
-RectTransform& ShadowedPanel(Platform::Engine& engine, const std::string& name, Transform& parent, vec2 anchorMin,
-                             vec2 anchorMax, vec2 pivot, vec2 position, vec2 size, vec4 color, float radius) {
+RectTransform& ShadowedPanel(Platform::Engine& engine, const std::string& name, Transform& parent,
+                             vec2 anchorMin, vec2 anchorMax, vec2 pivot, vec2 position, vec2 size, vec4 color,
+                             float radius) {
     RectTransform& shadow = Element(engine, name, parent, anchorMin, anchorMax, pivot, position, size);
     Fill(shadow, k_PanelShadow, radius + 4.0f, true);
     RectTransform& body =
@@ -120,7 +122,8 @@ Platform::Button& MakeButton(GameObject& object, std::function<void()> onClick) 
 
 using Draw = std::function<void(PixelCanvas&)>;
 
-Platform::Sprite Picture(std::shared_ptr<Platform::Texture>& cache, const char* name, int size, const Draw& draw) {
+Platform::Sprite Picture(std::shared_ptr<Platform::Texture>& cache, const char* name, int size,
+                         const Draw& draw) {
     if (!cache) {
         cache = std::make_shared<Platform::Texture>(size, size, name);
         PixelCanvas canvas(*cache);
@@ -177,7 +180,8 @@ Platform::Sprite ShineSprite() {
         for (int i = 0; i < Rays; ++i) {
             const float a0 = 6.2831853f * static_cast<float>(i) / Rays;
             const float a1 = a0 + 6.2831853f / (2 * Rays);
-            const std::array<vec2, 3> ray{vec2(128, 128), vec2(128 + 128 * std::cos(a0), 128 + 128 * std::sin(a0)),
+            const std::array<vec2, 3> ray{vec2(128, 128),
+                                          vec2(128 + 128 * std::cos(a0), 128 + 128 * std::sin(a0)),
                                           vec2(128 + 128 * std::cos(a1), 128 + 128 * std::sin(a1))};
             c.FillPolygon(ray, {1.0f, 0.95f, 0.6f, 0.55f});
         }
@@ -208,7 +212,9 @@ Platform::Sprite TabBackSprite(bool selected) {
     const vec4 top = selected ? vec4(0.35f, 0.6f, 1.0f, 1) : vec4(0.8f, 0.83f, 0.88f, 1);
     const vec4 bottom = selected ? k_Header : vec4(0.7f, 0.73f, 0.78f, 1);
     return Picture(selected ? chosen : normal, selected ? "TabSelected" : "TabNormal", 96,
-                   [top, bottom](PixelCanvas& c) { c.FillRoundedRect({2, 2}, {94, 94}, 18, top, bottom); });
+                   [top, bottom](PixelCanvas& c) {
+                       c.FillRoundedRect({2, 2}, {94, 94}, 18, top, bottom);
+                   });
 }
 
 // --- the bag's entries
@@ -224,7 +230,8 @@ void BuildCharacterItem(Platform::Engine& engine, GameObject& root) {
     Fill(*normal.GetTransform().AsRect(), k_Owned, 18.0f);
     RectTransform& lockedRect = Stretched(engine, "LockedBg", parent);
     Fill(lockedRect, k_Locked, 18.0f);
-    Fill(Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)), k_White).SetSprite(PadlockSprite());
+    Fill(Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)), k_White)
+        .SetSprite(PadlockSprite());
     Image& avatar = Fill(Centered(engine, "Avatar", parent, vec2(0.0f), vec2(96.0f)), k_White);
 
     UICharacterItem& item = root.AddComponent<UICharacterItem>();
@@ -252,8 +259,8 @@ void BuildTab(Platform::Engine& engine, UIBagTabs& tabs, const std::string& name
 
 RectTransform& BuildListArea(Platform::Engine& engine, const std::string& name, Transform& body) {
     // Below the header (84) and the tab strip (108).
-    RectTransform& area =
-        Element(engine, name, body, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, vec2(0.0f, -200.0f), vec2(-32.0f, -216.0f));
+    RectTransform& area = Element(engine, name, body, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                  vec2(0.0f, -200.0f), vec2(-32.0f, -216.0f));
     return Stretched(engine, "Content", area);
 }
 
@@ -263,8 +270,8 @@ UIBagPanel& BuildBagPanel(Platform::Engine& engine, Transform& hud) {
     RectTransform& panel = ShadowedPanel(engine, "BagPanel", hud, {0.0f, 0.0f}, {1.0f, 0.9f}, {0.5f, 0.0f},
                                          vec2(0.0f), vec2(-48.0f, 0.0f), k_PanelBody, 28.0f);
     Transform& body = *panel.Find("Body");
-    RectTransform& header = Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, vec2(0.0f),
-                                    vec2(0.0f, 84.0f));
+    RectTransform& header = Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                    vec2(0.0f), vec2(0.0f, 84.0f));
     Fill(header, k_Header, 28.0f);
     Text& title = Label(Stretched(engine, "Title", header), "TRAILS", 44.0f);
 
@@ -306,7 +313,8 @@ Text& BuildMoney(Platform::Engine& engine, Transform& hud) {
     RectTransform& panel = Element(engine, "MoneyPanel", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
                                    vec2(0.0f, -16.0f), vec2(380.0f, 84.0f));
     Fill(panel, k_Dark, 42.0f);
-    Fill(Element(engine, "Coin", panel, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(12.0f, 0.0f), vec2(64.0f)),
+    Fill(Element(engine, "Coin", panel, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(12.0f, 0.0f),
+                 vec2(64.0f)),
          k_White)
         .SetSprite(CoinSprite());
     RectTransform& text = Element(engine, "MoneyText", panel, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
@@ -321,9 +329,9 @@ UILevelProgress& BuildProgress(Platform::Engine& engine, Transform& hud) {
     Text& level = Label(Element(engine, "LevelText", bar, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f},
                                 vec2(0.0f, 6.0f), vec2(300.0f, 40.0f)),
                         "Level 1", 32.0f);
-    Image& marker =
-        Fill(Element(engine, "Avatar", bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, vec2(0.0f), vec2(64.0f)),
-             k_White, 32.0f);
+    Image& marker = Fill(
+        Element(engine, "Avatar", bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, vec2(0.0f), vec2(64.0f)),
+        k_White, 32.0f);
     UILevelProgress& progress = bar.GetGameObject().AddComponent<UILevelProgress>();
     progress.SetLevelText(&level);
     progress.SetPlayerImage(&marker);
@@ -337,8 +345,8 @@ UIBagButton& BuildBagButton(Platform::Engine& engine, Transform& hud, UIMain& ma
                   vec2(0.0f, 40.0f)),
           "BAG", 34.0f);
     Fill(Centered(engine, "Icon", rect, vec2(0.0f, 18.0f), vec2(64.0f)), k_White).SetSprite(TrailTabSprite());
-    RectTransform& dot =
-        Element(engine, "NotificationPoint", rect, vec2(1.0f), vec2(1.0f), vec2(0.5f), vec2(-10.0f), vec2(40.0f));
+    RectTransform& dot = Element(engine, "NotificationPoint", rect, vec2(1.0f), vec2(1.0f), vec2(0.5f),
+                                 vec2(-10.0f), vec2(40.0f));
     Fill(dot, k_White).SetSprite(DotSprite());
     dot.GetGameObject().SetActive(false);
     UIBagButton& button = rect.GetGameObject().AddComponent<UIBagButton>();
@@ -397,8 +405,10 @@ UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas)
     RectTransform& reward = Centered(engine, "Reward", screen, vec2(0.0f, 20.0f), vec2(420.0f));
     Image& shine = Fill(Centered(engine, "Shine", reward, vec2(0.0f, -20.0f), vec2(400.0f)), k_White);
     shine.SetSprite(ShineSprite());
-    Image& avatar = Fill(Centered(engine, "Avatar", reward, vec2(0.0f, -20.0f), vec2(200.0f)), k_White, 100.0f);
-    Text& title = Label(Centered(engine, "RewardText", reward, vec2(0.0f, 150.0f), vec2(600.0f, 64.0f)), "", 52.0f);
+    Image& avatar =
+        Fill(Centered(engine, "Avatar", reward, vec2(0.0f, -20.0f), vec2(200.0f)), k_White, 100.0f);
+    Text& title =
+        Label(Centered(engine, "RewardText", reward, vec2(0.0f, 150.0f), vec2(600.0f, 64.0f)), "", 52.0f);
     UILevelCompleteReward& rewardPanel = reward.GetGameObject().AddComponent<UILevelCompleteReward>();
     rewardPanel.SetParts({&title, &avatar, &shine});
     reward.GetGameObject().SetActive(false);
@@ -421,21 +431,23 @@ UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas)
 
 } // namespace
 
-void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root, const std::string& buyButtonName) {
+void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
+                                   const std::string& buyButtonName) {
     Transform& parent = root.GetTransform();
     RectTransform& rect = *parent.AsRect();
     rect.SetSizeDelta({120.0f, 204.0f});
     // Hits on the face go to the item's own button; the buy button below has its own.
     Fill(rect, vec4(0.0f), 18.0f, true);
-    RectTransform& face = Element(engine, "Face", parent, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, vec2(0.0f),
-                                  vec2(0.0f, 112.0f));
+    RectTransform& face = Element(engine, "Face", parent, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                  vec2(0.0f), vec2(0.0f, 112.0f));
     GameObject& selected = Stretched(engine, "SelectedBg", face, -6.0f).GetGameObject();
     Fill(*selected.GetTransform().AsRect(), k_Gold, 22.0f);
     GameObject& normal = Stretched(engine, "NormalBg", face).GetGameObject();
     Fill(*normal.GetTransform().AsRect(), k_Owned, 18.0f);
     RectTransform& lockedRect = Stretched(engine, "LockedBg", face);
     Fill(lockedRect, k_Locked, 18.0f);
-    Fill(Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)), k_White).SetSprite(PadlockSprite());
+    Fill(Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)), k_White)
+        .SetSprite(PadlockSprite());
     Image& icon = Fill(Centered(engine, "Icon", face, vec2(0.0f, 12.0f), vec2(72.0f)), k_White, 12.0f);
     Text& speed = Label(Element(engine, "SpeedText", face, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
                                 vec2(0.0f, 2.0f), vec2(0.0f, 30.0f)),
@@ -444,8 +456,9 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root, c
     RectTransform& buy = Element(engine, buyButtonName, parent, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
                                  vec2(0.0f), vec2(0.0f, k_Touch));
     Fill(buy, k_Green, 18.0f, true);
-    Fill(Element(engine, "Coin", buy, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(6.0f, 0.0f), vec2(30.0f)),
-         k_White)
+    Fill(
+        Element(engine, "Coin", buy, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(6.0f, 0.0f), vec2(30.0f)),
+        k_White)
         .SetSprite(CoinSprite());
     Text& price = Label(Element(engine, "PriceText", buy, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
                                 vec2(16.0f, 0.0f), vec2(-36.0f, 0.0f)),
@@ -462,8 +475,8 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root, c
 
 const Platform::Prefab& MainHudLayout::TrailItemPrefab() {
     static const Platform::Prefab prefab(
-        "TrailItem", [](Platform::Engine& engine, GameObject& root) { BuildTrailItem(engine, root, "BuyButton"); },
-        true);
+        "TrailItem",
+        [](Platform::Engine& engine, GameObject& root) { BuildTrailItem(engine, root, "BuyButton"); }, true);
     return prefab;
 }
 
@@ -492,8 +505,10 @@ GameObject& MainHudLayout::Build(Platform::Engine& engine) {
     parts.moneyText = &BuildMoney(engine, hudRect);
     parts.levelProgress = &BuildProgress(engine, hudRect);
     parts.clickTips = &BuildClickTips(engine, hudRect);
-    parts.currentTrailItem = &BuildHudTrailItem(engine, hudRect, "CurrentTrailItem", -70.0f, "CurrentTrailBuyButton", true);
-    parts.nextTrailItem = &BuildHudTrailItem(engine, hudRect, "NextTrailItem", 70.0f, "NextTrailBuyButton", false);
+    parts.currentTrailItem =
+        &BuildHudTrailItem(engine, hudRect, "CurrentTrailItem", -70.0f, "CurrentTrailBuyButton", true);
+    parts.nextTrailItem =
+        &BuildHudTrailItem(engine, hudRect, "NextTrailItem", 70.0f, "NextTrailBuyButton", false);
     parts.bagButton = &BuildBagButton(engine, hudRect, main);
     parts.competitionButton = &BuildCompetitionButton(engine, hudRect, main);
     parts.bagPanel = &BuildBagPanel(engine, hudRect);

@@ -21,7 +21,8 @@ public:
     static const Platform::Prefab& TrailItemPrefab();
     static const Platform::Prefab& CharacterItemPrefab();
     // Fills an object with one trail entry; the buy button gets the given name.
-    static void BuildTrailItem(Platform::Engine& engine, Platform::GameObject& root, const std::string& buyButtonName);
+    static void BuildTrailItem(Platform::Engine& engine, Platform::GameObject& root,
+                               const std::string& buyButtonName);
 };
 
 } // namespace MyGame

@@ -84,7 +84,8 @@ void StreaklineGame::Boot(Platform::Engine& engine) {
     Platform::LayerTable::Define(11, std::string(Constant::Layer::VictoryLayerName2));
     Platform::LayerTable::Define(12, std::string(Constant::Layer::VictoryLayerName3));
     engine.Scenes().Register("Main", [](Platform::Engine& e, Platform::Scene&) { BuildMainScene(e); });
-    engine.Scenes().Register("Competition", [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
+    engine.Scenes().Register("Competition",
+                             [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
     Platform::Engine::BuildScope build(engine, &engine.StartScene());
     BuildStartScene(engine);
 }
@@ -135,7 +136,8 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     Platform::GameObject& popups = MakeCanvas(engine, "PopupCanvas", 50);
     PoolManager& pools = engine.CreateObject("PoolManager").AddComponent<PoolManager>();
     pools.SetEntityGroups({
-        {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16, Platform::Ref<Platform::Transform>(&popups.GetTransform())},
+        {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16,
+         Platform::Ref<Platform::Transform>(&popups.GetTransform())},
         {"SpeedItem", &EffectTemplates::SpeedItem(), 20, {}},
         {"DistanceText", &EffectTemplates::DistanceText(), 30, {}},
         {"MysticExplosion", &EffectTemplates::MysticExplosion(), 8, {}},
@@ -146,7 +148,8 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     Platform::GameObject& runnerObject = engine.CreateObject("Player");
     runnerObject.SetLayer(Platform::LayerTable::NameToLayer(Constant::Layer::PlayerLayerName));
     Player& runner = runnerObject.AddComponent<Player>();
-    Platform::GameObject& speedLine = engine.Instantiate(EffectTemplates::SpeedLine(), &runnerObject.GetTransform());
+    Platform::GameObject& speedLine =
+        engine.Instantiate(EffectTemplates::SpeedLine(), &runnerObject.GetTransform());
     speedLine.GetTransform().SetLocalPosition({0.0f, 0.6f, 1.5f});
     speedLine.SetActive(false);
     runner.SetSpeedLine(&speedLine);
@@ -160,7 +163,9 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
 }
 
 void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
-    engine.CreateObject("MapManager").AddComponent<MapManager>().SetMapConfig(LevelTemplates::MakeMapConfig());
+    engine.CreateObject("MapManager")
+        .AddComponent<MapManager>()
+        .SetMapConfig(LevelTemplates::MakeMapConfig());
 
     Platform::GameObject& cameraObject = engine.CreateObject("Main Camera");
     Platform::Camera& camera = cameraObject.AddComponent<Platform::Camera>();

@@ -47,14 +47,18 @@ Tween TweenTargets::AnchorMoveY(RectTransform& rect, float endY, float duration)
     RectTransform* r = &rect;
     return TweenEngine::Instance()
         .To<float>([r] { return r->AnchoredPosition().y; },
-                   [r](float y) { r->SetAnchoredPosition({r->AnchoredPosition().x, y}); }, endY, duration)
+                   [r](float y) {
+                       r->SetAnchoredPosition({r->AnchoredPosition().x, y});
+                   },
+                   endY, duration)
         .Targeting(r);
 }
 
 Tween TweenTargets::Scale(Transform& transform, glm::vec3 end, float duration) {
     Transform* t = &transform;
     return TweenEngine::Instance()
-        .To<glm::vec3>([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, end, duration)
+        .To<glm::vec3>([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, end,
+                       duration)
         .Targeting(t);
 }
 
@@ -66,8 +70,8 @@ Tween TweenTargets::LocalRotate(Transform& transform, glm::vec3 endEulerDegrees,
                                 TweenEngine::RotateMode mode) {
     Transform* t = &transform;
     return TweenEngine::Instance()
-        .Rotate([t] { return t->LocalRotation(); }, [t](glm::quat q) { t->SetLocalRotation(q); }, endEulerDegrees,
-                duration, mode)
+        .Rotate([t] { return t->LocalRotation(); }, [t](glm::quat q) { t->SetLocalRotation(q); },
+                endEulerDegrees, duration, mode)
         .Targeting(t);
 }
 
@@ -100,10 +104,16 @@ Tween TweenTargets::PunchScale(Transform& transform, glm::vec3 amount, float dur
         .Targeting(t);
 }
 
-std::size_t TweenTargets::StopAll(const Object& target) { return TweenEngine::Instance().StopAllOn(&target); }
+std::size_t TweenTargets::StopAll(const Object& target) {
+    return TweenEngine::Instance().StopAllOn(&target);
+}
 
-std::size_t TweenTargets::FinishAll(const Object& target) { return TweenEngine::Instance().FinishAllOn(&target); }
+std::size_t TweenTargets::FinishAll(const Object& target) {
+    return TweenEngine::Instance().FinishAllOn(&target);
+}
 
-std::size_t TweenTargets::RewindAll(const Object& target) { return TweenEngine::Instance().RewindAllOn(&target); }
+std::size_t TweenTargets::RewindAll(const Object& target) {
+    return TweenEngine::Instance().RewindAllOn(&target);
+}
 
 } // namespace Platform

@@ -64,7 +64,9 @@ void UIBagPanel::UpdateCharacterItems() {
     }
 }
 
-void UIBagPanel::OnCloseTapped() { Hide(); }
+void UIBagPanel::OnCloseTapped() {
+    Hide();
+}
 
 void UIBagPanel::OnEnable() {
     if (!m_Built)
@@ -95,7 +97,8 @@ void UIBagPanel::Build() {
         copy.SetName("TrailItem" + std::to_string(id));
         UITrailItem* item = copy.GetComponent<UITrailItem>();
         if (!item)
-            throw Platform::Error("The trail item template '" + m_TrailItemPrefab->Name() + "' has no UITrailItem");
+            throw Platform::Error("The trail item template '" + m_TrailItemPrefab->Name() +
+                                  "' has no UITrailItem");
         item->SetUpWithData(*row);
         item->SetOnTapped([this](UITrailItem& tapped) { OnTrailItemTapped(tapped); });
         item->SetOnBought([this](UITrailItem& bought) { OnTrailItemBought(bought); });

@@ -17,7 +17,9 @@ public:
 
     void AddTabItem(UIBagTabItem* item) { m_TabItems.emplace_back(item); }
     std::size_t TabCount() const { return m_TabItems.size(); }
-    UIBagTabItem* TabItem(std::size_t index) const { return index < m_TabItems.size() ? m_TabItems[index].Get() : nullptr; }
+    UIBagTabItem* TabItem(std::size_t index) const {
+        return index < m_TabItems.size() ? m_TabItems[index].Get() : nullptr;
+    }
     const Action& OnTabSelectAction() const { return m_OnTabSelectAction; }
     void SetOnTabSelectAction(Action action) { m_OnTabSelectAction = std::move(action); }
 

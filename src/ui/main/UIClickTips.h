@@ -12,7 +12,9 @@ public:
     static constexpr float PulseScale = 1.25f;
     static constexpr float PulseSeconds = 0.2f;
 
-    void SetHandIcon(Platform::RectTransform* icon) { m_HandIcon = Platform::Ref<Platform::RectTransform>(icon); }
+    void SetHandIcon(Platform::RectTransform* icon) {
+        m_HandIcon = Platform::Ref<Platform::RectTransform>(icon);
+    }
     Platform::RectTransform* HandIcon() const { return m_HandIcon.Get(); }
 
 protected:

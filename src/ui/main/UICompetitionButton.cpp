@@ -14,9 +14,13 @@ namespace MyGame {
 
 using Platform::TweenTargets;
 
-void UICompetitionButton::Show() { GetGameObject().SetActive(true); }
+void UICompetitionButton::Show() {
+    GetGameObject().SetActive(true);
+}
 
-void UICompetitionButton::Hide() { GetGameObject().SetActive(false); }
+void UICompetitionButton::Hide() {
+    GetGameObject().SetActive(false);
+}
 
 void UICompetitionButton::UpdateStatus() {
     const float remain = DataManager::Instance().CompetitionRemainTime();
@@ -50,7 +54,9 @@ void UICompetitionButton::StartPopAnimation() {
     });
 }
 
-void UICompetitionButton::StopAnimation() { TweenTargets::FinishAll(GetTransform()); }
+void UICompetitionButton::StopAnimation() {
+    TweenTargets::FinishAll(GetTransform());
+}
 
 void UICompetitionButton::SetCountdownTime(std::int32_t seconds) {
     if (seconds < 0) {

@@ -20,7 +20,8 @@ void UILevelComplete::Show() {
         Platform::Sprite avatar;
         if (rewarded)
             if (const Platform::Prefab* prefab = DBManager::Instance().FindCharacterPrefab(level + 1))
-                if (const Character* character = prefab->Template(Platform::Engine::Current()).GetComponent<Character>())
+                if (const Character* character =
+                        prefab->Template(Platform::Engine::Current()).GetComponent<Character>())
                     avatar.texture = character->Avatar();
         reward->SetRewardTitle(rewarded ? "New Character!" : "");
         reward->SetRewardSprite(avatar);
@@ -50,7 +51,8 @@ void UILevelComplete::OnNextButtonClicked() {
 }
 
 void UILevelComplete::Awake() {
-    m_CanvasGroup = Platform::Ref<Platform::CanvasGroup>(GetGameObject().GetComponent<Platform::CanvasGroup>());
+    m_CanvasGroup =
+        Platform::Ref<Platform::CanvasGroup>(GetGameObject().GetComponent<Platform::CanvasGroup>());
     if (Platform::CanvasGroup* group = m_CanvasGroup.Get())
         group->SetAlpha(0.0f);
     if (Platform::CanvasGroup* next = m_NextButtonCanvas.Get())

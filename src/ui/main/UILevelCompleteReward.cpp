@@ -56,7 +56,8 @@ void UILevelCompleteReward::Show() {
                 .Eased(Platform::Ease::Type::Linear)
                 .Looped(Platform::Tween::Endless, Platform::Tween::LoopMode::Restart);
         })
-        .Then(TweenTargets::Scale(avatar->GetTransform(), 1.0f, AvatarPopSeconds).Eased(Platform::Ease::Type::OutBack))
+        .Then(TweenTargets::Scale(avatar->GetTransform(), 1.0f, AvatarPopSeconds)
+                  .Eased(Platform::Ease::Type::OutBack))
         .With(TweenTargets::Fade(*avatar, 1.0f, AvatarFadeSeconds))
         .Targeting(this);
 }

@@ -115,7 +115,8 @@ void UIMain::UpdateCurrentTrailItem() {
     UITrailItem* item = m_CurrentTrailItem.Get();
     if (!item)
         return;
-    if (const TrailData* trail = DBManager::Instance().FindTrailData(Player::Instance().GetPlayerData().SeletedTrailId()))
+    if (const TrailData* trail =
+            DBManager::Instance().FindTrailData(Player::Instance().GetPlayerData().SeletedTrailId()))
         item->SetUpWithData(*trail);
     item->UpdateState();
 }
@@ -158,7 +159,9 @@ void UIMain::OnBagButtonTapped() {
         bag->Show();
 }
 
-void UIMain::OnCompetitionButtonTapped() { GameMain::Instance().StartCompetition(); }
+void UIMain::OnCompetitionButtonTapped() {
+    GameMain::Instance().StartCompetition();
+}
 
 void UIMain::Awake() {
     if (UIBackground* background = m_Background.Get())
@@ -197,9 +200,13 @@ void UIMain::OnBuyTrailAction(const TrailData& trailData) {
     UpdateNextTrailItem();
 }
 
-void UIMain::OnSelectCharacterAction(std::int32_t characterId) { Player::Instance().ChangeCharacter(characterId); }
+void UIMain::OnSelectCharacterAction(std::int32_t characterId) {
+    Player::Instance().ChangeCharacter(characterId);
+}
 
-void UIMain::OnNextLevelAction() { GameMain::Instance().GotoNextLevel(); }
+void UIMain::OnNextLevelAction() {
+    GameMain::Instance().GotoNextLevel();
+}
 
 void UIMain::OnBuyMainTrailAction(UITrailItem& trailItem) {
     const TrailData* trail = trailItem.GetTrailData();

@@ -15,9 +15,13 @@ namespace {
 
 using Testing::MainHudSession;
 
-const MyGame::PlayerData& Record() { return MyGame::Player::Instance().GetPlayerData(); }
+const MyGame::PlayerData& Record() {
+    return MyGame::Player::Instance().GetPlayerData();
+}
 
-std::size_t PopupsInUse() { return MyGame::PoolManager::Instance().FindPool("AddMoneyUI")->CountUsedItems(); }
+std::size_t PopupsInUse() {
+    return MyGame::PoolManager::Instance().FindPool("AddMoneyUI")->CountUsedItems();
+}
 
 // One sitting played only through taps on the screen: the money rolls and its pop-ups come and go, a
 // trail bought from the HUD, the bag's shop and wardrobe, a finished level and the next one.
@@ -26,7 +30,10 @@ TEST(MainHudFlowTest, APlayerTapsThroughALevel) {
     MainHudSession::WriteSave(data, {.characterLevel = 2, .money = 1500});
     MainHudSession game(data);
     ASSERT_TRUE(game.RunUntil(
-        [] { return MyGame::GameMain::Instance().HasState() && MyGame::GameMain::Instance().State() == MyGame::GameMain::States::Main; },
+        [] {
+            return MyGame::GameMain::Instance().HasState() &&
+                   MyGame::GameMain::Instance().State() == MyGame::GameMain::States::Main;
+        },
         5.0));
     game.Run(0.05);
     EXPECT_EQ(game.TextOf("LevelText"), "Level 1");
@@ -38,7 +45,10 @@ TEST(MainHudFlowTest, APlayerTapsThroughALevel) {
     EXPECT_NE(game.TextOf("MoneyText"), "0");
     // Rolls overlap while ticks keep coming; each ends on the newest balance.
     EXPECT_TRUE(game.RunUntil(
-        [&] { return game.TextOf("MoneyText") == MyGame::Utils::FormatGameNumberString(MyGame::UIMain::Instance().ShownMoney()); },
+        [&] {
+            return game.TextOf("MoneyText") ==
+                   MyGame::Utils::FormatGameNumberString(MyGame::UIMain::Instance().ShownMoney());
+        },
         2.0));
     EXPECT_EQ(MyGame::UIMain::Instance().ShownMoney(), Record().Money());
     EXPECT_TRUE(game.Shown("NotificationPoint"));
@@ -89,7 +99,7 @@ TEST(MainHudFlowTest, APlayerTapsThroughALevel) {
     ASSERT_TRUE(game.RunUntil(
         [] {
             return MyGame::GameMain::Instance().State() == MyGame::GameMain::States::Main &&
-                !MyGame::GameMain::Instance().LevelComplete();
+                   !MyGame::GameMain::Instance().LevelComplete();
         },
         5.0));
     game.Run(0.1);

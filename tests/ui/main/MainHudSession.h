@@ -70,7 +70,8 @@ public:
     }
     std::string TextOf(std::string_view name) {
         const Platform::RectTransform* element = Find(name);
-        const Platform::Text* text = element ? element->GetGameObject().GetComponent<Platform::Text>() : nullptr;
+        const Platform::Text* text =
+            element ? element->GetGameObject().GetComponent<Platform::Text>() : nullptr;
         return text ? text->GetText() : "<no label '" + std::string(name) + "'>";
     }
     // A finger press and release at the centre of the element, as a player taps it.
