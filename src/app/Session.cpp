@@ -2,10 +2,16 @@
 
 #include <random>
 
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/DataFolder.h"
+#include "platform/Error.h"
+#include "platform/OnScreenControls.h"
+#include "platform/OnScreenJoystick.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
+
+#include <fmt/format.h>
 
 Session::Session(Options options, std::unique_ptr<Platform::Game> game)
     : m_Options(std::move(options)), m_Game(std::move(game)) {
@@ -26,22 +32,91 @@ Session::~Session() {
     m_Engine.reset();
 }
 
-void Session::Boot() { m_Game->Boot(*m_Engine); }
+void Session::Boot() {
+    m_Game->Boot(*m_Engine);
+}
 
 void Session::Step() {
     FeedAutoplay();
     m_Engine->Step(FrameSeconds);
 }
 
-void Session::Quit() { m_Engine->Quit(); }
+void Session::Quit() {
+    m_Engine->Quit();
+}
 
 bool Session::ClickIfShown(std::string_view name) {
     const Platform::RectTransform* element = m_Input->FindByName(name);
-    return element && element->GetGameObject().ActiveInHierarchy() && m_Input->ClickElement(name);
+    if (!element || !element->GetGameObject().ActiveInHierarchy())
+        return false;
+    // A button that cannot be pressed now (a price not yet covered) is left alone.
+    if (const Platform::Button* button = element->GetGameObject().GetComponent<Platform::Button>();
+        button && !button->IsInteractable())
+        return false;
+    return m_Input->ClickElement(name);
+}
+
+void Session::FeedScript(double frameEnd) {
+    if (!m_Options.inputScript)
+        return;
+    const std::vector<InputScript::Entry>& entries = m_Options.inputScript->Entries();
+    while (m_NextScriptEntry < entries.size() && entries[m_NextScriptEntry].time <= frameEnd)
+        Feed(entries[m_NextScriptEntry++]);
+}
+
+void Session::Feed(const InputScript::Entry& entry) {
+    const auto fail = [&](std::string_view problem) {
+        throw Platform::Error(fmt::format("Input script '{}', line {} (at {} s): {}",
+                                          m_Options.inputScript->SourceName(), entry.line, entry.time,
+                                          problem));
+    };
+    const glm::vec2 screen(static_cast<float>(m_Options.screenWidth),
+                           static_cast<float>(m_Options.screenHeight));
+    switch (entry.kind) {
+    case InputScript::Kind::Tap:
+        m_Input->PointerDown(0, entry.value);
+        m_Input->PointerUp(0, entry.value);
+        return;
+    case InputScript::Kind::Background: {
+        const glm::vec2 point(0.5f * screen.x, 0.55f * screen.y);
+        m_Input->PointerDown(0, point);
+        m_Input->PointerUp(0, point);
+        return;
+    }
+    case InputScript::Kind::Click:
+        if (const Platform::RectTransform* element = m_Input->FindByName(entry.name);
+            !element || !element->GetGameObject().ActiveInHierarchy())
+            fail(fmt::format("no element named '{}' is shown", entry.name));
+        m_Input->ClickElement(entry.name);
+        return;
+    case InputScript::Kind::Key:
+        // Escape and the phone's back button leave the game; the arrows and WASD push the joystick.
+        if (entry.key == Platform::Key::Escape || entry.key == Platform::Key::Back) {
+            m_Engine->RequestQuit();
+            return;
+        }
+        if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick")) {
+            const glm::vec2 push =
+                entry.key == Platform::Key::Left || entry.key == Platform::Key::A    ? glm::vec2(-1, 0)
+                : entry.key == Platform::Key::Right || entry.key == Platform::Key::D ? glm::vec2(1, 0)
+                : entry.key == Platform::Key::Up || entry.key == Platform::Key::W    ? glm::vec2(0, 1)
+                : entry.key == Platform::Key::Down || entry.key == Platform::Key::S  ? glm::vec2(0, -1)
+                                                                                     : glm::vec2(0);
+            stick->SetAxes(push);
+        }
+        return;
+    case InputScript::Kind::Joystick:
+        if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick"))
+            stick->SetAxes(entry.value);
+        else
+            fail("no joystick named 'Joystick' is shown");
+        return;
+    }
 }
 
 void Session::FeedAutoplay() {
     const double frameEnd = m_Engine->TimeExact() + FrameSeconds;
+    FeedScript(frameEnd);
     if (m_Options.tapsPerSecond > 0.0) {
         // A tap in the open middle of the screen, where the background takes it.
         const glm::vec2 point(0.5f * static_cast<float>(m_Options.screenWidth),

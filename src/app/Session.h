@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/InputScript.h"
 #include "platform/Engine.h"
 #include "platform/Game.h"
 #include "platform/UIInput.h"
@@ -28,6 +29,8 @@ public:
         bool autoNext = true;
         int screenWidth = 1280;
         int screenHeight = 720;
+        // Timed inputs fed before the frames they belong to.
+        std::optional<InputScript> inputScript;
     };
 
     Session(Options options, std::unique_ptr<Platform::Game> game);
@@ -50,10 +53,13 @@ public:
 
 private:
     void FeedAutoplay();
+    void FeedScript(double frameEnd);
+    void Feed(const InputScript::Entry& entry);
 
     Options m_Options;
     std::unique_ptr<Platform::Game> m_Game;
     std::unique_ptr<Platform::Engine> m_Engine;
     std::unique_ptr<Platform::UIInput> m_Input;
     double m_NextTapAt = 0.0;
+    std::size_t m_NextScriptEntry = 0;
 };

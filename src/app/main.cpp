@@ -59,8 +59,14 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 60.0));
     app.add_flag("--auto-buy", options.autoBuy, "Press the buy button of the next trail whenever it shows");
     app.add_option("--data-dir", dataDir, "Keep the save files in this folder instead of the per-user one");
-    app.add_option("--resources", resourceDir, "Read the game's resources from this folder")->check(CLI::ExistingDirectory);
-    auto* seedOption = app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly");
+    app.add_option("--resources", resourceDir, "Read the game's resources from this folder")
+        ->check(CLI::ExistingDirectory);
+    auto* seedOption =
+        app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly");
+    std::string inputScriptPath;
+    app.add_option("--input-script", inputScriptPath,
+                   "Feed the timed inputs of this file (see docs/input-script.md)")
+        ->check(CLI::ExistingFile);
     app.add_option("--report", reportPath, "Write the final state as JSON to this file");
     bool hasWindow = false;
     app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
@@ -106,6 +112,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
 
     try {
+        if (!inputScriptPath.empty())
+            options.inputScript = InputScript::Load(inputScriptPath);
         const std::unique_ptr<Platform::Font> font = LoadFont();
 #ifdef STREAKLINE_HAS_WINDOW
         std::unique_ptr<WindowRunner> window;

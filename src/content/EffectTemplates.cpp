@@ -6,6 +6,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "run/CommonEffect.h"
+#include "ui/main/UIAddMoney.h"
 
 namespace MyGame {
 
@@ -37,16 +38,17 @@ const Platform::Prefab& EffectTemplates::Confetti() {
 }
 
 const Platform::Prefab& EffectTemplates::MysticExplosion() {
-    static const Platform::Prefab prefab("MysticExplosion", [](Platform::Engine&, Platform::GameObject& object) {
-        Burst(object, {.count = 40,
-                       .lifetime = 0.9f,
-                       .speedMin = 1.5f,
-                       .speedMax = 4.0f,
-                       .size = 0.14f,
-                       .gravity = 1.0f,
-                       .spread = -1.0f,
-                       .palette = {{0.6f, 0.4f, 1.0f, 1.0f}, {0.9f, 0.7f, 1.0f, 1.0f}}});
-    });
+    static const Platform::Prefab prefab(
+        "MysticExplosion", [](Platform::Engine&, Platform::GameObject& object) {
+            Burst(object, {.count = 40,
+                           .lifetime = 0.9f,
+                           .speedMin = 1.5f,
+                           .speedMax = 4.0f,
+                           .size = 0.14f,
+                           .gravity = 1.0f,
+                           .spread = -1.0f,
+                           .palette = {{0.6f, 0.4f, 1.0f, 1.0f}, {0.9f, 0.7f, 1.0f, 1.0f}}});
+        });
     return prefab;
 }
 
@@ -65,7 +67,7 @@ const Platform::Prefab& EffectTemplates::SpeedLine() {
     return prefab;
 }
 
-// The floating "+amount" label; its own rise and fade come with the main HUD.
+// The floating "+amount" label of an income tick; it rises and returns itself to the pool.
 const Platform::Prefab& EffectTemplates::AddMoneyUI() {
     static const Platform::Prefab prefab(
         "AddMoneyUI",
@@ -77,6 +79,7 @@ const Platform::Prefab& EffectTemplates::AddMoneyUI() {
             text.SetColor({1.0f, 0.86f, 0.25f, 1.0f});
             text.SetOutlineColor({0.2f, 0.12f, 0.0f, 1.0f});
             text.SetRaycastTarget(false);
+            object.AddComponent<UIAddMoney>().SetNumText(&text);
         },
         true);
     return prefab;

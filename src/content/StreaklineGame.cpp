@@ -1,10 +1,13 @@
 #include "content/StreaklineGame.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "content/CharacterTemplates.h"
 #include "content/EffectTemplates.h"
 #include "content/LevelTemplates.h"
+#include "content/MainHudLayout.h"
 #include "content/RaceComingSoon.h"
 #include "content/TrailTemplates.h"
 #include "content/WorldDressing.h"
@@ -14,7 +17,6 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/LayerTable.h"
-#include "platform/OnScreenAction.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "progress/Constant.h"
@@ -26,7 +28,6 @@
 #include "run/Player.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
-#include "ui/main/UIBackground.h"
 #include "ui/main/UIMain.h"
 
 namespace MyGame {
@@ -45,6 +46,14 @@ const char* StateName(GameMain::States state) {
         return "Competition";
     }
     return "Unknown";
+}
+
+// A float as the double its shortest text names, so the report shows 815.8332 as the save does.
+double ShortestDouble(float value) {
+    const std::string text = fmt::format("{}", value);
+    double result = static_cast<double>(value);
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
 }
 
 Platform::RectTransform& Stretch(Platform::GameObject& object) {
@@ -86,7 +95,8 @@ void StreaklineGame::Boot(Platform::Engine& engine) {
     Platform::LayerTable::Define(11, std::string(Constant::Layer::VictoryLayerName2));
     Platform::LayerTable::Define(12, std::string(Constant::Layer::VictoryLayerName3));
     engine.Scenes().Register("Main", [](Platform::Engine& e, Platform::Scene&) { BuildMainScene(e); });
-    engine.Scenes().Register("Competition", [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
+    engine.Scenes().Register("Competition",
+                             [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
     Platform::Engine::BuildScope build(engine, &engine.StartScene());
     BuildStartScene(engine);
 }
@@ -108,7 +118,7 @@ nlohmann::ordered_json StreaklineGame::Report() const {
     if (Player::HasInstance() && Player::Instance().HasPlayerData()) {
         const PlayerData& record = Player::Instance().GetPlayerData();
         report["progress"] = {{"MapLevel", record.MapLevel()},
-                              {"LevelDistance", record.LevelDistance()},
+                              {"LevelDistance", ShortestDouble(record.LevelDistance())},
                               {"TrailLevel", record.TrailLevel()},
                               {"SelectedTrail", record.SeletedTrailId()},
                               {"CharacterLevel", record.CharacterLevel()},
@@ -119,7 +129,7 @@ nlohmann::ordered_json StreaklineGame::Report() const {
     }
     report["moneyShown"] = UIMain::HasInstance() ? UIMain::Instance().ShownMoney() : 0;
     report["frames"] = Platform::Engine::Current().FrameCount();
-    report["gameTime"] = Platform::Engine::Current().Time();
+    report["gameTime"] = ShortestDouble(Platform::Engine::Current().Time());
     return report;
 }
 
@@ -142,7 +152,8 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     Platform::GameObject& popups = MakeCanvas(engine, "PopupCanvas", 50);
     PoolManager& pools = engine.CreateObject("PoolManager").AddComponent<PoolManager>();
     pools.SetEntityGroups({
-        {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16, Platform::Ref<Platform::Transform>(&popups.GetTransform())},
+        {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16,
+         Platform::Ref<Platform::Transform>(&popups.GetTransform())},
         {"SpeedItem", &EffectTemplates::SpeedItem(), 20, {}},
         {"DistanceText", &EffectTemplates::DistanceText(), 30, {}},
         {"MysticExplosion", &EffectTemplates::MysticExplosion(), 8, {}},
@@ -153,7 +164,8 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     Platform::GameObject& runnerObject = engine.CreateObject("Player");
     runnerObject.SetLayer(Platform::LayerTable::NameToLayer(Constant::Layer::PlayerLayerName));
     Player& runner = runnerObject.AddComponent<Player>();
-    Platform::GameObject& speedLine = engine.Instantiate(EffectTemplates::SpeedLine(), &runnerObject.GetTransform());
+    Platform::GameObject& speedLine =
+        engine.Instantiate(EffectTemplates::SpeedLine(), &runnerObject.GetTransform());
     speedLine.GetTransform().SetLocalPosition({0.0f, 0.6f, 1.5f});
     speedLine.SetActive(false);
     runner.SetSpeedLine(&speedLine);
@@ -167,7 +179,9 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
 }
 
 void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
-    engine.CreateObject("MapManager").AddComponent<MapManager>().SetMapConfig(LevelTemplates::MakeMapConfig());
+    engine.CreateObject("MapManager")
+        .AddComponent<MapManager>()
+        .SetMapConfig(LevelTemplates::MakeMapConfig());
     WorldDressing::Build(engine);
 
     Platform::GameObject& cameraObject = engine.CreateObject("Main Camera");
@@ -183,14 +197,7 @@ void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
     cameras.MainCamera = &camera;
     cameras.SetVirtualCamera(&rig);
 
-    Platform::GameObject& hud = MakeCanvas(engine, "MainCanvas", 0);
-    Platform::GameObject& backgroundObject = engine.CreateUIObject("Background", &hud.GetTransform());
-    Stretch(backgroundObject);
-    backgroundObject.AddComponent<Platform::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-    backgroundObject.AddComponent<Platform::OnScreenAction>();
-    UIBackground& background = backgroundObject.AddComponent<UIBackground>();
-    background.OnTapAction = [] { GameMain::Instance().OnMainBgTapped(); };
-    hud.AddComponent<UIMain>();
+    MainHudLayout::Build(engine);
 }
 
 void StreaklineGame::BuildCompetitionScene(Platform::Engine& engine) {

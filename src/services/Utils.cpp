@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/Text.h"
+#include "platform/TweenEngine.h"
+
 namespace MyGame {
 
 namespace {
@@ -73,6 +76,22 @@ std::string Utils::ScoreRollingText(float value) {
 
 std::string Utils::ScoreRollingNormalText(float value) {
     return fmt::format("{}", SaturateToInt64(std::floor(value)));
+}
+
+void Utils::ScoreRolling(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore) {
+    Platform::Text* text = &textUI;
+    Platform::TweenEngine::Instance()
+        .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
+                        [text](float value) { text->SetText(ScoreRollingText(value)); })
+        .Targeting(text);
+}
+
+void Utils::ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore) const {
+    Platform::Text* text = &textUI;
+    Platform::TweenEngine::Instance()
+        .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
+                        [text](float value) { text->SetText(ScoreRollingNormalText(value)); })
+        .Targeting(text);
 }
 
 std::string Utils::FormatFloat(float value) {

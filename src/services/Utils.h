@@ -7,6 +7,10 @@
 
 #include "services/GameNumberData.h"
 
+namespace Platform {
+class Text;
+}
+
 namespace MyGame {
 
 // Static helpers shared by the game: the short form of game numbers (12.34K), the texts a rolling money
@@ -29,6 +33,13 @@ public:
     // The text a plainly rolling label shows: the largest whole number not above the value, as decimal
     // digits with no unit (saturating at the 64-bit limits, NaN as 0).
     static std::string ScoreRollingNormalText(float value);
+
+    // Rolls the label from the old amount to the new one over ScoreRollingDuration (default easing),
+    // writing ScoreRollingText at every step. The roll targets the label, so it ends with it; nothing
+    // stops an earlier roll on the same label, and the last one started writes last.
+    static void ScoreRolling(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore);
+    // The same roll writing ScoreRollingNormalText: plain whole numbers without a unit.
+    void ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore) const;
 
     // A 32-bit float as the game writes it: general format, at most 7 significant digits, no trailing
     // zeros, a point as decimal separator ("2.5", "-3", "270", "1.677722e+07").

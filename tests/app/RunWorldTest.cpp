@@ -98,9 +98,9 @@ TEST(RunWorld, TheRunnerFollowsTheCurvedRoadToItsEndAndTheNextLevelStartsOnAnoth
     EXPECT_EQ(ConfettiInUse(), 2u);
     ASSERT_TRUE(stepUntil([] { return ConfettiInUse() == 0; }, 60 * 5));
 
-    // The level-complete screen comes two seconds after the end; next builds level 2 afresh.
-    ASSERT_TRUE(stepUntil([] { return MyGame::UIMain::Instance().LevelCompleteShown(); }, 60 * 3));
-    MyGame::UIMain::Instance().OnNextButtonClicked();
+    // The level-complete screen comes two seconds after the end; its next button builds level 2 afresh.
+    bool pressed = false;
+    ASSERT_TRUE(stepUntil([&] { return pressed || (pressed = session.ClickIfShown("NextButton")); }, 60 * 8));
     ASSERT_TRUE(stepUntil(
         [&] {
             // Looked up only once it exists: a lookup while "Main" is away would make a bare manager.

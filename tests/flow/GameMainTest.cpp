@@ -194,13 +194,13 @@ TEST(GameMainTest, ReachingTrailLevelThreeInAVisitOpensTheCompetitionOnce) {
     rig.BootIntoMain(Tick);
     rig.StepFrames(4, Tick);
     EXPECT_FALSE(GameMain::Instance().CompetitionButtonShown());
-    EXPECT_FALSE(UIMain::Instance().CompetitionButtonVisible());
+    EXPECT_FALSE(UIMain::Instance().CompetitionButtonShown());
     EXPECT_GT(DataManager::Instance().CompetitionRemainTime(), 40.0f);
 
     Record().SetTrailLevel(3);
     rig.Step(Tick);
     EXPECT_TRUE(GameMain::Instance().CompetitionButtonShown());
-    EXPECT_TRUE(UIMain::Instance().CompetitionButtonVisible());
+    EXPECT_TRUE(UIMain::Instance().CompetitionButtonShown());
     EXPECT_NEAR(DataManager::Instance().CompetitionRemainTime(), 0.0f, 1e-6f);
 
     // Once per visit: the countdown is not fired again while the level stays 3.
@@ -217,7 +217,7 @@ TEST(GameMainTest, EnteringWithTrailLevelThreeOrMoreNeitherHidesTheButtonNorFire
         rig.BootIntoMain(Tick);
         rig.Step(Tick);
         EXPECT_TRUE(GameMain::Instance().CompetitionButtonShown());
-        EXPECT_TRUE(UIMain::Instance().CompetitionButtonVisible());
+        EXPECT_TRUE(UIMain::Instance().CompetitionButtonShown());
         // The countdown started with DataManager's Init in the first frame.
         EXPECT_NEAR(DataManager::Instance().CompetitionRemainTime(), 45.0f + Tick - rig.Engine().Time(),
                     1e-4f);
@@ -231,7 +231,7 @@ TEST(GameMainTest, TrailLevelJumpingFromTwoPastThreeUnlocksOnlyOnTheNextEntry) {
     Record().SetTrailLevel(4);
     rig.StepFrames(10, Tick);
     EXPECT_FALSE(GameMain::Instance().CompetitionButtonShown());
-    EXPECT_FALSE(UIMain::Instance().CompetitionButtonVisible());
+    EXPECT_FALSE(UIMain::Instance().CompetitionButtonShown());
     EXPECT_GT(DataManager::Instance().CompetitionRemainTime(), 40.0f);
 
     GameMain::Instance().GotoNextLevel();
@@ -273,7 +273,7 @@ TEST(GameMainTest, AfterTheLevelEndsTheTickIsFrozenForTwoSecondsThenTheCompleteS
     const float length = MapManager::Instance().CurrentMap()->TotalLength();
     EXPECT_EQ(Record().LevelDistance(), length);
     const glm::vec3 position = Player::Instance().GetTransform().Position();
-    const float progress = UIMain::Instance().Progress();
+    const float progress = UIMain::Instance().ShownProgress();
 
     GameMain::Instance().OnMainBgTapped(); // a tap still starts the boost, but nothing moves
     while (rig.Engine().TimeExact() + Tick < endedAt + 2.0) {
@@ -281,7 +281,7 @@ TEST(GameMainTest, AfterTheLevelEndsTheTickIsFrozenForTwoSecondsThenTheCompleteS
         ASSERT_EQ(Record().Money(), money);
         ASSERT_EQ(Record().LevelDistance(), length);
         ASSERT_EQ(Player::Instance().GetTransform().Position(), position);
-        ASSERT_EQ(UIMain::Instance().Progress(), progress);
+        ASSERT_EQ(UIMain::Instance().ShownProgress(), progress);
         ASSERT_FALSE(UIMain::Instance().LevelCompleteShown());
     }
     rig.Step(Tick);
@@ -296,7 +296,7 @@ TEST(GameMainTest, LeavingTheMainModeSavesAndTheNextLevelStartsFromTheSavedRecor
     rig.BootIntoMain(Tick);
     rig.StepFrames(200, Tick); // past the 2 s timer
     ASSERT_TRUE(UIMain::Instance().LevelCompleteShown());
-    UIMain::Instance().OnNextButtonClicked();
+    GameMain::Instance().GotoNextLevel();
     EXPECT_EQ(rig.ReadSave(), SaveText(3, "0.0", 1, 3, Record().Money()));
     rig.StepUntil(States::Main, Tick);
     EXPECT_EQ(Record().MapLevel(), 3);

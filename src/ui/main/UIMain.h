@@ -6,35 +6,100 @@
 #include <glm/vec3.hpp>
 
 #include "flow/Singleton.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+#include "progress/TrailData.h"
 
 namespace MyGame {
 
-// The main HUD's controller: the money display and its pop-ups, the level progress, the trail buttons,
-// the competition button and the level-complete screen.
+class UIBackground;
+class UIBagButton;
+class UIBagPanel;
+class UIClickTips;
+class UICompetitionButton;
+class UILevelComplete;
+class UILevelProgress;
+class UITrailItem;
+
+// The main HUD's controller: the money display and its pop-ups, the level progress, the two trail
+// buttons, the bag button and its notification point, the click guide, and the hooks for the
+// competition button and the level-complete screen. It changes the progress record only through the
+// runner and never saves.
 class UIMain : public Singleton<UIMain> {
 public:
     static constexpr std::string_view ClassName = "UIMain";
+    static constexpr std::string_view PopupEntity = "AddMoneyUI";
+    static constexpr float FadeOutSeconds = 0.5f;
+
+    // The elements the layout hands over; any may be missing in a partial layout (tests).
+    struct Parts {
+        UIBackground* background = nullptr;
+        Platform::Text* moneyText = nullptr;
+        UIBagButton* bagButton = nullptr;
+        UITrailItem* currentTrailItem = nullptr;
+        UITrailItem* nextTrailItem = nullptr;
+        UICompetitionButton* competitionButton = nullptr;
+        UIBagPanel* bagPanel = nullptr;
+        UILevelProgress* levelProgress = nullptr;
+        Platform::CanvasGroup* canvasMain = nullptr;
+        UILevelComplete* levelComplete = nullptr;
+        UIClickTips* clickTips = nullptr;
+    };
+    // Before the HUD wakes: the handlers are subscribed then.
+    void SetParts(const Parts& parts);
+
+    // The amount the money label shows or is rolling to.
+    std::int64_t ShownMoney() const { return m_OldMoneyNum; }
+    bool ShowingClickGuide() const { return m_ShowClickGuide; }
+    // What the screen shows now, for the program's report and for tests.
+    bool CompetitionButtonShown() const;
+    bool LevelCompleteShown() const;
+    float ShownProgress() const;
 
     void InitProgress();
     void UpdateMainTrailItems();
     void HideCompetitionButton();
     void ShowCompetitionButton();
+    void AddMoney(std::int64_t money, glm::vec3 pos);
+    void UpdateMoney(bool roll = true);
     void UpdatePlayerProgress();
     void UpdateProgressAvatar();
-    void AddMoney(std::int64_t money, glm::vec3 position);
+    void UpdateProgressLevel();
+    void UpdateCurrentTrailItem();
+    void UpdateNextTrailItem();
+    void UpdateBagButtonNotification();
     void OnLevelComplete();
-    void OnNextButtonClicked();
 
-    std::int64_t ShownMoney() const { return m_ShownMoney; }
-    float Progress() const { return m_Progress; }
-    bool CompetitionButtonVisible() const { return m_CompetitionButtonVisible; }
-    bool LevelCompleteShown() const { return m_LevelCompleteShown; }
+    // Bound to buttons of the layout.
+    void OnBagButtonTapped();
+    void OnCompetitionButtonTapped();
+
+protected:
+    void Awake() override;
+    void Start() override;
 
 private:
-    std::int64_t m_ShownMoney = 0;
-    float m_Progress = 0.0f;
-    bool m_CompetitionButtonVisible = true;
-    bool m_LevelCompleteShown = false;
+    void OnBackgroundTap();
+    void OnSelectTrailAction(const TrailData& trailData);
+    void OnBuyTrailAction(const TrailData& trailData);
+    void OnSelectCharacterAction(std::int32_t characterId);
+    void OnNextLevelAction();
+    void OnBuyMainTrailAction(UITrailItem& trailItem);
+
+    Platform::Ref<UIBackground> m_Background;
+    Platform::Ref<Platform::Text> m_MoneyText;
+    Platform::Ref<UIBagButton> m_BagButton;
+    Platform::Ref<UITrailItem> m_CurrentTrailItem;
+    Platform::Ref<UITrailItem> m_NextTrailItem;
+    Platform::Ref<UICompetitionButton> m_CompetitonButton;
+    Platform::Ref<UIBagPanel> m_BagPanel;
+    Platform::Ref<UILevelProgress> m_UILevelProgress;
+    Platform::Ref<Platform::CanvasGroup> m_CanvasMain;
+    Platform::Ref<UILevelComplete> m_UILevelComplete;
+    Platform::Ref<UIClickTips> m_ClickTips;
+    std::int64_t m_OldMoneyNum = 0;
+    bool m_ShowClickGuide = false;
 };
 
 } // namespace MyGame

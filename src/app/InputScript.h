@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/InputEvent.h"
+
+// Timed inputs for a headless run, one a line, in the order they happen:
+//   <seconds> tap <x> <y>         a finger press and release at a screen point (pixels, y down)
+//   <seconds> click <name>        a click on the shown element of that name ("TrailItem3/BuyButton")
+//   <seconds> background          a tap in the open middle of the screen
+//   <seconds> key <name>          a key press (Escape, Back, Enter, Space, Left, Right, Up, Down, W, A, S, D)
+//   <seconds> joystick <x> <y>    the joystick "Joystick" held at these axes (each -1 to 1; 0 0 lets go)
+// Blank lines and text after '#' are ignored. Times are game seconds, never decreasing; an input at
+// time t is fed before the first frame that ends at or after t.
+class InputScript {
+public:
+    enum class Kind { Tap, Click, Background, Key, Joystick };
+
+    struct Entry {
+        double time = 0.0;
+        Kind kind = Kind::Tap;
+        glm::vec2 value{0.0f};
+        std::string name;
+        Platform::Key key = Platform::Key::Unknown;
+        int line = 0;
+    };
+
+    // Throws an error naming the source, the line and the problem.
+    static InputScript Parse(std::string_view text, std::string_view sourceName);
+    static InputScript Load(const std::filesystem::path& file);
+    static Platform::Key KeyFromName(std::string_view name);
+
+    const std::vector<Entry>& Entries() const { return m_Entries; }
+    const std::string& SourceName() const { return m_SourceName; }
+
+private:
+    std::vector<Entry> m_Entries;
+    std::string m_SourceName;
+};

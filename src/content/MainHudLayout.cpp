@@ -1,0 +1,521 @@
+#include "content/MainHudLayout.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "content/PixelCanvas.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/OnScreenAction.h"
+#include "platform/RectTransform.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/Texture.h"
+#include "ui/main/UIBackground.h"
+#include "ui/main/UIBagButton.h"
+#include "ui/main/UIBagPanel.h"
+#include "ui/main/UIBagTabItem.h"
+#include "ui/main/UIBagTabs.h"
+#include "ui/main/UICharacterItem.h"
+#include "ui/main/UIClickTips.h"
+#include "ui/main/UICompetitionButton.h"
+#include "ui/main/UILevelComplete.h"
+#include "ui/main/UILevelCompleteReward.h"
+#include "ui/main/UILevelProgress.h"
+#include "ui/main/UIMain.h"
+#include "ui/main/UITrailItem.h"
+
+namespace MyGame {
+
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+using Platform::GameObject;
+using Platform::Image;
+using Platform::RectTransform;
+using Platform::Text;
+using Platform::Transform;
+
+// One saturated accent per meaning on a light neutral panel.
+constexpr vec4 k_White{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr vec4 k_Outline{0.08f, 0.1f, 0.18f, 1.0f};
+constexpr vec4 k_PanelBody{0.95f, 0.96f, 0.98f, 1.0f};
+constexpr vec4 k_PanelShadow{0.0f, 0.0f, 0.0f, 0.25f};
+constexpr vec4 k_Header{0.22f, 0.47f, 0.95f, 1.0f};
+constexpr vec4 k_Green{0.25f, 0.78f, 0.33f, 1.0f};
+constexpr vec4 k_Gold{1.0f, 0.8f, 0.18f, 1.0f};
+constexpr vec4 k_Red{0.93f, 0.22f, 0.24f, 1.0f};
+constexpr vec4 k_Locked{0.62f, 0.64f, 0.68f, 1.0f};
+constexpr vec4 k_Owned{0.82f, 0.9f, 1.0f, 1.0f};
+constexpr vec4 k_Race{0.98f, 0.45f, 0.12f, 1.0f};
+constexpr vec4 k_Dark{0.1f, 0.12f, 0.2f, 0.55f};
+
+// Buttons are never smaller than this at 720 px of screen height.
+constexpr float k_Touch = 96.0f;
+
+RectTransform& Element(Platform::Engine& engine, const std::string& name, Transform& parent, vec2 anchorMin,
+                       vec2 anchorMax, vec2 pivot, vec2 position, vec2 size) {
+    RectTransform& rect = *engine.CreateUIObject(name, &parent).GetTransform().AsRect();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+RectTransform& Centered(Platform::Engine& engine, const std::string& name, Transform& parent, vec2 position,
+                        vec2 size) {
+    return Element(engine, name, parent, vec2(0.5f), vec2(0.5f), vec2(0.5f), position, size);
+}
+
+RectTransform& Stretched(Platform::Engine& engine, const std::string& name, Transform& parent,
+                         float inset = 0.0f) {
+    return Element(engine, name, parent, vec2(0.0f), vec2(1.0f), vec2(0.5f), vec2(0.0f), vec2(-2.0f * inset));
+}
+
+Image& Fill(RectTransform& rect, vec4 color, float radius = 0.0f, bool takesHits = false) {
+    Image& image = rect.GetGameObject().AddComponent<Image>();
+    image.SetColor(color);
+    image.SetCornerRadius(radius);
+    image.SetRaycastTarget(takesHits);
+    return image;
+}
+
+Text& Label(RectTransform& rect, std::string_view text, float size, vec4 color = k_White) {
+    Text& label = rect.GetGameObject().AddComponent<Text>();
+    label.Reserve(24);
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetOutlineColor(k_Outline);
+    label.SetOutlineWidth(3.0f);
+    return label;
+}
+
+// A rounded panel with a soft shadow under it: the shadow is the element, the body its child.
+RectTransform& ShadowedPanel(Platform::Engine& engine, const std::string& name, Transform& parent,
+                             vec2 anchorMin, vec2 anchorMax, vec2 pivot, vec2 position, vec2 size, vec4 color,
+                             float radius) {
+    RectTransform& shadow = Element(engine, name, parent, anchorMin, anchorMax, pivot, position, size);
+    Fill(shadow, k_PanelShadow, radius + 4.0f, true);
+    RectTransform& body =
+        Element(engine, "Body", shadow, vec2(0.0f), vec2(1.0f), vec2(0.5f), vec2(0.0f, 6.0f), vec2(-8.0f));
+    Fill(body, color, radius);
+    return shadow;
+}
+
+Platform::Button& MakeButton(GameObject& object, std::function<void()> onClick) {
+    Platform::Button& button = object.AddComponent<Platform::Button>();
+    button.AddListener(std::move(onClick));
+    return button;
+}
+
+// --- pictures made in code, drawn once per run
+
+using Draw = std::function<void(PixelCanvas&)>;
+
+Platform::Sprite Picture(std::shared_ptr<Platform::Texture>& cache, const char* name, int size,
+                         const Draw& draw) {
+    if (!cache) {
+        cache = std::make_shared<Platform::Texture>(size, size, name);
+        PixelCanvas canvas(*cache);
+        canvas.Clear(vec4(0.0f));
+        draw(canvas);
+    }
+    return Platform::Sprite{cache};
+}
+
+Platform::Sprite CoinSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "Coin", 64, [](PixelCanvas& c) {
+        c.FillCircle({32, 32}, 30, {0.75f, 0.52f, 0.05f, 1});
+        c.FillCircle({32, 32}, 25, k_Gold);
+        c.FillRing({32, 32}, 16, 19, {0.85f, 0.6f, 0.08f, 1});
+        c.FillRoundedRect({28, 20}, {36, 44}, 3, {0.85f, 0.6f, 0.08f, 1});
+    });
+}
+
+Platform::Sprite PadlockSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "Padlock", 64, [](PixelCanvas& c) {
+        c.FillRing({32, 26}, 10, 16, {0.3f, 0.32f, 0.36f, 1});
+        c.FillRoundedRect({12, 28}, {52, 58}, 6, {0.35f, 0.37f, 0.42f, 1});
+        c.FillCircle({32, 40}, 5, {0.15f, 0.16f, 0.18f, 1});
+        c.FillLine({32, 42}, {32, 50}, 4, {0.15f, 0.16f, 0.18f, 1});
+    });
+}
+
+Platform::Sprite DotSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "RedDot", 32, [](PixelCanvas& c) {
+        c.FillCircle({16, 16}, 15, k_White);
+        c.FillCircle({16, 16}, 12, k_Red);
+    });
+}
+
+Platform::Sprite HandSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "Hand", 128, [](PixelCanvas& c) {
+        const vec4 skin{1.0f, 0.86f, 0.72f, 1};
+        c.FillRing({54, 24}, 14, 20, {1, 1, 1, 0.8f});
+        c.FillRoundedRect({46, 20}, {62, 80}, 8, skin);
+        c.FillRoundedRect({62, 52}, {76, 84}, 7, skin);
+        c.FillRoundedRect({76, 56}, {90, 88}, 7, skin);
+        c.FillRoundedRect({40, 64}, {96, 120}, 18, skin);
+    });
+}
+
+Platform::Sprite ShineSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "Shine", 256, [](PixelCanvas& c) {
+        constexpr int Rays = 12;
+        for (int i = 0; i < Rays; ++i) {
+            const float a0 = 6.2831853f * static_cast<float>(i) / Rays;
+            const float a1 = a0 + 6.2831853f / (2 * Rays);
+            const std::array<vec2, 3> ray{vec2(128, 128),
+                                          vec2(128 + 128 * std::cos(a0), 128 + 128 * std::sin(a0)),
+                                          vec2(128 + 128 * std::cos(a1), 128 + 128 * std::sin(a1))};
+            c.FillPolygon(ray, {1.0f, 0.95f, 0.6f, 0.55f});
+        }
+        c.FillCircle({128, 128}, 60, {1.0f, 0.95f, 0.7f, 0.6f});
+    });
+}
+
+Platform::Sprite TrailTabSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "TrailTab", 64, [](PixelCanvas& c) {
+        c.FillLine({10, 44}, {50, 18}, 8, k_White);
+        c.FillLine({10, 54}, {40, 36}, 5, k_White);
+        c.FillCircle({52, 16}, 8, k_White);
+    });
+}
+
+Platform::Sprite CharacterTabSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "CharacterTab", 64, [](PixelCanvas& c) {
+        c.FillCircle({32, 22}, 13, k_White);
+        c.FillEllipse({32, 56}, {22, 16}, k_White);
+    });
+}
+
+Platform::Sprite TabBackSprite(bool selected) {
+    static std::shared_ptr<Platform::Texture> normal;
+    static std::shared_ptr<Platform::Texture> chosen;
+    const vec4 top = selected ? vec4(0.35f, 0.6f, 1.0f, 1) : vec4(0.8f, 0.83f, 0.88f, 1);
+    const vec4 bottom = selected ? k_Header : vec4(0.7f, 0.73f, 0.78f, 1);
+    return Picture(selected ? chosen : normal, selected ? "TabSelected" : "TabNormal", 96,
+                   [top, bottom](PixelCanvas& c) {
+                       c.FillRoundedRect({2, 2}, {94, 94}, 18, top, bottom);
+                   });
+}
+
+// --- the bag's entries
+
+void BuildCharacterItem(Platform::Engine& engine, GameObject& root) {
+    Transform& parent = root.GetTransform();
+    RectTransform& rect = *parent.AsRect();
+    rect.SetSizeDelta({112.0f, 112.0f});
+    Fill(rect, vec4(0.0f), 18.0f, true);
+    GameObject& selected = Stretched(engine, "SelectedBg", parent, -6.0f).GetGameObject();
+    Fill(*selected.GetTransform().AsRect(), k_Gold, 22.0f);
+    GameObject& normal = Stretched(engine, "NormalBg", parent).GetGameObject();
+    Fill(*normal.GetTransform().AsRect(), k_Owned, 18.0f);
+    RectTransform& lockedRect = Stretched(engine, "LockedBg", parent);
+    Fill(lockedRect, k_Locked, 18.0f);
+    Fill(Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)), k_White)
+        .SetSprite(PadlockSprite());
+    Image& avatar = Fill(Centered(engine, "Avatar", parent, vec2(0.0f), vec2(96.0f)), k_White);
+
+    UICharacterItem& item = root.AddComponent<UICharacterItem>();
+    item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &avatar});
+    UICharacterItem* tapped = &item;
+    MakeButton(root, [tapped] { tapped->ItemTapAction(); });
+}
+
+void BuildTab(Platform::Engine& engine, UIBagTabs& tabs, const std::string& name, float x, std::int32_t index,
+              Platform::Sprite icon) {
+    RectTransform& rect = Element(engine, name, tabs.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+                                  vec2(x, 0.0f), vec2(220.0f, k_Touch));
+    Fill(rect, vec4(0.0f), 0.0f, true);
+    Image& back = Fill(Stretched(engine, "TabBg", rect), k_White, 0.0f);
+    Image& iconImage = Fill(Element(engine, "Icon", rect, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+                                    vec2(20.0f, 0.0f), vec2(56.0f)),
+                            k_White);
+    UIBagTabItem& item = rect.GetGameObject().AddComponent<UIBagTabItem>();
+    item.SetParts({&back, TabBackSprite(false), TabBackSprite(true), &iconImage, icon, icon});
+    item.SetIsSelected(index == 0);
+    tabs.AddTabItem(&item);
+    UIBagTabs* strip = &tabs;
+    MakeButton(rect.GetGameObject(), [strip, index] { strip->OnTabSelected(index); });
+}
+
+RectTransform& BuildListArea(Platform::Engine& engine, const std::string& name, Transform& body) {
+    // Below the header (84) and the tab strip (108).
+    RectTransform& area = Element(engine, name, body, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                  vec2(0.0f, -200.0f), vec2(-32.0f, -216.0f));
+    return Stretched(engine, "Content", area);
+}
+
+UIBagPanel& BuildBagPanel(Platform::Engine& engine, Transform& hud) {
+    // From the bottom edge to 90% of the screen height, so every entry fits without scrolling in either
+    // orientation; hidden, it waits 1200 units below its place.
+    RectTransform& panel = ShadowedPanel(engine, "BagPanel", hud, {0.0f, 0.0f}, {1.0f, 0.9f}, {0.5f, 0.0f},
+                                         vec2(0.0f), vec2(-48.0f, 0.0f), k_PanelBody, 28.0f);
+    Transform& body = *panel.Find("Body");
+    RectTransform& header = Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                    vec2(0.0f), vec2(0.0f, 84.0f));
+    Fill(header, k_Header, 28.0f);
+    Text& title = Label(Stretched(engine, "Title", header), "TRAILS", 44.0f);
+
+    RectTransform& close = Element(engine, "BagCloseButton", header, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f},
+                                   vec2(-8.0f, -6.0f), vec2(k_Touch));
+    Fill(close, k_Red, 24.0f, true);
+    Label(Stretched(engine, "Label", close), "X", 48.0f);
+
+    RectTransform& strip = Element(engine, "Tabs", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                   vec2(0.0f, -92.0f), vec2(-32.0f, 100.0f));
+    UIBagTabs& tabs = strip.GetGameObject().AddComponent<UIBagTabs>();
+    BuildTab(engine, tabs, "BagTabTrails", 0.0f, 0, TrailTabSprite());
+    BuildTab(engine, tabs, "BagTabCharacters", 236.0f, 1, CharacterTabSprite());
+    Label(Element(engine, "Label", *strip.Find("BagTabTrails"), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                  vec2(36.0f, 0.0f), vec2(-72.0f, 0.0f)),
+          "Trails", 30.0f);
+    Label(Element(engine, "Label", *strip.Find("BagTabCharacters"), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                  vec2(36.0f, 0.0f), vec2(-72.0f, 0.0f)),
+          "Heroes", 30.0f);
+
+    RectTransform& trailContent = BuildListArea(engine, "ScrollViewTrails", body);
+    RectTransform& characterContent = BuildListArea(engine, "ScrollViewCharacters", body);
+    GameObject& trailView = trailContent.Parent()->GetGameObject();
+    GameObject& characterView = characterContent.Parent()->GetGameObject();
+    characterView.SetActive(false);
+
+    UIBagPanel& bag = panel.GetGameObject().AddComponent<UIBagPanel>();
+    bag.SetParts({&tabs, &title, &trailView, &characterView, &trailContent, &characterContent,
+                  &MainHudLayout::TrailItemPrefab(), &MainHudLayout::CharacterItemPrefab()});
+    UIBagPanel* shown = &bag;
+    MakeButton(close.GetGameObject(), [shown] { shown->OnCloseTapped(); });
+    panel.GetGameObject().SetActive(false);
+    return bag;
+}
+
+// --- the HUD proper
+
+Text& BuildMoney(Platform::Engine& engine, Transform& hud) {
+    RectTransform& panel = Element(engine, "MoneyPanel", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                   vec2(0.0f, -16.0f), vec2(380.0f, 84.0f));
+    Fill(panel, k_Dark, 42.0f);
+    Fill(Element(engine, "Coin", panel, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(12.0f, 0.0f),
+                 vec2(64.0f)),
+         k_White)
+        .SetSprite(CoinSprite());
+    RectTransform& text = Element(engine, "MoneyText", panel, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                                  vec2(36.0f, 0.0f), vec2(-88.0f, 0.0f));
+    return Label(text, "0", 56.0f, k_Gold);
+}
+
+UILevelProgress& BuildProgress(Platform::Engine& engine, Transform& hud) {
+    RectTransform& bar = Element(engine, "LevelProgress", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                 vec2(0.0f, -150.0f), vec2(440.0f, 24.0f));
+    Fill(bar, k_Dark, 12.0f);
+    Text& level = Label(Element(engine, "LevelText", bar, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f},
+                                vec2(0.0f, 6.0f), vec2(300.0f, 40.0f)),
+                        "Level 1", 32.0f);
+    Image& marker = Fill(
+        Element(engine, "Avatar", bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, vec2(0.0f), vec2(64.0f)),
+        k_White, 32.0f);
+    UILevelProgress& progress = bar.GetGameObject().AddComponent<UILevelProgress>();
+    progress.SetLevelText(&level);
+    progress.SetPlayerImage(&marker);
+    return progress;
+}
+
+UIBagButton& BuildBagButton(Platform::Engine& engine, Transform& hud, UIMain& main) {
+    RectTransform& rect = ShadowedPanel(engine, "BagButton", hud, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+                                        vec2(32.0f), vec2(136.0f), k_Header, 28.0f);
+    Label(Element(engine, "Label", rect, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, vec2(0.0f, 12.0f),
+                  vec2(0.0f, 40.0f)),
+          "BAG", 34.0f);
+    Fill(Centered(engine, "Icon", rect, vec2(0.0f, 18.0f), vec2(64.0f)), k_White).SetSprite(TrailTabSprite());
+    RectTransform& dot = Element(engine, "NotificationPoint", rect, vec2(1.0f), vec2(1.0f), vec2(0.5f),
+                                 vec2(-10.0f), vec2(40.0f));
+    Fill(dot, k_White).SetSprite(DotSprite());
+    dot.GetGameObject().SetActive(false);
+    UIBagButton& button = rect.GetGameObject().AddComponent<UIBagButton>();
+    button.SetNotificationPoint(&dot);
+    UIMain* hudMain = &main;
+    MakeButton(rect.GetGameObject(), [hudMain] { hudMain->OnBagButtonTapped(); });
+    return button;
+}
+
+UICompetitionButton& BuildCompetitionButton(Platform::Engine& engine, Transform& hud, UIMain& main) {
+    RectTransform& rect = Element(engine, "CompetitionButton", hud, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f},
+                                  vec2(-112.0f, 112.0f), vec2(160.0f));
+    Fill(rect, k_Race, 80.0f, true);
+    Label(Centered(engine, "Label", rect, vec2(0.0f, 18.0f), vec2(150.0f, 50.0f)), "RACE", 44.0f);
+    Text& countdown = Label(Centered(engine, "CountdownText", rect, vec2(0.0f, -30.0f), vec2(150.0f, 40.0f)),
+                            "00:45", 34.0f);
+    UICompetitionButton& button = rect.GetGameObject().AddComponent<UICompetitionButton>();
+    button.SetCountdownText(&countdown);
+    UIMain* hudMain = &main;
+    MakeButton(rect.GetGameObject(), [hudMain] { hudMain->OnCompetitionButtonTapped(); });
+    return button;
+}
+
+UITrailItem& BuildHudTrailItem(Platform::Engine& engine, Transform& hud, const std::string& name, float x,
+                               const std::string& buyName, bool owned) {
+    RectTransform& rect =
+        Element(engine, name, hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, vec2(x, 32.0f), vec2(0.0f));
+    MainHudLayout::BuildTrailItem(engine, rect.GetGameObject(), buyName);
+    UITrailItem& item = *rect.GetGameObject().GetComponent<UITrailItem>();
+    // The HUD's two buttons keep these flags: the worn trail shows as owned and equipped, the next one
+    // shows its buy button.
+    item.isUnlocked = owned;
+    item.isSelected = owned;
+    item.isNext = !owned;
+    return item;
+}
+
+UIClickTips& BuildClickTips(Platform::Engine& engine, Transform& hud) {
+    RectTransform& rect = Centered(engine, "ClickTips", hud, vec2(0.0f, -40.0f), vec2(200.0f));
+    RectTransform& hand = Centered(engine, "Hand", rect, vec2(0.0f), vec2(128.0f));
+    Fill(hand, k_White).SetSprite(HandSprite());
+    UIClickTips& tips = rect.GetGameObject().AddComponent<UIClickTips>();
+    tips.SetHandIcon(&hand);
+    return tips;
+}
+
+UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas) {
+    RectTransform& screen = Stretched(engine, "LevelComplete", canvas);
+    // The backdrop takes the taps, so nothing behind the screen reacts to them.
+    Fill(screen, {0.05f, 0.08f, 0.2f, 0.7f}, 0.0f, true);
+    screen.GetGameObject().AddComponent<Platform::CanvasGroup>();
+    Label(Element(engine, "Heading", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, vec2(0.0f, -40.0f),
+                  vec2(700.0f, 80.0f)),
+          "LEVEL COMPLETE", 64.0f, k_Gold);
+
+    RectTransform& reward = Centered(engine, "Reward", screen, vec2(0.0f, 20.0f), vec2(420.0f));
+    Image& shine = Fill(Centered(engine, "Shine", reward, vec2(0.0f, -20.0f), vec2(400.0f)), k_White);
+    shine.SetSprite(ShineSprite());
+    Image& avatar =
+        Fill(Centered(engine, "Avatar", reward, vec2(0.0f, -20.0f), vec2(200.0f)), k_White, 100.0f);
+    Text& title =
+        Label(Centered(engine, "RewardText", reward, vec2(0.0f, 150.0f), vec2(600.0f, 64.0f)), "", 52.0f);
+    UILevelCompleteReward& rewardPanel = reward.GetGameObject().AddComponent<UILevelCompleteReward>();
+    rewardPanel.SetParts({&title, &avatar, &shine});
+    reward.GetGameObject().SetActive(false);
+
+    RectTransform& nextGroup = Element(engine, "NextGroup", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                       vec2(0.0f, 56.0f), vec2(320.0f, 112.0f));
+    Platform::CanvasGroup& nextCanvas = nextGroup.GetGameObject().AddComponent<Platform::CanvasGroup>();
+    RectTransform& next = Stretched(engine, "NextButton", nextGroup);
+    Fill(next, k_Green, 40.0f, true);
+    Label(Stretched(engine, "Label", next), "NEXT", 56.0f);
+
+    UILevelComplete& complete = screen.GetGameObject().AddComponent<UILevelComplete>();
+    complete.SetReward(&rewardPanel);
+    complete.SetNextButtonCanvas(&nextCanvas);
+    UILevelComplete* shown = &complete;
+    MakeButton(next.GetGameObject(), [shown] { shown->OnNextButtonClicked(); });
+    screen.GetGameObject().SetActive(false);
+    return complete;
+}
+
+} // namespace
+
+void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
+                                   const std::string& buyButtonName) {
+    Transform& parent = root.GetTransform();
+    RectTransform& rect = *parent.AsRect();
+    rect.SetSizeDelta({120.0f, 204.0f});
+    // Hits on the face go to the item's own button; the buy button below has its own.
+    Fill(rect, vec4(0.0f), 18.0f, true);
+    RectTransform& face = Element(engine, "Face", parent, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                  vec2(0.0f), vec2(0.0f, 112.0f));
+    GameObject& selected = Stretched(engine, "SelectedBg", face, -6.0f).GetGameObject();
+    Fill(*selected.GetTransform().AsRect(), k_Gold, 22.0f);
+    GameObject& normal = Stretched(engine, "NormalBg", face).GetGameObject();
+    Fill(*normal.GetTransform().AsRect(), k_Owned, 18.0f);
+    RectTransform& lockedRect = Stretched(engine, "LockedBg", face);
+    Fill(lockedRect, k_Locked, 18.0f);
+    Fill(Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)), k_White)
+        .SetSprite(PadlockSprite());
+    Image& icon = Fill(Centered(engine, "Icon", face, vec2(0.0f, 12.0f), vec2(72.0f)), k_White, 12.0f);
+    Text& speed = Label(Element(engine, "SpeedText", face, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                vec2(0.0f, 2.0f), vec2(0.0f, 30.0f)),
+                        "", 24.0f);
+
+    RectTransform& buy = Element(engine, buyButtonName, parent, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                 vec2(0.0f), vec2(0.0f, k_Touch));
+    Fill(buy, k_Green, 18.0f, true);
+    Fill(
+        Element(engine, "Coin", buy, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(6.0f, 0.0f), vec2(30.0f)),
+        k_White)
+        .SetSprite(CoinSprite());
+    Text& price = Label(Element(engine, "PriceText", buy, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                                vec2(16.0f, 0.0f), vec2(-36.0f, 0.0f)),
+                        "", 28.0f);
+
+    UITrailItem& item = root.AddComponent<UITrailItem>();
+    UITrailItem* owner = &item;
+    Platform::Button& buyButton = MakeButton(buy.GetGameObject(), [owner] { owner->ItemBuyAction(); });
+    // Grey when the money does not cover the price.
+    buyButton.SetColors(k_White, vec4(0.8f, 0.8f, 0.8f, 1.0f), vec4(0.55f, 0.55f, 0.55f, 0.9f));
+    item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &icon, &speed, &price, &buyButton});
+    MakeButton(root, [owner] { owner->ItemTapAction(); });
+}
+
+const Platform::Prefab& MainHudLayout::TrailItemPrefab() {
+    static const Platform::Prefab prefab(
+        "TrailItem",
+        [](Platform::Engine& engine, GameObject& root) { BuildTrailItem(engine, root, "BuyButton"); }, true);
+    return prefab;
+}
+
+const Platform::Prefab& MainHudLayout::CharacterItemPrefab() {
+    static const Platform::Prefab prefab("CharacterItem", BuildCharacterItem, true);
+    return prefab;
+}
+
+GameObject& MainHudLayout::Build(Platform::Engine& engine) {
+    GameObject& canvasObject = engine.CreateUIObject("MainCanvas");
+    canvasObject.AddComponent<Platform::Canvas>().SetSortOrder(0);
+    Transform& canvas = canvasObject.GetTransform();
+
+    // Behind everything: the taps that no button takes speed the runner up.
+    RectTransform& backgroundRect = Stretched(engine, "Background", canvas);
+    Fill(backgroundRect, vec4(0.0f), 0.0f, true);
+    backgroundRect.GetGameObject().AddComponent<Platform::OnScreenAction>();
+    UIBackground& background = backgroundRect.GetGameObject().AddComponent<UIBackground>();
+
+    RectTransform& hudRect = Stretched(engine, "Hud", canvas);
+    Platform::CanvasGroup& hudGroup = hudRect.GetGameObject().AddComponent<Platform::CanvasGroup>();
+    UIMain& main = engine.CreateObject("UIMain", &canvas).AddComponent<UIMain>();
+
+    UIMain::Parts parts;
+    parts.background = &background;
+    parts.moneyText = &BuildMoney(engine, hudRect);
+    parts.levelProgress = &BuildProgress(engine, hudRect);
+    parts.clickTips = &BuildClickTips(engine, hudRect);
+    parts.currentTrailItem =
+        &BuildHudTrailItem(engine, hudRect, "CurrentTrailItem", -70.0f, "CurrentTrailBuyButton", true);
+    parts.nextTrailItem =
+        &BuildHudTrailItem(engine, hudRect, "NextTrailItem", 70.0f, "NextTrailBuyButton", false);
+    parts.bagButton = &BuildBagButton(engine, hudRect, main);
+    parts.competitionButton = &BuildCompetitionButton(engine, hudRect, main);
+    parts.bagPanel = &BuildBagPanel(engine, hudRect);
+    parts.canvasMain = &hudGroup;
+    parts.levelComplete = &BuildLevelComplete(engine, canvas);
+    main.SetParts(parts);
+    return canvasObject;
+}
+
+} // namespace MyGame

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+
+namespace MyGame {
+
+// The main HUD as laid out for the phone, with anchors that hold in landscape (1280x720) and portrait
+// (720x1280): money and level progress at the top, the bag, trail and race buttons in the bottom third,
+// the bag panel sliding up from the bottom and the level-complete screen over everything. Every button
+// carries a unique object name, which the scripted input and the autoplay click by (docs/input-script.md).
+class MainHudLayout {
+public:
+    // Builds the HUD canvas with its controller into the scene being built.
+    static Platform::GameObject& Build(Platform::Engine& engine);
+
+    // The bag's item templates.
+    static const Platform::Prefab& TrailItemPrefab();
+    static const Platform::Prefab& CharacterItemPrefab();
+    // Fills an object with one trail entry; the buy button gets the given name.
+    static void BuildTrailItem(Platform::Engine& engine, Platform::GameObject& root,
+                               const std::string& buyButtonName);
+};
+
+} // namespace MyGame

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+
+namespace MyGame {
+
+// The floating "+amount" of one income tick: rises for 0.5 s, then goes back to the pool 0.5 s later.
+class UIAddMoney : public Platform::Component {
+public:
+    static constexpr float RiseSeconds = 0.5f;
+    static constexpr float RiseHeight = 10.0f;
+    static constexpr float ReleaseDelay = 0.5f;
+
+    void SetNumText(Platform::Text* text) { m_NumText = Platform::Ref<Platform::Text>(text); }
+    Platform::Text* NumText() const { return m_NumText.Get(); }
+
+    void Show(std::int64_t money);
+
+private:
+    Platform::Ref<Platform::Text> m_NumText;
+};
+
+} // namespace MyGame

@@ -1,0 +1,12 @@
+#include "ui/main/UIBagButton.h"
+
+#include "platform/GameObject.h"
+
+namespace MyGame {
+
+void UIBagButton::SetShowNotificationPoint(bool show) {
+    if (Platform::RectTransform* point = m_NotificationPoint.Get())
+        point->GetGameObject().SetActive(show);
+}
+
+} // namespace MyGame

@@ -1,0 +1,14 @@
+#include "ui/main/UIClickTips.h"
+
+#include "platform/TweenTargets.h"
+
+namespace MyGame {
+
+void UIClickTips::Start() {
+    if (Platform::RectTransform* icon = m_HandIcon.Get())
+        Platform::TweenTargets::Scale(*icon, PulseScale, PulseSeconds)
+            .Eased(Platform::Ease::Type::Linear)
+            .Looped(Platform::Tween::Endless, Platform::Tween::LoopMode::BackAndForth);
+}
+
+} // namespace MyGame

@@ -1,0 +1,100 @@
+#include "ui/main/UICompetitionButton.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/GameObject.h"
+#include "platform/TweenTargets.h"
+#include "progress/DataManager.h"
+
+namespace MyGame {
+
+using Platform::TweenTargets;
+
+void UICompetitionButton::Show() {
+    GetGameObject().SetActive(true);
+}
+
+void UICompetitionButton::Hide() {
+    GetGameObject().SetActive(false);
+}
+
+void UICompetitionButton::UpdateStatus() {
+    const float remain = DataManager::Instance().CompetitionRemainTime();
+    if (remain > 0.0f) {
+        m_CompetitionDisabled = true;
+        SetInteractable(false);
+        // A countdown is at most minutes long; the cap only keeps the conversion defined.
+        ShowCountdown(static_cast<std::int64_t>(std::floor(std::min(remain, 1.0e9f))));
+    } else {
+        m_CompetitionDisabled = false;
+        SetInteractable(true);
+        if (Platform::Text* label = m_CountdownText.Get())
+            label->GetGameObject().SetActive(false);
+        StartPopAnimation();
+    }
+}
+
+void UICompetitionButton::ResetStatus() {
+    m_CompetitionDisabled = true;
+    SetInteractable(false);
+    StopAnimation();
+}
+
+void UICompetitionButton::StartPopAnimation() {
+    Platform::Transform& transform = GetTransform();
+    transform.SetLocalScale(glm::vec3(0.0f));
+    Platform::Transform* t = &transform;
+    TweenTargets::Scale(transform, 1.0f, PopSeconds).Eased(Platform::Ease::Type::OutBack).OnCompleted([t] {
+        TweenTargets::Scale(*t, PulseScale, PulseSeconds)
+            .Looped(Platform::Tween::Endless, Platform::Tween::LoopMode::BackAndForth);
+    });
+}
+
+void UICompetitionButton::StopAnimation() {
+    TweenTargets::FinishAll(GetTransform());
+}
+
+void UICompetitionButton::SetCountdownTime(std::int32_t seconds) {
+    if (seconds < 0) {
+        SetInteractable(true);
+        if (Platform::Text* label = m_CountdownText.Get())
+            label->GetGameObject().SetActive(false);
+        return;
+    }
+    SetInteractable(false);
+    ShowCountdown(seconds);
+}
+
+void UICompetitionButton::Start() {
+    m_Button = Platform::Ref<Platform::Button>(GetGameObject().GetComponent<Platform::Button>());
+    UpdateStatus();
+}
+
+void UICompetitionButton::Update() {
+    if (!m_CompetitionDisabled)
+        return;
+    ResetStatus();
+    UpdateStatus();
+}
+
+void UICompetitionButton::ShowCountdown(std::int64_t seconds) {
+    Platform::Text* label = m_CountdownText.Get();
+    if (!label)
+        return;
+    label->GetGameObject().SetActive(true);
+    // Written into a buffer on the stack: the label changes every frame while locked.
+    std::array<char, 32> buffer{};
+    const auto end = fmt::format_to_n(buffer.data(), buffer.size(), "00:{:02d}", seconds).out;
+    label->SetText(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+}
+
+void UICompetitionButton::SetInteractable(bool interactable) {
+    if (Platform::Button* button = m_Button.Get())
+        button->SetInteractable(interactable);
+}
+
+} // namespace MyGame

@@ -1,0 +1,76 @@
+#include "ui/main/UITrailItem.h"
+
+#include <string>
+
+#include "progress/DBManager.h"
+#include "run/Player.h"
+#include "run/Trail.h"
+#include "services/Utils.h"
+
+namespace MyGame {
+
+namespace {
+
+void Show(const Platform::Ref<Platform::GameObject>& object, bool visible) {
+    if (Platform::GameObject* o = object.Get())
+        o->SetActive(visible);
+}
+
+template <typename T> void Show(const Platform::Ref<T>& component, bool visible) {
+    if (T* c = component.Get())
+        c->GetGameObject().SetActive(visible);
+}
+
+} // namespace
+
+void UITrailItem::SetParts(const Parts& parts) {
+    m_NormalBg = Platform::Ref<Platform::GameObject>(parts.normalBg);
+    m_LockedBg = Platform::Ref<Platform::GameObject>(parts.lockedBg);
+    m_SelectedBg = Platform::Ref<Platform::GameObject>(parts.selectedBg);
+    m_MainImage = Platform::Ref<Platform::Image>(parts.mainImage);
+    m_SpeedText = Platform::Ref<Platform::Text>(parts.speedText);
+    m_PriceText = Platform::Ref<Platform::Text>(parts.priceText);
+    m_BuyButton = Platform::Ref<Platform::Button>(parts.buyButton);
+}
+
+void UITrailItem::SetUpWithData(const TrailData& data) {
+    m_TrailData = &data;
+    const Trail* prefab = DBManager::Instance().FindTrailPrefab(data.Id);
+    Platform::Image* image = m_MainImage.Get();
+    if (image && prefab && prefab->Icon())
+        image->SetSprite(Platform::Sprite{prefab->Icon()});
+}
+
+void UITrailItem::UpdateState() {
+    Show(m_NormalBg, isUnlocked);
+    Show(m_LockedBg, !isUnlocked);
+    Show(m_SelectedBg, isSelected);
+    Show(m_MainImage, isUnlocked);
+    Show(m_SpeedText, isUnlocked);
+    Show(m_BuyButton, isNext);
+    if (!m_TrailData)
+        return;
+    if (Platform::Text* speed = m_SpeedText.Get()) {
+        std::string text = Utils::FormatFloat(m_TrailData->Speed);
+        text += "m/s";
+        speed->SetText(text);
+    }
+    if (isNext) {
+        if (Platform::Text* price = m_PriceText.Get())
+            price->SetText(Utils::FormatGameNumberString(m_TrailData->Price));
+        if (Platform::Button* buy = m_BuyButton.Get())
+            buy->SetInteractable(Player::Instance().GetPlayerData().Money() >= m_TrailData->Price);
+    }
+}
+
+void UITrailItem::ItemTapAction() {
+    if (m_OnTapped && isUnlocked)
+        m_OnTapped(*this);
+}
+
+void UITrailItem::ItemBuyAction() {
+    if (m_OnBought)
+        m_OnBought(*this);
+}
+
+} // namespace MyGame

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+#include "progress/TrailData.h"
+
+namespace MyGame {
+
+// One trail of the catalogue as a button: its icon and speed when owned, the equipped highlight, and for
+// the next trail to buy its price on a buy button that is enabled only while the balance covers it. The
+// owner sets the three flags; the item reports taps (owned trails only) and buys through two actions.
+class UITrailItem : public Platform::Component {
+public:
+    using Action = std::function<void(UITrailItem&)>;
+
+    struct Parts {
+        Platform::GameObject* normalBg = nullptr;
+        Platform::GameObject* lockedBg = nullptr;
+        Platform::GameObject* selectedBg = nullptr;
+        Platform::Image* mainImage = nullptr;
+        Platform::Text* speedText = nullptr;
+        Platform::Text* priceText = nullptr;
+        Platform::Button* buyButton = nullptr;
+    };
+    void SetParts(const Parts& parts);
+
+    // The row shown, owned by the catalogue; null until SetUpWithData.
+    const TrailData* GetTrailData() const { return m_TrailData; }
+    void SetTrailData(const TrailData* data) { m_TrailData = data; }
+    const Action& OnTapped() const { return m_OnTapped; }
+    void SetOnTapped(Action action) { m_OnTapped = std::move(action); }
+    const Action& OnBought() const { return m_OnBought; }
+    void SetOnBought(Action action) { m_OnBought = std::move(action); }
+    Platform::Button* BuyButton() const { return m_BuyButton.Get(); }
+    Platform::Image* MainImage() const { return m_MainImage.Get(); }
+    Platform::Text* SpeedText() const { return m_SpeedText.Get(); }
+    Platform::Text* PriceText() const { return m_PriceText.Get(); }
+
+    bool isUnlocked = false;
+    bool isNext = false;
+    bool isSelected = false;
+
+    // Remembers the row (which must outlive the item) and shows its template's icon, if it has one.
+    void SetUpWithData(const TrailData& data);
+    void UpdateState();
+    void ItemTapAction();
+    void ItemBuyAction();
+
+private:
+    Platform::Ref<Platform::GameObject> m_NormalBg;
+    Platform::Ref<Platform::GameObject> m_LockedBg;
+    Platform::Ref<Platform::GameObject> m_SelectedBg;
+    Platform::Ref<Platform::Image> m_MainImage;
+    Platform::Ref<Platform::Text> m_SpeedText;
+    Platform::Ref<Platform::Text> m_PriceText;
+    Platform::Ref<Platform::Button> m_BuyButton;
+    const TrailData* m_TrailData = nullptr;
+    Action m_OnTapped;
+    Action m_OnBought;
+};
+
+} // namespace MyGame

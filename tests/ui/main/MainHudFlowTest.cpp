@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "flow/GameMain.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "progress/PlayerData.h"
+#include "run/Player.h"
+#include "services/PoolManager.h"
+#include "services/Utils.h"
+#include "support/TempDir.h"
+#include "ui/main/MainHudSession.h"
+#include "ui/main/UIMain.h"
+
+namespace {
+
+using Testing::MainHudSession;
+
+const MyGame::PlayerData& Record() {
+    return MyGame::Player::Instance().GetPlayerData();
+}
+
+std::size_t PopupsInUse() {
+    return MyGame::PoolManager::Instance().FindPool("AddMoneyUI")->CountUsedItems();
+}
+
+// One sitting played only through taps on the screen: the money rolls and its pop-ups come and go, a
+// trail bought from the HUD, the bag's shop and wardrobe, a finished level and the next one.
+TEST(MainHudFlowTest, APlayerTapsThroughALevel) {
+    Testing::TempDir data;
+    MainHudSession::WriteSave(data, {.characterLevel = 2, .money = 1500});
+    MainHudSession game(data);
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+            return MyGame::GameMain::Instance().HasState() &&
+                   MyGame::GameMain::Instance().State() == MyGame::GameMain::States::Main;
+        },
+        5.0));
+    game.Run(0.05);
+    EXPECT_EQ(game.TextOf("LevelText"), "Level 1");
+
+    // The first tick rolls the label up from 0 in 0.4 s; its pop-up goes back to the pool after 1 s.
+    game.TapBackground();
+    ASSERT_TRUE(game.RunUntil([] { return PopupsInUse() > 0; }, 1.0));
+    game.Run(0.1);
+    EXPECT_NE(game.TextOf("MoneyText"), "0");
+    // Rolls overlap while ticks keep coming; each ends on the newest balance.
+    EXPECT_TRUE(game.RunUntil(
+        [&] {
+            return game.TextOf("MoneyText") ==
+                   MyGame::Utils::FormatGameNumberString(MyGame::UIMain::Instance().ShownMoney());
+        },
+        2.0));
+    EXPECT_EQ(MyGame::UIMain::Instance().ShownMoney(), Record().Money());
+    EXPECT_TRUE(game.Shown("NotificationPoint"));
+
+    // Bought from the HUD: worn at once, both buttons move on, the label keeps the old amount.
+    const std::string shownBefore = game.TextOf("MoneyText");
+    game.Tap("NextTrailBuyButton");
+    EXPECT_EQ(Record().TrailLevel(), 2);
+    EXPECT_EQ(Record().SeletedTrailId(), 2);
+    EXPECT_EQ(game.TextOf("CurrentTrailItem/Face/SpeedText"), "7m/s");
+    EXPECT_EQ(game.TextOf("NextTrailBuyButton/PriceText"), "920");
+    EXPECT_EQ(game.TextOf("MoneyText"), shownBefore);
+
+    // The bag: buy trail 3, equip trail 1 again, choose the second character, close.
+    game.Tap("BagButton");
+    game.Run(0.5);
+    ASSERT_TRUE(game.Shown("BagPanel"));
+    EXPECT_EQ(game.TextOf("Title"), "TRAILS");
+    const long long before = Record().Money();
+    game.Tap("TrailItem3/BuyButton");
+    EXPECT_EQ(Record().TrailLevel(), 3);
+    EXPECT_EQ(Record().SeletedTrailId(), 3);
+    EXPECT_EQ(Record().Money(), before - 920);
+    EXPECT_TRUE(game.Shown("TrailItem4/BuyButton"));
+    EXPECT_FALSE(game.Shown("TrailItem3/BuyButton"));
+    game.Tap("TrailItem1");
+    EXPECT_EQ(Record().SeletedTrailId(), 1);
+    EXPECT_EQ(game.TextOf("CurrentTrailItem/Face/SpeedText"), "5.5m/s");
+    game.Tap("BagTabCharacters");
+    EXPECT_EQ(game.TextOf("Title"), "CHARACTERS");
+    game.Tap("CharacterItem3"); // locked: nothing happens
+    EXPECT_EQ(Record().SeletedCharacter(), 1);
+    game.Tap("CharacterItem2");
+    EXPECT_EQ(Record().SeletedCharacter(), 2);
+    game.Tap("BagCloseButton");
+    game.Run(0.3);
+    EXPECT_TRUE(game.Shown("BagPanel"));
+    game.Run(0.15);
+    EXPECT_FALSE(game.Shown("BagPanel"));
+
+    // The end of the road: 2 s later the HUD fades out and the screen announces the next character.
+    ASSERT_TRUE(game.RunUntil([] { return MyGame::GameMain::Instance().LevelComplete(); }, 300.0));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown("LevelComplete"); }, 2.5));
+    game.Run(1.2);
+    EXPECT_EQ(game.TextOf("RewardText"), "New Character!");
+    game.Run(1.5);
+    game.Tap("NextButton");
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+            return MyGame::GameMain::Instance().State() == MyGame::GameMain::States::Main &&
+                   !MyGame::GameMain::Instance().LevelComplete();
+        },
+        5.0));
+    game.Run(0.1);
+    EXPECT_EQ(Record().MapLevel(), 2);
+    EXPECT_EQ(game.TextOf("LevelText"), "Level 2");
+    const std::string saved = data.Read("Saves/Player.json");
+    EXPECT_NE(saved.find("\"MapLevel\":2"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"TrailLevel\":3"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"CharacterLevel\":2"), std::string::npos) << saved;
+
+    // Minutes of income later the pop-ups still come from the pool's first copies: each went back.
+    EXPECT_EQ(MyGame::PoolManager::Instance().FindPool("AddMoneyUI")->Count(), 16u);
+    EXPECT_LE(PopupsInUse(), 2u);
+}
+
+} // namespace
