@@ -50,10 +50,12 @@ void GameMain::OnPlayerLevelComplete() {
     const std::int32_t character = std::min(record.MapLevel(), 8);
     record.SetCharacterLevel(character);
     record.SetSeletedCharacter(character);
-    MapManager::Instance().CurrentMap()->ShowConfetti();
+    if (const GameMap* map = MapManager::Instance().CurrentMap())
+        map->ShowConfetti();
 
     Platform::Engine& engine = Platform::Engine::Current();
-    engine.Timers().After(engine.TimeExact(), 2.0f, [&player] {
+    m_LevelCompleteTimer = engine.Timers().After(engine.TimeExact(), 2.0f, [this, &player] {
+        m_LevelCompleteTimer = 0;
         player.GetPlayerData().SetLevelDistance(0.0f);
         UIMain::Instance().OnLevelComplete();
     });
@@ -118,6 +120,8 @@ void GameMain::Main_Update() {
 }
 
 void GameMain::Main_Exit() {
+    SettleFinishedLevel();
+    m_LevelComplete = false;
     DataManager::Instance().Save(GetPlayer().GetPlayerData());
     SceneLoader::Instance().Unload("Main");
     GetPlayer().GetGameObject().SetActive(false);
@@ -140,8 +144,10 @@ void GameMain::Update() {
 }
 
 void GameMain::OnApplicationQuit() {
-    if (Player* player = m_Player.Get(); player && player->DataLoaded())
+    if (Player* player = m_Player.Get(); player && player->DataLoaded()) {
+        SettleFinishedLevel();
         DataManager::Instance().Save(player->GetPlayerData());
+    }
 }
 
 void GameMain::LoadMain() {
@@ -162,6 +168,18 @@ void GameMain::AddPlayerIncome() {
     const int x = random.Range(-150, 150);
     const int y = random.Range(-50, 150);
     UIMain::Instance().AddMoney(amount, glm::vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+}
+
+// Leaving or quitting in the two seconds after a level's end: the level is done, so the record keeps the
+// next level from its start, and the complete screen of a main mode that is going is not shown.
+void GameMain::SettleFinishedLevel() {
+    if (!m_LevelComplete)
+        return;
+    if (m_LevelCompleteTimer != 0) {
+        Platform::Engine::Current().Timers().Cancel(m_LevelCompleteTimer);
+        m_LevelCompleteTimer = 0;
+    }
+    GetPlayer().GetPlayerData().SetLevelDistance(0.0f);
 }
 
 Player& GameMain::GetPlayer() const {

@@ -4,6 +4,7 @@
 
 #include "flow/Singleton.h"
 #include "platform/StateMachine.h"
+#include "platform/TimerService.h"
 
 namespace MyGame {
 
@@ -18,7 +19,9 @@ public:
     static constexpr std::string_view ClassName = "GameMain";
     enum class States { Init = 0, Loading = 1, Main = 2, Competition = 3 };
 
-    void SetLoadingCanvas(Platform::GameObject* canvas) { m_LoadingCanvas = Platform::Ref<Platform::GameObject>(canvas); }
+    void SetLoadingCanvas(Platform::GameObject* canvas) {
+        m_LoadingCanvas = Platform::Ref<Platform::GameObject>(canvas);
+    }
     void SetPlayer(Player* player);
 
     void OnMainBgTapped();
@@ -52,6 +55,7 @@ private:
     void LoadCompetition();
     void AddPlayerIncome();
     Player& GetPlayer() const;
+    void SettleFinishedLevel();
 
     Platform::Ref<Platform::GameObject> m_LoadingCanvas;
     Platform::Ref<Player> m_Player;
@@ -60,6 +64,7 @@ private:
     Platform::StateMachine<States, 4> fsm;
     float startClickTime = 0.0f;
     float playerIncomeTime = 0.0f;
+    Platform::TimerService::Id m_LevelCompleteTimer = 0;
 };
 
 } // namespace MyGame

@@ -61,7 +61,7 @@ Platform::GameObject& PoolManager::spawnObject(std::string_view entityName) {
 }
 
 Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm::vec3 position) {
-    Platform::GameObject* clone = Take(PoolOf(entityName));
+    Platform::GameObject* clone = Take(entityName, PoolOf(entityName));
     // A user-interface copy is placed by its anchored position; z has no meaning there.
     if (Platform::RectTransform* rect = clone->GetTransform().AsRect())
         rect->SetAnchoredPosition({position.x, position.y});
@@ -74,7 +74,7 @@ Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm:
 
 Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm::vec3 position,
                                                glm::quat rotation) {
-    Platform::GameObject* clone = Take(PoolOf(entityName));
+    Platform::GameObject* clone = Take(entityName, PoolOf(entityName));
     clone->GetTransform().SetPositionAndRotation(position, rotation);
     clone->SetActive(true);
     dirty = true;
@@ -84,9 +84,9 @@ Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm:
 void PoolManager::releaseObject(Platform::GameObject& clone) {
     clone.SetActive(false);
     const auto at = instanceLookup.find(&clone);
-    if (at == instanceLookup.end() || !at->second->IsUsed(&clone))
+    if (at == instanceLookup.end() || !at->second.pool->IsUsed(&clone))
         return;
-    at->second->ReleaseItem(&clone);
+    at->second.pool->ReleaseItem(&clone);
     dirty = true;
 }
 
@@ -147,7 +147,7 @@ void PoolManager::warmPool(const std::string& entityName, const Platform::Prefab
         [this, prefab, parentRef] { return InstantiatePrefab(prefab, parentRef); }, size,
         [](Platform::GameObject* const& item) { return item ? item->Name() : "null"; });
     for (Platform::GameObject* copy : pool->Items())
-        instanceLookup.emplace(copy, pool.get());
+        instanceLookup.emplace(copy, Copy{pool.get(), Platform::Ref<Platform::GameObject>(copy)});
     prefabLookup.emplace(entityName, std::move(pool));
     dirty = true;
 }
@@ -157,8 +157,12 @@ void PoolManager::releasePool(std::string_view entityName) {
     if (at == prefabLookup.end())
         return;
     for (Platform::GameObject* item : at->second->Items()) {
-        instanceLookup.erase(item);
-        Platform::Engine::Current().Destroy(*item);
+        const auto copy = instanceLookup.find(item);
+        Platform::GameObject* live = copy == instanceLookup.end() ? nullptr : copy->second.life.Get();
+        if (copy != instanceLookup.end())
+            instanceLookup.erase(copy);
+        if (live)
+            Platform::Engine::Current().Destroy(*live);
     }
     prefabLookup.erase(at);
 }
@@ -186,10 +190,23 @@ PoolManager::Pool& PoolManager::PoolOf(std::string_view entityName) {
     return *at->second;
 }
 
-Platform::GameObject* PoolManager::Take(Pool& pool) {
+Platform::GameObject* PoolManager::Take(std::string_view entityName, Pool& pool) {
     Platform::GameObject* clone = pool.GetItem();
+    const auto at = instanceLookup.find(clone);
     // A copy the pool has just grown by is new to the lookup.
-    instanceLookup.try_emplace(clone, &pool);
+    if (at == instanceLookup.end()) {
+        instanceLookup.emplace(clone, Copy{&pool, Platform::Ref<Platform::GameObject>(clone)});
+        return clone;
+    }
+    // Copies belong to the pool: one destroyed elsewhere (with a parent from a scene that has gone, say)
+    // must not be handed out again.
+    if (!at->second.life) {
+        pool.ReleaseItem(clone);
+        throw Platform::Error(
+            "Pool for '" + std::string(entityName) +
+            "' holds a copy that was destroyed outside the pool; give its group a parent that "
+            "lives as long as the pool manager");
+    }
     return clone;
 }
 

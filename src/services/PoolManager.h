@@ -66,7 +66,7 @@ private:
     Platform::GameObject* InstantiatePrefab(const Platform::Prefab* prefab,
                                             Platform::Ref<Platform::Transform> parent);
     Pool& PoolOf(std::string_view entityName);
-    Platform::GameObject* Take(Pool& pool);
+    Platform::GameObject* Take(std::string_view entityName, Pool& pool);
     void QueueRelease(Platform::GameObject& clone, float delay);
 
     std::vector<EntityGroup> m_EntityGroups;
@@ -77,7 +77,11 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Pool>, NameHash, std::equal_to<>> prefabLookup;
     // Every copy ever made, with the pool it belongs to; a copy is in use while its pool marks it used.
     // Kept for free copies too, so handing out and taking back never adds or removes a node.
-    std::unordered_map<Platform::GameObject*, Pool*> instanceLookup;
+    struct Copy {
+        Pool* pool = nullptr;
+        Platform::Ref<Platform::GameObject> life;
+    };
+    std::unordered_map<Platform::GameObject*, Copy> instanceLookup;
     std::vector<DelayedRelease> m_DelayedReleases;
     bool dirty = false;
 };

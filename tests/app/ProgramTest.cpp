@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,8 +46,11 @@ TEST(ProgramTest, AHeadlessRunEndsWithTheSummaryAndASaveThatTheNextRunContinues)
     const Outcome first =
         RunProgram(dir.Path(), "--seconds 300 --taps-per-second 4 --seed 1 --report '" + report + "'");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("Map level "), std::string::npos) << first.output;
-    EXPECT_NE(first.output.find(", money "), std::string::npos) << first.output;
+    // The summary is the last line.
+    EXPECT_TRUE(
+        std::regex_search(first.output, std::regex(R"((^|\n)Map level \d+, distance \d+\.\d of \d+\.\d, )"
+                                                   R"(trail level \d+, money [0-9.]+[KMBT]?\n$)")))
+        << first.output;
 
     const std::string save = dir.Read("Saves/Player.json");
     EXPECT_EQ(KeysOf(save),

@@ -12,6 +12,7 @@
 #include "run/Player.h"
 #include "support/AllocationCounter.h"
 #include "support/GameRig.h"
+#include "support/LogCapture.h"
 #include "ui/main/UIMain.h"
 
 namespace {
@@ -363,6 +364,36 @@ TEST(GameMainTest, SteadyMainModeFramesAllocateNothing) {
     EXPECT_GT(Record().Money(), moneyBefore);
     EXPECT_GT(Record().LevelDistance(), distanceBefore);
     EXPECT_FALSE(GameMain::Instance().LevelComplete());
+}
+
+TEST(GameMainTest, LeavingOrQuittingInTheTwoSecondsAfterALevelEndKeepsTheNextLevelFromItsStart) {
+    {
+        GameRig rig;
+        rig.WriteSave(SaveText(1, "100000.0", 3, 1));
+        rig.BootIntoMain(Tick);
+        rig.Step(Tick);
+        ASSERT_TRUE(GameMain::Instance().LevelComplete());
+        Testing::LogCapture log;
+        GameMain::Instance().StartCompetition();
+        EXPECT_EQ(rig.ReadSave(), SaveText(2, "0.0", 3, 2, Record().Money()));
+        rig.StepUntil(States::Competition, Tick);
+        rig.StepUntil(States::Main, Tick);
+        rig.Step(Tick);
+        // The cancelled complete screen made no stray HUD that would clash with the new one.
+        EXPECT_FALSE(log.Contains("exists multiple times"));
+        EXPECT_FALSE(GameMain::Instance().LevelComplete());
+        EXPECT_EQ(Record().MapLevel(), 2);
+        EXPECT_LT(Record().LevelDistance(), 1.0f);
+    }
+    {
+        GameRig rig;
+        rig.WriteSave(SaveText(1, "100000.0", 1, 1));
+        rig.BootIntoMain(Tick);
+        rig.Step(Tick);
+        ASSERT_TRUE(GameMain::Instance().LevelComplete());
+        rig.GetSession().Quit();
+        EXPECT_EQ(rig.ReadSave(), SaveText(2, "0.0", 1, 2, Record().Money()));
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "flow/GameMain.h"
 #include "platform/GameObject.h"
+#include "platform/TweenEngine.h"
 #include "progress/DBManager.h"
+#include "run/CameraManager.h"
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 #include "run/Trail.h"
@@ -61,10 +63,16 @@ TEST_F(PlayerTest, TheBoostAddsHalfTheSpeedAndAFasterTrailDuringItKeepsTheBoostA
 }
 
 TEST_F(PlayerTest, WritingTheSameBoostStateAgainChangesNothing) {
+    const Platform::TweenEngine& tweens = Platform::TweenEngine::Instance();
+    const Platform::CameraRig* rig = MyGame::CameraManager::Instance().VirtualCamera();
+    const std::size_t before = tweens.CountOn(rig);
     Runner().SetIsClicking(true);
+    const std::size_t focusing = tweens.CountOn(rig);
+    EXPECT_GT(focusing, before) << "the camera narrows its view";
     Runner().SetUpTrail(2);
-    Runner().SetIsClicking(true); // not recomputed from the new speed
+    Runner().SetIsClicking(true); // not recomputed from the new speed, and no second camera tween
     EXPECT_EQ(Runner().AdditionalSpeed(), 5.0f);
+    EXPECT_EQ(tweens.CountOn(rig), focusing);
     Runner().SetIsClicking(false);
     Runner().SetIsClicking(false);
     EXPECT_EQ(Runner().AdditionalSpeed(), 0.0f);

@@ -186,4 +186,20 @@ TEST_F(PoolManagerTest, TheStatusIsPrintedOnlyInFramesAfterAChangeAndOnlyWhenAsk
     EXPECT_TRUE(log.Lines().empty()) << "unloading is not a change the status reports";
 }
 
+TEST_F(PoolManagerTest, ACopyDestroyedOutsideThePoolIsNeverHandedOutAgain) {
+    GameObject& doomed = *PoolOf("Spark").Items()[0];
+    m_Engine.Destroy(doomed);
+    m_Engine.Step(0.1f); // the copy's memory is gone now
+    const std::string message = Testing::ThrownMessage([] { PoolManager::SpawnObject("Spark"); });
+    EXPECT_NE(message.find("Pool for 'Spark' holds a copy that was destroyed outside the pool"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(PoolOf("Spark").CountUsedItems(), 0u);
+    // The live copies are still handed out, and unloading skips the lost one.
+    EXPECT_EQ(&PoolManager::SpawnObject("Spark"), PoolOf("Spark").Items()[1]);
+    PoolManager::UnloadEntityGroup("Spark");
+    m_Engine.Step(0.1f);
+    EXPECT_FALSE(PoolManager::PoolExist("Spark"));
+}
+
 } // namespace
