@@ -4,12 +4,14 @@
 
 #include <fstream>
 
+#include "platform/Canvas.h"
 #include "platform/SaveStore.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/Player.h"
 #include "services/PoolManager.h"
+#include "ui/main/UIMain.h"
 
 namespace {
 
@@ -70,12 +72,21 @@ void Soak::Act() {
             m_PauseUntil = now + m_Random.Range(1.0f, 8.0f);
     }
     if (now < m_TapUntil && now >= m_NextTapAt) {
-        m_Session.ClickIfShown("Background");
+        // A finger on the open middle of the screen: the background takes it unless a panel lies there.
+        const glm::ivec2 screen = Platform::Canvas::ScreenSize();
+        const glm::vec2 point(static_cast<float>(screen.x) * m_Random.Range(0.3f, 0.7f),
+                              static_cast<float>(screen.y) * m_Random.Range(0.4f, 0.6f));
+        m_Session.Input().PointerDown(0, point);
+        m_Session.Input().PointerUp(0, point);
         m_NextTapAt = now + 1.0 / m_Random.Range(3.0f, 8.0f);
     }
     if (now < m_NextDecisionAt)
         return;
     m_NextDecisionAt = now + m_Random.Range(0.5f, 3.0f);
+    // A bag left open when the level ends lies over the level-complete screen: close it first.
+    if (MyGame::UIMain::HasInstance() && MyGame::UIMain::Instance().LevelCompleteShown() &&
+        m_Session.ClickIfShown("BagCloseButton"))
+        return;
     m_Session.ClickIfShown("NextButton");
     const int choice = m_Random.Range(0, 100);
     if (choice < 40 && m_Session.ClickIfShown("NextTrailBuyButton"))

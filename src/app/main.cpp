@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/Session.h"
+#include "app/Soak.h"
 #include "content/StreaklineGame.h"
 #include "platform/Debug.h"
 #include "platform/Font.h"
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
                    "Feed the timed inputs of this file (see docs/input-script.md)")
         ->check(CLI::ExistingFile);
     app.add_option("--report", reportPath, "Write the final state as JSON to this file");
+    bool soak = false;
+    app.add_flag("--soak", soak,
+                 "Headless: play as a restless player for --seconds, checking the game at every level end");
     bool hasWindow = false;
     app.add_flag("--has-window", hasWindow, "Exit 0 when this build can open a window");
     std::vector<std::string> screenshotFiles;
@@ -132,6 +136,9 @@ int main(int argc, char** argv) {
             options.screenHeight = window->DrawableSize().y;
         }
 #endif
+        // The soak player presses its own buttons.
+        if (soak)
+            options.autoNext = false;
         Session session(options, std::make_unique<MyGame::StreaklineGame>());
         session.Boot();
 #ifdef STREAKLINE_HAS_WINDOW
@@ -145,6 +152,20 @@ int main(int argc, char** argv) {
                     1000.0 / bench.meanMilliseconds, bench.p99Milliseconds, bench.drawCallsPerFrame);
         }
 #endif
+        if (soak) {
+            if (!headless || seconds < 0.0)
+                throw Platform::Error("--soak runs headless for a set --seconds");
+            const Soak::Result& result = Soak(session, options.seed.value_or(1)).Run(seconds);
+            std::printf("soak: %lld frames, %d levels, %d purchases, %d bag visits, %d races, resident memory "
+                        "%zu KiB after the first level and %zu KiB at the end\n",
+                        result.frames, result.levelsCompleted, result.purchases, result.bagVisits, result.races,
+                        result.residentStartKb, result.residentEndKb);
+            for (const std::string& violation : result.violations)
+                std::fprintf(stderr, "soak: %s\n", violation.c_str());
+            session.Quit();
+            Platform::TextMeasure::Set({});
+            return result.violations.empty() ? 0 : 1;
+        }
         const long long frames = seconds >= 0.0 ? std::llround(seconds / Session::FrameSeconds) : -1;
         while (headless && !g_Stop.load() && !session.Engine().QuitRequested() &&
                (frames < 0 || session.Engine().FrameCount() < frames))
