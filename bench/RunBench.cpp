@@ -49,20 +49,5 @@ void BM_RunnerMovement(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerMovement);
 
-// One whole frame of the main mode while the player taps four times a second.
-void BM_MainModeFrame(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "streakline-bench-frame";
-    const auto session = MainMode(data);
-    MyGame::PlayerData& record = MyGame::Player::Instance().GetPlayerData();
-    const float length = MyGame::MapManager::Instance().CurrentMap()->TotalLength();
-    for (auto _ : state) {
-        if (record.LevelDistance() > length - 10.0f)
-            record.SetLevelDistance(0.0f);
-        MyGame::GameMain::Instance().OnMainBgTapped();
-        session->Step();
-    }
-    std::filesystem::remove_all(data);
-}
-BENCHMARK(BM_MainModeFrame);
 
 } // namespace

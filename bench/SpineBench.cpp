@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
 #include "flow/GameMain.h"
+#include "progress/DataManager.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "run/Player.h"
@@ -107,5 +108,23 @@ void BM_StartUpToFirstMainFrame(benchmark::State& state) {
     Platform::DataFolder::SetOverride({});
 }
 BENCHMARK(BM_StartUpToFirstMainFrame)->Unit(benchmark::kMillisecond);
+
+// One save of the progress record: the seven keys written through one atomic replace of Player.json,
+// two fsyncs included, so the figure is the disk's as much as the game's.
+void BM_SaveProgress(benchmark::State& state) {
+    const ScratchFolder folder;
+    auto session = MakeSession(folder);
+    session->Boot();
+    while (!InMain())
+        session->Step();
+    MyGame::PlayerData& record = MyGame::Player::Instance().GetPlayerData();
+    for (auto _ : state) {
+        record.AddMoney(1);
+        benchmark::DoNotOptimize(MyGame::DataManager::Instance().Save(record));
+    }
+    session.reset();
+    Platform::DataFolder::SetOverride({});
+}
+BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -155,11 +155,12 @@ void Soak::CheckInvariants() {
         Violation(std::string("the save cannot be read: ") + error.what());
     }
 
+    // Memory stays flat once every screen has been built (the bag's items on its first opening, the
+    // level-complete pictures): a little slack for the allocator, nothing that grows with the hours.
     const std::size_t resident = ResidentKb();
-    if (m_Result.residentStartKb == 0 && m_Result.levelsCompleted >= 1)
+    if (m_Result.residentStartKb == 0 && m_Result.levelsCompleted >= WarmLevels)
         m_Result.residentStartKb = resident;
-    // Memory stays flat: a little slack for the allocator, nothing that grows with the hours.
-    else if (m_Result.residentStartKb != 0 && resident > m_Result.residentStartKb + 16 * 1024)
+    else if (m_Result.residentStartKb != 0 && resident > m_Result.residentStartKb + 8 * 1024)
         Violation(fmt::format("resident memory grew from {} KiB to {} KiB", m_Result.residentStartKb, resident));
 }
 

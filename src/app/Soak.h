@@ -14,12 +14,16 @@
 // the process's memory flat.
 class Soak {
 public:
+    // Levels played before the memory baseline is taken.
+    static constexpr int WarmLevels = 5;
+
     struct Result {
         long long frames = 0;
         int levelsCompleted = 0;
         int purchases = 0;
         int bagVisits = 0;
         int races = 0;
+        // Resident memory after the first levels, and at the end.
         std::size_t residentStartKb = 0;
         std::size_t residentEndKb = 0;
         std::vector<std::string> violations;

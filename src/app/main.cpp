@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
                 throw Platform::Error("--soak runs headless for a set --seconds");
             const Soak::Result& result = Soak(session, options.seed.value_or(1)).Run(seconds);
             std::printf("soak: %lld frames, %d levels, %d purchases, %d bag visits, %d races, resident memory "
-                        "%zu KiB after the first level and %zu KiB at the end\n",
+                        "%zu KiB after the first levels and %zu KiB at the end\n",
                         result.frames, result.levelsCompleted, result.purchases, result.bagVisits, result.races,
                         result.residentStartKb, result.residentEndKb);
             for (const std::string& violation : result.violations)
