@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
         if (soak) {
             if (!headless || seconds < 0.0)
                 throw Platform::Error("--soak runs headless for a set --seconds");
-            const Soak::Result& result = Soak(session, options.seed.value_or(1)).Run(seconds);
+            Soak player(session, options.seed.value_or(1));
+            const Soak::Result& result = player.Run(seconds);
             std::printf("soak: %lld frames, %d levels, %d purchases, %d bag visits, %d races, resident memory "
                         "%zu KiB after the first levels and %zu KiB at the end\n",
                         result.frames, result.levelsCompleted, result.purchases, result.bagVisits, result.races,

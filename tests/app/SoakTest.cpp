@@ -14,7 +14,8 @@ TEST(Soak, TenMinutesOfRestlessPlayKeepTheGameWhole) {
     options.autoNext = false;
     Session session(options, std::make_unique<MyGame::StreaklineGame>());
     session.Boot();
-    const Soak::Result& result = Soak(session, 11).Run(600.0);
+    Soak soak(session, 11);
+    const Soak::Result& result = soak.Run(600.0);
     for (const std::string& violation : result.violations)
         ADD_FAILURE() << violation;
     EXPECT_GE(result.levelsCompleted, 3);
