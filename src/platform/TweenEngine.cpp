@@ -129,7 +129,8 @@ Tween TweenEngine::Rotate(Tween::Getter<glm::quat> get, Tween::Setter<glm::quat>
     const std::uint32_t index = Create(kind, duration, static_cast<bool>(get), static_cast<bool>(set),
                                        TweenRecord::Source::ReadsStart, "Rotate");
     TweenRecord& record = Rec(index);
-    record.access.emplace<TweenRecord::Access<glm::quat>>(std::move(set), std::move(get));
+    record.set.emplace<TweenRecord::Setter<glm::quat>>(std::move(set));
+    record.get.emplace<TweenRecord::Getter<glm::quat>>(std::move(get));
     record.end = mode == RotateMode::Shortest ? TweenRecord::Pack(QuatFromEuler(endEulerDegrees))
                                               : glm::vec4(endEulerDegrees, 0.0f);
     return Tween(this, HandleOf(index));
@@ -730,22 +731,22 @@ void TweenEngine::CaptureStart(TweenRecord& record) {
     glm::vec4 value{0.0f};
     switch (record.kind) {
     case Kind::Float:
-        value = TweenRecord::Pack(std::get<TweenRecord::Access<float>>(record.access).get());
+        value = TweenRecord::Pack(std::get<TweenRecord::Getter<float>>(record.get)());
         break;
     case Kind::Vec2:
-        value = TweenRecord::Pack(std::get<TweenRecord::Access<glm::vec2>>(record.access).get());
+        value = TweenRecord::Pack(std::get<TweenRecord::Getter<glm::vec2>>(record.get)());
         break;
     case Kind::Vec3:
-        value = TweenRecord::Pack(std::get<TweenRecord::Access<glm::vec3>>(record.access).get());
+        value = TweenRecord::Pack(std::get<TweenRecord::Getter<glm::vec3>>(record.get)());
         break;
     case Kind::Vec4:
-        value = TweenRecord::Pack(std::get<TweenRecord::Access<glm::vec4>>(record.access).get());
+        value = TweenRecord::Pack(std::get<TweenRecord::Getter<glm::vec4>>(record.get)());
         break;
     case Kind::Rotation:
-        value = TweenRecord::Pack(std::get<TweenRecord::Access<glm::quat>>(record.access).get());
+        value = TweenRecord::Pack(std::get<TweenRecord::Getter<glm::quat>>(record.get)());
         break;
     case Kind::Turn:
-        value = glm::vec4(EulerFromQuat(std::get<TweenRecord::Access<glm::quat>>(record.access).get()), 0.0f);
+        value = glm::vec4(EulerFromQuat(std::get<TweenRecord::Getter<glm::quat>>(record.get)()), 0.0f);
         break;
     case Kind::Sequence:
     case Kind::Call:
@@ -805,8 +806,8 @@ void TweenEngine::WriteProgress(TweenRecord& record, float played) {
                                               (glm::vec3(record.end) - glm::vec3(record.start)) * eased)));
         break;
     case Kind::Float:
-        std::get_if<TweenRecord::Access<float>>(&record.access)
-            ->set(record.start.x + (record.end.x - record.start.x) * eased);
+        (*std::get_if<TweenRecord::Setter<float>>(&record.set))(record.start.x +
+                                                                (record.end.x - record.start.x) * eased);
         break;
     default:
         Apply(record, record.start + (record.end - record.start) * eased);
@@ -817,20 +818,20 @@ void TweenEngine::WriteProgress(TweenRecord& record, float played) {
 void TweenEngine::Apply(TweenRecord& record, glm::vec4 value) {
     switch (record.kind) {
     case Kind::Float:
-        std::get_if<TweenRecord::Access<float>>(&record.access)->set(value.x);
+        (*std::get_if<TweenRecord::Setter<float>>(&record.set))(value.x);
         break;
     case Kind::Vec2:
-        std::get_if<TweenRecord::Access<glm::vec2>>(&record.access)->set(glm::vec2(value));
+        (*std::get_if<TweenRecord::Setter<glm::vec2>>(&record.set))(glm::vec2(value));
         break;
     case Kind::Vec3:
-        std::get_if<TweenRecord::Access<glm::vec3>>(&record.access)->set(glm::vec3(value));
+        (*std::get_if<TweenRecord::Setter<glm::vec3>>(&record.set))(glm::vec3(value));
         break;
     case Kind::Vec4:
-        std::get_if<TweenRecord::Access<glm::vec4>>(&record.access)->set(value);
+        (*std::get_if<TweenRecord::Setter<glm::vec4>>(&record.set))(value);
         break;
     case Kind::Rotation:
     case Kind::Turn:
-        std::get_if<TweenRecord::Access<glm::quat>>(&record.access)->set(TweenRecord::UnpackQuat(value));
+        (*std::get_if<TweenRecord::Setter<glm::quat>>(&record.set))(TweenRecord::UnpackQuat(value));
         break;
     case Kind::Sequence:
     case Kind::Call:

@@ -166,7 +166,8 @@ Tween TweenEngine::To(Tween::Getter<T> get, Tween::Setter<T> set, T end, float d
     const std::uint32_t index = Create(TweenRecord::KindOf<T>(), duration, static_cast<bool>(get),
                                        static_cast<bool>(set), TweenRecord::Source::ReadsStart, "To");
     TweenRecord& record = Rec(index);
-    record.access.template emplace<TweenRecord::Access<T>>(std::move(set), std::move(get));
+    record.set.template emplace<TweenRecord::Setter<T>>(std::move(set));
+    record.get.template emplace<TweenRecord::Getter<T>>(std::move(get));
     record.end = TweenRecord::Pack(end);
     return Tween(this, HandleOf(index));
 }
@@ -176,7 +177,8 @@ Tween TweenEngine::From(Tween::Getter<T> get, Tween::Setter<T> set, T start, flo
     const std::uint32_t index = Create(TweenRecord::KindOf<T>(), duration, static_cast<bool>(get),
                                        static_cast<bool>(set), TweenRecord::Source::ReadsEnd, "From");
     TweenRecord& record = Rec(index);
-    record.access.template emplace<TweenRecord::Access<T>>(std::move(set), std::move(get));
+    record.set.template emplace<TweenRecord::Setter<T>>(std::move(set));
+    record.get.template emplace<TweenRecord::Getter<T>>(std::move(get));
     record.start = TweenRecord::Pack(start);
     return Tween(this, HandleOf(index));
 }
@@ -185,7 +187,7 @@ template <TweenValue T> Tween TweenEngine::Between(T start, T end, float duratio
     const std::uint32_t index = Create(TweenRecord::KindOf<T>(), duration, false, static_cast<bool>(set),
                                        TweenRecord::Source::Given, "Between");
     TweenRecord& record = Rec(index);
-    record.access.template emplace<TweenRecord::Access<T>>(std::move(set), Tween::Getter<T>());
+    record.set.template emplace<TweenRecord::Setter<T>>(std::move(set));
     record.start = TweenRecord::Pack(start);
     record.end = TweenRecord::Pack(end);
     record.hasStart = true;
@@ -202,7 +204,8 @@ Tween TweenEngine::Punch(Tween::Getter<T> get, Tween::Setter<T> set, T amount, f
     const std::uint32_t index = Create(TweenRecord::KindOf<T>(), duration, static_cast<bool>(get),
                                        static_cast<bool>(set), TweenRecord::Source::ReadsStart, "Punch");
     TweenRecord& record = Rec(index);
-    record.access.template emplace<TweenRecord::Access<T>>(std::move(set), std::move(get));
+    record.set.template emplace<TweenRecord::Setter<T>>(std::move(set));
+    record.get.template emplace<TweenRecord::Getter<T>>(std::move(get));
     record.end = TweenRecord::Pack(amount);
     record.punch = true;
     record.vibrations = vibrations;

@@ -25,18 +25,21 @@ struct TweenRecord {
     // Which value the getter gives when the tween starts.
     enum class Source : std::uint8_t { ReadsStart, ReadsEnd, Given };
 
-    template <typename T> struct Access {
-        Tween::Setter<T> set; // first: the hot path reads it on every step
-        Tween::Getter<T> get;
-    };
-    using Accessors = std::variant<std::monostate, Access<float>, Access<glm::vec2>, Access<glm::vec3>,
-                                   Access<glm::vec4>, Access<glm::quat>>;
+    template <typename T> using Setter = Tween::Setter<T>;
+    template <typename T> using Getter = Tween::Getter<T>;
+    using Setters = std::variant<std::monostate, Setter<float>, Setter<glm::vec2>, Setter<glm::vec3>,
+                                 Setter<glm::vec4>, Setter<glm::quat>>;
+    using Getters = std::variant<std::monostate, Getter<float>, Getter<glm::vec2>, Getter<glm::vec3>,
+                                 Getter<glm::vec4>, Getter<glm::quat>>;
 
-    // Clock and settings, read on every update. Times are seconds.
-    double elapsed = 0.0;  // since the first update, delay included
+    // Hot: everything a step of a running value tween reads sits in the first cache lines, in the
+    // order the step reads it, so the update walks the records with few misses.
+    double elapsed = 0.0;  // since the first update, delay included; seconds
     double duration = 0.0; // one loop; for a sequence the length of its laid-out items
     float delay = 0.0f;
     int loops = 1; // Tween::Endless for no end
+    std::uint32_t generation = 1;
+    std::uint32_t parent = None; // the sequence holding it
     Kind kind = Kind::Float;
     Phase phase = Phase::Free;
     Source source = Source::ReadsStart;
@@ -47,15 +50,17 @@ struct TweenRecord {
     bool done = false;     // a sequence item that has completed in the sequence's current loop
     bool hasStart = false; // start (or, for a "from" tween, end) has been read from the getter
     bool punch = false;
-    bool calling = false; // one of its callbacks is running
-    bool endless = false; // a sequence holding an item without end
     bool hasTarget = false;
     bool hasOnUpdated = false;
-    std::uint32_t epoch = 0; // changes when the game stops, finishes or rewinds it
     glm::vec4 start{0.0f};
     glm::vec4 end{0.0f}; // for a punch: the amount
-    Accessors access;
+    Setters set;
 
+    // Cold: read when a tween starts, calls back, ends or is looked up by target.
+    bool calling = false;    // one of its callbacks is running
+    bool endless = false;    // a sequence holding an item without end
+    std::uint32_t epoch = 0; // changes when the game stops, finishes or rewinds it
+    Getters get;
     Ref<const Object> target;
     Tween::Callback onStarted;
     Tween::Callback onUpdated;
@@ -65,7 +70,6 @@ struct TweenRecord {
     float elasticity = 0.0f;
 
     // Sequence layout: items chained in the order they were added, each at a position on the timeline.
-    std::uint32_t parent = None;
     std::uint32_t firstChild = None;
     std::uint32_t lastChild = None;
     std::uint32_t nextSibling = None;
@@ -79,7 +83,6 @@ struct TweenRecord {
     std::uint32_t prevOnTarget = None;
     std::uint32_t nextOnTarget = None;
 
-    std::uint32_t generation = 1;
     std::uint32_t nextFree = None;
 
     template <typename T> static constexpr Kind KindOf() {
