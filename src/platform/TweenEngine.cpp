@@ -53,6 +53,14 @@ double WholePart(double value) {
     return value < 9.0e15 ? static_cast<double>(static_cast<std::int64_t>(value)) : value;
 }
 
+// The eased fraction of an armed tween at active seconds after its delay, inside its current loop.
+float ArmedEase(const TweenStepState& state, double active) {
+    float played = static_cast<float>(active - state.loopBegin) * state.inverseDuration;
+    if (state.backward)
+        played = 1.0f - played;
+    return Ease::Evaluate(static_cast<Ease::Type>(state.ease), played);
+}
+
 void CheckSeconds(float seconds, const char* what) {
     if (!std::isfinite(seconds) || seconds < 0.0f)
         throw Error(
@@ -98,7 +106,12 @@ void TweenEngine::Update(float deltaSeconds) {
                 const double active = elapsed - state.delay;
                 if (active < state.boundary && (state.life == nullptr || state.life->alive)) {
                     state.elapsed = elapsed;
-                    PlayArmed(handle.index, state, active);
+                    const float eased = ArmedEase(state, active);
+                    if (state.floatSetter)
+                        (*static_cast<const Tween::Setter<float>*>(state.floatSetter))(state.from +
+                                                                                       state.change * eased);
+                    else
+                        Blend(Rec(handle.index), eased);
                     if (state.armed) {
                         m_Active[kept++] = handle;
                         continue;
@@ -503,17 +516,6 @@ void TweenEngine::Step(std::uint32_t index, double delta) {
     state.elapsed += delta;
     Seek(index, state.elapsed, true);
     Arm(index);
-}
-
-void TweenEngine::PlayArmed(std::uint32_t index, const TweenStepState& state, double active) {
-    float played = static_cast<float>(active - state.loopBegin) * state.inverseDuration;
-    if (state.backward)
-        played = 1.0f - played;
-    const float eased = Ease::Evaluate(static_cast<Ease::Type>(state.ease), played);
-    if (state.floatSetter)
-        (*static_cast<const Tween::Setter<float>*>(state.floatSetter))(state.from + state.change * eased);
-    else
-        Blend(Rec(index), eased);
 }
 
 void TweenEngine::Arm(std::uint32_t index) {

@@ -136,8 +136,6 @@ private:
     void Unlink(std::uint32_t index);
 
     void Step(std::uint32_t index, double delta);
-    // Plays an armed tween at active seconds after its delay, inside its current loop.
-    void PlayArmed(std::uint32_t index, const TweenStepState& state, double active);
     // After a full step: lets the next steps of a started value tween skip its record while they stay
     // inside its current loop.
     void Arm(std::uint32_t index);
