@@ -526,7 +526,10 @@ void TweenEngine::Arm(std::uint32_t index) {
         !record.started || record.done || record.paused || record.hasOnUpdated || !(record.duration > 0.0) ||
         TargetGone(record))
         return;
+    // A delay set after the start holds the tween again until the clock reaches it.
     const double active = state.elapsed - record.delay;
+    if (!(active >= -Tolerance))
+        return;
     const double loop = LoopAt(record, std::max(0.0, active));
     // Twice the rounding allowance short of the loop's end: a step past it could end the loop.
     const double boundary = (loop + 1.0) * record.duration - 2.0 * Tolerance;
