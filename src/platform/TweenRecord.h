@@ -33,8 +33,8 @@ struct alignas(64) TweenRecord {
     using Getters = std::variant<std::monostate, Getter<float>, Getter<glm::vec2>, Getter<glm::vec3>,
                                  Getter<glm::vec4>, Getter<glm::quat>>;
 
-    // First, on a cache line of its own: a tween that plays on inside its loop reads only the setter
-    // here, the rest of its step comes from its TweenStepState.
+    // First, on a cache line of its own: an armed float tween reads only the setter here, the rest of
+    // its step comes from its TweenStepState.
     alignas(64) Setters set;
 
     // Read by a full step: when a tween starts, changes loop, completes, or plays in a sequence.

@@ -26,7 +26,6 @@ struct alignas(64) TweenStepState {
     float change = 0.0f; // and its end minus its start
 
     std::uint32_t generation = 1;
-    std::uint8_t kind = 0; // TweenRecord::Kind
     std::uint8_t ease = 0; // Ease::Type
     bool armed = false;
     bool backward = false; // the current loop plays from the end value back to the start value
