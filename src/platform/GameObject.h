@@ -43,7 +43,8 @@ public:
     template <typename T, typename... Args> T& AddComponent(Args&&... args);
     template <typename T> T* GetComponent() const;
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
 private:

@@ -13,7 +13,9 @@ namespace Platform {
 class MeshRenderer : public Component {
 public:
     const std::vector<std::shared_ptr<Material>>& Materials() const { return m_Materials; }
-    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { m_Materials = std::move(materials); }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        m_Materials = std::move(materials);
+    }
     void SetMaterial(std::size_t slot, std::shared_ptr<Material> material);
     const Material* MaterialFor(std::size_t subMesh) const;
 

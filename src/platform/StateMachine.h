@@ -53,8 +53,8 @@ private:
     static std::size_t Index(States state) {
         const auto index = static_cast<std::size_t>(state);
         if (index >= Count)
-            throw Error("State " + std::to_string(index) + " is outside the machine's " + std::to_string(Count) +
-                        " states");
+            throw Error("State " + std::to_string(index) + " is outside the machine's " +
+                        std::to_string(Count) + " states");
         return index;
     }
 
@@ -67,22 +67,21 @@ private:
 // Binds the owner's handlers named after the state (State_Enter, State_Update, State_Exit); a handler the
 // owner does not have is simply not bound. owner is a pointer; use inside a member function of the owner.
 #define PLATFORM_BIND_STATE(machine, owner, OwnerType, State)                                                \
-    (machine).Bind(OwnerType::States::State,                                                                 \
-                   {[ownerPointer = (owner)]() {                                                                             \
-                        [](auto& self) {                                                                     \
-                            if constexpr (requires { self.State##_Enter(); })                                \
-                                self.State##_Enter();                                                        \
-                        }(*ownerPointer);                                                                            \
-                    },                                                                                       \
-                    [ownerPointer = (owner)]() {                                                                             \
-                        [](auto& self) {                                                                     \
-                            if constexpr (requires { self.State##_Update(); })                               \
-                                self.State##_Update();                                                       \
-                        }(*ownerPointer);                                                                            \
-                    },                                                                                       \
-                    [ownerPointer = (owner)]() {                                                                             \
-                        [](auto& self) {                                                                     \
-                            if constexpr (requires { self.State##_Exit(); })                                 \
-                                self.State##_Exit();                                                         \
-                        }(*ownerPointer);                                                                            \
-                    }})
+    (machine).Bind(OwnerType::States::State, {[ownerPointer = (owner)]() {                                   \
+                                                  [](auto& self) {                                           \
+                                                      if constexpr (requires { self.State##_Enter(); })      \
+                                                          self.State##_Enter();                              \
+                                                  }(*ownerPointer);                                          \
+                                              },                                                             \
+                                              [ownerPointer = (owner)]() {                                   \
+                                                  [](auto& self) {                                           \
+                                                      if constexpr (requires { self.State##_Update(); })     \
+                                                          self.State##_Update();                             \
+                                                  }(*ownerPointer);                                          \
+                                              },                                                             \
+                                              [ownerPointer = (owner)]() {                                   \
+                                                  [](auto& self) {                                           \
+                                                      if constexpr (requires { self.State##_Exit(); })       \
+                                                          self.State##_Exit();                               \
+                                                  }(*ownerPointer);                                          \
+                                              }})

@@ -35,7 +35,9 @@ public:
 
     // Points from the oldest to the newest.
     std::size_t PointCount() const { return m_Count; }
-    const Point& GetPoint(std::size_t index) const { return m_Points[(m_Head + Capacity - m_Count + index) % Capacity]; }
+    const Point& GetPoint(std::size_t index) const {
+        return m_Points[(m_Head + Capacity - m_Count + index) % Capacity];
+    }
     // Age of a point as a fraction of the lifetime: 0 at birth, 1 when it goes.
     float AgeOf(std::size_t index) const;
 

@@ -53,6 +53,14 @@ double WholePart(double value) {
     return value < 9.0e15 ? static_cast<double>(static_cast<std::int64_t>(value)) : value;
 }
 
+// The eased fraction of an armed tween at active seconds after its delay, inside its current loop.
+float ArmedEase(const TweenStepState& state, double active) {
+    float played = static_cast<float>(active - state.loopBegin) * state.inverseDuration;
+    if (state.backward)
+        played = 1.0f - played;
+    return Ease::Evaluate(static_cast<Ease::Type>(state.ease), played);
+}
+
 void CheckSeconds(float seconds, const char* what) {
     if (!std::isfinite(seconds) || seconds < 0.0f)
         throw Error(
@@ -64,6 +72,7 @@ void CheckSeconds(float seconds, const char* what) {
 TweenEngine::TweenEngine(std::size_t capacity) : m_Targets(capacity) {
     const std::size_t chunks = std::max<std::size_t>(1, (capacity + ChunkSize - 1) / ChunkSize);
     m_Chunks.reserve(chunks * 2);
+    m_StepChunks.reserve(chunks * 2);
     for (std::size_t i = 0; i < chunks; ++i)
         AddChunk();
     m_Active.reserve(chunks * ChunkSize);
@@ -85,15 +94,37 @@ void TweenEngine::Update(float deltaSeconds) {
     std::size_t kept = 0;
     std::size_t i = 0;
     try {
+        const double delta = deltaSeconds;
         for (; i < count; ++i) {
             const TweenHandle handle = m_Active[i];
+            TweenStepState& state = StepState(handle.index);
+            // The common case: a running tween that stays inside its current loop. Its setter may control
+            // it, which disarms it; then only the checks below run.
+            bool stepped = false;
+            if (state.armed && state.generation == handle.generation) {
+                const double elapsed = state.elapsed + delta;
+                const double active = elapsed - state.delay;
+                if (active < state.boundary && (state.life == nullptr || state.life->alive)) {
+                    state.elapsed = elapsed;
+                    const float eased = ArmedEase(state, active);
+                    if (state.floatSetter)
+                        (*static_cast<const Tween::Setter<float>*>(state.floatSetter))(state.from +
+                                                                                       state.change * eased);
+                    else
+                        Blend(Rec(handle.index), eased);
+                    if (state.armed) {
+                        m_Active[kept++] = handle;
+                        continue;
+                    }
+                    stepped = true;
+                }
+            }
             TweenRecord& record = Rec(handle.index);
             // Entries of records freed with their sequence, or now owned by one, drop out.
-            if (record.generation != handle.generation || record.phase == Phase::Free ||
-                record.parent != None)
+            if (state.generation != handle.generation || record.phase == Phase::Free || record.parent != None)
                 continue;
-            if (record.phase == Phase::Live)
-                Step(handle.index, deltaSeconds);
+            if (record.phase == Phase::Live && !stepped)
+                Step(handle.index, delta);
             if (record.phase != Phase::Live) {
                 Free(handle.index);
                 continue;
@@ -117,7 +148,8 @@ void TweenEngine::Clear() {
         throw Error("TweenEngine::Clear: called from inside a tween callback");
     for (const TweenHandle handle : m_Active) {
         const TweenRecord& record = Rec(handle.index);
-        if (record.generation == handle.generation && record.phase != Phase::Free && record.parent == None)
+        if (StepState(handle.index).generation == handle.generation && record.phase != Phase::Free &&
+            record.parent == None)
             Free(handle.index);
     }
     m_Active.clear();
@@ -296,7 +328,7 @@ void TweenEngine::Place(TweenHandle sequence, TweenHandle tween, bool withPrevio
     TweenRecord* item = Find(tween);
     if (!owner || owner->kind != Kind::Sequence)
         throw Error("TweenSequence: the sequence has ended or is not a sequence");
-    if (owner->started || owner->elapsed > 0.0)
+    if (owner->started || StepState(sequence.index).elapsed > 0.0)
         throw Error("TweenSequence: items can only be added before the sequence's first update");
     if (!item || item->done)
         throw Error("TweenSequence: the tween to add has ended");
@@ -304,7 +336,7 @@ void TweenEngine::Place(TweenHandle sequence, TweenHandle tween, bool withPrevio
         throw Error("TweenSequence: a sequence cannot hold another sequence");
     if (item->parent != None)
         throw Error("TweenSequence: the tween already belongs to a sequence");
-    if (item->started || item->elapsed > 0.0 || item->paused)
+    if (item->started || StepState(tween.index).elapsed > 0.0 || item->paused)
         throw Error("TweenSequence: the tween to add has already run or was paused");
     if (owner->endless && !withPrevious)
         throw Error("TweenSequence: nothing can follow an item without end");
@@ -330,7 +362,7 @@ void TweenEngine::AddWait(TweenHandle sequence, float seconds) {
     TweenRecord* owner = Find(sequence);
     if (!owner || owner->kind != Kind::Sequence)
         throw Error("TweenSequence: the sequence has ended or is not a sequence");
-    if (owner->started || owner->elapsed > 0.0)
+    if (owner->started || StepState(sequence.index).elapsed > 0.0)
         throw Error("TweenSequence: items can only be added before the sequence's first update");
     if (owner->endless)
         throw Error("TweenSequence: nothing can follow an item without end");
@@ -361,7 +393,7 @@ const TweenRecord* TweenEngine::Find(TweenHandle handle) const {
     if (handle.index >= Capacity())
         return nullptr;
     const TweenRecord& record = Rec(handle.index);
-    if (record.generation != handle.generation || record.phase != Phase::Live)
+    if (StepState(handle.index).generation != handle.generation || record.phase != Phase::Live)
         return nullptr;
     if (record.parent != None && Rec(record.parent).phase != Phase::Live)
         return nullptr;
@@ -369,11 +401,14 @@ const TweenRecord* TweenEngine::Find(TweenHandle handle) const {
 }
 
 // Items of a sequence are run by their sequence: controlling one alone is a mistake worth a loud stop.
+// Any control may change what a step does, so the tween's next step takes the full path.
 TweenRecord* TweenEngine::FindForControl(TweenHandle handle, const char* operation) {
     TweenRecord* record = Find(handle);
     if (record && record->parent != None)
         throw Error(fmt::format("TweenEngine: cannot {} a tween that belongs to a sequence; use the sequence",
                                 operation));
+    if (record)
+        StepState(handle.index).armed = false;
     return record;
 }
 
@@ -410,6 +445,7 @@ std::uint32_t TweenEngine::Create(Kind kind, float duration, bool hasGetter, boo
 void TweenEngine::AddChunk() {
     if (m_Chunks.size() >= (std::size_t{None} >> ChunkShift))
         throw Error("TweenEngine: out of tween records");
+    m_StepChunks.push_back(std::make_unique<TweenStepState[]>(ChunkSize));
     m_Chunks.push_back(std::make_unique<TweenRecord[]>(ChunkSize));
     const std::uint32_t first = static_cast<std::uint32_t>((m_Chunks.size() - 1) * ChunkSize);
     // Link from the back so the lowest index is handed out first.
@@ -427,11 +463,13 @@ void TweenEngine::Free(std::uint32_t index) {
         child = next;
     }
     Unlink(index);
-    std::uint32_t generation = record.generation + 1;
+    TweenStepState& state = StepState(index);
+    std::uint32_t generation = state.generation + 1;
     if (generation == 0)
         generation = 1;
     record = TweenRecord{};
-    record.generation = generation;
+    state = TweenStepState{};
+    state.generation = generation;
     record.nextFree = m_FreeHead;
     m_FreeHead = index;
     --m_InUse;
@@ -474,8 +512,41 @@ void TweenEngine::Step(std::uint32_t index, double delta) {
     }
     if (record.paused)
         return;
-    record.elapsed += delta;
-    Seek(index, record.elapsed, true);
+    TweenStepState& state = StepState(index);
+    state.elapsed += delta;
+    Seek(index, state.elapsed, true);
+    Arm(index);
+}
+
+void TweenEngine::Arm(std::uint32_t index) {
+    const TweenRecord& record = Rec(index);
+    TweenStepState& state = StepState(index);
+    state.armed = false;
+    if (record.kind > Kind::Vec4 || record.punch || record.parent != None || record.phase != Phase::Live ||
+        !record.started || record.done || record.paused || record.hasOnUpdated || !(record.duration > 0.0) ||
+        TargetGone(record))
+        return;
+    // A delay set after the start holds the tween again until the clock reaches it.
+    const double active = state.elapsed - record.delay;
+    if (!(active >= -Tolerance))
+        return;
+    const double loop = LoopAt(record, std::max(0.0, active));
+    // Twice the rounding allowance short of the loop's end: a step past it could end the loop.
+    const double boundary = (loop + 1.0) * record.duration - 2.0 * Tolerance;
+    if (!(active < boundary))
+        return;
+    state.loopBegin = loop * record.duration;
+    state.boundary = boundary;
+    state.life = record.hasTarget ? record.target.LifeToken().get() : nullptr;
+    state.floatSetter =
+        record.kind == Kind::Float ? std::get_if<TweenRecord::Setter<float>>(&record.set) : nullptr;
+    state.delay = record.delay;
+    state.inverseDuration = static_cast<float>(1.0 / record.duration);
+    state.from = record.start.x;
+    state.change = record.end.x - record.start.x;
+    state.ease = static_cast<std::uint8_t>(record.ease);
+    state.backward = record.loopMode == Tween::LoopMode::BackAndForth && IsOdd(loop);
+    state.armed = true;
 }
 
 void TweenEngine::Seek(std::uint32_t index, double time, bool notify) {
@@ -634,8 +705,9 @@ void TweenEngine::FinishRecord(std::uint32_t index) {
     }
     if (record.kind == Kind::Sequence) {
         if (!record.endless && record.loops != Tween::Endless) {
-            record.elapsed = record.delay + record.duration * record.loops;
-            SeekSequence(index, record.elapsed, true);
+            TweenStepState& state = StepState(index);
+            state.elapsed = record.delay + record.duration * record.loops;
+            SeekSequence(index, state.elapsed, true);
             return;
         }
         if (!record.started) {
@@ -671,7 +743,7 @@ void TweenEngine::RewindRecord(std::uint32_t index) {
         ResetItems(index, true);
     else if (record.hasStart && record.started && !TargetGone(record))
         WriteExact(record, false);
-    record.elapsed = 0.0;
+    StepState(index).elapsed = 0.0;
     record.started = false;
     record.done = false;
     record.loopIndex = 0.0;
@@ -765,19 +837,23 @@ void TweenEngine::WriteAt(TweenRecord& record, double active) {
         WriteExact(record, true);
         return;
     }
-    // One division per step: the loop count and the played fraction both come from it.
     const double loops = active / length;
     if (record.loops == 1) {
         WriteProgress(record, static_cast<float>(std::clamp(loops, 0.0, 1.0)));
         return;
     }
-    double loop = WholePart(loops + Tolerance / length);
-    if (record.loops != Tween::Endless)
-        loop = std::min(loop, record.loops - 1.0);
+    const double loop = LoopAt(record, active);
     double played = std::clamp(loops - loop, 0.0, 1.0);
     if (record.loopMode == Tween::LoopMode::BackAndForth && IsOdd(loop))
         played = 1.0 - played;
     WriteProgress(record, static_cast<float>(played));
+}
+
+double TweenEngine::LoopAt(const TweenRecord& record, double active) const {
+    if (record.loops == 1)
+        return 0.0;
+    const double loop = WholePart(active / record.duration + Tolerance / record.duration);
+    return record.loops == Tween::Endless ? loop : std::min(loop, record.loops - 1.0);
 }
 
 void TweenEngine::WriteExact(TweenRecord& record, bool atEnd) {
@@ -794,7 +870,10 @@ void TweenEngine::WriteProgress(TweenRecord& record, float played) {
         Apply(record, record.start + record.end * PunchWave(played, record.vibrations, record.elasticity));
         return;
     }
-    const float eased = Ease::Evaluate(record.ease, played);
+    Blend(record, Ease::Evaluate(record.ease, played));
+}
+
+void TweenEngine::Blend(TweenRecord& record, float eased) {
     switch (record.kind) {
     case Kind::Rotation:
         Apply(record, TweenRecord::Pack(glm::slerp(TweenRecord::UnpackQuat(record.start),

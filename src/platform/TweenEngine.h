@@ -16,6 +16,7 @@
 #include "platform/Tween.h"
 #include "platform/TweenRecord.h"
 #include "platform/TweenSequence.h"
+#include "platform/TweenStepState.h"
 #include "platform/TweenTargetIndex.h"
 
 namespace Platform {
@@ -114,7 +115,13 @@ private:
     const TweenRecord& Rec(std::uint32_t index) const {
         return m_Chunks[index >> ChunkShift][index & ChunkMask];
     }
-    TweenHandle HandleOf(std::uint32_t index) const { return {index, Rec(index).generation}; }
+    TweenStepState& StepState(std::uint32_t index) {
+        return m_StepChunks[index >> ChunkShift][index & ChunkMask];
+    }
+    const TweenStepState& StepState(std::uint32_t index) const {
+        return m_StepChunks[index >> ChunkShift][index & ChunkMask];
+    }
+    TweenHandle HandleOf(std::uint32_t index) const { return {index, StepState(index).generation}; }
     // The record behind a handle when it is alive, or null.
     TweenRecord* Find(TweenHandle handle);
     const TweenRecord* Find(TweenHandle handle) const;
@@ -129,6 +136,9 @@ private:
     void Unlink(std::uint32_t index);
 
     void Step(std::uint32_t index, double delta);
+    // After a full step: lets the next steps of a started value tween skip its record while they stay
+    // inside its current loop.
+    void Arm(std::uint32_t index);
     void Seek(std::uint32_t index, double time, bool notify);
     void SeekValue(std::uint32_t index, double time, bool notify);
     void SeekCall(std::uint32_t index, double time, bool notify);
@@ -147,13 +157,18 @@ private:
     void Silence(TweenRecord& record);
     void CaptureStart(TweenRecord& record);
     void WriteAt(TweenRecord& record, double active);
+    // The loop playing at active, counted from 0; a step that lands within the rounding allowance of a
+    // loop's end is in the next loop.
+    double LoopAt(const TweenRecord& record, double active) const;
     void WriteExact(TweenRecord& record, bool atEnd);
     void WriteProgress(TweenRecord& record, float played);
+    void Blend(TweenRecord& record, float eased);
     void Apply(TweenRecord& record, glm::vec4 value);
     bool EndsAtEnd(const TweenRecord& record) const;
     double Span(const TweenRecord& record) const;
 
     std::vector<std::unique_ptr<TweenRecord[]>> m_Chunks;
+    std::vector<std::unique_ptr<TweenStepState[]>> m_StepChunks; // parallel to m_Chunks
     std::vector<TweenHandle> m_Active; // top-level records in the order they were made
     TweenTargetIndex m_Targets;
     std::uint32_t m_FreeHead = None;

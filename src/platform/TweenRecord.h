@@ -16,8 +16,9 @@ namespace Platform {
 
 // One pooled tween, sequence or sequence call, as the tween engine keeps it. Values of every kind are
 // held as four floats: x for a float, xy, xyz, xyzw for the vectors, a quaternion as (x, y, z, w), Euler
-// angles in degrees as xyz. Engine-internal: the game goes through Tween and TweenSequence.
-struct TweenRecord {
+// angles in degrees as xyz. Its clock and generation live in its TweenStepState. Engine-internal: the game
+// goes through Tween and TweenSequence.
+struct alignas(64) TweenRecord {
     static constexpr std::uint32_t None = TweenHandle::NoIndex;
 
     enum class Kind : std::uint8_t { Float, Vec2, Vec3, Vec4, Rotation, Turn, Sequence, Call };
@@ -32,13 +33,14 @@ struct TweenRecord {
     using Getters = std::variant<std::monostate, Getter<float>, Getter<glm::vec2>, Getter<glm::vec3>,
                                  Getter<glm::vec4>, Getter<glm::quat>>;
 
-    // Hot: everything a step of a running value tween reads sits in the first cache lines, in the
-    // order the step reads it, so the update walks the records with few misses.
-    double elapsed = 0.0;  // since the first update, delay included; seconds
+    // First, on a cache line of its own: an armed float tween reads only the setter here, the rest of
+    // its step comes from its TweenStepState.
+    alignas(64) Setters set;
+
+    // Read by a full step: when a tween starts, changes loop, completes, or plays in a sequence.
     double duration = 0.0; // one loop; for a sequence the length of its laid-out items
     float delay = 0.0f;
-    int loops = 1; // Tween::Endless for no end
-    std::uint32_t generation = 1;
+    int loops = 1;               // Tween::Endless for no end
     std::uint32_t parent = None; // the sequence holding it
     Kind kind = Kind::Float;
     Phase phase = Phase::Free;
@@ -54,7 +56,6 @@ struct TweenRecord {
     bool hasOnUpdated = false;
     glm::vec4 start{0.0f};
     glm::vec4 end{0.0f}; // for a punch: the amount
-    Setters set;
 
     // Cold: read when a tween starts, calls back, ends or is looked up by target.
     bool calling = false;    // one of its callbacks is running

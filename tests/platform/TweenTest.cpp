@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -487,5 +488,129 @@ TEST_F(TweenTest, SteadyPlayAllocatesNothing) {
     counter.Stop();
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(completions, 120);
+    EXPECT_EQ(engine.RecordsInUse(), 0u);
+}
+
+namespace {
+
+// Two equal tweens on two floats: the plain one takes the update's shortcut while it plays inside a
+// loop, its twin has an update callback and so takes the full step every time. They must agree.
+class ShortcutTest : public ::testing::Test {
+protected:
+    struct Pair {
+        Tween plain;
+        Tween twin;
+    };
+    Pair Make(float end, float duration) {
+        Pair pair{engine.To<float>([this] { return plain; }, [this](float v) { plain = v; }, end, duration),
+                  engine.To<float>([this] { return twin; }, [this](float v) { twin = v; }, end, duration)};
+        pair.twin.OnUpdated([] {});
+        return pair;
+    }
+    // Steps both, checking after every update that they show the same value and are alive alike.
+    void RunAlike(const Pair& pair, int frames, float delta, const std::string& what) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Update(delta);
+            ASSERT_NEAR(plain, twin, 1e-5f) << what << ", update " << i;
+            ASSERT_EQ(pair.plain.IsAlive(), pair.twin.IsAlive()) << what << ", update " << i;
+        }
+    }
+
+    TweenEngine engine{64};
+    float plain = 0.0f;
+    float twin = 0.0f;
+};
+
+} // namespace
+
+TEST_F(ShortcutTest, PlaysExactlyLikeTheFullStepThroughLoopsAndEnds) {
+    struct Case {
+        Ease::Type ease;
+        float duration;
+        float delay;
+        int loops;
+        Tween::LoopMode mode;
+        float step;
+    };
+    const Case cases[] = {
+        {Ease::Default, 0.5f, 0.0f, 1, Tween::LoopMode::Restart, Frame},
+        {Ease::Type::OutBack, 0.3f, 0.25f, 1, Tween::LoopMode::Restart, 0.1f},
+        {Ease::Type::Linear, 0.3f, 0.1f, 3, Tween::LoopMode::Restart, Frame},
+        {Ease::Type::InOutQuad, 0.25f, 0.0f, 4, Tween::LoopMode::BackAndForth, 0.125f},
+        {Ease::Type::InSine, 0.2f, 0.05f, Tween::Endless, Tween::LoopMode::BackAndForth, Frame},
+        {Ease::Type::OutSine, 0.7f, 0.0f, Tween::Endless, Tween::LoopMode::Restart, 0.05f},
+    };
+    for (const Case& c : cases) {
+        plain = twin = -2.0f;
+        const Pair pair = Make(3.0f, c.duration);
+        for (const Tween& tween : {pair.plain, pair.twin})
+            Tween(tween).Eased(c.ease).Delayed(c.delay).Looped(c.loops, c.mode);
+        const std::string what = std::to_string(c.duration) + " s x " + std::to_string(c.loops);
+        RunAlike(pair, 200, c.step, what);
+        EXPECT_EQ(pair.plain.IsAlive(), c.loops == Tween::Endless) << what;
+        if (c.loops != Tween::Endless) {
+            EXPECT_EQ(plain, c.mode == Tween::LoopMode::BackAndForth && c.loops % 2 == 0 ? -2.0f : 3.0f)
+                << what;
+        }
+        pair.plain.Stop();
+        pair.twin.Stop();
+        engine.Update(0.0f);
+    }
+}
+
+// Every control of a tween that is playing takes effect from its next update, as it does on the full path.
+TEST_F(ShortcutTest, ControllingAPlayingTweenTakesEffectInTheNextUpdate) {
+    Thing target;
+    auto doomed = std::make_unique<Thing>();
+    struct Case {
+        const char* what;
+        std::function<void(Tween)> control;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"eased", [](Tween t) { t.Eased(Ease::Type::OutBack); }, nullptr},
+        {"delayed", [](Tween t) { t.Delayed(0.4f); }, nullptr},
+        {"looped", [](Tween t) { t.Looped(3, Tween::LoopMode::BackAndForth); }, nullptr},
+        {"targeted", [&](Tween t) { t.Targeting(&target); }, nullptr},
+        {"paused", [](Tween t) { t.Pause(); }, nullptr},
+        {"rewound",
+         [](Tween t) {
+             t.Rewind();
+             t.Resume();
+         },
+         nullptr},
+        {"target destroyed", [&](Tween t) { t.Targeting(doomed.get()); }, [&] { doomed.reset(); }},
+    };
+    for (const Case& c : cases) {
+        plain = twin = 1.0f;
+        const Pair pair = Make(5.0f, 1.0f);
+        RunAlike(pair, 10, Frame, c.what);
+        c.control(pair.plain);
+        c.control(pair.twin);
+        if (c.after)
+            c.after();
+        RunAlike(pair, 100, Frame, c.what);
+        pair.plain.Stop();
+        pair.twin.Stop();
+        engine.Update(0.0f);
+        EXPECT_EQ(engine.RecordsInUse(), 0u) << c.what;
+    }
+}
+
+TEST_F(ShortcutTest, ASetterMayStopItsOwnTween) {
+    int writes = 0;
+    Tween tween;
+    tween = engine.To<float>([this] { return plain; },
+                             [&](float v) {
+                                 plain = v;
+                                 if (++writes == 5)
+                                     tween.Stop();
+                             },
+                             1.0f, 1.0f);
+    tween.OnCompleted([] { FAIL() << "a stopped tween completed"; });
+    for (int i = 0; i < 10; ++i)
+        engine.Update(Frame);
+    EXPECT_EQ(writes, 5);
+    EXPECT_FALSE(tween.IsAlive());
     EXPECT_EQ(engine.RecordsInUse(), 0u);
 }
