@@ -48,15 +48,21 @@ bool InMain() {
     return GameMain::Instance().HasState() && GameMain::Instance().State() == GameMain::States::Main;
 }
 
+// A session booted and stepped until its first main-mode frame.
+std::unique_ptr<Session> MainModeSession(const ScratchFolder& folder) {
+    auto session = MakeSession(folder);
+    session->Boot();
+    while (!InMain())
+        session->Step();
+    return session;
+}
+
 // One main-mode frame: the controller's tick with the runner moving, income paid by its interval and
 // a pop-up shown per payout, taps four times a second. The runner is set back to the road's start every
 // 50 metres so the level never ends.
 void BM_MainModeFrame(benchmark::State& state) {
     const ScratchFolder folder;
-    auto session = MakeSession(folder);
-    session->Boot();
-    while (!InMain())
-        session->Step();
+    auto session = MainModeSession(folder);
     MyGame::PlayerData& record = MyGame::Player::Instance().GetPlayerData();
     long long frame = 0;
     for (auto _ : state) {
@@ -113,10 +119,7 @@ BENCHMARK(BM_StartUpToFirstMainFrame)->Unit(benchmark::kMillisecond);
 // two fsyncs included, so the figure is the disk's as much as the game's.
 void BM_SaveProgress(benchmark::State& state) {
     const ScratchFolder folder;
-    auto session = MakeSession(folder);
-    session->Boot();
-    while (!InMain())
-        session->Step();
+    auto session = MainModeSession(folder);
     MyGame::PlayerData& record = MyGame::Player::Instance().GetPlayerData();
     for (auto _ : state) {
         record.AddMoney(1);

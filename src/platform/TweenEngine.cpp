@@ -174,13 +174,15 @@ TweenSequence TweenEngine::Sequence() {
     return TweenSequence(this, HandleOf(index));
 }
 
-std::size_t TweenEngine::StopAllOn(const Object* target) {
+// Tweens that callbacks make on the same target go to the head of its chain, so this walk never meets
+// them.
+template <typename Act> std::size_t TweenEngine::ActOnAll(const Object* target, Act act) {
     std::size_t reached = 0;
     for (std::uint32_t i = m_Targets.Head(target); i != None;) {
         TweenRecord& record = Rec(i);
         const std::uint32_t next = record.nextOnTarget;
         if (record.phase == Phase::Live && record.parent == None && record.target.Get() == target) {
-            Stop(HandleOf(i));
+            act(HandleOf(i));
             ++reached;
         }
         i = next;
@@ -188,34 +190,16 @@ std::size_t TweenEngine::StopAllOn(const Object* target) {
     return reached;
 }
 
-// Tweens that callbacks make on the same target go to the head of its chain, so this walk never meets
-// them.
+std::size_t TweenEngine::StopAllOn(const Object* target) {
+    return ActOnAll(target, [this](TweenHandle handle) { Stop(handle); });
+}
+
 std::size_t TweenEngine::FinishAllOn(const Object* target) {
-    std::size_t reached = 0;
-    for (std::uint32_t i = m_Targets.Head(target); i != None;) {
-        TweenRecord& record = Rec(i);
-        const std::uint32_t next = record.nextOnTarget;
-        if (record.phase == Phase::Live && record.parent == None && record.target.Get() == target) {
-            Finish(HandleOf(i));
-            ++reached;
-        }
-        i = next;
-    }
-    return reached;
+    return ActOnAll(target, [this](TweenHandle handle) { Finish(handle); });
 }
 
 std::size_t TweenEngine::RewindAllOn(const Object* target) {
-    std::size_t reached = 0;
-    for (std::uint32_t i = m_Targets.Head(target); i != None;) {
-        TweenRecord& record = Rec(i);
-        const std::uint32_t next = record.nextOnTarget;
-        if (record.phase == Phase::Live && record.parent == None && record.target.Get() == target) {
-            Rewind(HandleOf(i));
-            ++reached;
-        }
-        i = next;
-    }
-    return reached;
+    return ActOnAll(target, [this](TweenHandle handle) { Rewind(handle); });
 }
 
 std::size_t TweenEngine::CountOn(const Object* target) const {

@@ -111,6 +111,8 @@ private:
     static constexpr std::size_t ChunkSize = std::size_t{1} << ChunkShift;
     static constexpr std::uint32_t ChunkMask = ChunkSize - 1;
 
+    // Runs act on every live top-level tween of the target; the count reached.
+    template <typename Act> std::size_t ActOnAll(const Object* target, Act act);
     TweenRecord& Rec(std::uint32_t index) { return m_Chunks[index >> ChunkShift][index & ChunkMask]; }
     const TweenRecord& Rec(std::uint32_t index) const {
         return m_Chunks[index >> ChunkShift][index & ChunkMask];
