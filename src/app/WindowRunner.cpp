@@ -103,7 +103,7 @@ void WindowRunner::Run(Session& session) {
 
 bool WindowRunner::Finished(Session& session) const {
     const Platform::Engine& engine = session.Engine();
-    if (engine.QuitRequested())
+    if (engine.QuitRequested() || (m_Options.stop && m_Options.stop->load()))
         return true;
     if (m_Options.seconds >= 0.0 && engine.TimeExact() + 1e-9 >= m_Options.seconds)
         return true;

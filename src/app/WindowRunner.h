@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -43,6 +44,8 @@ public:
         // Draw this many frames, then report their times; 0 is no benchmark.
         int benchmarkFrames = 0;
         const Platform::Font* font = nullptr;
+        // Set from a signal handler (Ctrl-C, SIGTERM): the run ends and the game quits as on closing.
+        const std::atomic<bool>* stop = nullptr;
     };
     struct BenchmarkResult {
         int frames = 0;

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
             windowOptions.seconds = seconds;
             windowOptions.benchmarkFrames = benchmarkFrames;
             windowOptions.font = font.get();
+            windowOptions.stop = &g_Stop;
             for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
                 windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
             window = std::make_unique<WindowRunner>(std::move(windowOptions));
