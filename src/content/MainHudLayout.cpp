@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "content/PixelCanvas.h"
@@ -37,6 +38,7 @@ namespace MyGame {
 namespace {
 
 using glm::vec2;
+using glm::vec3;
 using glm::vec4;
 using Platform::GameObject;
 using Platform::Image;
@@ -467,7 +469,8 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
 
     RectTransform& buy = Element(engine, buyButtonName, parent, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
                                  vec2(0.0f), vec2(0.0f, k_Touch));
-    Fill(buy, k_Green, 18.0f, true);
+    // White under the button's tints, so the disabled state reads grey rather than dark green.
+    Fill(buy, k_White, 18.0f, true);
     Fill(
         Element(engine, "Coin", buy, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(6.0f, 0.0f), vec2(30.0f)),
         k_White)
@@ -480,7 +483,7 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
     UITrailItem* owner = &item;
     Platform::Button& buyButton = MakeButton(buy.GetGameObject(), [owner] { owner->ItemBuyAction(); });
     // Grey when the money does not cover the price.
-    buyButton.SetColors(k_White, vec4(0.8f, 0.8f, 0.8f, 1.0f), vec4(0.55f, 0.55f, 0.55f, 0.9f));
+    buyButton.SetColors(k_Green, vec4(vec3(k_Green) * 0.8f, 1.0f), k_Locked);
     item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &icon, &speed, &price, &buyButton});
     MakeButton(root, [owner] { owner->ItemTapAction(); });
 }
