@@ -1,5 +1,6 @@
 #include "content/EffectTemplates.h"
 
+#include "content/PopupRise.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
@@ -21,18 +22,21 @@ void Burst(Platform::GameObject& object, Platform::ParticleSystem::Settings sett
 
 const Platform::Prefab& EffectTemplates::Confetti() {
     static const Platform::Prefab prefab("Confetti", [](Platform::Engine&, Platform::GameObject& object) {
-        Burst(object, {.count = 70,
+        Burst(object, {.count = 110,
                        .lifetime = 2.2f,
                        .speedMin = 4.0f,
-                       .speedMax = 9.0f,
-                       .size = 0.09f,
+                       .speedMax = 9.5f,
+                       .size = 0.16f,
                        .gravity = -6.0f,
-                       .spread = 0.55f,
-                       .palette = {{1.0f, 0.33f, 0.38f, 1.0f},
-                                   {1.0f, 0.82f, 0.2f, 1.0f},
-                                   {0.3f, 0.8f, 1.0f, 1.0f},
-                                   {0.45f, 0.95f, 0.45f, 1.0f},
-                                   {0.85f, 0.45f, 1.0f, 1.0f}}});
+                       .spread = 0.6f,
+                       .palette = {{1.0f, 0.3f, 0.36f, 1.0f},
+                                   {1.0f, 0.82f, 0.15f, 1.0f},
+                                   {0.25f, 0.75f, 1.0f, 1.0f},
+                                   {0.4f, 0.92f, 0.4f, 1.0f},
+                                   {0.8f, 0.4f, 1.0f, 1.0f},
+                                   {1.0f, 0.55f, 0.15f, 1.0f},
+                                   {1.0f, 0.5f, 0.8f, 1.0f},
+                                   {1.0f, 1.0f, 1.0f, 1.0f}}});
     });
     return prefab;
 }
@@ -67,7 +71,7 @@ const Platform::Prefab& EffectTemplates::SpeedLine() {
     return prefab;
 }
 
-// The floating "+amount" label of an income tick; it rises and returns itself to the pool.
+// The floating "+amount" label of an income tick; it pops in, rises, fades and returns itself to the pool.
 const Platform::Prefab& EffectTemplates::AddMoneyUI() {
     static const Platform::Prefab prefab(
         "AddMoneyUI",
@@ -75,11 +79,13 @@ const Platform::Prefab& EffectTemplates::AddMoneyUI() {
             Platform::GameObject& label = engine.CreateUIObject("Label", &object.GetTransform());
             Platform::Text& text = label.AddComponent<Platform::Text>();
             text.Reserve(16);
-            text.SetFontSize(40.0f);
+            text.SetFontSize(48.0f);
             text.SetColor({1.0f, 0.86f, 0.25f, 1.0f});
             text.SetOutlineColor({0.2f, 0.12f, 0.0f, 1.0f});
+            text.SetOutlineWidth(3.0f);
             text.SetRaycastTarget(false);
             object.AddComponent<UIAddMoney>().SetNumText(&text);
+            object.AddComponent<PopupRise>().SetLabel(&text);
         },
         true);
     return prefab;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "content/PixelCanvas.h"
@@ -37,6 +38,7 @@ namespace MyGame {
 namespace {
 
 using glm::vec2;
+using glm::vec3;
 using glm::vec4;
 using Platform::GameObject;
 using Platform::Image;
@@ -118,6 +120,12 @@ Platform::Button& MakeButton(GameObject& object, std::function<void()> onClick) 
     return button;
 }
 
+GameObject& MakeCanvas(Platform::Engine& engine, const std::string& name, int sortOrder) {
+    GameObject& object = engine.CreateUIObject(name);
+    object.AddComponent<Platform::Canvas>().SetSortOrder(sortOrder);
+    return object;
+}
+
 // --- pictures made in code, drawn once per run
 
 using Draw = std::function<void(PixelCanvas&)>;
@@ -176,16 +184,21 @@ Platform::Sprite HandSprite() {
 Platform::Sprite ShineSprite() {
     static std::shared_ptr<Platform::Texture> texture;
     return Picture(texture, "Shine", 256, [](PixelCanvas& c) {
-        constexpr int Rays = 12;
-        for (int i = 0; i < Rays; ++i) {
-            const float a0 = 6.2831853f * static_cast<float>(i) / Rays;
-            const float a1 = a0 + 6.2831853f / (2 * Rays);
-            const std::array<vec2, 3> ray{vec2(128, 128),
-                                          vec2(128 + 128 * std::cos(a0), 128 + 128 * std::sin(a0)),
-                                          vec2(128 + 128 * std::cos(a1), 128 + 128 * std::sin(a1))};
-            c.FillPolygon(ray, {1.0f, 0.95f, 0.6f, 0.55f});
-        }
-        c.FillCircle({128, 128}, 60, {1.0f, 0.95f, 0.7f, 0.6f});
+        // Layered rays and glow, denser towards the middle, so the shine fades out at its rim.
+        constexpr int Rays = 14;
+        constexpr std::array<float, 4> Reach{128.0f, 104.0f, 80.0f, 56.0f};
+        const vec4 ray{1.0f, 0.9f, 0.35f, 0.3f};
+        for (const float reach : Reach)
+            for (int i = 0; i < Rays; ++i) {
+                const float a0 = 6.2831853f * static_cast<float>(i) / Rays;
+                const float a1 = a0 + 6.2831853f / (2 * Rays);
+                const std::array<vec2, 3> points{
+                    vec2(128, 128), vec2(128 + reach * std::cos(a0), 128 + reach * std::sin(a0)),
+                    vec2(128 + reach * std::cos(a1), 128 + reach * std::sin(a1))};
+                c.FillPolygon(points, ray);
+            }
+        for (float radius = 84.0f; radius > 20.0f; radius -= 16.0f)
+            c.FillCircle({128, 128}, radius, {1.0f, 0.97f, 0.75f, 0.22f});
     });
 }
 
@@ -241,14 +254,18 @@ void BuildCharacterItem(Platform::Engine& engine, GameObject& root) {
 }
 
 void BuildTab(Platform::Engine& engine, UIBagTabs& tabs, const std::string& name, float x, std::int32_t index,
-              Platform::Sprite icon) {
+              std::string_view label, Platform::Sprite icon) {
+    // The tab is its own background: the selected one moves over its neighbour and the others shrink to
+    // 0.8, which still leaves them 96 units high.
     RectTransform& rect = Element(engine, name, tabs.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                                  vec2(x, 0.0f), vec2(220.0f, k_Touch));
-    Fill(rect, vec4(0.0f), 0.0f, true);
-    Image& back = Fill(Stretched(engine, "TabBg", rect), k_White, 0.0f);
+                                  vec2(x, 0.0f), vec2(250.0f, 120.0f));
+    Image& back = Fill(rect, k_White, 0.0f, true);
     Image& iconImage = Fill(Element(engine, "Icon", rect, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                                    vec2(20.0f, 0.0f), vec2(56.0f)),
+                                    vec2(18.0f, 0.0f), vec2(64.0f)),
                             k_White);
+    Label(Element(engine, "Label", rect, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, vec2(40.0f, 0.0f),
+                  vec2(-96.0f, 0.0f)),
+          label, 36.0f);
     UIBagTabItem& item = rect.GetGameObject().AddComponent<UIBagTabItem>();
     item.SetParts({&back, TabBackSprite(false), TabBackSprite(true), &iconImage, icon, icon});
     item.SetIsSelected(index == 0);
@@ -258,16 +275,16 @@ void BuildTab(Platform::Engine& engine, UIBagTabs& tabs, const std::string& name
 }
 
 RectTransform& BuildListArea(Platform::Engine& engine, const std::string& name, Transform& body) {
-    // Below the header (84) and the tab strip (108).
+    // Below the header (84) and the tab strip (128).
     RectTransform& area = Element(engine, name, body, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
-                                  vec2(0.0f, -200.0f), vec2(-32.0f, -216.0f));
+                                  vec2(0.0f, -220.0f), vec2(-32.0f, -236.0f));
     return Stretched(engine, "Content", area);
 }
 
 UIBagPanel& BuildBagPanel(Platform::Engine& engine, Transform& hud) {
-    // From the bottom edge to 90% of the screen height, so every entry fits without scrolling in either
-    // orientation; hidden, it waits 1200 units below its place.
-    RectTransform& panel = ShadowedPanel(engine, "BagPanel", hud, {0.0f, 0.0f}, {1.0f, 0.9f}, {0.5f, 0.0f},
+    // From the bottom edge to 92% of the screen height, over the level text in portrait, so every entry fits
+    // without scrolling in either orientation; hidden, it waits 1200 units below its place.
+    RectTransform& panel = ShadowedPanel(engine, "BagPanel", hud, {0.0f, 0.0f}, {1.0f, 0.92f}, {0.5f, 0.0f},
                                          vec2(0.0f), vec2(-48.0f, 0.0f), k_PanelBody, 28.0f);
     Transform& body = *panel.Find("Body");
     RectTransform& header = Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
@@ -281,16 +298,10 @@ UIBagPanel& BuildBagPanel(Platform::Engine& engine, Transform& hud) {
     Label(Stretched(engine, "Label", close), "X", 48.0f);
 
     RectTransform& strip = Element(engine, "Tabs", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
-                                   vec2(0.0f, -92.0f), vec2(-32.0f, 100.0f));
+                                   vec2(0.0f, -88.0f), vec2(-32.0f, 128.0f));
     UIBagTabs& tabs = strip.GetGameObject().AddComponent<UIBagTabs>();
-    BuildTab(engine, tabs, "BagTabTrails", 0.0f, 0, TrailTabSprite());
-    BuildTab(engine, tabs, "BagTabCharacters", 236.0f, 1, CharacterTabSprite());
-    Label(Element(engine, "Label", *strip.Find("BagTabTrails"), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
-                  vec2(36.0f, 0.0f), vec2(-72.0f, 0.0f)),
-          "Trails", 30.0f);
-    Label(Element(engine, "Label", *strip.Find("BagTabCharacters"), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
-                  vec2(36.0f, 0.0f), vec2(-72.0f, 0.0f)),
-          "Heroes", 30.0f);
+    BuildTab(engine, tabs, "BagTabTrails", 0.0f, 0, "Trails", TrailTabSprite());
+    BuildTab(engine, tabs, "BagTabCharacters", 236.0f, 1, "Heroes", CharacterTabSprite());
 
     RectTransform& trailContent = BuildListArea(engine, "ScrollViewTrails", body);
     RectTransform& characterContent = BuildListArea(engine, "ScrollViewCharacters", body);
@@ -311,20 +322,23 @@ UIBagPanel& BuildBagPanel(Platform::Engine& engine, Transform& hud) {
 
 Text& BuildMoney(Platform::Engine& engine, Transform& hud) {
     RectTransform& panel = Element(engine, "MoneyPanel", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                   vec2(0.0f, -16.0f), vec2(380.0f, 84.0f));
-    Fill(panel, k_Dark, 42.0f);
+                                   vec2(0.0f, -16.0f), vec2(400.0f, 100.0f));
+    Fill(panel, k_Dark, 50.0f);
     Fill(Element(engine, "Coin", panel, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(12.0f, 0.0f),
-                 vec2(64.0f)),
+                 vec2(76.0f)),
          k_White)
         .SetSprite(CoinSprite());
+    // The digits stand well over 48 px at 720 px of screen height.
     RectTransform& text = Element(engine, "MoneyText", panel, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
-                                  vec2(36.0f, 0.0f), vec2(-88.0f, 0.0f));
-    return Label(text, "0", 56.0f, k_Gold);
+                                  vec2(40.0f, 0.0f), vec2(-100.0f, 0.0f));
+    Text& money = Label(text, "0", 76.0f, k_Gold);
+    money.SetOutlineWidth(4.0f);
+    return money;
 }
 
 UILevelProgress& BuildProgress(Platform::Engine& engine, Transform& hud) {
     RectTransform& bar = Element(engine, "LevelProgress", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                 vec2(0.0f, -150.0f), vec2(440.0f, 24.0f));
+                                 vec2(0.0f, -170.0f), vec2(440.0f, 24.0f));
     Fill(bar, k_Dark, 12.0f);
     Text& level = Label(Element(engine, "LevelText", bar, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f},
                                 vec2(0.0f, 6.0f), vec2(300.0f, 40.0f)),
@@ -455,7 +469,8 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
 
     RectTransform& buy = Element(engine, buyButtonName, parent, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
                                  vec2(0.0f), vec2(0.0f, k_Touch));
-    Fill(buy, k_Green, 18.0f, true);
+    // White under the button's tints, so the disabled state reads grey rather than dark green.
+    Fill(buy, k_White, 18.0f, true);
     Fill(
         Element(engine, "Coin", buy, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(6.0f, 0.0f), vec2(30.0f)),
         k_White)
@@ -468,7 +483,7 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
     UITrailItem* owner = &item;
     Platform::Button& buyButton = MakeButton(buy.GetGameObject(), [owner] { owner->ItemBuyAction(); });
     // Grey when the money does not cover the price.
-    buyButton.SetColors(k_White, vec4(0.8f, 0.8f, 0.8f, 1.0f), vec4(0.55f, 0.55f, 0.55f, 0.9f));
+    buyButton.SetColors(k_Green, vec4(vec3(k_Green) * 0.8f, 1.0f), k_Locked);
     item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &icon, &speed, &price, &buyButton});
     MakeButton(root, [owner] { owner->ItemTapAction(); });
 }
@@ -486,8 +501,7 @@ const Platform::Prefab& MainHudLayout::CharacterItemPrefab() {
 }
 
 GameObject& MainHudLayout::Build(Platform::Engine& engine) {
-    GameObject& canvasObject = engine.CreateUIObject("MainCanvas");
-    canvasObject.AddComponent<Platform::Canvas>().SetSortOrder(0);
+    GameObject& canvasObject = MakeCanvas(engine, "MainCanvas", MainSortOrder);
     Transform& canvas = canvasObject.GetTransform();
 
     // Behind everything: the taps that no button takes speed the runner up.
@@ -511,9 +525,11 @@ GameObject& MainHudLayout::Build(Platform::Engine& engine) {
         &BuildHudTrailItem(engine, hudRect, "NextTrailItem", 70.0f, "NextTrailBuyButton", false);
     parts.bagButton = &BuildBagButton(engine, hudRect, main);
     parts.competitionButton = &BuildCompetitionButton(engine, hudRect, main);
-    parts.bagPanel = &BuildBagPanel(engine, hudRect);
+    // The panel and the level-complete screen sit on canvases of their own, above the money pop-ups.
+    parts.bagPanel = &BuildBagPanel(engine, MakeCanvas(engine, "BagCanvas", PanelSortOrder).GetTransform());
     parts.canvasMain = &hudGroup;
-    parts.levelComplete = &BuildLevelComplete(engine, canvas);
+    parts.levelComplete = &BuildLevelComplete(
+        engine, MakeCanvas(engine, "LevelCompleteCanvas", ScreenSortOrder).GetTransform());
     main.SetParts(parts);
     return canvasObject;
 }

@@ -14,7 +14,13 @@ namespace MyGame {
 // carries a unique object name, which the scripted input and the autoplay click by (docs/input-script.md).
 class MainHudLayout {
 public:
-    // Builds the HUD canvas with its controller into the scene being built.
+    // Drawing order of the HUD's canvases; the money pop-ups' canvas (50) lies between the HUD and the
+    // panels, so pop-ups never cover the bag or the level-complete screen.
+    static constexpr int MainSortOrder = 0;
+    static constexpr int PanelSortOrder = 60;
+    static constexpr int ScreenSortOrder = 70;
+
+    // Builds the HUD canvases with their controller into the scene being built; returns the main one.
     static Platform::GameObject& Build(Platform::Engine& engine);
 
     // The bag's item templates.

@@ -73,6 +73,8 @@ const TrailLook Looks[] = {
     {"Trail_Comet", Rgb(0x40c4ff), Rgb(0x6200ea), 0.30f, Symbol::Comet},
 };
 
+constexpr float RibbonWidthScale = 1.8f;
+
 glm::vec4 Darker(glm::vec4 color, float factor) {
     return {glm::vec3(color) * factor, color.a};
 }
@@ -212,7 +214,8 @@ std::vector<Platform::Prefab> MakeTrailPrefabs() {
         prefabs.emplace_back(look.name, [&look, icon](Platform::Engine&, Platform::GameObject& root) {
             auto& ribbon = root.AddComponent<Platform::TrailRenderer>();
             ribbon.SetColors(look.head, glm::vec4(glm::vec3(look.tail), 0.0f));
-            ribbon.SetWidth(look.width);
+            // Seen end-on from the chase camera, the ribbon needs more than its nominal width to read.
+            ribbon.SetWidth(look.width * RibbonWidthScale);
             Trail& trail = root.AddComponent<Trail>();
             trail.SetIcon(icon);
             trail.SetTrailRenderer(&ribbon);

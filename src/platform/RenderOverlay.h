@@ -21,9 +21,11 @@ struct OverlayBox {
 };
 
 // A rounded rectangle, flat or textured (a Texture or a RenderTexture, not both), with an optional soft
-// drop shadow drawn under it when the shadow colour has any alpha.
+// drop shadow drawn under it when the shadow colour has any alpha. The box is the rectangle before its
+// rotation, which turns it (and its shadow) about the box's centre, counter-clockwise on screen, in radians.
 struct OverlayRect {
     OverlayBox box;
+    float rotation = 0.0f;
     glm::vec4 color{1.0f};
     const Texture* texture = nullptr;
     const RenderTexture* renderTexture = nullptr;

@@ -237,6 +237,7 @@ void SceneRenderer::AddInterface(const Engine& engine) {
         if (item.kind == UIDrawItem::Kind::Rect) {
             OverlayRect rect;
             rect.box = box;
+            rect.rotation = item.rotation;
             rect.color = item.color;
             rect.texture = item.texture;
             rect.uvRect = {item.uv.x, item.uv.y, item.uv.x + item.uv.width, item.uv.y + item.uv.height};

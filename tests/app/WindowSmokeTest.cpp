@@ -1,8 +1,10 @@
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 #include "support/TempDir.h"
@@ -44,19 +46,29 @@ double MeanDifference(const Picture& a, const Picture& b) {
     return total / static_cast<double>(a.pixels.size());
 }
 
-// The real program in a window on the offscreen driver: 20 s of play with taps, pictures along the way.
-TEST(WindowSmokeTest, PlaysTwentySecondsAndShowsAChangingWorld) {
+// The real program in a window on the offscreen driver: 20 s of play with taps from a save near the end of
+// the first road, the bag opened on its way, pictures of every main screen.
+TEST(WindowSmokeTest, PlaysTwentySecondsThroughTheBagAndTheLevelComplete) {
     Testing::TempDir dir;
     const std::string data = (dir.Path() / "data").string();
+    dir.Write("data/Saves/Player.json",
+              R"({"MapLevel":1,"LevelDistance":490.0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
+              R"("SelectedCharacter":1,"Money":0})");
+    const std::string script = dir.Write("input.txt", "2.5 click BagButton\n"
+                                                      "3.2 click BagTabCharacters\n"
+                                                      "4.0 click BagCloseButton\n")
+                                   .string();
+    // The run, the bag on its second tab, the new character on the level-complete screen, the next road.
     const std::vector<std::pair<std::string, double>> shots{
-        {"start.png", 4.0}, {"run.png", 12.0}, {"late.png", 20.0}};
+        {"run.png", 2.0}, {"bag.png", 3.6}, {"complete.png", 13.0}, {"late.png", 20.0}};
     // The GL driver leaves a few allocations behind at exit that a sanitizer build would report as
     // the program's; the leak check stays on for the game's own code in the in-process tests.
     std::string command =
         std::string(
             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
         STREAKLINE_BINARY +
-        "' --seconds 20 --taps-per-second 4 --seed 1 --width 480 --height 270 --data-dir '" + data + "'";
+        "' --seconds 20 --taps-per-second 4 --seed 1 --width 480 --height 270 --data-dir '" + data +
+        "' --input-script '" + script + "' --report '" + (dir.Path() / "report.json").string() + "'";
     for (const auto& [file, at] : shots)
         command += " --screenshot '" + (dir.Path() / file).string() + "' --at " + std::to_string(at);
     command += " > '" + (dir.Path() / "log.txt").string() + "' 2>&1";
@@ -77,10 +89,19 @@ TEST(WindowSmokeTest, PlaysTwentySecondsAndShowsAChangingWorld) {
     for (const auto& [file, at] : shots) {
         images.push_back(ReadPng((dir.Path() / file).string()));
         ASSERT_EQ(images.back().width, 480) << file;
+        ASSERT_EQ(images.back().height, 270) << file;
         EXPECT_GT(ShareUnlikeCorner(images.back()), 0.3) << file << " is nearly blank";
     }
-    EXPECT_GT(MeanDifference(images[0], images[1]), 2.0);
-    EXPECT_GT(MeanDifference(images[1], images[2]), 2.0);
+    for (std::size_t a = 0; a < images.size(); ++a)
+        for (std::size_t b = a + 1; b < images.size(); ++b)
+            EXPECT_GT(MeanDifference(images[a], images[b]), 2.0)
+                << shots[a].first << " looks like " << shots[b].first;
+
+    // The level was completed and the next one begun with the character it brought.
+    std::ifstream reportFile(dir.Path() / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(reportFile);
+    EXPECT_EQ(report["progress"]["MapLevel"], 2);
+    EXPECT_EQ(report["progress"]["SelectedCharacter"], 2);
 }
 
 } // namespace

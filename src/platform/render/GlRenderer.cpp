@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
@@ -319,6 +320,7 @@ private:
     void BuildRibbonsAndParticles(const RenderPass& pass);
     void DrawOverlay(const RenderOverlay& overlay, glm::ivec2 screenSize);
     void AddRect(const OverlayRect& rect);
+    void RotateLastQuad(glm::vec2 centre, float radians);
     void AddText(const OverlayText& run, std::string_view text);
     void AddTextLayer(const OverlayText& run, std::string_view text, glm::vec2 offset, glm::vec4 color,
                       glm::vec4 outline, glm::vec4 params);
@@ -724,6 +726,7 @@ void GlRenderer::Impl::AddRect(const OverlayRect& rect) {
                         max = min + rect.box.size + 2.0f * soft;
         AddQuad(min, max, {}, {}, -half - soft, half + soft, rect.shadowColor, {}, {half, radius, soft}, clip,
                 OverlayMode::Shadow);
+        RotateLastQuad(rect.box.position + half, rect.rotation);
     }
     OverlayMode mode = OverlayMode::Flat;
     glm::vec4 uv = rect.uvRect;
@@ -741,6 +744,19 @@ void GlRenderer::Impl::AddRect(const OverlayRect& rect) {
     }
     AddQuad(rect.box.position, rect.box.position + rect.box.size, {uv.x, uv.y}, {uv.z, uv.w}, -half, half,
             rect.color, {}, {half, radius, 0.0f}, clip, mode);
+    RotateLastQuad(rect.box.position + half, rect.rotation);
+}
+
+// Only the screen positions turn: the local coordinates that shape the corners go with them.
+void GlRenderer::Impl::RotateLastQuad(glm::vec2 centre, float radians) {
+    if (radians == 0.0f || m_Overlay.size() < 6)
+        return;
+    const float c = std::cos(radians), s = std::sin(radians);
+    // Screen y runs down, so a counter-clockwise turn on screen is a clockwise one in these numbers.
+    for (auto vertex = m_Overlay.end() - 6; vertex != m_Overlay.end(); ++vertex) {
+        const glm::vec2 d = vertex->position - centre;
+        vertex->position = centre + glm::vec2(c * d.x + s * d.y, -s * d.x + c * d.y);
+    }
 }
 
 void GlRenderer::Impl::AddText(const OverlayText& run, std::string_view text) {

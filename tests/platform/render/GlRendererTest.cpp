@@ -233,6 +233,25 @@ TEST_F(GlRendererTest, ShadowBlobsRibbonsAndParticlesBlendOverTheWorld) {
     ExpectColor(image, spark, {1.0f, 1.0f, 0.0f}, 2.0f / 255.0f);
 }
 
+// A quarter turn stands a wide bar upright about its centre; a shine or a spinner relies on it.
+TEST_F(GlRendererTest, TurnsARectangleAboutItsCentre) {
+    AddWorldPass();
+    OverlayRect bar;
+    bar.box = {{100.0f, 80.0f}, {100.0f, 16.0f}}; // centre (150, 88)
+    bar.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    bar.rotation = 1.5707964f;
+    m_Frame.Overlay().AddRect(bar);
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    const Texture image = m_Renderer->ReadPixels();
+
+    ExpectColor(image, {150, 88}, {1.0f, 0.0f, 0.0f}, 2.0f / 255.0f);
+    ExpectColor(image, {150, 45}, {1.0f, 0.0f, 0.0f}, 2.0f / 255.0f);
+    ExpectColor(image, {150, 131}, {1.0f, 0.0f, 0.0f}, 2.0f / 255.0f);
+    for (const glm::ivec2& side : {glm::ivec2(110, 88), glm::ivec2(190, 88)})
+        EXPECT_GT(image.GetPixel(side.x, side.y).g, 0.5f)
+            << "the sky shows where the bar's ends were, at " << side.x;
+}
+
 TEST_F(GlRendererTest, KeepsGpuCopiesUntilAVersionChangesAndBatchesTheOverlay) {
     BuildScene();
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());

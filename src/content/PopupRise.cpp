@@ -1,0 +1,31 @@
+#include "content/PopupRise.h"
+
+#include <glm/vec2.hpp>
+
+#include "platform/RectTransform.h"
+#include "platform/TweenTargets.h"
+
+namespace MyGame {
+
+using Platform::TweenTargets;
+
+void PopupRise::OnEnable() {
+    Platform::Text* label = m_Label.Get();
+    if (!label)
+        return;
+    // A pop-up comes back from the pool as it was left: start every part of the look afresh.
+    Platform::RectTransform& rect = label->GetRectTransform();
+    TweenTargets::StopAll(rect);
+    TweenTargets::StopAll(*label);
+    rect.SetAnchoredPosition(glm::vec2(0.0f));
+    rect.SetLocalScale(glm::vec3(StartScale));
+    glm::vec4 color = label->Color();
+    color.a = 1.0f;
+    label->SetColor(color);
+
+    TweenTargets::Scale(rect, 1.0f, PopSeconds).Eased(Platform::Ease::Type::OutBack);
+    TweenTargets::AnchorMoveY(rect, FloatUnits, FloatSeconds).Eased(Platform::Ease::Type::OutSine);
+    TweenTargets::Fade(*label, 0.0f, FadeSeconds).Delayed(FadeDelay).Eased(Platform::Ease::Type::InSine);
+}
+
+} // namespace MyGame
