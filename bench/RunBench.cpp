@@ -49,5 +49,4 @@ void BM_RunnerMovement(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerMovement);
 
-
 } // namespace

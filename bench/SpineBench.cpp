@@ -9,9 +9,9 @@
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
 #include "flow/GameMain.h"
-#include "progress/DataManager.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
+#include "progress/DataManager.h"
 #include "run/Player.h"
 #include "services/PoolManager.h"
 
@@ -84,7 +84,8 @@ void BM_PoolSpawnAndRelease(benchmark::State& state) {
     const Platform::Prefab spark("Spark", [](Platform::Engine&, Platform::GameObject&) {});
     {
         Platform::Engine::BuildScope build(engine, &engine.StartScene());
-        engine.CreateObject("Pools").AddComponent<MyGame::PoolManager>().SetEntityGroups({{"Spark", &spark, 16, {}}});
+        engine.CreateObject("Pools").AddComponent<MyGame::PoolManager>().SetEntityGroups(
+            {{"Spark", &spark, 16, {}}});
     }
     const glm::vec3 position(1.0f, 2.0f, 3.0f);
     for (auto _ : state) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr const char* kEntityNames[] = {"AddMoneyUI", "SpeedItem", "DistanceText", "MysticExplosion", "Confetti",
-                                        "SpeedLine"};
+constexpr const char* kEntityNames[] = {"AddMoneyUI",      "SpeedItem", "DistanceText",
+                                        "MysticExplosion", "Confetti",  "SpeedLine"};
 
 std::size_t TotalPoolCopies() {
     if (!MyGame::PoolManager::HasInstance())
@@ -161,7 +161,8 @@ void Soak::CheckInvariants() {
     if (m_Result.residentStartKb == 0 && m_Result.levelsCompleted >= WarmLevels)
         m_Result.residentStartKb = resident;
     else if (m_Result.residentStartKb != 0 && resident > m_Result.residentStartKb + 8 * 1024)
-        Violation(fmt::format("resident memory grew from {} KiB to {} KiB", m_Result.residentStartKb, resident));
+        Violation(
+            fmt::format("resident memory grew from {} KiB to {} KiB", m_Result.residentStartKb, resident));
 }
 
 void Soak::Violation(std::string what) {

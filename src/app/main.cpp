@@ -158,10 +158,11 @@ int main(int argc, char** argv) {
                 throw Platform::Error("--soak runs headless for a set --seconds");
             Soak player(session, options.seed.value_or(1));
             const Soak::Result& result = player.Run(seconds);
-            std::printf("soak: %lld frames, %d levels, %d purchases, %d bag visits, %d races, resident memory "
-                        "%zu KiB after the first levels and %zu KiB at the end\n",
-                        result.frames, result.levelsCompleted, result.purchases, result.bagVisits, result.races,
-                        result.residentStartKb, result.residentEndKb);
+            std::printf(
+                "soak: %lld frames, %d levels, %d purchases, %d bag visits, %d races, resident memory "
+                "%zu KiB after the first levels and %zu KiB at the end\n",
+                result.frames, result.levelsCompleted, result.purchases, result.bagVisits, result.races,
+                result.residentStartKb, result.residentEndKb);
             for (const std::string& violation : result.violations)
                 std::fprintf(stderr, "soak: %s\n", violation.c_str());
             session.Quit();

@@ -57,10 +57,10 @@ std::shared_ptr<const MapConfig> LevelTemplates::MakeMapConfig() {
 
 const std::vector<LevelTemplates::Shape>& LevelTemplates::Shapes() {
     static const std::vector<Shape> shapes{
-        {550.0f, {{0.55f, 180.0f}}},                        // a gentle S, one wave after another
-        {1000.0f, {{0.7f, 260.0f}, {0.25f, 70.0f}}},        // wide sweeps with small wiggles
-        {1400.0f, {{1.1f, 140.0f}}},                        // tighter bends, left and right
-        {1800.0f, {{0.45f, 600.0f}, {0.6f, 110.0f}}},       // long arcs broken by quick turns
+        {550.0f, {{0.55f, 180.0f}}},                               // a gentle S, one wave after another
+        {1000.0f, {{0.7f, 260.0f}, {0.25f, 70.0f}}},               // wide sweeps with small wiggles
+        {1400.0f, {{1.1f, 140.0f}}},                               // tighter bends, left and right
+        {1800.0f, {{0.45f, 600.0f}, {0.6f, 110.0f}}},              // long arcs broken by quick turns
         {2200.0f, {{0.9f, 320.0f}, {0.4f, 90.0f}, {0.2f, 45.0f}}}, // restless and winding
     };
     return shapes;

@@ -4,7 +4,9 @@
 
 namespace MyGame {
 
-void RaceComingSoon::Start() { StartCoroutine(ReturnToTheRun()); }
+void RaceComingSoon::Start() {
+    StartCoroutine(ReturnToTheRun());
+}
 
 Platform::Coroutine RaceComingSoon::ReturnToTheRun() {
     co_await Platform::WaitForSeconds{ShowSeconds};

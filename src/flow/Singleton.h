@@ -41,8 +41,9 @@ template <typename T> T& Singleton<T>::Instance() {
         return *found.front();
     }
     if (found.size() > 1) {
-        Platform::Debug::LogErrorf("Class {} exists multiple times in violation of singleton pattern. Destroying all copies",
-                                   T::ClassName);
+        Platform::Debug::LogErrorf(
+            "Class {} exists multiple times in violation of singleton pattern. Destroying all copies",
+            T::ClassName);
         for (T* copy : found)
             engine.Destroy(copy->GetGameObject());
     }

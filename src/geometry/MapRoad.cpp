@@ -139,19 +139,21 @@ const Platform::Path& MapRoad::path() const {
 void MapRoad::AssignMeshComponents() {
     Platform::Engine& engine = Platform::Engine::Current();
     if (!meshHolder)
-        meshHolder = Platform::Ref<Platform::GameObject>(&engine.CreateObject("Road Mesh Holder", &GetTransform()));
+        meshHolder =
+            Platform::Ref<Platform::GameObject>(&engine.CreateObject("Road Mesh Holder", &GetTransform()));
     // The vertices are the path's points as they stand: the holder sits at the world origin.
     Platform::Transform& holder = meshHolder->GetTransform();
     holder.SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     holder.SetLocalScale(glm::vec3(1.0f));
     if (!m_MeshFilter) {
         Platform::MeshFilter* filter = meshHolder->GetComponent<Platform::MeshFilter>();
-        m_MeshFilter = Platform::Ref<Platform::MeshFilter>(filter ? filter : &meshHolder->AddComponent<Platform::MeshFilter>());
+        m_MeshFilter = Platform::Ref<Platform::MeshFilter>(
+            filter ? filter : &meshHolder->AddComponent<Platform::MeshFilter>());
     }
     if (!m_MeshRenderer) {
         Platform::MeshRenderer* renderer = meshHolder->GetComponent<Platform::MeshRenderer>();
-        m_MeshRenderer =
-            Platform::Ref<Platform::MeshRenderer>(renderer ? renderer : &meshHolder->AddComponent<Platform::MeshRenderer>());
+        m_MeshRenderer = Platform::Ref<Platform::MeshRenderer>(
+            renderer ? renderer : &meshHolder->AddComponent<Platform::MeshRenderer>());
     }
     if (!mesh)
         mesh = std::make_shared<Platform::Mesh>();

@@ -11,9 +11,9 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
-#include "platform/Mesh.h"
 #include "platform/Path.h"
 
 namespace MyGame {

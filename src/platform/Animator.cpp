@@ -6,7 +6,9 @@
 
 namespace Platform {
 
-void Animator::AddParameter(std::string name, ParameterType type) { m_Parameters.push_back({std::move(name), type}); }
+void Animator::AddParameter(std::string name, ParameterType type) {
+    m_Parameters.push_back({std::move(name), type});
+}
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (Parameter* parameter = Find(name, ParameterType::Float))

@@ -17,7 +17,8 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, float screenWidth, float screenHeight) const {
-    const glm::vec4 clip = ProjectionMatrix(screenWidth / screenHeight) * ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip =
+        ProjectionMatrix(screenWidth / screenHeight) * ViewMatrix() * glm::vec4(world, 1.0f);
     if (clip.w == 0.0f)
         return glm::vec3(0.0f, 0.0f, 0.0f);
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;

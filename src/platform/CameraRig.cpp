@@ -15,7 +15,9 @@ void CameraRig::Snap() {
     Place(0.0f);
 }
 
-void CameraRig::LateUpdate() { Place(Engine::Current().DeltaTime()); }
+void CameraRig::LateUpdate() {
+    Place(Engine::Current().DeltaTime());
+}
 
 void CameraRig::Place(float dt) {
     Transform& self = GetTransform();

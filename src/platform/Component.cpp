@@ -5,9 +5,13 @@
 
 namespace Platform {
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_GameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return m_GameObject->Name(); }
+const std::string& Component::Name() const {
+    return m_GameObject->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled)
@@ -17,8 +21,12 @@ void Component::SetEnabled(bool enabled) {
         m_GameObject->RefreshComponent(*this, m_GameObject->ActiveInHierarchy());
 }
 
-void Component::StartCoroutine(Coroutine coroutine) { m_GameObject->m_Engine.StartCoroutine(*this, std::move(coroutine)); }
+void Component::StartCoroutine(Coroutine coroutine) {
+    m_GameObject->m_Engine.StartCoroutine(*this, std::move(coroutine));
+}
 
-void Component::StopAllCoroutines() { m_GameObject->m_Engine.StopCoroutines(*this); }
+void Component::StopAllCoroutines() {
+    m_GameObject->m_Engine.StopCoroutines(*this);
+}
 
 } // namespace Platform

@@ -22,7 +22,9 @@ std::array<FreeBlock*, kClasses>& FreeLists() {
     return lists;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
 
 } // namespace
 
@@ -36,7 +38,7 @@ void* Coroutine::promise_type::operator new(std::size_t size) {
         head = block->next;
         return block;
     }
-    return ::operator new(sizeClass * kGranule);
+    return ::operator new(sizeClass* kGranule);
 }
 
 void Coroutine::promise_type::operator delete(void* memory, std::size_t size) noexcept {

@@ -11,11 +11,17 @@ Debug::Sink& CurrentSink() {
 }
 } // namespace
 
-void Debug::Log(std::string_view line) { Write(Level::Info, line); }
+void Debug::Log(std::string_view line) {
+    Write(Level::Info, line);
+}
 
-void Debug::LogWarning(std::string_view line) { Write(Level::Warning, line); }
+void Debug::LogWarning(std::string_view line) {
+    Write(Level::Warning, line);
+}
 
-void Debug::LogError(std::string_view line) { Write(Level::Error, line); }
+void Debug::LogError(std::string_view line) {
+    Write(Level::Error, line);
+}
 
 Debug::Sink Debug::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());

@@ -24,8 +24,9 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
-    const auto at = std::find_if(m_Objects.begin(), m_Objects.end(),
-                                 [&](const std::unique_ptr<GameObject>& held) { return held.get() == &object; });
+    const auto at =
+        std::find_if(m_Objects.begin(), m_Objects.end(),
+                     [&](const std::unique_ptr<GameObject>& held) { return held.get() == &object; });
     if (at == m_Objects.end())
         throw Error("Object '" + object.Name() + "' is not in scene '" + m_Name + "'");
     std::unique_ptr<GameObject> released = std::move(*at);

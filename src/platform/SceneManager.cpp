@@ -14,9 +14,13 @@ SceneManager::SceneManager(Engine& engine) : m_Engine(engine) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Register(std::string name, Builder builder) { m_Builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    m_Builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) const { return m_Builders.count(std::string(name)) != 0; }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return m_Builders.count(std::string(name)) != 0;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     if (!IsRegistered(name)) {
@@ -31,8 +35,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
     Scene* scene = nullptr;
     for (const auto& loaded : m_Scenes) {
-        const bool alreadyUnloading =
-            std::any_of(m_Pending.begin(), m_Pending.end(), [&](const Pending& p) { return p.unloading == loaded.get(); });
+        const bool alreadyUnloading = std::any_of(m_Pending.begin(), m_Pending.end(), [&](const Pending& p) {
+            return p.unloading == loaded.get();
+        });
         if (loaded->Name() == name && loaded->IsLoaded() && !alreadyUnloading &&
             loaded.get() != m_Engine.m_StartScene && loaded.get() != m_Engine.m_PersistentScene) {
             scene = loaded.get();
@@ -96,9 +101,10 @@ void SceneManager::Advance() {
 void SceneManager::CollectUnloaded() {
     for (Pending& finishing : m_Finishing) {
         Scene* scene = finishing.unloading;
-        m_Scenes.erase(std::remove_if(m_Scenes.begin(), m_Scenes.end(),
-                                      [&](const std::unique_ptr<Scene>& held) { return held.get() == scene; }),
-                       m_Scenes.end());
+        m_Scenes.erase(
+            std::remove_if(m_Scenes.begin(), m_Scenes.end(),
+                           [&](const std::unique_ptr<Scene>& held) { return held.get() == scene; }),
+            m_Scenes.end());
         finishing.operation->progress = 1.0f;
         finishing.operation->isDone = true;
     }

@@ -4,10 +4,12 @@
 
 namespace Platform {
 
-TimerService::Id TimerService::After(double now, float seconds, std::function<void()> callback, Ref<Object> owner) {
+TimerService::Id TimerService::After(double now, float seconds, std::function<void()> callback,
+                                     Ref<Object> owner) {
     const Id id = m_NextId++;
     const bool bound = static_cast<bool>(owner);
-    m_Entries.push_back({id, now + static_cast<double>(seconds), std::move(callback), std::move(owner), bound, false});
+    m_Entries.push_back(
+        {id, now + static_cast<double>(seconds), std::move(callback), std::move(owner), bound, false});
     return id;
 }
 
@@ -39,8 +41,9 @@ void TimerService::Update(double now) {
         if (callback)
             callback();
     }
-    m_Entries.erase(std::remove_if(m_Entries.begin(), m_Entries.end(), [](const Entry& e) { return e.cancelled; }),
-                    m_Entries.end());
+    m_Entries.erase(
+        std::remove_if(m_Entries.begin(), m_Entries.end(), [](const Entry& e) { return e.cancelled; }),
+        m_Entries.end());
 }
 
 } // namespace Platform

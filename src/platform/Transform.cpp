@@ -16,7 +16,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     for (Transform* ancestor = parent; ancestor; ancestor = ancestor->m_Parent)
         if (ancestor == this)
-            throw Error("Cannot make '" + Name() + "' a child of its own descendant '" + parent->Name() + "'");
+            throw Error("Cannot make '" + Name() + "' a child of its own descendant '" + parent->Name() +
+                        "'");
 
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();
@@ -98,14 +99,17 @@ Transform* Transform::Find(std::string_view childName) const {
 }
 
 glm::vec3 Transform::Position() const {
-    return m_Parent ? glm::vec3(m_Parent->LocalToWorldMatrix() * glm::vec4(LocalPosition(), 1.0f)) : LocalPosition();
+    return m_Parent ? glm::vec3(m_Parent->LocalToWorldMatrix() * glm::vec4(LocalPosition(), 1.0f))
+                    : LocalPosition();
 }
 
 void Transform::SetPosition(glm::vec3 position) {
     SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
 }
 
-glm::quat Transform::Rotation() const { return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation; }
+glm::quat Transform::Rotation() const {
+    return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
+}
 
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
@@ -117,7 +121,9 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::LossyScale() const { return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale; }
+glm::vec3 Transform::LossyScale() const {
+    return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
+}
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
     const glm::vec3 direction = target - Position();

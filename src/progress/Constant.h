@@ -17,8 +17,8 @@ public:
         static constexpr std::string_view SelectedCharacter = "SelectedCharacter";
         static constexpr std::string_view Money = "Money";
         // The order in which the record is written and read.
-        static constexpr std::array<std::string_view, 7> All = {MapLevel,       LevelDistance,     TrailLevel, SelectedTrail,
-                                                                CharacterLevel, SelectedCharacter, Money};
+        static constexpr std::array<std::string_view, 7> All = {
+            MapLevel, LevelDistance, TrailLevel, SelectedTrail, CharacterLevel, SelectedCharacter, Money};
     };
 
     // Layer names and their numbers in the engine's layer table.

@@ -46,10 +46,12 @@ Character* DBManager::InstantiateCharacter(std::int32_t characterId) const {
 }
 
 Character* DBManager::InstantiateRandomCharacter(std::int32_t playerSelectedId) const {
-    return m_CharactersConfig ? InstantiateCharacter(m_CharactersConfig->GetRandomId(playerSelectedId)) : nullptr;
+    return m_CharactersConfig ? InstantiateCharacter(m_CharactersConfig->GetRandomId(playerSelectedId))
+                              : nullptr;
 }
 
-std::map<std::int32_t, TrailData> DBManager::ReadTrailTable(std::string_view text, std::string_view sourceName) {
+std::map<std::int32_t, TrailData> DBManager::ReadTrailTable(std::string_view text,
+                                                            std::string_view sourceName) {
     return TrailData::ReadTable(text, sourceName);
 }
 

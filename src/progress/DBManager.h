@@ -22,12 +22,16 @@ public:
     static constexpr std::string_view TrailTable = "GameData/Trails";
 
     void SetTrailsConfig(std::shared_ptr<const TrailsConfig> config) { m_TrailsConfig = std::move(config); }
-    void SetCharactersConfig(std::shared_ptr<const CharactersConfig> config) { m_CharactersConfig = std::move(config); }
+    void SetCharactersConfig(std::shared_ptr<const CharactersConfig> config) {
+        m_CharactersConfig = std::move(config);
+    }
 
     // Reads the trail table; stops with an error naming the table, the line and the problem.
     void Init();
     int TrailsCount() const { return static_cast<int>(m_TrailDatas.size()); }
-    int CharctersCount() const { return m_CharactersConfig ? static_cast<int>(m_CharactersConfig->Prefabs().size()) : 0; }
+    int CharctersCount() const {
+        return m_CharactersConfig ? static_cast<int>(m_CharactersConfig->Prefabs().size()) : 0;
+    }
 
     const TrailData* FindTrailData(std::int32_t trailId) const;
     Trail* FindTrailPrefab(std::int32_t trailId) const;
@@ -37,7 +41,8 @@ public:
     Character* InstantiateRandomCharacter(std::int32_t playerSelectedId) const;
 
     // Rows from the table text; the map is filled only when the whole table was read.
-    static std::map<std::int32_t, TrailData> ReadTrailTable(std::string_view text, std::string_view sourceName);
+    static std::map<std::int32_t, TrailData> ReadTrailTable(std::string_view text,
+                                                            std::string_view sourceName);
 
 private:
     std::shared_ptr<const TrailsConfig> m_TrailsConfig;

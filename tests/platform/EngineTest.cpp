@@ -110,7 +110,8 @@ TEST_F(EngineTest, LookAtFacesTheTargetAlongPlusZ) {
 
 TEST_F(EngineTest, ScenesLoadOverSeveralFramesAndUnloadWhole) {
     Testing::LogCapture log;
-    engine.Scenes().Register("Level", [](Engine& e, Scene&) { e.CreateObject("Content").AddComponent<Recorder>(); });
+    engine.Scenes().Register("Level",
+                             [](Engine& e, Scene&) { e.CreateObject("Content").AddComponent<Recorder>(); });
     auto load = engine.Scenes().LoadSceneAsync("Level");
     ASSERT_TRUE(load);
     EXPECT_FALSE(load->isDone);
@@ -190,7 +191,8 @@ TEST_F(EngineTest, TimersFireOnceWhenDueAndDieWithTheirOwner) {
     int fired = 0;
     GameObject& owner = engine.CreateObject("Owner");
     engine.Timers().After(engine.TimeExact(), 0.5f, [&] { ++fired; });
-    engine.Timers().After(engine.TimeExact(), 0.5f, [&] { fired += 100; }, Ref<Object>(&owner));
+    engine.Timers().After(
+        engine.TimeExact(), 0.5f, [&] { fired += 100; }, Ref<Object>(&owner));
     engine.Destroy(owner);
     engine.Step(0.25f);
     EXPECT_EQ(fired, 0);

@@ -16,14 +16,18 @@ std::atomic<std::size_t> g_Allocations{0};
 
 namespace Testing {
 
-bool AllocationCounter::Available() { return STREAKLINE_COUNT_ALLOCATIONS != 0; }
+bool AllocationCounter::Available() {
+    return STREAKLINE_COUNT_ALLOCATIONS != 0;
+}
 
 void AllocationCounter::Start() {
     m_Count = 0;
     m_StartTotal = g_Allocations.load();
 }
 
-void AllocationCounter::Stop() { m_Count = g_Allocations.load() - m_StartTotal; }
+void AllocationCounter::Stop() {
+    m_Count = g_Allocations.load() - m_StartTotal;
+}
 
 } // namespace Testing
 
@@ -34,7 +38,9 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, std::align_val_t align) {
     g_Allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t alignment = static_cast<std::size_t>(align);
@@ -43,13 +49,31 @@ void* operator new(std::size_t size, std::align_val_t align) {
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 #endif

@@ -16,8 +16,9 @@ public:
     };
 
     LogCapture() {
-        m_Previous = Platform::Debug::SetSink(
-            [this](Platform::Debug::Level level, std::string_view text) { m_Lines.push_back({level, std::string(text)}); });
+        m_Previous = Platform::Debug::SetSink([this](Platform::Debug::Level level, std::string_view text) {
+            m_Lines.push_back({level, std::string(text)});
+        });
     }
     ~LogCapture() { Platform::Debug::SetSink(std::move(m_Previous)); }
     LogCapture(const LogCapture&) = delete;
