@@ -3,6 +3,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <gtest/gtest.h>
 
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -51,5 +52,13 @@ public:
 
     Platform::Engine engine;
 };
+
+// A rectangle within a thousandth of a pixel of the one expected.
+inline void ExpectRect(const Platform::Rect& actual, const Platform::Rect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+    EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
 
 } // namespace Testing
