@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "app/AvatarPortraits.h"
 #include "app/Session.h"
 #include "platform/Canvas.h"
 #include "platform/Debug.h"
@@ -52,6 +53,7 @@ glm::ivec2 WindowRunner::DrawableSize() const {
 }
 
 void WindowRunner::Run(Session& session) {
+    AvatarPortraits::Paint(*m_Renderer);
     const glm::ivec2 size = DrawableSize();
     Platform::Canvas::SetScreenSize(size.x, size.y);
     std::vector<double> frameTimes;
