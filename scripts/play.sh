@@ -9,5 +9,5 @@ cmake --build build/release --target streakline
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ./build/release/streakline --has-window >/dev/null 2>&1; then
   exec ./build/release/streakline "$@"
 fi
-echo "No display found: running the headless game (60 s of game time, 4 taps a second)."
-exec ./build/release/streakline --headless --seconds 60 --taps-per-second 4 "$@"
+echo "No display found: running the headless game (60 s of game time, 4 taps a second, buying each trail it can)."
+exec ./build/release/streakline --headless --seconds 60 --taps-per-second 4 --auto-buy "$@"
