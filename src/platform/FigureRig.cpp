@@ -65,7 +65,7 @@ void FigureRig::LateUpdate() {
     Apply(m_Applied);
 }
 
-FigureRig::Pose FigureRig::TargetPose(Animator::Pose pose, float t, float runPhase, float runSpeed) const {
+FigureRig::Pose FigureRig::TargetPose(Animator::Pose pose, float t, float runPhase, float runSpeed) {
     Pose p;
     switch (pose) {
     case Animator::Pose::Idle: {

@@ -70,7 +70,7 @@ private:
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
-    Pose TargetPose(Animator::Pose pose, float poseTime, float runPhase, float runSpeed) const;
+    static Pose TargetPose(Animator::Pose pose, float poseTime, float runPhase, float runSpeed);
     static Pose Mix(const Pose& a, const Pose& b, float t);
     void Apply(const Pose& pose);
 
