@@ -45,14 +45,18 @@ Platform::Prefab MakeLevel(std::string name, std::int32_t level, const LevelTemp
 
 } // namespace
 
+// Made once: every visit of the main mode copies its level from the same templates, paths and looks.
 std::shared_ptr<const MapConfig> LevelTemplates::MakeMapConfig() {
-    auto config = std::make_shared<MapConfig>();
-    const auto& shapes = Shapes();
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-        config->LevelPrefabs.push_back(
-            MakeLevel("Level" + std::to_string(i + 1), static_cast<std::int32_t>(i + 1), shapes[i]));
-    config->DefaultLevelPrefabs = MakeLevel("LevelDefault", 8, DefaultShape());
-    return config;
+    static const std::shared_ptr<const MapConfig> made = [] {
+        auto config = std::make_shared<MapConfig>();
+        const auto& shapes = Shapes();
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            config->LevelPrefabs.push_back(
+                MakeLevel("Level" + std::to_string(i + 1), static_cast<std::int32_t>(i + 1), shapes[i]));
+        config->DefaultLevelPrefabs = MakeLevel("LevelDefault", 8, DefaultShape());
+        return config;
+    }();
+    return made;
 }
 
 const std::vector<LevelTemplates::Shape>& LevelTemplates::Shapes() {
