@@ -547,23 +547,32 @@ void TweenEngine::Seek(std::uint32_t index, double time, bool notify) {
     }
 }
 
-void TweenEngine::SeekValue(std::uint32_t index, double time, bool notify) {
+// The opening both kinds of step share: false when the item does not play at this time (done, its
+// target gone, still in its delay, or stopped by its own start callback).
+bool TweenEngine::Enter(std::uint32_t index, double time, bool notify) {
     TweenRecord& record = Rec(index);
     if (record.done)
-        return;
+        return false;
     if (TargetGone(record)) {
         Silence(record);
-        return;
+        return false;
     }
     if (time < record.delay - Tolerance)
-        return;
+        return false;
     if (!record.started) {
         record.started = true;
-        if (!record.hasStart)
+        if (record.kind != Kind::Sequence && !record.hasStart)
             CaptureStart(record);
         if (notify && record.onStarted && !Notify(index, &TweenRecord::onStarted))
-            return;
+            return false;
     }
+    return true;
+}
+
+void TweenEngine::SeekValue(std::uint32_t index, double time, bool notify) {
+    if (!Enter(index, time, notify))
+        return;
+    TweenRecord& record = Rec(index);
     const double active = std::max(0.0, time - record.delay);
     const bool last = record.loops != Tween::Endless && active >= Span(record) - record.delay - Tolerance;
     if (last)
@@ -583,20 +592,9 @@ void TweenEngine::SeekCall(std::uint32_t index, double time, bool notify) {
 }
 
 void TweenEngine::SeekSequence(std::uint32_t index, double time, bool notify) {
+    if (!Enter(index, time, notify))
+        return;
     TweenRecord& record = Rec(index);
-    if (record.done)
-        return;
-    if (TargetGone(record)) {
-        Silence(record);
-        return;
-    }
-    if (time < record.delay - Tolerance)
-        return;
-    if (!record.started) {
-        record.started = true;
-        if (notify && record.onStarted && !Notify(index, &TweenRecord::onStarted))
-            return;
-    }
     const double active = std::max(0.0, time - record.delay);
     const double length = record.duration;
     const bool last =

@@ -142,6 +142,7 @@ private:
     // inside its current loop.
     void Arm(std::uint32_t index);
     void Seek(std::uint32_t index, double time, bool notify);
+    bool Enter(std::uint32_t index, double time, bool notify);
     void SeekValue(std::uint32_t index, double time, bool notify);
     void SeekCall(std::uint32_t index, double time, bool notify);
     void SeekSequence(std::uint32_t index, double time, bool notify);
