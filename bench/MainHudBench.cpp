@@ -7,7 +7,7 @@
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
 #include "flow/GameMain.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 

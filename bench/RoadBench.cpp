@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "geometry/MapRoad.h"
-#include "platform/Path.h"
+#include "platform/base/Path.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/TweenEngine.h"
+#include "platform/tween/TweenEngine.h"
 
 using Platform::Tween;
 using Platform::TweenEngine;

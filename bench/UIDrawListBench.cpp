@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/UIDrawList.h"
-#include "platform/UIInput.h"
+#include "platform/ui/Canvas.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIInput.h"
 
 using namespace Platform;
 

@@ -4,11 +4,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/Engine.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RenderFrame.h"
-#include "platform/RenderTexture.h"
+#include "platform/world/Engine.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/frame/RenderFrame.h"
+#include "platform/graphics/RenderTexture.h"
 #include "platform/render/GlRenderer.h"
 #include "progress/DBManager.h"
 #include "run/Character.h"

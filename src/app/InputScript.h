@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/InputEvent.h"
+#include "platform/input/InputEvent.h"
 
 // Timed inputs for a headless run, one a line, in the order they happen:
 //   <seconds> tap <x> <y>         a finger press and release at a screen point (pixels, y down)

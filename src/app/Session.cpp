@@ -2,14 +2,14 @@
 
 #include <random>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/DataFolder.h"
-#include "platform/Error.h"
-#include "platform/OnScreenControls.h"
-#include "platform/OnScreenJoystick.h"
-#include "platform/RectTransform.h"
-#include "platform/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/io/DataFolder.h"
+#include "platform/base/Error.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenJoystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/io/Resources.h"
 
 #include <fmt/format.h>
 

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
-#include "platform/Engine.h"
-#include "platform/Game.h"
-#include "platform/UIInput.h"
+#include "platform/world/Engine.h"
+#include "platform/world/Game.h"
+#include "platform/ui/UIInput.h"
 
 // One run of the game in an engine, stepped at a fixed 1/60 s, with the input a player would give fed
 // in before each frame: timed taps on the background and, when asked, the buttons a keen player presses

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Session.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 // A long seeded run that plays like a restless player — bursts of taps, purchases, bag visits, races,
 // level after level — and checks at every level end that the game still holds together: money never

@@ -11,9 +11,9 @@
 #include "app/Session.h"
 #include "app/Soak.h"
 #include "content/StreaklineGame.h"
-#include "platform/Debug.h"
-#include "platform/Font.h"
-#include "platform/TextMeasure.h"
+#include "platform/base/Debug.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/TextMeasure.h"
 #ifdef STREAKLINE_HAS_WINDOW
 #include "app/WindowRunner.h"
 #endif

@@ -8,12 +8,12 @@
 
 #include "content/PixelCanvas.h"
 #include "content/ShapeMeshes.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/FigureRig.h"
-#include "platform/Material.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/world/Engine.h"
+#include "platform/anim/FigureRig.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "run/Character.h"
 
 namespace MyGame {

@@ -1,11 +1,11 @@
 #include "content/EffectTemplates.h"
 
 #include "content/PopupRise.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/world/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "run/CommonEffect.h"
 #include "ui/main/UIAddMoney.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/Prefab.h"
 
 namespace MyGame {
 

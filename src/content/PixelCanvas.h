@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/Texture.h"
+#include "platform/graphics/Texture.h"
 
 namespace MyGame {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "geometry/RoadInfoData.h"
-#include "platform/Texture.h"
+#include "platform/graphics/Texture.h"
 
 namespace MyGame {
 

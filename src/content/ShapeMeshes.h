@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Mesh.h"
+#include "platform/graphics/Mesh.h"
 
 namespace MyGame {
 

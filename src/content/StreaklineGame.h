@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Game.h"
+#include "platform/world/Game.h"
 
 namespace MyGame {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Prefab.h"
+#include "platform/world/Prefab.h"
 
 namespace MyGame {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/Object.h"
+#include "platform/world/Component.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/base/Object.h"
 
 namespace Platform {
 class Engine;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flow/SceneLoader.h"
-#include "platform/Time.h"
+#include "platform/world/Time.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/CameraManager.h"

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "flow/Singleton.h"
-#include "platform/StateMachine.h"
-#include "platform/TimerService.h"
+#include "platform/base/StateMachine.h"
+#include "platform/world/TimerService.h"
 
 namespace MyGame {
 

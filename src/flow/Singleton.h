@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "platform/base/Debug.h"
+#include "platform/world/Engine.h"
 
 namespace MyGame {
 

@@ -1,6 +1,6 @@
 #include "geometry/MapRoad.h"
 
-#include "platform/Engine.h"
+#include "platform/world/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 namespace MyGame {
 

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 namespace MyGame {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Material.h"
-#include "platform/Mesh.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
 
 namespace MyGame {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Prefab.h"
+#include "platform/world/Engine.h"
+#include "platform/world/Prefab.h"
 
 namespace MyGame {
 

@@ -1,6 +1,6 @@
 #include "progress/Constant.h"
 
-#include "platform/LayerTable.h"
+#include "platform/world/LayerTable.h"
 
 namespace MyGame {
 

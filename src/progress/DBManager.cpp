@@ -1,6 +1,6 @@
 #include "progress/DBManager.h"
 
-#include "platform/Resources.h"
+#include "platform/io/Resources.h"
 #include "run/Character.h"
 #include "run/Trail.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/DataFolder.h"
-#include "platform/FileSystem.h"
-#include "platform/SaveStore.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/FileSystem.h"
+#include "platform/io/SaveStore.h"
+#include "platform/io/Settings.h"
+#include "platform/world/Time.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 

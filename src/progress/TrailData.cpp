@@ -1,8 +1,8 @@
 #include "progress/TrailData.h"
 
-#include "platform/CsvBinding.h"
-#include "platform/CsvReader.h"
-#include "platform/Error.h"
+#include "platform/io/CsvBinding.h"
+#include "platform/io/CsvReader.h"
+#include "platform/base/Error.h"
 
 namespace MyGame {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/TweenEngine.h"
+#include "platform/tween/TweenEngine.h"
 #include "run/Player.h"
 
 namespace MyGame {

@@ -5,9 +5,9 @@
 #include <glm/vec3.hpp>
 
 #include "flow/Singleton.h"
-#include "platform/Camera.h"
-#include "platform/CameraRig.h"
-#include "platform/Tween.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/CameraRig.h"
+#include "platform/tween/Tween.h"
 
 namespace MyGame {
 

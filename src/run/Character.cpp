@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Engine.h"
+#include "platform/world/Engine.h"
 #include "run/Trail.h"
 
 namespace MyGame {

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Texture.h"
-#include "platform/Transform.h"
+#include "platform/anim/Animator.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
+#include "platform/world/Transform.h"
 
 namespace MyGame {
 

@@ -1,6 +1,6 @@
 #include "run/CommonEffect.h"
 
-#include "platform/GameObject.h"
+#include "platform/world/GameObject.h"
 #include "services/PoolManager.h"
 
 namespace MyGame {

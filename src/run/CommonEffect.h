@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ParticleSystem.h"
+#include "platform/graphics/ParticleSystem.h"
 
 namespace MyGame {
 

@@ -1,6 +1,6 @@
 #include "run/CompetitionCameraManager.h"
 
-#include "platform/TweenEngine.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace MyGame {
 

@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "geometry/MapRoad.h"
-#include "platform/Path.h"
+#include "platform/base/Path.h"
 
 namespace MyGame {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Prefab.h"
+#include "platform/world/Prefab.h"
 
 namespace MyGame {
 

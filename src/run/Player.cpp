@@ -1,7 +1,7 @@
 #include "run/Player.h"
 
-#include "platform/Time.h"
-#include "platform/TweenEngine.h"
+#include "platform/world/Time.h"
+#include "platform/tween/TweenEngine.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/CameraManager.h"

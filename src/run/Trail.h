@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/Object.h"
-#include "platform/Texture.h"
-#include "platform/TrailRenderer.h"
+#include "platform/base/Object.h"
+#include "platform/graphics/Texture.h"
+#include "platform/graphics/TrailRenderer.h"
 #include "progress/TrailData.h"
 
 namespace MyGame {

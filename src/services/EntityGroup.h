@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Prefab.h"
-#include "platform/Transform.h"
+#include "platform/world/Prefab.h"
+#include "platform/world/Transform.h"
 
 namespace MyGame {
 

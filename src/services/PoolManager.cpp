@@ -1,6 +1,6 @@
 #include "services/PoolManager.h"
 
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace MyGame {
 

@@ -10,7 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "flow/Singleton.h"
-#include "platform/ObjectPool.h"
+#include "platform/world/ObjectPool.h"
 #include "services/EntityGroup.h"
 
 namespace MyGame {

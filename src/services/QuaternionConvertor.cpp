@@ -1,6 +1,6 @@
 #include "services/QuaternionConvertor.h"
 
-#include "platform/EulerAngles.h"
+#include "platform/base/EulerAngles.h"
 #include "services/Vector3Convertor.h"
 
 namespace MyGame {

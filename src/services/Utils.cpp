@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/Text.h"
-#include "platform/TweenEngine.h"
+#include "platform/ui/Text.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace MyGame {
 

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 #include "services/Utils.h"
 
 namespace MyGame {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/InputScript.h"
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 #include "support/ThrownMessage.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/TrailTemplates.h"
-#include "platform/Engine.h"
+#include "platform/world/Engine.h"
 #include "run/Trail.h"
 #include "support/ShippedTrailTable.h"
 

@@ -7,8 +7,8 @@
 
 #include "content/LevelTemplates.h"
 #include "content/WorldDressing.h"
-#include "platform/Path.h"
-#include "platform/Random.h"
+#include "platform/base/Path.h"
+#include "platform/base/Random.h"
 
 namespace {
 

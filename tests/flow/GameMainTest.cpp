@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
+#include "platform/world/GameObject.h"
 #include "progress/DataManager.h"
 #include "run/GameMap.h"
 #include "run/MapManager.h"

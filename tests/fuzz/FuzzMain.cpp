@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzTargets.h"
-#include "platform/Debug.h"
+#include "platform/base/Debug.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/MemoryFileSystem.h"
-#include "platform/CsvReader.h"
-#include "platform/Error.h"
-#include "platform/SaveStore.h"
+#include "platform/io/CsvReader.h"
+#include "platform/base/Error.h"
+#include "platform/io/SaveStore.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/Constant.h"
 #include "progress/PlayerData.h"

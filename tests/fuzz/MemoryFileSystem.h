@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/FileSystem.h"
+#include "platform/io/FileSystem.h"
 
 namespace Testing {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/RoadGenerator.h"
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 using MyGame::RoadGenerator;
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Resources.h"
+#include "platform/world/Engine.h"
+#include "platform/io/Resources.h"
 #include "run/Character.h"
 #include "run/Trail.h"
 #include "support/LogCapture.h"

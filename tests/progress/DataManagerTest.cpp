@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DataFolder.h"
-#include "platform/Engine.h"
+#include "platform/io/DataFolder.h"
+#include "platform/world/Engine.h"
 #include "support/FaultyFileSystem.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

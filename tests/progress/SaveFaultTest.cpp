@@ -10,9 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/DataFolder.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "platform/io/DataFolder.h"
+#include "platform/base/Debug.h"
+#include "platform/world/Engine.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerData.h"

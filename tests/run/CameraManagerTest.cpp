@@ -3,9 +3,9 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/CameraRig.h"
-#include "platform/Engine.h"
-#include "platform/TweenEngine.h"
+#include "platform/graphics/CameraRig.h"
+#include "platform/world/Engine.h"
+#include "platform/tween/TweenEngine.h"
 #include "run/CameraManager.h"
 
 using MyGame::CameraManager;

@@ -5,9 +5,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/EulerAngles.h"
+#include "platform/anim/Animator.h"
+#include "platform/world/Engine.h"
+#include "platform/base/EulerAngles.h"
 #include "run/Character.h"
 #include "run/Trail.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/CameraRig.h"
-#include "platform/Engine.h"
+#include "platform/graphics/CameraRig.h"
+#include "platform/world/Engine.h"
 #include "run/CompetitionCameraManager.h"
 #include "support/ThrownMessage.h"
 

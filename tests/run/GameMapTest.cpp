@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/MapRoad.h"
-#include "platform/Engine.h"
-#include "platform/Path.h"
+#include "platform/world/Engine.h"
+#include "platform/base/Path.h"
 #include "run/GameMap.h"
 #include "services/EntityGroup.h"
 #include "services/PoolManager.h"

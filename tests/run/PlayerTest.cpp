@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameMain.h"
-#include "platform/GameObject.h"
-#include "platform/TweenEngine.h"
+#include "platform/world/GameObject.h"
+#include "platform/tween/TweenEngine.h"
 #include "progress/DBManager.h"
 #include "run/CameraManager.h"
 #include "run/GameMap.h"

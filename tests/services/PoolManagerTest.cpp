@@ -3,8 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
+#include "platform/world/Engine.h"
+#include "platform/ui/RectTransform.h"
 #include "support/LogCapture.h"
 #include "support/ThrownMessage.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Error.h"
-#include "platform/EulerAngles.h"
+#include "platform/base/Error.h"
+#include "platform/base/EulerAngles.h"
 #include "services/QuaternionConvertor.h"
 
 using MyGame::QuaternionConvertor;

@@ -3,7 +3,7 @@
 #include <locale>
 #include <string>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 #include "services/Vector3Convertor.h"
 
 using MyGame::Vector3Convertor;

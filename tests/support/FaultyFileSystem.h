@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/FileSystem.h"
+#include "platform/io/FileSystem.h"
 
 namespace Testing {
 

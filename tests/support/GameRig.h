@@ -7,9 +7,9 @@
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
 #include "flow/GameMain.h"
-#include "platform/DataFolder.h"
-#include "platform/Error.h"
-#include "platform/Resources.h"
+#include "platform/io/DataFolder.h"
+#include "platform/base/Error.h"
+#include "platform/io/Resources.h"
 #include "support/TempDir.h"
 
 namespace Testing {

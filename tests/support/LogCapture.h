@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
+#include "platform/base/Debug.h"
 
 namespace Testing {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/CsvReader.h"
-#include "platform/Error.h"
-#include "platform/Resources.h"
+#include "platform/io/CsvReader.h"
+#include "platform/base/Error.h"
+#include "platform/io/Resources.h"
 #include "progress/TrailData.h"
 
 namespace Testing {

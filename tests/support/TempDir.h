@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 namespace Testing {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 namespace Testing {
 

@@ -5,11 +5,11 @@
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Testing {
 

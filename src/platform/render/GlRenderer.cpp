@@ -14,12 +14,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/Error.h"
-#include "platform/Font.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/Png.h"
-#include "platform/RenderTexture.h"
+#include "platform/base/Error.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/io/Png.h"
+#include "platform/graphics/RenderTexture.h"
 #include "platform/render/GlShader.h"
 
 namespace Platform {

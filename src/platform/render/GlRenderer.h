@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/RenderFrame.h"
-#include "platform/Texture.h"
+#include "platform/frame/RenderFrame.h"
+#include "platform/graphics/Texture.h"
 
 namespace Platform {
 

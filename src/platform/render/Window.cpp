@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "platform/Debug.h"
-#include "platform/Error.h"
+#include "platform/base/Debug.h"
+#include "platform/base/Error.h"
 
 namespace Platform {
 

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/InputEvent.h"
+#include "platform/input/InputEvent.h"
 
 struct SDL_Window;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/TweenTargets.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/Transform.h"
+#include "platform/tween/TweenTargets.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/world/Component.h"
+#include "platform/base/Object.h"
+#include "platform/ui/Text.h"
 
 namespace MyGame {
 

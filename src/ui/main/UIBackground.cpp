@@ -1,6 +1,6 @@
 #include "ui/main/UIBackground.h"
 
-#include "platform/OnScreenControls.h"
+#include "platform/input/OnScreenControls.h"
 
 namespace MyGame {
 

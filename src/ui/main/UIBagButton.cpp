@@ -1,6 +1,6 @@
 #include "ui/main/UIBagButton.h"
 
-#include "platform/GameObject.h"
+#include "platform/world/GameObject.h"
 
 namespace MyGame {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
+#include "platform/world/Component.h"
+#include "platform/base/Object.h"
+#include "platform/ui/RectTransform.h"
 
 namespace MyGame {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Error.h"
-#include "platform/TweenTargets.h"
+#include "platform/world/Engine.h"
+#include "platform/base/Error.h"
+#include "platform/tween/TweenTargets.h"
 #include "progress/DBManager.h"
 #include "run/CameraManager.h"
 #include "run/Character.h"

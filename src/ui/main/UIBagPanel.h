@@ -6,12 +6,12 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Prefab.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/world/Component.h"
+#include "platform/world/GameObject.h"
+#include "platform/base/Object.h"
+#include "platform/world/Prefab.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progress/TrailData.h"
 #include "ui/main/UIBagTabs.h"
 #include "ui/main/UICharacterItem.h"

@@ -1,6 +1,6 @@
 #include "ui/main/UIBagTabItem.h"
 
-#include "platform/Transform.h"
+#include "platform/world/Transform.h"
 
 namespace MyGame {
 

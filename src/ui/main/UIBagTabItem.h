@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Sprite.h"
+#include "platform/world/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/base/Object.h"
+#include "platform/graphics/Sprite.h"
 
 namespace MyGame {
 

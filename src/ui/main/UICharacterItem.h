@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
+#include "platform/world/Component.h"
+#include "platform/world/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/base/Object.h"
 
 namespace MyGame {
 

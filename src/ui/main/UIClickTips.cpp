@@ -1,6 +1,6 @@
 #include "ui/main/UIClickTips.h"
 
-#include "platform/TweenTargets.h"
+#include "platform/tween/TweenTargets.h"
 
 namespace MyGame {
 

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/GameObject.h"
-#include "platform/TweenTargets.h"
+#include "platform/world/GameObject.h"
+#include "platform/tween/TweenTargets.h"
 #include "progress/DataManager.h"
 
 namespace MyGame {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/world/Component.h"
+#include "platform/base/Object.h"
+#include "platform/ui/Text.h"
 
 namespace MyGame {
 

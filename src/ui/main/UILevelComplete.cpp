@@ -1,8 +1,8 @@
 #include "ui/main/UILevelComplete.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TweenTargets.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/tween/TweenTargets.h"
 #include "progress/DBManager.h"
 #include "run/Character.h"
 #include "run/GameMap.h"

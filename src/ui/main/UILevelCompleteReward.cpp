@@ -1,9 +1,9 @@
 #include "ui/main/UILevelCompleteReward.h"
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/TweenEngine.h"
-#include "platform/TweenTargets.h"
+#include "platform/world/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenTargets.h"
 
 namespace MyGame {
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/world/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/base/Object.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/ui/Text.h"
 
 namespace MyGame {
 

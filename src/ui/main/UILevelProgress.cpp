@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 #include "run/Character.h"
 
 namespace MyGame {

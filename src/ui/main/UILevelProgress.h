@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/world/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/base/Object.h"
+#include "platform/ui/Text.h"
 
 namespace MyGame {
 

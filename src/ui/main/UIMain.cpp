@@ -1,8 +1,8 @@
 #include "ui/main/UIMain.h"
 
 #include "flow/GameMain.h"
-#include "platform/GameObject.h"
-#include "platform/TweenTargets.h"
+#include "platform/world/GameObject.h"
+#include "platform/tween/TweenTargets.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/GameMap.h"

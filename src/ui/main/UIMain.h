@@ -6,9 +6,9 @@
 #include <glm/vec3.hpp>
 
 #include "flow/Singleton.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/base/Object.h"
+#include "platform/ui/Text.h"
 #include "progress/TrailData.h"
 
 namespace MyGame {

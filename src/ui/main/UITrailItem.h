@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/world/Component.h"
+#include "platform/world/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/base/Object.h"
+#include "platform/ui/Text.h"
 #include "progress/TrailData.h"
 
 namespace MyGame {

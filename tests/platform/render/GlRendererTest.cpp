@@ -7,12 +7,12 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/Error.h"
-#include "platform/Font.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/RenderFrame.h"
-#include "platform/RenderTexture.h"
+#include "platform/base/Error.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/frame/RenderFrame.h"
+#include "platform/graphics/RenderTexture.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 #include "support/AllocationCounter.h"

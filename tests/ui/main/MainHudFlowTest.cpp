@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameMain.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/world/Engine.h"
 #include "progress/PlayerData.h"
 #include "run/Player.h"
 #include "services/PoolManager.h"

@@ -9,9 +9,9 @@
 
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/world/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/TempDir.h"
 
 namespace Testing {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameMain.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/world/Engine.h"
+#include "platform/ui/Image.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/Player.h"

@@ -1,0 +1,28 @@
+#include "platform/graphics/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/world/Transform.h"
+
+namespace Platform {
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    const glm::vec3 eye = t.Position();
+    return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, float screenWidth, float screenHeight) const {
+    const glm::vec4 clip =
+        ProjectionMatrix(screenWidth / screenHeight) * ViewMatrix() * glm::vec4(world, 1.0f);
+    if (clip.w == 0.0f)
+        return glm::vec3(0.0f, 0.0f, 0.0f);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return glm::vec3((ndc.x * 0.5f + 0.5f) * screenWidth, (0.5f - ndc.y * 0.5f) * screenHeight, clip.w);
+}
+
+} // namespace Platform

@@ -1,0 +1,83 @@
+#include "platform/input/OnScreenJoystick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <glm/geometric.hpp>
+
+#include "platform/base/Error.h"
+#include "platform/world/GameObject.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform {
+
+OnScreenJoystick::~OnScreenJoystick() {
+    if (m_Registered)
+        OnScreenControls::Unregister(*this);
+}
+
+const std::string& OnScreenJoystick::ControlName() const {
+    return m_ControlName.empty() ? Name() : m_ControlName;
+}
+
+void OnScreenJoystick::SetMovementRange(float range) {
+    if (!(range > 0.0f && std::isfinite(range)))
+        throw Error("Joystick '" + ControlName() + "' cannot have the movement range " +
+                    std::to_string(range));
+    m_MovementRange = range;
+}
+
+void OnScreenJoystick::SetAxes(glm::vec2 axes) {
+    if (std::isnan(axes.x) || std::isnan(axes.y))
+        throw Error("Joystick '" + ControlName() + "' cannot take axes that are not numbers");
+    m_DirectAxes = glm::clamp(axes, glm::vec2(-1.0f), glm::vec2(1.0f));
+}
+
+void OnScreenJoystick::Awake() {
+    if (!GetTransform().AsRect())
+        throw Error("Joystick '" + ControlName() +
+                    "' needs a layout rectangle: create its object with CreateUIObject");
+    OnScreenControls::Register(*this);
+    m_Registered = true;
+}
+
+void OnScreenJoystick::OnDisable() {
+    m_Dragging = false;
+    m_DragAxes = glm::vec2(0.0f);
+}
+
+void OnScreenJoystick::OnPointerDown(const PointerEvent& event) {
+    if (m_Dragging)
+        return;
+    const std::optional<glm::vec2> local = GetTransform().AsRect()->ScreenPointToLocalPoint(event.position);
+    if (!local)
+        return;
+    m_Dragging = true;
+    m_DragPointer = event.pointerId;
+    m_DragOrigin = *local;
+    m_DragAxes = glm::vec2(0.0f);
+}
+
+void OnScreenJoystick::OnPointerDrag(const PointerEvent& event) {
+    if (!m_Dragging || event.pointerId != m_DragPointer)
+        return;
+    const std::optional<glm::vec2> local = GetTransform().AsRect()->ScreenPointToLocalPoint(event.position);
+    if (!local)
+        return;
+    glm::vec2 axes = (*local - m_DragOrigin) / m_MovementRange;
+    const float length = glm::length(axes);
+    if (length > 1.0f)
+        axes /= length;
+    m_DragAxes = glm::clamp(axes, glm::vec2(-1.0f), glm::vec2(1.0f));
+}
+
+void OnScreenJoystick::OnPointerUp(const PointerEvent& event) {
+    if (!m_Dragging || event.pointerId != m_DragPointer)
+        return;
+    m_Dragging = false;
+    m_DragAxes = glm::vec2(0.0f);
+}
+
+} // namespace Platform

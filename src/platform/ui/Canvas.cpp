@@ -1,0 +1,96 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/world/Engine.h"
+#include "platform/base/Error.h"
+#include "platform/world/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform {
+
+namespace {
+glm::ivec2 g_ScreenSize{1280, 720};
+}
+
+void Canvas::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw Error("The screen cannot measure " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels");
+    g_ScreenSize = {width, height};
+}
+
+glm::ivec2 Canvas::ScreenSize() {
+    return g_ScreenSize;
+}
+
+void Canvas::FindRootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    engine.FindObjectsOfType(out);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const Canvas* canvas) {
+                                 const Transform* parent = canvas->GetTransform().Parent();
+                                 const RectTransform* parentRect = parent ? parent->AsRect() : nullptr;
+                                 return parentRect && parentRect->GetCanvas();
+                             }),
+              out.end());
+    // Insertion sort: stable, and it needs no buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j - 1]->m_SortOrder > out[j]->m_SortOrder; --j)
+            std::swap(out[j - 1], out[j]);
+}
+
+void Canvas::SetReferenceResolution(glm::vec2 resolution) {
+    if (!(resolution.x > 0.0f && resolution.y > 0.0f && std::isfinite(resolution.x) &&
+          std::isfinite(resolution.y)))
+        throw Error("Canvas '" + Name() + "' cannot have the reference resolution " +
+                    std::to_string(resolution.x) + "x" + std::to_string(resolution.y));
+    m_ReferenceResolution = resolution;
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    if (!(match >= 0.0f && match <= 1.0f))
+        throw Error("Canvas '" + Name() + "' matches width or height by a factor in [0, 1], not " +
+                    std::to_string(match));
+    m_MatchWidthOrHeight = match;
+}
+
+float Canvas::ScaleFactor() const {
+    const glm::vec2 screen(g_ScreenSize);
+    const float logWidth = std::log2(screen.x / m_ReferenceResolution.x);
+    const float logHeight = std::log2(screen.y / m_ReferenceResolution.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * m_MatchWidthOrHeight);
+}
+
+glm::vec2 Canvas::Size() const {
+    return glm::vec2(g_ScreenSize) / ScaleFactor();
+}
+
+RectTransform& Canvas::GetRectTransform() const {
+    RectTransform* rect = GetTransform().AsRect();
+    if (!rect)
+        throw Error("Canvas '" + Name() +
+                    "' needs a layout rectangle: create its object with CreateUIObject");
+    return *rect;
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
+    const float scale = ScaleFactor();
+    const glm::vec2 fromCorner = canvasPoint + GetRectTransform().Pivot() * Size();
+    return {fromCorner.x * scale, static_cast<float>(g_ScreenSize.y) - fromCorner.y * scale};
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint) const {
+    const float scale = ScaleFactor();
+    const glm::vec2 fromCorner(screenPoint.x / scale,
+                               (static_cast<float>(g_ScreenSize.y) - screenPoint.y) / scale);
+    return fromCorner - GetRectTransform().Pivot() * Size();
+}
+
+void Canvas::Awake() {
+    GetRectTransform();
+}
+
+} // namespace Platform

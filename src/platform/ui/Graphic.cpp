@@ -1,0 +1,21 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/base/Error.h"
+#include "platform/world/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform {
+
+RectTransform& Graphic::GetRectTransform() const {
+    RectTransform* rect = GetTransform().AsRect();
+    if (!rect)
+        throw Error("The graphic on '" + Name() +
+                    "' needs a layout rectangle: create its object with CreateUIObject");
+    return *rect;
+}
+
+void Graphic::Awake() {
+    GetRectTransform();
+}
+
+} // namespace Platform

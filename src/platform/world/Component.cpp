@@ -1,0 +1,32 @@
+#include "platform/world/Component.h"
+
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+
+namespace Platform {
+
+Transform& Component::GetTransform() const {
+    return m_GameObject->GetTransform();
+}
+
+const std::string& Component::Name() const {
+    return m_GameObject->Name();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (m_Enabled == enabled)
+        return;
+    m_Enabled = enabled;
+    if (m_GameObject && m_GameObject->m_Engine.m_BuildDepth == 0)
+        m_GameObject->RefreshComponent(*this, m_GameObject->ActiveInHierarchy());
+}
+
+void Component::StartCoroutine(Coroutine coroutine) {
+    m_GameObject->m_Engine.StartCoroutine(*this, std::move(coroutine));
+}
+
+void Component::StopAllCoroutines() {
+    m_GameObject->m_Engine.StopCoroutines(*this);
+}
+
+} // namespace Platform

@@ -1,0 +1,85 @@
+#include "platform/world/Coroutine.h"
+
+#include <array>
+#include <new>
+
+#include "platform/world/Engine.h"
+
+namespace Platform {
+
+namespace {
+
+// Coroutine frames are recycled per size class of 64 bytes up to 2 KiB; larger ones use the heap.
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 32;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::array<FreeBlock*, kClasses>& FreeLists() {
+    static std::array<FreeBlock*, kClasses> lists{};
+    return lists;
+}
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
+
+} // namespace
+
+void* Coroutine::promise_type::operator new(std::size_t size) {
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= kClasses)
+        return ::operator new(size);
+    FreeBlock*& head = FreeLists()[sizeClass];
+    if (head) {
+        FreeBlock* block = head;
+        head = block->next;
+        return block;
+    }
+    return ::operator new(sizeClass* kGranule);
+}
+
+void Coroutine::promise_type::operator delete(void* memory, std::size_t size) noexcept {
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= kClasses) {
+        ::operator delete(memory);
+        return;
+    }
+    auto* block = static_cast<FreeBlock*>(memory);
+    block->next = FreeLists()[sizeClass];
+    FreeLists()[sizeClass] = block;
+}
+
+Coroutine& Coroutine::operator=(Coroutine&& other) noexcept {
+    if (this != &other) {
+        if (m_Handle)
+            m_Handle.destroy();
+        m_Handle = other.m_Handle;
+        other.m_Handle = {};
+    }
+    return *this;
+}
+
+Coroutine::~Coroutine() {
+    if (m_Handle)
+        m_Handle.destroy();
+}
+
+void WaitForSeconds::await_suspend(Coroutine::Handle handle) const noexcept {
+    const Engine& engine = Engine::Current();
+    auto& promise = handle.promise();
+    promise.waitsForTime = true;
+    promise.resumeAtTime = engine.TimeExact() + static_cast<double>(seconds);
+    promise.resumeAtFrame = engine.FrameCount() + 1;
+}
+
+void NextFrame::await_suspend(Coroutine::Handle handle) const noexcept {
+    const Engine& engine = Engine::Current();
+    auto& promise = handle.promise();
+    promise.waitsForTime = false;
+    promise.resumeAtFrame = engine.FrameCount() + 1;
+}
+
+} // namespace Platform

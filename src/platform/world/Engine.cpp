@@ -1,0 +1,343 @@
+#include "platform/world/Engine.h"
+
+#include <algorithm>
+
+#include "platform/base/Debug.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace Platform {
+
+namespace {
+Engine* g_Current = nullptr;
+}
+
+Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
+    if (g_Current)
+        throw Error("Only one engine may run at a time");
+    g_Current = this;
+    m_StartScene = &m_SceneManager->AddScene("Start");
+    m_PersistentScene = &m_SceneManager->AddScene("DontDestroyOnLoad");
+    m_Registry.reserve(1024);
+    m_StartQueue.reserve(256);
+    m_DestroyQueue.reserve(256);
+    m_Coroutines.reserve(256);
+}
+
+Engine::~Engine() {
+    // Tweens of this engine's objects must not outlive them.
+    TweenEngine::Instance().Clear();
+    // Stopped sequences leave empty slots until the next resume pass; and a frame's locals may start or
+    // stop sequences as they go, so the list is taken out before the frames are destroyed.
+    std::vector<RunningCoroutine> running;
+    running.swap(m_Coroutines);
+    for (RunningCoroutine& sequence : running)
+        if (sequence.handle)
+            sequence.handle.destroy();
+    m_Registry.clear();
+    m_StartQueue.clear();
+    m_SceneManager.reset();
+    g_Current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_Current)
+        throw Error("No engine is running");
+    return *g_Current;
+}
+
+bool Engine::HasCurrent() {
+    return g_Current != nullptr;
+}
+
+void Engine::Step(float deltaSeconds) {
+    if (!(deltaSeconds >= 0.0f))
+        throw Error("A frame cannot last " + std::to_string(deltaSeconds) + " seconds");
+    m_DeltaTime = deltaSeconds;
+    m_Time += static_cast<double>(deltaSeconds);
+    ++m_FrameCount;
+
+    m_SceneManager->Advance();
+    RunStarts();
+
+    // Components added during the pass first run in the next frame, after their Start.
+    const std::size_t count = m_Registry.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = m_Registry[i];
+        if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
+            component->Update();
+    }
+    ResumeCoroutines();
+    m_Timers.Update(m_Time);
+    TweenEngine::Instance().Update(deltaSeconds);
+    for (auto& hook : m_FrameHooks)
+        hook(deltaSeconds);
+    for (std::size_t i = 0; i < count && i < m_Registry.size(); ++i) {
+        Component* component = m_Registry[i];
+        if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
+            component->LateUpdate();
+    }
+    EndOfFrame();
+}
+
+void Engine::Quit() {
+    if (m_HasQuit)
+        return;
+    m_HasQuit = true;
+    for (std::size_t i = 0; i < m_Registry.size(); ++i)
+        if (Component* component = m_Registry[i];
+            component && component->m_Awoken && !component->m_Destroying)
+            component->OnApplicationQuit();
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent, bool rectTransform) {
+    Scene* scene = m_BuildTarget ? m_BuildTarget : parent ? parent->GetGameObject().GetScene() : m_StartScene;
+    std::unique_ptr<GameObject> created(new GameObject(*this, std::move(name), rectTransform));
+    GameObject& object = *created;
+    scene->Adopt(std::move(created));
+    if (parent)
+        object.GetTransform().SetParent(parent, false);
+    if (m_BuildDepth > 0)
+        QueueWake(object);
+    return object;
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+    if (!prefab.IsValid())
+        throw Error("Cannot copy the template '" + prefab.Name() + "': it has no content");
+    BuildScope build(*this, parent ? parent->GetGameObject().GetScene() : m_BuildTarget);
+    GameObject& object = CreateObject(prefab.Name(), parent, prefab.HasRectTransform());
+    prefab.GetBuilder()(*this, object);
+    return object;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.m_Destroying)
+        return;
+    MarkSubtreeDestroying(object);
+    m_DestroyQueue.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (&component == &component.GetGameObject().GetTransform())
+        throw Error("A transform cannot be destroyed on its own; destroy the object '" + component.Name() +
+                    "'");
+    if (component.m_Destroying)
+        return;
+    component.m_Destroying = true;
+    m_ComponentDestroyQueue.push_back(&component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    if (object.GetTransform().Parent())
+        object.GetTransform().SetParent(nullptr, true);
+    Scene* from = object.GetScene();
+    if (from == m_PersistentScene)
+        return;
+    std::vector<GameObject*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* child : subtree[i]->GetTransform().Children())
+            subtree.push_back(&child->GetGameObject());
+    for (GameObject* member : subtree)
+        m_PersistentScene->Adopt(member->GetScene()->Release(*member));
+}
+
+Engine::BuildScope::BuildScope(Engine& engine, Scene* target)
+    : m_Engine(engine), m_PreviousTarget(engine.m_BuildTarget) {
+    ++m_Engine.m_BuildDepth;
+    if (target)
+        m_Engine.m_BuildTarget = target;
+}
+
+Engine::BuildScope::~BuildScope() noexcept(false) {
+    m_Engine.m_BuildTarget = m_PreviousTarget;
+    if (--m_Engine.m_BuildDepth > 0)
+        return;
+    // Wake in creation order; waking may create more objects, which join the queue.
+    for (std::size_t i = 0; i < m_Engine.m_WakeQueue.size(); ++i) {
+        GameObject* object = m_Engine.m_WakeQueue[i];
+        if (object->m_Destroying)
+            continue;
+        const bool active = object->ActiveInHierarchy();
+        for (std::size_t c = 0; c < object->m_Components.size(); ++c)
+            object->RefreshComponent(*object->m_Components[c], active);
+    }
+    m_Engine.m_WakeQueue.clear();
+}
+
+void Engine::StartCoroutine(Component& owner, Coroutine coroutine) {
+    Coroutine::Handle handle = coroutine.Release();
+    if (!handle)
+        return;
+    if (!owner.IsActiveAndEnabled()) {
+        Debug::LogWarningf("Sequence not started: '{}' is inactive", owner.Name());
+        handle.destroy();
+        return;
+    }
+    // Runs to its first wait at once.
+    handle.resume();
+    if (handle.promise().failure) {
+        const std::exception_ptr failure = handle.promise().failure;
+        handle.destroy();
+        std::rethrow_exception(failure);
+    }
+    if (handle.done()) {
+        handle.destroy();
+        return;
+    }
+    m_Coroutines.push_back({handle, &owner, Ref<Component>(&owner)});
+}
+
+void Engine::StopCoroutines(const Component& owner) {
+    for (auto& running : m_Coroutines)
+        if (running.owner == &owner && running.handle) {
+            running.handle.destroy();
+            running.handle = {};
+        }
+}
+
+void Engine::Register(Component& component) {
+    m_Registry.push_back(&component);
+}
+
+void Engine::QueueStart(Component& component) {
+    if (component.m_StartQueued)
+        return;
+    component.m_StartQueued = true;
+    m_StartQueue.push_back(&component);
+}
+
+void Engine::QueueWake(GameObject& object) {
+    m_WakeQueue.push_back(&object);
+}
+
+void Engine::RunStarts() {
+    // A Start may enable more components; they start in this same pass.
+    for (std::size_t i = 0; i < m_StartQueue.size(); ++i) {
+        Component* component = m_StartQueue[i];
+        if (!component)
+            continue;
+        component->m_StartQueued = false;
+        if (component->m_Destroying || component->m_Started || !component->m_EnableCalled)
+            continue;
+        component->m_Started = true;
+        component->Start();
+    }
+    m_StartQueue.clear();
+}
+
+void Engine::ResumeCoroutines() {
+    const std::size_t count = m_Coroutines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningCoroutine& running = m_Coroutines[i];
+        if (!running.handle)
+            continue;
+        if (!running.ownerRef || !running.owner->IsActiveAndEnabled() || running.owner->m_Destroying) {
+            running.handle.destroy();
+            running.handle = {};
+            continue;
+        }
+        Coroutine::promise_type& promise = running.handle.promise();
+        if (m_FrameCount < promise.resumeAtFrame || (promise.waitsForTime && m_Time < promise.resumeAtTime))
+            continue;
+        const Coroutine::Handle handle = running.handle;
+        handle.resume();
+        // The vector may have grown during the resume; index again.
+        if (handle.promise().failure) {
+            const std::exception_ptr failure = handle.promise().failure;
+            m_Coroutines[i].handle = {};
+            handle.destroy();
+            std::rethrow_exception(failure);
+        }
+        if (handle.done()) {
+            handle.destroy();
+            if (m_Coroutines[i].handle == handle)
+                m_Coroutines[i].handle = {};
+        }
+    }
+    m_Coroutines.erase(std::remove_if(m_Coroutines.begin(), m_Coroutines.end(),
+                                      [](const RunningCoroutine& running) { return !running.handle; }),
+                       m_Coroutines.end());
+}
+
+void Engine::EndOfFrame() {
+    for (std::size_t i = 0; i < m_ComponentDestroyQueue.size(); ++i) {
+        Component* component = m_ComponentDestroyQueue[i];
+        GameObject& object = component->GetGameObject();
+        if (object.m_Destroying)
+            continue; // goes with its object
+        TearDown(*component);
+        Unregister(*component);
+        auto& owned = object.m_Components;
+        owned.erase(
+            std::remove_if(owned.begin(), owned.end(),
+                           [&](const std::unique_ptr<Component>& held) { return held.get() == component; }),
+            owned.end());
+        m_RegistryHasHoles = true;
+    }
+    m_ComponentDestroyQueue.clear();
+
+    // Destroy hooks may destroy more objects; those go in this same pass.
+    for (std::size_t i = 0; i < m_DestroyQueue.size(); ++i)
+        DestroyNow(*m_DestroyQueue[i]);
+    m_DestroyQueue.clear();
+    m_SceneManager->CollectUnloaded();
+
+    if (m_RegistryHasHoles) {
+        m_Registry.erase(std::remove(m_Registry.begin(), m_Registry.end(), nullptr), m_Registry.end());
+        m_RegistryHasHoles = false;
+    }
+}
+
+void Engine::DestroyNow(GameObject& root) {
+    std::vector<GameObject*> subtree{&root};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* child : subtree[i]->GetTransform().Children())
+            subtree.push_back(&child->GetGameObject());
+
+    for (GameObject* object : subtree)
+        for (auto& component : object->m_Components)
+            TearDown(*component);
+    root.GetTransform().DetachFromParent();
+    // Children before parents, so every parent link stays valid until its child is gone.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* object = *it;
+        for (auto& component : object->m_Components)
+            Unregister(*component);
+        m_WakeQueue.erase(std::remove(m_WakeQueue.begin(), m_WakeQueue.end(), object), m_WakeQueue.end());
+        object->GetScene()->Release(*object).reset();
+    }
+    m_RegistryHasHoles = true;
+}
+
+void Engine::TearDown(Component& component) {
+    StopCoroutines(component);
+    if (component.m_EnableCalled) {
+        component.m_EnableCalled = false;
+        component.OnDisable();
+    }
+    if (component.m_Awoken)
+        component.OnDestroy();
+}
+
+void Engine::Unregister(Component& component) {
+    std::replace(m_Registry.begin(), m_Registry.end(), &component, static_cast<Component*>(nullptr));
+    std::replace(m_StartQueue.begin(), m_StartQueue.end(), &component, static_cast<Component*>(nullptr));
+}
+
+void Engine::DestroyScene(Scene& scene) {
+    std::vector<GameObject*> roots;
+    scene.GetRootObjects(roots);
+    for (GameObject* root : roots)
+        Destroy(*root);
+    scene.m_Loaded = false;
+}
+
+void Engine::MarkSubtreeDestroying(GameObject& object) {
+    object.m_Destroying = true;
+    for (auto& component : object.m_Components)
+        component->m_Destroying = true;
+    for (Transform* child : object.GetTransform().Children())
+        MarkSubtreeDestroying(child->GetGameObject());
+}
+
+} // namespace Platform

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/world/Coroutine.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/Prefab.h"
+#include "platform/base/Random.h"
+#include "platform/world/Scene.h"
+#include "platform/world/SceneManager.h"
+#include "platform/world/TimerService.h"
+
+namespace Platform {
+
+// The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, the
+// timer service and the random generator. One engine is current at a time; the game reaches it through
+// Engine::Current() and the static helpers built on it (Time, Application). Tests make a fresh engine
+// each and drive it with Step at fixed time steps.
+//
+// Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens, frame
+// hooks, LateUpdate, then the end-of-frame point where destroyed objects and unloaded scenes go.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- clock and frame loop
+    void Step(float deltaSeconds);
+    float Time() const { return static_cast<float>(m_Time); }
+    double TimeExact() const { return m_Time; }
+    float DeltaTime() const { return m_DeltaTime; }
+    long long FrameCount() const { return m_FrameCount; }
+    int TargetFrameRate() const { return m_TargetFrameRate; }
+    void SetTargetFrameRate(int fps) { m_TargetFrameRate = fps; }
+
+    // Tells every component the program quits (OnApplicationQuit), once.
+    void Quit();
+    bool HasQuit() const { return m_HasQuit; }
+    // A request from the game to end the program; the front end honours it after the frame.
+    void RequestQuit() { m_QuitRequested = true; }
+    bool QuitRequested() const { return m_QuitRequested; }
+
+    // Runs once per frame after the tweens.
+    void AddFrameHook(std::function<void(float)> hook) { m_FrameHooks.push_back(std::move(hook)); }
+
+    // --- scenes and objects
+    SceneManager& Scenes() { return *m_SceneManager; }
+    Scene& StartScene() { return *m_StartScene; }
+    Scene& ActiveScene() { return *m_StartScene; }
+    Scene& PersistentScene() { return *m_PersistentScene; }
+
+    // A new object in the scene being built, else under the parent's scene, else in the active scene.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr, bool rectTransform = false);
+    GameObject& CreateUIObject(std::string name, Transform* parent = nullptr) {
+        return CreateObject(std::move(name), parent, true);
+    }
+    // A copy of the template, under parent when given (local placement as the template sets it).
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Active and enabled components of class T in every loaded scene, in creation order.
+    template <typename T> void FindObjectsOfType(std::vector<T*>& out) const;
+
+    // Objects created while a scope is open wake (Awake, OnEnable) together when the outermost closes,
+    // after all their components and values are in place.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine, Scene* target = nullptr);
+        ~BuildScope() noexcept(false);
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& m_Engine;
+        Scene* m_PreviousTarget;
+    };
+
+    // --- services
+    TimerService& Timers() { return m_Timers; }
+    Random& GetRandom() { return m_Random; }
+    void StartCoroutine(Component& owner, Coroutine coroutine);
+    void StopCoroutines(const Component& owner);
+    std::size_t RunningCoroutines() const { return m_Coroutines.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class Transform;
+    friend struct WaitForSeconds;
+    friend struct NextFrame;
+
+    struct RunningCoroutine {
+        Coroutine::Handle handle;
+        Component* owner = nullptr;
+        Ref<Component> ownerRef;
+    };
+
+    void Register(Component& component);
+    void QueueStart(Component& component);
+    void QueueWake(GameObject& object);
+    void RunStarts();
+    void ResumeCoroutines();
+    void EndOfFrame();
+    void DestroyNow(GameObject& object);
+    // The last hooks of a component that is going: its sequences stop, OnDisable, OnDestroy.
+    void TearDown(Component& component);
+    void Unregister(Component& component);
+    void DestroyScene(Scene& scene);
+    static void MarkSubtreeDestroying(GameObject& object);
+
+    double m_Time = 0.0;
+    float m_DeltaTime = 0.0f;
+    long long m_FrameCount = 0;
+    int m_TargetFrameRate = -1;
+    bool m_HasQuit = false;
+    bool m_QuitRequested = false;
+
+    std::unique_ptr<SceneManager> m_SceneManager;
+    Scene* m_StartScene = nullptr;
+    Scene* m_PersistentScene = nullptr;
+    Scene* m_BuildTarget = nullptr;
+    int m_BuildDepth = 0;
+    std::vector<GameObject*> m_WakeQueue;
+
+    std::vector<Component*> m_Registry;
+    std::vector<Component*> m_StartQueue;
+    std::vector<GameObject*> m_DestroyQueue;
+    std::vector<Component*> m_ComponentDestroyQueue;
+    bool m_RegistryHasHoles = false;
+
+    std::vector<RunningCoroutine> m_Coroutines;
+    TimerService m_Timers;
+    Random m_Random;
+    std::vector<std::function<void(float)>> m_FrameHooks;
+};
+
+template <typename T> void Engine::FindObjectsOfType(std::vector<T*>& out) const {
+    for (Component* component : m_Registry) {
+        if (!component || !component->IsActiveAndEnabled() || component->m_Destroying)
+            continue;
+        Scene* scene = component->GetGameObject().GetScene();
+        if (!scene || !scene->IsLoaded())
+            continue;
+        if (auto* found = dynamic_cast<T*>(component))
+            out.push_back(found);
+    }
+}
+
+} // namespace Platform

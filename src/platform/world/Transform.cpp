@@ -1,0 +1,161 @@
+#include "platform/world/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/Scene.h"
+
+namespace Platform {
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_Parent)
+        return;
+    for (Transform* ancestor = parent; ancestor; ancestor = ancestor->m_Parent)
+        if (ancestor == this)
+            throw Error("Cannot make '" + Name() + "' a child of its own descendant '" + parent->Name() +
+                        "'");
+
+    const glm::vec3 worldPosition = Position();
+    const glm::quat worldRotation = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    const bool wasActive = GetGameObject().ActiveInHierarchy();
+
+    DetachFromParent();
+    m_Parent = parent;
+    if (parent) {
+        parent->m_Children.push_back(this);
+        Scene* from = GetGameObject().GetScene();
+        Scene* to = parent->GetGameObject().GetScene();
+        if (from && to && from != to) {
+            // The object and its children follow the parent into its scene.
+            std::vector<GameObject*> subtree{&GetGameObject()};
+            for (std::size_t i = 0; i < subtree.size(); ++i)
+                for (Transform* child : subtree[i]->GetTransform().m_Children)
+                    subtree.push_back(&child->GetGameObject());
+            for (GameObject* object : subtree)
+                to->Adopt(object->GetScene()->Release(*object));
+        }
+    }
+
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        m_LocalScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                                 parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                                 parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    }
+    GameObject& object = GetGameObject();
+    if (object.ActiveInHierarchy() != wasActive && object.m_Engine.m_BuildDepth == 0)
+        object.RefreshActivation();
+}
+
+Transform* Transform::GetChild(std::size_t index) const {
+    if (index >= m_Children.size())
+        throw Error("Child index " + std::to_string(index) + " is out of range for '" + Name() + "' with " +
+                    std::to_string(m_Children.size()) + " children");
+    return m_Children[index];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!m_Parent)
+        return 0;
+    const auto& siblings = m_Parent->m_Children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetAsFirstSibling() {
+    if (!m_Parent)
+        return;
+    auto& siblings = m_Parent->m_Children;
+    std::rotate(siblings.begin(), std::find(siblings.begin(), siblings.end(), this),
+                std::find(siblings.begin(), siblings.end(), this) + 1);
+}
+
+void Transform::SetAsLastSibling() {
+    if (!m_Parent)
+        return;
+    auto& siblings = m_Parent->m_Children;
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    std::rotate(at, at + 1, siblings.end());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_Parent)
+        if (t == &ancestor)
+            return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : m_Children)
+        if (child->Name() == childName)
+            return child;
+    return nullptr;
+}
+
+glm::vec3 Transform::Position() const {
+    return m_Parent ? glm::vec3(m_Parent->LocalToWorldMatrix() * glm::vec4(LocalPosition(), 1.0f))
+                    : LocalPosition();
+}
+
+void Transform::SetPosition(glm::vec3 position) {
+    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
+}
+
+glm::quat Transform::Rotation() const {
+    return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
+}
+
+void Transform::SetRotation(glm::quat rotation) {
+    rotation = glm::normalize(rotation);
+    m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : rotation;
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Transform::LossyScale() const {
+    return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
+    const glm::vec3 direction = target - Position();
+    if (glm::dot(direction, direction) < 1e-12f)
+        return;
+    glm::vec3 forward = glm::normalize(direction);
+    // Looking straight along the up hint: pick another hint so the basis stays defined.
+    if (std::abs(glm::dot(forward, glm::normalize(up))) > 0.9999f)
+        up = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    SetRotation(glm::quatLookAtLH(forward, up));
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition()) * glm::toMat4(m_LocalRotation) *
+                      glm::scale(glm::mat4(1.0f), m_LocalScale);
+    return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::DetachFromParent() {
+    if (!m_Parent)
+        return;
+    auto& siblings = m_Parent->m_Children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_Parent = nullptr;
+}
+
+} // namespace Platform

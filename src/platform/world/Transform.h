@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/world/Component.h"
+
+namespace Platform {
+
+class RectTransform;
+
+// Placement of a scene object: local position, rotation and scale relative to the parent. World values
+// are derived on demand. The world follows the engine's convention: +Y up, +Z forward, +X right.
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    Transform* Parent() const { return m_Parent; }
+    // Re-parents this object; with worldPositionStays the world placement is kept, otherwise the local
+    // values are kept. A null parent makes it a root. Moving under an object of another scene moves the
+    // object (and its children) into that scene.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return m_Children; }
+    std::size_t ChildCount() const { return m_Children.size(); }
+    Transform* GetChild(std::size_t index) const;
+    int GetSiblingIndex() const;
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform* Find(std::string_view childName) const;
+
+    // A layout rectangle derives its local position from its anchors and anchored position.
+    virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
+    virtual void SetLocalPosition(glm::vec3 position) { m_LocalPosition = position; }
+    glm::quat LocalRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(glm::quat rotation) { m_LocalRotation = glm::normalize(rotation); }
+    glm::vec3 LocalScale() const { return m_LocalScale; }
+    void SetLocalScale(glm::vec3 scale) { m_LocalScale = scale; }
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 position);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat rotation);
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    // Turns the object so its forward axis points at the target, with up as the up hint. A target at
+    // the object's own position leaves the rotation as it is.
+    void LookAt(glm::vec3 target, glm::vec3 up = glm::vec3(0, 1, 0));
+
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+
+    // The layout rectangle of a user-interface element, or null for a plain transform.
+    virtual RectTransform* AsRect() { return nullptr; }
+    virtual const RectTransform* AsRect() const { return nullptr; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    void DetachFromParent();
+
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
+    glm::vec3 m_LocalPosition{0.0f};
+    glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_LocalScale{1.0f};
+};
+
+} // namespace Platform

@@ -1,0 +1,187 @@
+#include <memory>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/graphics/Camera.h"
+#include "platform/world/Engine.h"
+#include "platform/graphics/Environment.h"
+#include "platform/base/Error.h"
+#include "platform/world/LayerTable.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/RenderTexture.h"
+#include "platform/frame/SceneRenderer.h"
+#include "platform/graphics/TrailRenderer.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using namespace Platform;
+
+std::shared_ptr<Mesh> UnitQuad() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    mesh->normals.assign(4, glm::vec3(0, 1, 0));
+    mesh->subMeshes = {{0, 1, 2, 0, 2, 3}, {0, 2, 3}};
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+// A camera at the origin looking along +Z, and helpers to place drawn things in front of or behind it.
+class SceneRendererTest : public ::testing::Test {
+protected:
+    SceneRendererTest() {
+        Engine::BuildScope build(engine);
+        camera = &engine.CreateObject("Camera").AddComponent<Camera>();
+        material->name = "Plain";
+    }
+
+    MeshRenderer& AddMesh(glm::vec3 position, int layer = 0, Transform* parent = nullptr) {
+        GameObject& object = engine.CreateObject("Mesh", parent);
+        object.SetLayer(layer);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<MeshFilter>().SetMesh(quad);
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetMaterials({material});
+        return renderer;
+    }
+
+    Engine engine;
+    Camera* camera = nullptr;
+    std::shared_ptr<Mesh> quad = UnitQuad();
+    std::shared_ptr<Material> material = std::make_shared<Material>();
+    SceneRenderer renderer;
+};
+
+TEST_F(SceneRendererTest, DrawsWhatTheMainCameraSeesWithOneMaterialPerSubMesh) {
+    AddMesh({0, 0, 10});
+    AddMesh({0, 0, -10});  // behind the camera
+    AddMesh({0, 0, 1000}); // beyond the far plane
+    AddMesh({300, 0, 10}); // far off to the side
+    engine.Step(1.0f / 60.0f);
+
+    const RenderFrame& frame = renderer.Build(engine, {640, 360});
+    ASSERT_EQ(frame.Passes().size(), 1u);
+    const RenderPass& pass = frame.Passes()[0];
+    EXPECT_EQ(pass.target, nullptr);
+    EXPECT_EQ(pass.background, RenderPass::Background::Sky);
+    ASSERT_EQ(pass.Meshes().size(), 1u);
+    EXPECT_FLOAT_EQ(pass.Meshes()[0].model[3].z, 10.0f);
+    EXPECT_EQ(pass.Meshes()[0].materialCount, 2u); // the last material repeats for the second sub-mesh
+    EXPECT_EQ(renderer.LastStats().meshesCulled, 3);
+}
+
+TEST_F(SceneRendererTest, RenderTextureCamerasDrawTheirOwnLayersFirstAndTheDeepestScreenCameraWins) {
+    RenderTexture badge(64, 64, "Badge");
+    Camera* screenTop = nullptr;
+    {
+        Engine::BuildScope build(engine);
+        Camera& offscreen = engine.CreateObject("BadgeCamera").AddComponent<Camera>();
+        offscreen.targetTexture = &badge;
+        offscreen.cullingMask = LayerTable::Mask(8);
+        offscreen.depth = 5;
+        screenTop = &engine.CreateObject("TopCamera").AddComponent<Camera>();
+        screenTop->depth = 2;
+        screenTop->cullingMask = LayerTable::Mask(0);
+        screenTop->GetTransform().SetPosition({0, 0, -5});
+    }
+    AddMesh({0, 0, 10}, 0);
+    AddMesh({0, 0, 10}, 8);
+    engine.Step(1.0f / 60.0f);
+
+    const RenderFrame& frame = renderer.Build(engine, {640, 360});
+    ASSERT_EQ(frame.Passes().size(), 2u);
+    EXPECT_EQ(frame.Passes()[0].target, &badge);
+    EXPECT_EQ(frame.Passes()[0].background, RenderPass::Background::Color);
+    ASSERT_EQ(frame.Passes()[0].Meshes().size(), 1u);
+    EXPECT_EQ(frame.Passes()[1].target, nullptr);
+    EXPECT_FLOAT_EQ(frame.Passes()[1].camera.position.z, -5.0f);
+    EXPECT_EQ(frame.Passes()[1].Meshes().size(), 1u);
+}
+
+TEST_F(SceneRendererTest, EnvironmentSetsTheSkyAndFogWithinTheFarPlane) {
+    {
+        Engine::BuildScope build(engine);
+        Environment& environment = engine.CreateObject("World").AddComponent<Environment>();
+        environment.skyHorizon = {0.9f, 0.8f, 0.7f};
+        environment.fogEnd = 900.0f;
+    }
+    engine.Step(1.0f / 60.0f);
+    const RenderPass& pass = renderer.Build(engine, {640, 360}).Passes()[0];
+    EXPECT_EQ(pass.fog.color, glm::vec3(0.9f, 0.8f, 0.7f));
+    EXPECT_EQ(pass.skyHorizon, glm::vec3(0.9f, 0.8f, 0.7f));
+    EXPECT_FLOAT_EQ(pass.fog.end, camera->farClip);
+}
+
+TEST_F(SceneRendererTest, ShadowBlobLiesOnTheGroundUnderTheFigure) {
+    Transform* figure = nullptr;
+    {
+        Engine::BuildScope build(engine);
+        figure = &engine.CreateObject("Figure").GetTransform();
+        figure->SetPosition({1, 0.2f, 8});
+    }
+    MeshRenderer& body = AddMesh({1, 1.2f, 8}, 0, figure);
+    body.castShadow = true;
+    body.shadowRadius = 0.3f;
+    engine.Step(1.0f / 60.0f);
+
+    const RenderPass& pass = renderer.Build(engine, {640, 360}).Passes()[0];
+    ASSERT_EQ(pass.ShadowBlobs().size(), 1u);
+    EXPECT_FLOAT_EQ(pass.ShadowBlobs()[0].position.y, 0.2f);
+    EXPECT_FLOAT_EQ(pass.ShadowBlobs()[0].position.x, 1.0f);
+    EXPECT_FLOAT_EQ(pass.ShadowBlobs()[0].radius, 0.3f);
+}
+
+TEST_F(SceneRendererTest, TrailRibbonFadesToTransparentAtTheTail) {
+    TrailRenderer* trail = nullptr;
+    {
+        Engine::BuildScope build(engine);
+        trail = &engine.CreateObject("Trail").AddComponent<TrailRenderer>();
+        trail->SetTime(10.0f);
+        trail->SetColors({1, 0, 0, 1}, {1, 0, 0, 0.5f});
+    }
+    for (int i = 0; i < 20; ++i) {
+        trail->GetTransform().SetPosition({0, 0, 5.0f + 0.2f * static_cast<float>(i)});
+        engine.Step(1.0f / 60.0f);
+    }
+    const RenderPass& pass = renderer.Build(engine, {640, 360}).Passes()[0];
+    ASSERT_EQ(pass.Ribbons().size(), 1u);
+    const auto& strip = pass.RibbonVertices();
+    ASSERT_EQ(strip.size(), 2 * trail->PointCount());
+    EXPECT_FLOAT_EQ(strip.front().color.a, 0.0f);
+    EXPECT_GT(strip.back().color.a, 0.9f);
+    EXPECT_NEAR(glm::distance(strip.back().position, strip[strip.size() - 2].position), trail->Width(),
+                1e-4f);
+}
+
+TEST_F(SceneRendererTest, WithoutAMainCameraTheScreenIsClearedAndEmptyScreensAreRefused) {
+    engine.Destroy(camera->GetGameObject());
+    engine.Step(1.0f / 60.0f);
+    const RenderFrame& frame = renderer.Build(engine, {320, 200});
+    ASSERT_EQ(frame.Passes().size(), 1u);
+    EXPECT_EQ(frame.Passes()[0].background, RenderPass::Background::Color);
+    EXPECT_THROW(renderer.Build(engine, {0, 200}), Error);
+}
+
+TEST_F(SceneRendererTest, SteadyFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    for (int i = 0; i < 10; ++i)
+        AddMesh({static_cast<float>(i) - 5.0f, 0, 12}).castShadow = true;
+    {
+        Engine::BuildScope build(engine);
+        engine.CreateObject("Sparks").AddComponent<ParticleSystem>().GetTransform().SetPosition({0, 0, 10});
+        engine.CreateObject("Trail").AddComponent<TrailRenderer>();
+    }
+    engine.Step(1.0f / 60.0f);
+    renderer.Build(engine, {640, 360});
+    renderer.Build(engine, {640, 360});
+    Testing::AllocationCounter counter;
+    counter.Start();
+    renderer.Build(engine, {640, 360});
+    counter.Stop();
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+} // namespace

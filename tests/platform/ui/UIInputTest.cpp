@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/base/Error.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIInput.h"
+#include "support/LogCapture.h"
+#include "support/UITestScene.h"
+
+using namespace Platform;
+
+namespace {
+
+// Two overlapping buttons on a canvas; clicks are recorded by name.
+class UIInputTest : public ::testing::Test {
+protected:
+    UIInputTest() : root(scene.MakeCanvas().GetTransform()) {}
+
+    Button& MakeButton(const std::string& name, Transform& parent, glm::vec2 position = {0, 0}) {
+        Image& image = scene.MakeImage(name, parent, position);
+        Button& button = image.GetGameObject().AddComponent<Button>();
+        button.AddListener([this, name] { clicks.push_back(name); });
+        return button;
+    }
+
+    void Tap(glm::vec2 point, int pointer = 1) {
+        input.PointerDown(pointer, point);
+        input.PointerUp(pointer, point);
+    }
+
+    Testing::UITestScene scene;
+    Transform& root;
+    UIInput input{scene.engine};
+    std::vector<std::string> clicks;
+    const glm::vec2 centre{640, 360};
+};
+
+} // namespace
+
+TEST_F(UIInputTest, TheTopmostElementTakesTheClick) {
+    Button& below = MakeButton("Below", root);
+    Button& above = MakeButton("Above", root);
+    Tap(centre);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Above"}));
+
+    // Sibling order decides: moving the upper one first puts it underneath.
+    above.GetTransform().SetAsFirstSibling();
+    Tap(centre);
+    // A child lies above its parent.
+    MakeButton("Child", below.GetTransform());
+    Tap(centre);
+    // A canvas with a higher sort order lies above everything on a lower one.
+    Transform& popup = scene.MakeCanvas("Popup", 5).GetTransform();
+    MakeButton("OnPopup", popup);
+    Tap(centre);
+    // Where no element lies, the pointer is the world's.
+    EXPECT_FALSE(input.PointerDown(2, {10, 10}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Above", "Below", "Child", "OnPopup"}));
+}
+
+TEST_F(UIInputTest, ElementsThatCannotTakeTheHitAreSkipped) {
+    MakeButton("Below", root);
+    Button& above = MakeButton("Above", root);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    Image& face = *above.GetGameObject().GetComponent<Image>();
+    const Case cases[] = {
+        {"inactive", [&] { above.GetGameObject().SetActive(false); },
+         [&] { above.GetGameObject().SetActive(true); }},
+        {"not a raycast target", [&] { face.SetRaycastTarget(false); }, [&] { face.SetRaycastTarget(true); }},
+        {"graphic disabled", [&] { face.SetEnabled(false); }, [&] { face.SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        c.change();
+        Tap(centre);
+        c.undo();
+        Tap(centre);
+        EXPECT_EQ(clicks, (std::vector<std::string>{"Below", "Above"}));
+    }
+}
+
+TEST_F(UIInputTest, ANonInteractableElementSwallowsTheClick) {
+    MakeButton("Below", root);
+    Button& above = MakeButton("Above", root);
+    above.SetInteractable(false);
+    Tap(centre);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(above.CurrentTint(), above.DisabledColor());
+}
+
+TEST_F(UIInputTest, CanvasGroupsGateTheirChildren) {
+    MakeButton("Below", root);
+    Transform& panel = scene.MakeElement("Panel", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    CanvasGroup& outer = panel.GetGameObject().AddComponent<CanvasGroup>();
+    Transform& inner = scene.MakeElement("Inner", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    CanvasGroup& innerGroup = inner.GetGameObject().AddComponent<CanvasGroup>();
+    Button& button = MakeButton("InPanel", inner);
+
+    // A group that is not interactable blocks clicks to its children, and they still hide what is beneath.
+    outer.SetInteractable(false);
+    Tap(centre);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(button.IsInteractable());
+    scene.engine.Step(1.0f / 60);
+    EXPECT_EQ(button.GetGameObject().GetComponent<Image>()->StateTint(), button.DisabledColor());
+
+    // A group that does not block raycasts lets the pointer through to what lies beneath.
+    outer.SetInteractable(true);
+    innerGroup.SetBlocksRaycasts(false);
+    Tap(centre);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Below"}));
+
+    // A disabled group has no say.
+    innerGroup.SetEnabled(false);
+    Tap(centre);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Below", "InPanel"}));
+}
+
+TEST_F(UIInputTest, AClickIsAPressAndAReleaseOnTheSameElement) {
+    Button& left = MakeButton("Left", root, {-200, 0});
+    MakeButton("Right", root, {200, 0});
+    const glm::vec2 onLeft = centre + glm::vec2(-200, 0), onRight = centre + glm::vec2(200, 0);
+
+    input.PointerDown(1, onLeft);
+    EXPECT_TRUE(left.IsPressed());
+    EXPECT_EQ(left.CurrentTint(), left.PressedColor());
+    input.PointerUp(1, onRight);
+    EXPECT_FALSE(left.IsPressed());
+    EXPECT_TRUE(clicks.empty());
+
+    // Dragging off and back before letting go still clicks.
+    input.PointerDown(1, onLeft);
+    input.PointerMove(1, onRight);
+    input.PointerUp(1, onLeft + glm::vec2(10, 10));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Left"}));
+
+    // Two fingers at once each click their own button; a release without a press does nothing.
+    input.PointerDown(1, onLeft);
+    input.PointerDown(2, onRight);
+    input.PointerUp(2, onRight);
+    input.PointerUp(1, onLeft);
+    input.PointerUp(7, onLeft);
+    // A cancelled press never clicks.
+    input.PointerDown(3, onRight);
+    input.CancelAll();
+    input.PointerUp(3, onRight);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Left", "Right", "Left"}));
+}
+
+TEST_F(UIInputTest, APressOnAButtonThatIsGoneBeforeTheReleaseDoesNothing) {
+    Button& button = MakeButton("Doomed", root);
+    input.PointerDown(1, centre);
+    scene.engine.Destroy(button.GetGameObject());
+    scene.engine.Step(1.0f / 60);
+    input.PointerUp(1, centre);
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(UIInputTest, LabelsOverAButtonLeaveTheClickToIt) {
+    Button& button = MakeButton("Buy", root);
+    Transform& label = scene.MakeElement("Price", button.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    label.GetGameObject().AddComponent<Text>().SetText("1.2K");
+    Tap(centre);
+    // A label made a raycast target still routes to the button above it in the tree.
+    label.GetGameObject().GetComponent<Text>()->SetRaycastTarget(true);
+    Tap(centre);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Buy", "Buy"}));
+}
+
+TEST_F(UIInputTest, ElementsAreFoundAndClickedByName) {
+    Testing::LogCapture log;
+    Transform& screen = scene.MakeElement("LevelComplete", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MakeButton("Next", screen, {0, -200});
+    Transform& other = scene.MakeElement("Bag", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Button& otherNext = MakeButton("Next", other, {300, 0});
+    otherNext.GetGameObject().SetActive(false);
+
+    EXPECT_EQ(input.FindByName("LevelComplete/Next")->Parent(), &screen);
+    EXPECT_EQ(input.FindByName("Next")->Parent(), &screen); // the other one is inactive
+    EXPECT_EQ(input.FindByName("Bag/Next"), nullptr);
+    EXPECT_EQ(input.FindByName("Canvas/LevelComplete/Next")->Parent(), &screen);
+    EXPECT_EQ(input.FindByName("Elsewhere/LevelComplete/Next"), nullptr);
+
+    EXPECT_TRUE(input.ClickElement("LevelComplete/Next"));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Next"}));
+    EXPECT_THROW(input.ClickElement("Bag/Next"), Error);
+
+    // A scripted click goes through the same routing: a cover on top takes it.
+    MakeButton("Cover", root, {0, -200});
+    EXPECT_FALSE(input.ClickElement("Next"));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Next", "Cover"}));
+    EXPECT_TRUE(log.Contains("did not reach"));
+}

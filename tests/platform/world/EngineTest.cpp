@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/world/Engine.h"
+#include "platform/base/StateMachine.h"
+#include "support/LogCapture.h"
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string>* g_Events = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string tag = "r";
+
+protected:
+    void Awake() override { g_Events->push_back(tag + ".Awake"); }
+    void OnEnable() override { g_Events->push_back(tag + ".OnEnable"); }
+    void Start() override { g_Events->push_back(tag + ".Start"); }
+    void Update() override { g_Events->push_back(tag + ".Update"); }
+    void OnDisable() override { g_Events->push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_Events->push_back(tag + ".OnDestroy"); }
+    void OnApplicationQuit() override { g_Events->push_back(tag + ".Quit"); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() { g_Events = &events; }
+    ~EngineTest() override { g_Events = nullptr; }
+    std::vector<std::string> events;
+    Engine engine;
+};
+
+} // namespace
+
+TEST_F(EngineTest, LifecycleRunsInOrderAndDestructionWaitsForTheEndOfTheFrame) {
+    GameObject& object = engine.CreateObject("A");
+    Recorder& recorder = object.AddComponent<Recorder>();
+    Ref<Recorder> ref(&recorder);
+    EXPECT_EQ(events, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+
+    events.clear();
+    engine.Destroy(object);
+    EXPECT_TRUE(ref); // still there until the end of the frame
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(events, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(EngineTest, ActivationFollowsTheHierarchy) {
+    GameObject& parent = engine.CreateObject("Parent");
+    GameObject& child = engine.CreateObject("Child", &parent.GetTransform());
+    child.AddComponent<Recorder>().tag = "c";
+    events.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_EQ(events, (std::vector<std::string>{"c.OnDisable"}));
+    engine.Step(0.1f);
+    EXPECT_EQ(events.size(), 1u); // no Start, no Update while inactive
+    parent.SetActive(true);
+    engine.Step(0.1f);
+    EXPECT_EQ(events, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.Start", "c.Update"}));
+}
+
+TEST_F(EngineTest, ObjectsBuiltInAScopeWakeAfterTheirValuesAreSet) {
+    Prefab prefab("Thing", [](Engine&, GameObject& object) {
+        object.AddComponent<Recorder>().tag = "built";
+        object.SetActive(false);
+    });
+    GameObject& copy = engine.Instantiate(prefab);
+    EXPECT_TRUE(events.empty()); // made inactive: no Awake yet
+    copy.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"built.Awake", "built.OnEnable"}));
+    EXPECT_EQ(copy.Name(), "Thing");
+    // The template itself is inactive and never found.
+    prefab.Template(engine);
+    std::vector<Recorder*> found;
+    engine.FindObjectsOfType(found);
+    EXPECT_EQ(found.size(), 1u);
+}
+
+TEST_F(EngineTest, ReparentingKeepsWorldOrLocalPlacement) {
+    GameObject& parent = engine.CreateObject("Parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    GameObject& child = engine.CreateObject("Child");
+    child.GetTransform().SetPosition({1, 2, 3});
+    child.GetTransform().SetParent(&parent.GetTransform(), true);
+    EXPECT_EQ(child.GetTransform().Position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(child.GetTransform().LocalPosition(), glm::vec3(-9, 2, 3));
+    child.GetTransform().SetParent(nullptr, false);
+    EXPECT_EQ(child.GetTransform().Position(), glm::vec3(-9, 2, 3));
+    EXPECT_THROW(parent.GetTransform().SetParent(&parent.GetTransform()), Error);
+}
+
+TEST_F(EngineTest, LookAtFacesTheTargetAlongPlusZ) {
+    Transform& t = engine.CreateObject("Looker").GetTransform();
+    t.LookAt({5, 0, 0});
+    EXPECT_NEAR(t.Forward().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(t.Up().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(t.Right().z, -1.0f, 1e-5f);
+}
+
+TEST_F(EngineTest, ScenesLoadOverSeveralFramesAndUnloadWhole) {
+    Testing::LogCapture log;
+    engine.Scenes().Register("Level",
+                             [](Engine& e, Scene&) { e.CreateObject("Content").AddComponent<Recorder>(); });
+    auto load = engine.Scenes().LoadSceneAsync("Level");
+    ASSERT_TRUE(load);
+    EXPECT_FALSE(load->isDone);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(load->isDone);
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_TRUE(load->isDone);
+    Scene* level = engine.Scenes().GetSceneByName("Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->ObjectCount(), 1u);
+
+    auto unload = engine.Scenes().UnloadSceneAsync("Level");
+    ASSERT_TRUE(unload);
+    while (!unload->isDone)
+        engine.Step(1.0f / 60);
+    EXPECT_EQ(engine.Scenes().GetSceneByName("Level"), nullptr);
+    EXPECT_NE(std::find(events.begin(), events.end(), "r.OnDestroy"), events.end());
+
+    EXPECT_EQ(engine.Scenes().UnloadSceneAsync("Level"), nullptr);
+    EXPECT_EQ(engine.Scenes().LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_EQ(log.Count(Debug::Level::Error), 2);
+}
+
+TEST_F(EngineTest, DontDestroyOnLoadSurvivesTheUnload) {
+    GameObject* keeper = nullptr;
+    engine.Scenes().Register("Level", [&](Engine& e, Scene&) { keeper = &e.CreateObject("Keeper"); });
+    auto load = engine.Scenes().LoadSceneAsync("Level");
+    while (!load->isDone)
+        engine.Step(0.1f);
+    Ref<GameObject> ref(keeper);
+    engine.DontDestroyOnLoad(*keeper);
+    auto unload = engine.Scenes().UnloadSceneAsync("Level");
+    while (!unload->isDone)
+        engine.Step(0.1f);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(ref->GetScene(), &engine.PersistentScene());
+}
+
+TEST_F(EngineTest, QuitTellsEveryComponentOnce) {
+    engine.CreateObject("A").AddComponent<Recorder>();
+    events.clear();
+    engine.Quit();
+    engine.Quit();
+    EXPECT_EQ(events, (std::vector<std::string>{"r.Quit"}));
+}
+
+namespace {
+struct Waiter : Component {
+    std::vector<long long> resumedAt;
+    Coroutine Run(float seconds) {
+        co_await WaitForSeconds{seconds};
+        resumedAt.push_back(Engine::Current().FrameCount());
+        co_await NextFrame{};
+        resumedAt.push_back(Engine::Current().FrameCount());
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, SequencesWaitGameTimeAndFramesAndStopWithTheirObject) {
+    GameObject& object = engine.CreateObject("W");
+    Waiter& waiter = object.AddComponent<Waiter>();
+    waiter.StartCoroutine(waiter.Run(0.5f));
+    for (int i = 0; i < 40; ++i)
+        engine.Step(0.25f / 16); // exact binary fractions: 0.5 s is reached at frame 32
+    EXPECT_EQ(waiter.resumedAt, (std::vector<long long>{32, 33}));
+    EXPECT_EQ(engine.RunningCoroutines(), 0u);
+
+    waiter.StartCoroutine(waiter.Run(1.0f));
+    object.SetActive(false);
+    EXPECT_EQ(engine.RunningCoroutines(), 1u);
+    engine.Step(2.0f);
+    EXPECT_EQ(engine.RunningCoroutines(), 0u);
+}
+
+TEST_F(EngineTest, TimersFireOnceWhenDueAndDieWithTheirOwner) {
+    int fired = 0;
+    GameObject& owner = engine.CreateObject("Owner");
+    engine.Timers().After(engine.TimeExact(), 0.5f, [&] { ++fired; });
+    engine.Timers().After(
+        engine.TimeExact(), 0.5f, [&] { fired += 100; }, Ref<Object>(&owner));
+    engine.Destroy(owner);
+    engine.Step(0.25f);
+    EXPECT_EQ(fired, 0);
+    engine.Step(0.25f);
+    EXPECT_EQ(fired, 1);
+    engine.Step(1.0f);
+    EXPECT_EQ(fired, 1);
+}
+
+namespace {
+struct Machine {
+    enum class States { A, B, C };
+    std::vector<std::string> log;
+    StateMachine<States, 3> fsm;
+    Machine() {
+        PLATFORM_BIND_STATE(fsm, this, Machine, A);
+        PLATFORM_BIND_STATE(fsm, this, Machine, B);
+        PLATFORM_BIND_STATE(fsm, this, Machine, C);
+    }
+    void A_Enter() { log.push_back("A_Enter"); }
+    void A_Exit() { log.push_back("A_Exit"); }
+    void B_Enter() {
+        log.push_back("B_Enter");
+        fsm.ChangeState(States::C);
+        log.push_back("B_Enter end");
+    }
+    void C_Update() { log.push_back("C_Update"); }
+};
+} // namespace
+
+TEST(StateMachine, BindsHandlersByNameAndNestsChangesFromEnter) {
+    Machine m;
+    m.fsm.ChangeState(Machine::States::A);
+    m.fsm.ChangeState(Machine::States::A);
+    m.fsm.ChangeState(Machine::States::B);
+    m.fsm.Update();
+    EXPECT_EQ(m.log, (std::vector<std::string>{"A_Enter", "A_Exit", "B_Enter", "B_Enter end", "C_Update"}));
+    EXPECT_EQ(m.fsm.State(), Machine::States::C);
+}
+
+TEST(Random, WholeNumberRangesExcludeTheUpperBound) {
+    Random random(42);
+    int lowest = 1000, highest = -1000;
+    for (int i = 0; i < 20000; ++i) {
+        const int v = random.Range(-150, 150);
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    EXPECT_EQ(lowest, -150);
+    EXPECT_EQ(highest, 149);
+    EXPECT_EQ(random.Range(5, 5), 5);
+    Random again(42);
+    EXPECT_EQ(Random(7).Next(), Random(7).Next());
+}
