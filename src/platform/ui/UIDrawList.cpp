@@ -9,11 +9,12 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/world/Engine.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
@@ -111,6 +112,20 @@ void UIDrawList::EmitGraphics(const RectTransform& element, const glm::mat4& mat
                 item.uv = {sprite.uv.x, sprite.uv.y, sprite.uv.width * fill, sprite.uv.height};
             }
             item.cornerRadius = image->CornerRadius() * std::min(placement.scale.x, placement.scale.y);
+        }
+    }
+
+    if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->Enabled() && raw->Texture()) {
+        glm::vec4 color = raw->Color() * raw->StateTint();
+        color.a *= alpha;
+        if (color.a > 0.0f) {
+            const ScreenPlacement placement = place(localRect);
+            UIDrawItem& item = m_Items.emplace_back();
+            item.kind = UIDrawItem::Kind::Rect;
+            item.rect = placement.rect;
+            item.rotation = placement.rotation;
+            item.color = color;
+            item.renderTexture = raw->Texture().get();
         }
     }
 
