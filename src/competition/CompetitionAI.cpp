@@ -18,7 +18,8 @@ void CompetitionAI::Awake() {
     Platform::GameObject& object = GetGameObject();
     CompetitionPlayer* racer = object.GetComponent<CompetitionPlayer>();
     if (!racer)
-        throw Platform::Error("CompetitionAI on '" + object.Name() + "' finds no CompetitionPlayer beside it");
+        throw Platform::Error("CompetitionAI on '" + object.Name() +
+                              "' finds no CompetitionPlayer beside it");
     m_CompetitionPlayer = Platform::Ref<CompetitionPlayer>(racer);
     Platform::NavigationAgent* agent = object.GetComponent<Platform::NavigationAgent>();
     if (!agent) {
@@ -46,8 +47,8 @@ void CompetitionAI::CollectingUpdate() {
         Platform::Engine& engine = Platform::Engine::Current();
         const int mask = 1 << Constant::Layer::SpeedItemLayer();
         const std::size_t count =
-            std::min(engine.Physics().OverlapBox(racer->GetTransform().Position(), glm::vec3(SearchHalfExtent),
-                                                 found, mask),
+            std::min(engine.Physics().OverlapBox(racer->GetTransform().Position(),
+                                                 glm::vec3(SearchHalfExtent), found, mask),
                      found.size());
         if (count > 0) {
             const int pick = engine.GetRandom().Range(0, static_cast<int>(count));

@@ -10,6 +10,7 @@
 #include "competition/CompetitionPlayer.h"
 #include "competition/CompetitionPlayerController.h"
 #include "competition/NamesConfig.h"
+#include "competition/RaceHistory.h"
 #include "flow/GameMain.h"
 #include "geometry/DistanceText.h"
 #include "geometry/GuideArrow.h"
@@ -58,8 +59,8 @@ std::int32_t SaturatingInt32(float value) {
 
 std::int32_t SaturatingMul(std::int32_t a, std::int32_t b) {
     const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(product, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // Metres cut toward zero, inside the 64-bit range.
@@ -164,6 +165,15 @@ void CompetitionManager::Update() {
     fsm.Update();
 }
 
+void CompetitionManager::OnDestroy() {
+    if (!PoolManager::HasInstance())
+        return;
+    for (DistanceText* marker : distanceTexts)
+        if (marker->IsAlive())
+            PoolManager::ReleaseObject(marker->GetGameObject());
+    distanceTexts.clear();
+}
+
 void CompetitionManager::SetUpPlayer() {
     if (!m_CompetitionPlayerPrefab || !m_CompetitionPlayerPrefab->IsValid())
         throw Platform::Error("CompetitionManager has no racer template: the competition scene must set one");
@@ -238,7 +248,8 @@ void CompetitionManager::Entrance(CompetitionPlayer& racer) {
         PoolManager::SpawnObject("MysticExplosion", transform->Position());
     Platform::TweenEngine::Instance()
         .To<glm::vec3>([transform] { return transform->LocalScale(); },
-                       [transform](glm::vec3 scale) { transform->SetLocalScale(scale); }, glm::vec3(1.0f), 0.25f)
+                       [transform](glm::vec3 scale) { transform->SetLocalScale(scale); }, glm::vec3(1.0f),
+                       0.25f)
         .Delayed(0.1f)
         .Targeting(transform);
 }
@@ -283,8 +294,8 @@ void CompetitionManager::SetUpOpponents() {
             trailId = std::max(t, 1);
         const TrailData* trailData = db.FindTrailData(trailId);
         if (!trailData)
-            throw Platform::Error("The trail table has no trail " + std::to_string(trailId) + " for opponent " +
-                                  std::to_string(i));
+            throw Platform::Error("The trail table has no trail " + std::to_string(trailId) +
+                                  " for opponent " + std::to_string(i));
         Trail* trail = db.InstantiateTrail(trailId);
         const float basis = trailData->Speed * random.Range(low, high);
 
@@ -401,7 +412,8 @@ void CompetitionManager::SpawnSpeedItem(glm::vec3 position, float delay) {
     }
     m_SpeedItems.push_back(item);
     const float u = Platform::Engine::Current().GetRandom().Value();
-    item->Show(u >= BlueChance ? SpeedItem::ItemType::Blue : SpeedItem::ItemType::Yellow, ItemGrowSeconds, delay);
+    item->Show(u >= BlueChance ? SpeedItem::ItemType::Blue : SpeedItem::ItemType::Yellow, ItemGrowSeconds,
+               delay);
 }
 
 void CompetitionManager::CollectSpeedItem(CompetitionPlayer& player, SpeedItem& item) {
@@ -471,18 +483,18 @@ std::int32_t CompetitionManager::MiniMapScale(float greatestEstimate) {
 }
 
 void CompetitionManager::StartJump_Update() {
-    const glm::vec3 origin =
-        m_RoadGenerator ? m_RoadGenerator->GetTransform().Position() : glm::vec3(0.0f);
+    const glm::vec3 origin = m_RoadGenerator ? m_RoadGenerator->GetTransform().Position() : glm::vec3(0.0f);
     const CompetitionPlayer* player = m_Player.Get();
     const float playerZ = player ? player->GetTransform().Position().z : origin.z;
-    const std::int32_t slot = SaturatingInt32(std::floor((std::max(origin.z, playerZ) - origin.z) / MarkerSpacing));
+    const std::int32_t slot =
+        SaturatingInt32(std::floor((std::max(origin.z, playerZ) - origin.z) / MarkerSpacing));
     for (std::size_t k = 0; k < distanceTexts.size(); ++k) {
         DistanceText* marker = distanceTexts[k];
         const std::int32_t index = SaturatingInt32(static_cast<float>(slot) + static_cast<float>(k));
         marker->GetTransform().SetPosition(
             {origin.x, origin.y + MarkerLift, origin.z + (static_cast<float>(index) + 0.5f) * MarkerSpacing});
-        marker->SetDistance(SaturatingMul(index < std::numeric_limits<std::int32_t>::max() ? index + 1 : index,
-                                          MetresPerMarker));
+        marker->SetDistance(SaturatingMul(
+            index < std::numeric_limits<std::int32_t>::max() ? index + 1 : index, MetresPerMarker));
     }
     if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
         miniMap->UpdatePositions();
@@ -498,7 +510,8 @@ void CompetitionManager::GuardJumpStage() {
     std::array<CompetitionPlayer*, RacerCount> stuck{};
     std::size_t count = 0;
     for (CompetitionPlayer* racer : m_AllPlayers)
-        if (count < stuck.size() && (racer->CanFreeMove() || racer->State() == CompetitionPlayer::States::Rushing))
+        if (count < stuck.size() &&
+            (racer->CanFreeMove() || racer->State() == CompetitionPlayer::States::Rushing))
             stuck[count++] = racer;
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t a = 0; a < m_AIPlayers.size(); ++a)
@@ -573,6 +586,8 @@ Platform::Coroutine CompetitionManager::CompetitionEnd() {
         result->Reset();
         result->SetUpPlayers(m_AllPlayers);
     }
+    if (const CompetitionPlayer* player = m_Player.Get())
+        RaceHistory::Instance().RecordRanking(m_AllPlayers, player->Reward());
     m_Finished = true;
 
     co_await Platform::WaitForSeconds{ResultsDelay};
@@ -601,6 +616,7 @@ void CompetitionManager::OnCompetitionFinish() {
     m_RewardPaid = true;
     if (const CompetitionPlayer* player = m_Player.Get())
         Player::Instance().GetPlayerData().AddMoney(player->Reward());
+    RaceHistory::Instance().RecordClaim();
     GameMain::Instance().EndCompetition();
 }
 

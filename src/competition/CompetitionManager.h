@@ -146,6 +146,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Gives the distance markers back to their pool, which outlives the race scene.
+    void OnDestroy() override;
 
 private:
     void SetUpPlayer();

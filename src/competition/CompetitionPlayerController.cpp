@@ -31,11 +31,13 @@ void CompetitionPlayerController::Awake() {
         throw Platform::Error("CompetitionPlayerController on '" + object.Name() +
                               "' finds no CompetitionPlayer beside it");
     m_CompetitionPlayer = Platform::Ref<CompetitionPlayer>(racer);
-    m_CharacterController = Platform::Ref<Platform::CharacterMover>(object.GetComponent<Platform::CharacterMover>());
+    m_CharacterController =
+        Platform::Ref<Platform::CharacterMover>(object.GetComponent<Platform::CharacterMover>());
 }
 
 void CompetitionPlayerController::Start() {
-    CompetitionCameraManager::Instance().UpdateFollowOffset(CompetitionCameraManager::RaceStartFollowOffset, 0.0f);
+    CompetitionCameraManager::Instance().UpdateFollowOffset(CompetitionCameraManager::RaceStartFollowOffset,
+                                                            0.0f);
     if (CompetitionPlayer* racer = m_CompetitionPlayer.Get())
         racer->OnRushEvent().AddListener(
             [self = Platform::Ref<CompetitionPlayerController>(this)](CompetitionPlayer& player) {

@@ -8,12 +8,12 @@
 namespace MyGame {
 
 NamesConfig::NamesConfig()
-    : MaleNames{"Bernardo", "Forrest", "Victor",   "Jermaine", "Roderick", "Ellis",   "Micheal",
-                "Kirk",     "Nathaniel", "Franklin", "Florencio", "Evan",   "Jonas",   "Willis",
-                "Norman",   "Raphael", "Coleman",  "Emil",     "Bart",     "Fermin"},
-      FemaleNames{"Isabel", "Agnes",  "Christie", "Jenna",  "Melanie", "Denise",  "Summer",
-                  "Antoinette", "Melissa", "Angel", "Ella", "Alyson", "Hazel", "Sandra",
-                  "Kathy",  "Shirley", "Claire",  "Ursula", "Charity", "Pansy"} {}
+    : MaleNames{"Bernardo", "Forrest",   "Victor",   "Jermaine",  "Roderick", "Ellis", "Micheal",
+                "Kirk",     "Nathaniel", "Franklin", "Florencio", "Evan",     "Jonas", "Willis",
+                "Norman",   "Raphael",   "Coleman",  "Emil",      "Bart",     "Fermin"},
+      FemaleNames{"Isabel",     "Agnes",   "Christie", "Jenna",  "Melanie", "Denise", "Summer",
+                  "Antoinette", "Melissa", "Angel",    "Ella",   "Alyson",  "Hazel",  "Sandra",
+                  "Kathy",      "Shirley", "Claire",   "Ursula", "Charity", "Pansy"} {}
 
 std::vector<std::string> NamesConfig::GetNames(bool male, int count) const {
     const std::vector<std::string>& source = male ? MaleNames : FemaleNames;

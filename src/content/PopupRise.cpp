@@ -2,8 +2,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/ui/RectTransform.h"
 #include "platform/tween/TweenTargets.h"
+#include "platform/ui/RectTransform.h"
 
 namespace MyGame {
 

@@ -16,7 +16,8 @@ void SpeedItem::SetRenderer(Platform::MeshRenderer* renderer) {
     m_Renderer = Platform::Ref<Platform::MeshRenderer>(renderer);
 }
 
-void SpeedItem::SetMaterials(std::shared_ptr<Platform::Material> yellow, std::shared_ptr<Platform::Material> blue) {
+void SpeedItem::SetMaterials(std::shared_ptr<Platform::Material> yellow,
+                             std::shared_ptr<Platform::Material> blue) {
     m_Material1 = std::move(yellow);
     m_Material2 = std::move(blue);
 }
@@ -52,7 +53,8 @@ void SpeedItem::Update() {
         return;
     Platform::Transform& transform = GetTransform();
     const float degrees = SpinDegreesPerSecond * Platform::Engine::Current().DeltaTime();
-    transform.SetLocalRotation(transform.LocalRotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    transform.SetLocalRotation(transform.LocalRotation() *
+                               glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
 }
 
 void SpeedItem::OnTriggerEnter(Platform::Collider& other) {

@@ -26,8 +26,8 @@ void StartLine::ShowLine() {
         if (!tile)
             continue;
         tile->GetGameObject().SetActive(true);
-        const float delay = static_cast<float>(i / TilesPerRow) * StepDelay +
-                            static_cast<float>(i % TilesPerRow) * StepDelay;
+        const float delay =
+            static_cast<float>(i / TilesPerRow) * StepDelay + static_cast<float>(i % TilesPerRow) * StepDelay;
         tweens
             .To<float>([tile] { return tile->LocalPosition().y; },
                        [tile](float y) {
