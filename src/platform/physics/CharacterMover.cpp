@@ -1,6 +1,7 @@
 #include "platform/physics/CharacterMover.h"
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -11,8 +12,7 @@ CharacterMover::CharacterMover() {
 }
 
 CharacterMover::MoveResult CharacterMover::Move(glm::vec3 displacement) {
-    GetTransform().SetPosition(GetTransform().Position() + displacement);
-    return {displacement, false};
+    return GetGameObject().GetEngine().Physics().MoveBody(*this, displacement);
 }
 
 } // namespace Platform

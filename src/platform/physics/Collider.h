@@ -47,7 +47,8 @@ public:
     void SetCapsule(glm::vec3 center, float radius, float height);
 
     bool IsTrigger() const { return m_IsTrigger; }
-    void SetTrigger(bool trigger) { m_IsTrigger = trigger; }
+    // A body cannot be a trigger.
+    void SetTrigger(bool trigger);
 
     // The collider of a character mover: the body that enters trigger volumes.
     bool IsBody() const { return m_Mover != nullptr; }
@@ -83,7 +84,8 @@ private:
     PhysicsWorld* m_World = nullptr;
     // Place in the world's registration list, kept by the world.
     std::size_t m_Slot = 0;
-    // Set by the world while it refreshes a step.
+    std::size_t m_BodySlot = 0;
+    // The shape and activity as the world's last refresh found them.
     ColliderShape m_Shape;
     bool m_Live = false;
 };

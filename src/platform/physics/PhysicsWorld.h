@@ -9,6 +9,7 @@
 #include "platform/physics/Bounds.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/ShapeGeometry.h"
 
 namespace Platform {
 
@@ -85,15 +86,18 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     CharacterMover::MoveResult MoveBody(CharacterMover& body, glm::vec3 displacement);
-    BodyState& StateOf(const Collider& body);
-    void Deliver(const Event& event);
+    void Compact();
+    void Deliver(std::size_t event);
+    void DeliverSide(std::size_t event, bool toTrigger);
+    void RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
 
     // Registration order, with empty slots where colliders went; compacted between steps.
     std::vector<Collider*> m_Colliders;
     std::vector<Collider*> m_Bodies;
     std::vector<BodyState> m_BodyStates;
     std::vector<Event> m_Events;
-    std::vector<ColliderShape> m_Scratch;
+    std::vector<Event> m_Exits;
+    std::vector<ShapeGeometry::Core> m_Solids;
     std::size_t m_Count = 0;
     bool m_HasHoles = false;
     bool m_Stepping = false;
