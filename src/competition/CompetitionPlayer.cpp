@@ -137,6 +137,19 @@ void CompetitionPlayer::Update() {
     fsm.Update();
 }
 
+void CompetitionPlayer::OnDestroy() {
+    ReturnSpeedLine();
+}
+
+void CompetitionPlayer::ReturnSpeedLine() {
+    Platform::GameObject* line = m_SpeedLine.Get();
+    m_SpeedLine.Reset();
+    if (!line || !PoolManager::HasInstance())
+        return;
+    line->GetTransform().SetParent(&PoolManager::Instance().GetTransform(), true);
+    PoolManager::ReleaseObject(*line);
+}
+
 void CompetitionPlayer::OnTriggerEnter(Platform::Collider& other) {
     OnAreaEntered(other.Tag());
 }
@@ -218,10 +231,7 @@ void CompetitionPlayer::Flying_Update() {
 void CompetitionPlayer::End_Enter() {
     SetTrailVisible(false);
     SetIsRunning(false);
-    if (Platform::GameObject* line = m_SpeedLine.Get()) {
-        PoolManager::ReleaseObject(*line);
-        m_SpeedLine.Reset();
-    }
+    ReturnSpeedLine();
     Platform::Transform* transform = &GetTransform();
     Platform::Ref<Character> character = m_Character;
     Platform::TweenEngine::Instance()

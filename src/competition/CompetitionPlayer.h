@@ -128,8 +128,12 @@ protected:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Platform::Collider& other) override;
+    void OnDestroy() override;
 
 private:
+    // The speed line goes back under the pool, so it outlives this racer.
+    void ReturnSpeedLine();
+
     float m_CompetitionBaseSpeed = 4.0f;
     float m_CompetitionRushSpeed = 6.0f;
     float m_CompetitionBaseFlySpeed = 8.0f;
