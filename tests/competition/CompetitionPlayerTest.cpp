@@ -18,7 +18,9 @@ constexpr float Frame = 1.0f / 60.0f;
 
 // A racer alone in a bare engine, past its first frame, standing at the origin.
 struct LoneRacer {
-    LoneRacer() : racer(engine.CreateObject("Racer").AddComponent<CompetitionPlayer>()) { engine.Step(Frame); }
+    LoneRacer() : racer(engine.CreateObject("Racer").AddComponent<CompetitionPlayer>()) {
+        engine.Step(Frame);
+    }
     Platform::Engine engine;
     CompetitionPlayer& racer;
 };
