@@ -145,10 +145,8 @@ void CompetitionPlayer::OnDestroy() {
 void CompetitionPlayer::ReturnSpeedLine() {
     Platform::GameObject* line = m_SpeedLine.Get();
     m_SpeedLine.Reset();
-    if (!line || !PoolManager::HasInstance())
-        return;
-    line->GetTransform().SetParent(&PoolManager::Instance().GetTransform(), true);
-    PoolManager::ReleaseObject(*line);
+    if (line && PoolManager::HasInstance())
+        PoolManager::ReleaseObject(*line);
 }
 
 void CompetitionPlayer::OnTriggerEnter(Platform::Collider& other) {
@@ -190,11 +188,9 @@ void CompetitionPlayer::Flying_Enter() {
     endFlyTime = startFlyTime + flyDuration;
     maxJumpDownSpeed = std::min(maxJumpDownSpeed, fly);
     if (m_IsPlayer && PoolManager::PoolExist("SpeedLine")) {
-        Platform::GameObject& line = PoolManager::SpawnObject("SpeedLine");
-        Platform::Transform& transform = line.GetTransform();
-        transform.SetParent(&GetTransform(), false);
-        transform.SetLocalPosition(SpeedLineLocalPosition);
-        transform.SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+        Platform::GameObject& line =
+            PoolManager::SpawnObject("SpeedLine", GetTransform().TransformPoint(SpeedLineLocalPosition),
+                                     glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
         m_SpeedLine = Platform::Ref<Platform::GameObject>(&line);
     }
     m_OnJumpEvent.Invoke(*this);
@@ -219,6 +215,9 @@ void CompetitionPlayer::Flying_Update() {
     const float arc = 2.0f * t - 1.0f;
     const float y = startFlyPos.y * (1.0f - std::clamp(t, 0.0f, 1.0f)) + (1.0f - arc * arc) * flyHeight;
     transform.SetPosition({position.x, y, position.z + speed * engine.DeltaTime()});
+    // The speed line keeps its place behind the racer without joining it, so it stays the pool's.
+    if (Platform::GameObject* line = m_SpeedLine.Get())
+        line->GetTransform().SetPosition(transform.TransformPoint(SpeedLineLocalPosition));
     if (now >= endFlyTime - LandingAnimationLead && !jumpDown) {
         jumpDown = true;
         if (Character* character = m_Character.Get())

@@ -350,4 +350,24 @@ TEST(CompetitionManagerTest, CollectionStageFramesAllocateNothing) {
     EXPECT_EQ(counter.Count(), 0u);
 }
 
+TEST(CompetitionManagerTest, JumpStageFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    RaceRig race;
+    race.StepUntil(States::StartJump, 30.0);
+    race.rig.StepFrames(30);
+    // The player's racer rushes, flies and lands, the markers keeping ahead of it; the opponents are
+    // held back so that the race's end (podium cameras, results) stays out of the measured frames.
+    for (CompetitionAI* ai : race.Race().AIPlayers())
+        ai->OnPlayerStartRush(*ai->Racer());
+    race.You().OnAreaEntered("RushArea");
+    race.rig.StepFrames(2);
+    Testing::AllocationCounter counter;
+    counter.Start();
+    for (int i = 0; i < 600 && race.Race().State() == States::StartJump; ++i)
+        race.Step();
+    counter.Stop();
+    EXPECT_FALSE(race.You().CanMove()) << "the player has flown and landed in the measured frames";
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
 } // namespace
