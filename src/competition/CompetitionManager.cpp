@@ -288,9 +288,6 @@ void CompetitionManager::SetUpOpponents() {
             trailId = std::min(n - 1, t + random.Range(1, 3));
             high = 1.25f;
         }
-        // A table of one trail has no N - 1; the opponent then races with the player's trail.
-        if (trailId < 1)
-            trailId = std::max(t, 1);
         const TrailData* trailData = db.FindTrailData(trailId);
         if (!trailData)
             throw Platform::Error("The trail table has no trail " + std::to_string(trailId) +
