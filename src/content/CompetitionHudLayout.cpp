@@ -169,7 +169,7 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     rect.SetPivot(vec2(0.5f));
     rect.SetAnchoredPosition(vec2(0.0f));
     rect.SetSizeDelta({64.0f, 64.0f});
-    Fill(Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), k_White, 32.0f);
+    Fill(Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), k_Outline, 32.0f);
     Image& avatar = Fill(Centered(engine, "Avatar", rect, vec2(0.0f), vec2(56.0f)), k_White, 28.0f);
     Text& name = Label(Centered(engine, "NameText", rect, {0.0f, 52.0f}, {160.0f, 36.0f}), "", 28.0f, k_Gold);
     Text& rank = Label(Centered(engine, "RankText", rect, {0.0f, -54.0f}, {120.0f, 40.0f}), "", 32.0f);
@@ -298,7 +298,7 @@ UIRankItem& BuildRankRow(Platform::Engine& engine, Transform& list, int position
     Text& num = Label(Element(engine, "NumText", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {40.0f, 2.0f},
                               {60.0f, 60.0f}),
                       std::to_string(rank), 44.0f);
-    Text& th = Label(Element(engine, "ThText", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {66.0f, 10.0f},
+    Text& th = Label(Element(engine, "ThText", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {56.0f, 10.0f},
                              {40.0f, 30.0f}),
                      "th", 24.0f, k_White, Text::Alignment::MiddleLeft);
     Fill(Element(engine, "Rim", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {142.0f, 0.0f}, vec2(64.0f)),
