@@ -352,8 +352,10 @@ UICompetitionReward& BuildReward(Platform::Engine& engine, Transform& screen, fl
 
 Platform::CanvasGroup& BuildClaim(Platform::Engine& engine, Transform& screen, float x,
                                   UICompetitionResult& result) {
-    RectTransform& group = Element(engine, "ClaimGroup", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                   {x, k_ClaimBottom}, {320.0f, 112.0f});
+    // Pivoted at its centre: the claimed pop-ups set off from there.
+    constexpr vec2 Size{320.0f, 112.0f};
+    RectTransform& group = Element(engine, "ClaimGroup", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, vec2(0.5f),
+                                   {x, k_ClaimBottom + Size.y * 0.5f}, Size);
     Platform::CanvasGroup& canvasGroup = group.GetGameObject().AddComponent<Platform::CanvasGroup>();
     RectTransform& button = Stretched(engine, "ClaimButton", group);
     Fill(button, k_Green, 40.0f, true);
