@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/ui/Canvas.h"
 #include "platform/io/SaveStore.h"
+#include "platform/ui/Canvas.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"

@@ -6,15 +6,15 @@
 
 #include "app/AvatarPortraits.h"
 #include "app/Session.h"
-#include "platform/ui/Canvas.h"
 #include "platform/base/Debug.h"
-#include "platform/world/GameObject.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UIInput.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIInput.h"
+#include "platform/world/GameObject.h"
 
 namespace {
 

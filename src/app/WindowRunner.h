@@ -10,8 +10,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/input/InputEvent.h"
 #include "platform/frame/SceneRenderer.h"
+#include "platform/input/InputEvent.h"
 
 class Session;
 

@@ -113,8 +113,19 @@ public:
     std::int32_t JumpCompleteCount() const { return jumpCompleteCount; }
     // The race has been ranked and the results prepared.
     bool Finished() const { return m_Finished; }
+    // The results are on screen (2 s after the ranking) and a first place has been recorded.
+    bool ResultsShown() const { return m_ResultsShown; }
     // The reward has been paid and the competition ended.
     bool RewardPaid() const { return m_RewardPaid; }
+
+    // The race's figures, shared with tests.
+    // Chance that no strong opponent takes part, after this many wins with the selected trail.
+    static float StrongGroupAbsence(std::int32_t wins);
+    // The mini-map's far end: the greatest estimate rounded up to whole 100 m, inside the 32-bit range.
+    static std::int32_t MiniMapScale(float greatestEstimate);
+    // Sorts by distance, greatest first, keeping the list's order between equal distances, and sets
+    // each racer's rank to its place.
+    static void RankByDistance(std::vector<CompetitionPlayer*>& players);
 
     // --- events
     void CollectSpeedItem(CompetitionPlayer& player, SpeedItem& item);
@@ -135,6 +146,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Gives the distance markers back to their pool, which outlives the race scene.
+    void OnDestroy() override;
 
 private:
     void SetUpPlayer();
@@ -176,6 +189,7 @@ private:
     float startJumpTime = 0.0f;
     std::vector<DistanceText*> distanceTexts;
     bool m_Finished = false;
+    bool m_ResultsShown = false;
     bool m_RewardPaid = false;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderTexture.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
@@ -57,7 +58,7 @@ std::int64_t CompetitionPlayer::RewardFor(std::int32_t rank, std::int64_t income
 std::int64_t CompetitionPlayer::Reward() const {
     const Character* character = m_Character.Get();
     const Trail* trail = character ? character->GetTrail() : nullptr;
-    const TrailData* data = trail ? trail->GetTrailData() : nullptr;
+    const TrailData* data = trail && trail->GetTrailData() ? trail->GetTrailData() : m_TrailData;
     return RewardFor(m_CompetitionRank, data ? data->Income : 0);
 }
 
@@ -103,9 +104,12 @@ void CompetitionPlayer::Victory(int num) {
 }
 
 void CompetitionPlayer::OnAreaEntered(const std::string& tag) {
-    if (tag == "RushArea")
+    // The race runs one way: a racer in flight or landed never rushes or takes off again, so its events
+    // (and the race's count of landings) come once.
+    const States state = State();
+    if (tag == "RushArea" && state == States::FreeMove)
         fsm.ChangeState(States::Rushing);
-    else if (tag == "JumpArea")
+    else if (tag == "JumpArea" && (state == States::FreeMove || state == States::Rushing))
         fsm.ChangeState(States::Flying);
 }
 
@@ -117,6 +121,8 @@ void CompetitionPlayer::ForceLand() {
 }
 
 void CompetitionPlayer::Awake() {
+    m_CharacterController =
+        Platform::Ref<Platform::CharacterMover>(GetGameObject().GetComponent<Platform::CharacterMover>());
     PLATFORM_BIND_STATE(fsm, this, CompetitionPlayer, FreeMove);
     PLATFORM_BIND_STATE(fsm, this, CompetitionPlayer, Rushing);
     PLATFORM_BIND_STATE(fsm, this, CompetitionPlayer, Flying);
@@ -129,6 +135,23 @@ void CompetitionPlayer::Start() {
 
 void CompetitionPlayer::Update() {
     fsm.Update();
+}
+
+void CompetitionPlayer::OnDestroy() {
+    ReturnSpeedLine();
+}
+
+void CompetitionPlayer::ReturnSpeedLine() {
+    Platform::GameObject* line = m_SpeedLine.Get();
+    m_SpeedLine.Reset();
+    if (!line || !PoolManager::HasInstance())
+        return;
+    line->GetTransform().SetParent(&PoolManager::Instance().GetTransform(), true);
+    PoolManager::ReleaseObject(*line);
+}
+
+void CompetitionPlayer::OnTriggerEnter(Platform::Collider& other) {
+    OnAreaEntered(other.Tag());
 }
 
 void CompetitionPlayer::Rushing_Enter() {
@@ -146,7 +169,11 @@ void CompetitionPlayer::Rushing_Update() {
     const float dt = Platform::Engine::Current().DeltaTime();
     transform.SetRotation(
         glm::slerp(transform.Rotation(), glm::quat(1, 0, 0, 0), std::min(dt * TurnRate, 1.0f)));
-    transform.SetPosition(transform.Position() + glm::vec3(0.0f, 0.0f, m_CompetitionRushSpeed * dt));
+    const glm::vec3 step(0.0f, 0.0f, m_CompetitionRushSpeed * dt);
+    if (Platform::CharacterMover* mover = m_CharacterController.Get())
+        mover->Move(step);
+    else
+        transform.SetPosition(transform.Position() + step);
 }
 
 void CompetitionPlayer::Flying_Enter() {
@@ -204,10 +231,7 @@ void CompetitionPlayer::Flying_Update() {
 void CompetitionPlayer::End_Enter() {
     SetTrailVisible(false);
     SetIsRunning(false);
-    if (Platform::GameObject* line = m_SpeedLine.Get()) {
-        PoolManager::ReleaseObject(*line);
-        m_SpeedLine.Reset();
-    }
+    ReturnSpeedLine();
     Platform::Transform* transform = &GetTransform();
     Platform::Ref<Character> character = m_Character;
     Platform::TweenEngine::Instance()

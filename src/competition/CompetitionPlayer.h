@@ -14,6 +14,8 @@
 
 namespace Platform {
 class Camera;
+class CharacterMover;
+class Collider;
 class GameObject;
 class RenderTexture;
 } // namespace Platform
@@ -22,6 +24,7 @@ namespace MyGame {
 
 class Character;
 class CompetitionPlayer;
+class TrailData;
 
 // Listeners of a racer's event, called with the racer in the order they were added.
 class CompetitionPlayerEvent {
@@ -64,6 +67,8 @@ public:
     bool IsPlayer() const { return m_IsPlayer; }
     void SetIsPlayer(bool isPlayer) { m_IsPlayer = isPlayer; }
     Character* GetCharacter() const { return m_Character.Get(); }
+    // The table row of the racer's trail, for a racer whose trail template could not be made.
+    void SetTrailData(const TrailData* data) { m_TrailData = data; }
     float Energy() const { return m_Energy; }
     void SetEnergy(float energy) { m_Energy = energy; }
     std::int32_t CompetitionRank() const { return m_CompetitionRank; }
@@ -122,14 +127,21 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnTriggerEnter(Platform::Collider& other) override;
+    void OnDestroy() override;
 
 private:
+    // The speed line goes back under the pool, so it outlives this racer.
+    void ReturnSpeedLine();
+
     float m_CompetitionBaseSpeed = 4.0f;
     float m_CompetitionRushSpeed = 6.0f;
     float m_CompetitionBaseFlySpeed = 8.0f;
     Platform::Ref<Character> m_Character;
+    const TrailData* m_TrailData = nullptr;
     Platform::Ref<Platform::Camera> m_Camera;
     Platform::Ref<Platform::GameObject> m_SpeedLine;
+    Platform::Ref<Platform::CharacterMover> m_CharacterController;
     CompetitionPlayerEvent m_OnRushEvent;
     CompetitionPlayerEvent m_OnJumpEvent;
     CompetitionPlayerEvent m_OnEndEvent;

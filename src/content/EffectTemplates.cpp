@@ -2,20 +2,37 @@
 
 #include <memory>
 
+#include "content/ColliderParts.h"
 #include "content/PixelCanvas.h"
 #include "content/PopupRise.h"
+#include "content/ShapeMeshes.h"
+#include "geometry/DistanceText.h"
+#include "geometry/SpeedItem.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Engine.h"
+#include "platform/world/LayerTable.h"
+#include "progress/Constant.h"
 #include "run/CommonEffect.h"
 #include "ui/main/UIAddMoney.h"
 
 namespace MyGame {
 
 namespace {
+
+std::shared_ptr<Platform::Material> GlowMaterial(const char* name, glm::vec4 color) {
+    auto material = std::make_shared<Platform::Material>();
+    material->name = name;
+    material->color = color;
+    material->emission = color * 0.35f;
+    return material;
+}
 
 void Burst(Platform::GameObject& object, Platform::ParticleSystem::Settings settings) {
     object.AddComponent<Platform::ParticleSystem>().Configure(std::move(settings));
@@ -123,13 +140,36 @@ const Platform::Prefab& EffectTemplates::AddMoneyUI() {
     return prefab;
 }
 
+// A small gem on the layer "SpeedItem" with a trigger volume that racers' bodies touch.
 const Platform::Prefab& EffectTemplates::SpeedItem() {
-    static const Platform::Prefab prefab("SpeedItem", [](Platform::Engine&, Platform::GameObject&) {});
+    static const Platform::Prefab prefab(
+        "SpeedItem", [](Platform::Engine& engine, Platform::GameObject& object) {
+            static const auto yellow = GlowMaterial("SpeedItemYellow", {1.0f, 0.83f, 0.15f, 1.0f});
+            static const auto blue = GlowMaterial("SpeedItemBlue", {0.25f, 0.6f, 1.0f, 1.0f});
+            static const auto gem = ShapeMeshes::Sphere(0.22f, 6, 4);
+            object.SetLayer(Platform::LayerTable::NameToLayer(Constant::Layer::SpeedItemLayerName));
+            ColliderParts::AddSphereTrigger(object, {0.0f, 0.3f, 0.0f}, 0.4f);
+            Platform::GameObject& body = engine.CreateObject("Gem", &object.GetTransform());
+            body.GetTransform().SetLocalPosition({0.0f, 0.3f, 0.0f});
+            body.AddComponent<Platform::MeshFilter>().SetMesh(gem);
+            Platform::MeshRenderer& renderer = body.AddComponent<Platform::MeshRenderer>();
+            renderer.SetMaterials({yellow});
+            MyGame::SpeedItem& item = object.AddComponent<MyGame::SpeedItem>();
+            item.SetRenderer(&renderer);
+            item.SetMaterials(yellow, blue);
+        });
     return prefab;
 }
 
+// A white bar across the track; its label says the distance it marks.
 const Platform::Prefab& EffectTemplates::DistanceText() {
-    static const Platform::Prefab prefab("DistanceText", [](Platform::Engine&, Platform::GameObject&) {});
+    static const Platform::Prefab prefab("DistanceText", [](Platform::Engine&, Platform::GameObject& object) {
+        static const auto white = GlowMaterial("DistanceMarker", {1.0f, 1.0f, 1.0f, 1.0f});
+        static const auto bar = ShapeMeshes::Box({14.0f, 0.02f, 0.3f});
+        object.AddComponent<Platform::MeshFilter>().SetMesh(bar);
+        object.AddComponent<Platform::MeshRenderer>().SetMaterials({white});
+        object.AddComponent<MyGame::DistanceText>();
+    });
     return prefab;
 }
 

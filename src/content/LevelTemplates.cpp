@@ -5,8 +5,8 @@
 
 #include "content/RoadTextures.h"
 #include "geometry/MapRoad.h"
-#include "platform/world/Engine.h"
 #include "platform/base/Path.h"
+#include "platform/world/Engine.h"
 #include "run/GameMap.h"
 
 namespace MyGame {

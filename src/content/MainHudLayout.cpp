@@ -10,15 +10,15 @@
 #include <glm/vec4.hpp>
 
 #include "content/PixelCanvas.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/graphics/Texture.h"
+#include "platform/input/OnScreenAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/input/OnScreenAction.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/graphics/Sprite.h"
 #include "platform/ui/Text.h"
-#include "platform/graphics/Texture.h"
 #include "ui/main/UIBackground.h"
 #include "ui/main/UIBagButton.h"
 #include "ui/main/UIBagPanel.h"

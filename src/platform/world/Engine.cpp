@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/base/Debug.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace Platform {
@@ -11,7 +13,10 @@ namespace {
 Engine* g_Current = nullptr;
 }
 
-Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
+Engine::Engine()
+    : m_Physics(std::make_unique<PhysicsWorld>()),
+      m_Navigation(std::make_unique<NavigationWorld>(*m_Physics)),
+      m_SceneManager(std::make_unique<SceneManager>(*this)) {
     if (g_Current)
         throw Error("Only one engine may run at a time");
     g_Current = this;
@@ -69,6 +74,8 @@ void Engine::Step(float deltaSeconds) {
     ResumeCoroutines();
     m_Timers.Update(m_Time);
     TweenEngine::Instance().Update(deltaSeconds);
+    m_Navigation->Step(deltaSeconds);
+    m_Physics->Step();
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
     for (std::size_t i = 0; i < count && i < m_Registry.size(); ++i) {

@@ -4,23 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Random.h"
 #include "platform/world/Coroutine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Prefab.h"
-#include "platform/base/Random.h"
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
 #include "platform/world/TimerService.h"
 
 namespace Platform {
 
+class NavigationWorld;
+class PhysicsWorld;
+
 // The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, the
 // timer service and the random generator. One engine is current at a time; the game reaches it through
 // Engine::Current() and the static helpers built on it (Time, Application). Tests make a fresh engine
 // each and drive it with Step at fixed time steps.
 //
-// Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens, frame
-// hooks, LateUpdate, then the end-of-frame point where destroyed objects and unloaded scenes go.
+// Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens,
+// navigation (agents move), physics (trigger events), frame hooks, LateUpdate, then the end-of-frame point
+// where destroyed objects and unloaded scenes go.
 class Engine {
 public:
     Engine();
@@ -86,6 +90,8 @@ public:
 
     // --- services
     TimerService& Timers() { return m_Timers; }
+    PhysicsWorld& Physics() { return *m_Physics; }
+    NavigationWorld& Navigation() { return *m_Navigation; }
     Random& GetRandom() { return m_Random; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
@@ -125,6 +131,9 @@ private:
     bool m_HasQuit = false;
     bool m_QuitRequested = false;
 
+    // The collision world and the walkable area outlive the scenes, whose colliders and agents leave them.
+    std::unique_ptr<PhysicsWorld> m_Physics;
+    std::unique_ptr<NavigationWorld> m_Navigation;
     std::unique_ptr<SceneManager> m_SceneManager;
     Scene* m_StartScene = nullptr;
     Scene* m_PersistentScene = nullptr;
