@@ -171,8 +171,11 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     rect.SetSizeDelta({64.0f, 64.0f});
     Fill(Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), k_Outline, 32.0f);
     Image& avatar = Fill(Centered(engine, "Avatar", rect, vec2(0.0f), vec2(56.0f)), k_White, 28.0f);
-    Text& name = Label(Centered(engine, "NameText", rect, {0.0f, 52.0f}, {160.0f, 36.0f}), "", 28.0f, k_Gold);
-    Text& rank = Label(Centered(engine, "RankText", rect, {0.0f, -54.0f}, {120.0f, 40.0f}), "", 32.0f);
+    Text& name = Label(Centered(engine, "NameText", rect, {0.0f, 50.0f}, {160.0f, 36.0f}), "", 28.0f, k_Gold);
+    // Beside the avatar rather than under it, clear of the distance widget that hangs over the racer.
+    Text& rank = Label(Element(engine, "RankText", rect, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f},
+                               {6.0f, 0.0f}, {90.0f, 40.0f}),
+                       "", 32.0f, k_White, Text::Alignment::MiddleLeft);
     root.AddComponent<UIPlayerPosition>().SetParts({&avatar, &name, &rank});
 }
 
@@ -201,7 +204,7 @@ UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) 
     // The area's width is the strip's length; the mini-map fills it, with its markers anchored at the
     // left end and the far-end distance just past the right end.
     RectTransform& area = Element(engine, "MiniMapArea", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
-                                  {-70.0f, -100.0f}, {400.0f, 16.0f});
+                                  {-70.0f, -84.0f}, {400.0f, 16.0f});
     RectTransform& map = Stretched(engine, "MiniMap", area);
     Fill(map, k_Strip, 8.0f);
     Fill(Element(engine, "Start", map, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(0.5f), vec2(0.0f), vec2(28.0f)),
