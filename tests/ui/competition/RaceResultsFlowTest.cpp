@@ -10,6 +10,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "run/Player.h"
 #include "services/Utils.h"
+#include "support/AllocationCounter.h"
 #include "support/TempDir.h"
 #include "ui/competition/UICompetitionResult.h"
 #include "ui/competition/UICompetitionReward.h"
@@ -70,6 +71,35 @@ TEST(RaceResultsFlowTest, TheRewardShownIsPaidOnlyAfterTheClaim) {
     EXPECT_EQ(Money(), before + reward);
     ASSERT_TRUE(game.RunUntil([] { return InState(GameMain::States::Main); }, 5.0));
     EXPECT_EQ(Money(), before + reward);
+}
+
+// The frames of the player's flight, with the mini-map, the markers' rank and the distance widget
+// refreshed every frame.
+TEST(RaceResultsFlowTest, SteadyFlightFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    Testing::TempDir data;
+    MainHudSession::WriteSave(data, {.trailLevel = 3, .selectedTrail = 3});
+    MainHudSession game(data);
+    ASSERT_TRUE(game.RunUntil([] { return InState(GameMain::States::Main); }, 5.0));
+    GameMain::Instance().StartCompetition();
+    ASSERT_TRUE(game.RunUntil([] { return InState(GameMain::States::Competition); }, 5.0));
+    const auto flying = [] {
+        if (glm::vec2 axes; RaceAutopilot::Steer(axes))
+            if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick"))
+                stick->SetAxes(axes);
+        const MyGame::CompetitionPlayer* racer =
+            CompetitionManager::HasInstance() ? CompetitionManager::Instance().GetPlayer() : nullptr;
+        return racer && racer->IsFlying();
+    };
+    ASSERT_TRUE(game.RunUntil(flying, 120.0));
+    game.Run(0.3);
+    ASSERT_TRUE(CompetitionManager::Instance().GetPlayer()->IsFlying());
+    Testing::AllocationCounter counter;
+    counter.Start();
+    game.Run(1.0);
+    counter.Stop();
+    EXPECT_TRUE(CompetitionManager::Instance().GetPlayer()->IsFlying()); // a flight lasts 2 s at least
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 } // namespace
