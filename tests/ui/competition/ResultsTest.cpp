@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ TEST(ResultsTest, DistanceText) {
     };
     for (const Case c : {Case{0.0f, "0.00m"}, Case{160.0f, "160.00m"}, Case{1500.25f, "1500.25m"},
                          Case{9999.99f, "9999.99m"}, Case{10000.0f, "10Km"}, Case{12345.6f, "12.34Km"},
-                         Case{1.0e30f, "9000Qm"}}) {
+                         Case{1.0e30f, "9000Qm"}, Case{std::nanf(""), "0.00m"}}) {
         SCOPED_TRACE(c.metres);
         EXPECT_EQ(UIRankItem::DistanceText(c.metres), c.text);
     }
