@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "app/RaceAutopilot.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/io/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "progress/Constant.h"
@@ -80,8 +83,13 @@ void Soak::Act() {
         m_Session.Input().PointerUp(0, point);
         m_NextTapAt = now + 1.0 / m_Random.Range(3.0f, 8.0f);
     }
+    // In a race the player steers for the items and the track, and claims the reward when it shows.
+    if (glm::vec2 axes; RaceAutopilot::Steer(axes))
+        if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick"))
+            stick->SetAxes(axes);
     if (now < m_NextDecisionAt)
         return;
+    m_Session.ClickIfShown("ClaimButton");
     m_NextDecisionAt = now + m_Random.Range(0.5f, 3.0f);
     // A bag left open when the level ends lies over the level-complete screen: close it first.
     if (MyGame::UIMain::HasInstance() && MyGame::UIMain::Instance().LevelCompleteShown() &&

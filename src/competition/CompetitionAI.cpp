@@ -45,7 +45,7 @@ void CompetitionAI::CollectingUpdate() {
     if (!HasTarget()) {
         std::array<Platform::Collider*, SearchCapacity> found{};
         Platform::Engine& engine = Platform::Engine::Current();
-        const int mask = 1 << Constant::Layer::SpeedItemLayer();
+        const int mask = Platform::LayerTable::Mask(Constant::Layer::SpeedItemLayer());
         const std::size_t count =
             std::min(engine.Physics().OverlapBox(racer->GetTransform().Position(),
                                                  glm::vec3(SearchHalfExtent), found, mask),

@@ -263,10 +263,9 @@ void CompetitionManager::SetUpOpponents() {
     const std::int32_t n = db.TrailsCount();
 
     const std::int32_t wins = m_CompetitionStoredData ? m_CompetitionStoredData->GetWinTimes(t) : 0;
-    const float p = StrongGroupAbsence(wins);
-    const float u = random.Value();
-    const int weak = random.Range(1, 3);
-    const int strong = u < p ? 0 : random.Range(1, 3);
+    const FieldGroups groups = DrawGroups(random, wins);
+    const int weak = groups.weak;
+    const int strong = groups.strong;
 
     const Platform::Ref<CompetitionManager> self(this);
     for (int i = 1; i <= OpponentCount; ++i) {
@@ -326,6 +325,16 @@ void CompetitionManager::SetUpOpponents() {
             },
             Platform::Ref<Platform::Object>(this));
     }
+}
+
+CompetitionManager::FieldGroups CompetitionManager::DrawGroups(Platform::Random& random, std::int32_t wins) {
+    const float p = StrongGroupAbsence(wins);
+    const float u = random.Value();
+    FieldGroups groups;
+    groups.weak = random.Range(1, 3);
+    groups.strong = u < p ? 0 : random.Range(1, 3);
+    groups.even = OpponentCount - groups.weak - groups.strong;
+    return groups;
 }
 
 float CompetitionManager::StrongGroupAbsence(std::int32_t wins) {

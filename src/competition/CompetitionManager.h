@@ -16,6 +16,7 @@ class Canvas;
 class Component;
 class GameObject;
 class Prefab;
+class Random;
 class RenderTexture;
 class Transform;
 } // namespace Platform
@@ -118,7 +119,16 @@ public:
     // The reward has been paid and the competition ended.
     bool RewardPaid() const { return m_RewardPaid; }
 
+    // How the seven opponents split into the weak, strong and even groups.
+    struct FieldGroups {
+        int weak = 0;
+        int strong = 0;
+        int even = 0;
+    };
+
     // The race's figures, shared with tests.
+    // The groups of a field: one uniform draw, then the weak count, then the strong count if any.
+    static FieldGroups DrawGroups(Platform::Random& random, std::int32_t wins);
     // Chance that no strong opponent takes part, after this many wins with the selected trail.
     static float StrongGroupAbsence(std::int32_t wins);
     // The mini-map's far end: the greatest estimate rounded up to whole 100 m, inside the 32-bit range.

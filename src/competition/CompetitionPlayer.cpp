@@ -12,6 +12,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "platform/world/LayerTable.h"
 #include "run/Character.h"
 #include "run/Trail.h"
 #include "services/PoolManager.h"
@@ -83,7 +84,7 @@ void CompetitionPlayer::SetUpRenderTexture(Platform::RenderTexture& renderTextur
     transform.SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     Platform::Camera& camera = object.AddComponent<Platform::Camera>();
     camera.fieldOfView = PodiumCameraFieldOfView;
-    camera.cullingMask = 1 << layer;
+    camera.cullingMask = Platform::LayerTable::Mask(layer);
     camera.targetTexture = &renderTexture;
     m_Camera = Platform::Ref<Platform::Camera>(&camera);
     if (Character* character = m_Character.Get())

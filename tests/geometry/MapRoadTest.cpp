@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/MapRoad.h"
-#include "platform/world/Engine.h"
 #include "platform/base/Error.h"
+#include "platform/world/Engine.h"
 #include "support/AllocationCounter.h"
 
 using MyGame::MapRoad;

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/base/Object.h"
 #include "platform/world/Component.h"
 
 namespace Platform {
@@ -89,7 +90,7 @@ private:
     bool m_Stopped = false;
 
     NavigationWorld* m_World = nullptr;
-    CharacterMover* m_Mover = nullptr;
+    Ref<CharacterMover> m_Mover;
     bool m_HasPath = false;
     glm::vec3 m_RequestedDestination{0.0f};
     glm::vec3 m_Destination{0.0f};

@@ -1,26 +1,516 @@
 #include "platform/navigation/NavigationGrid.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "platform/base/Error.h"
+#include "platform/physics/ShapeGeometry.h"
+
 namespace Platform {
 
-void NavigationGrid::Build(std::span<const FloorRect>, float, float) {}
-int NavigationGrid::AddObstacle(const ColliderShape&) {
-    return 0;
+namespace {
+
+constexpr int MaxCells = 4 * 1024 * 1024;
+constexpr float Diagonal = 1.41421356f;
+
+// Octile distance between cells: the length of the best eight-way path in open ground.
+float Octile(int dx, int dz) {
+    const float a = static_cast<float>(std::abs(dx));
+    const float b = static_cast<float>(std::abs(dz));
+    return std::max(a, b) + (Diagonal - 1.0f) * std::min(a, b);
 }
-void NavigationGrid::SetObstacleActive(int, bool) {}
-bool NavigationGrid::ObstacleActive(int) const {
+
+} // namespace
+
+void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, float clearance) {
+    if (!(cellSize > 0.0f) || !std::isfinite(cellSize))
+        throw Error("A walkable area needs a positive cell size, not " + std::to_string(cellSize));
+    if (!(clearance >= 0.0f) || !std::isfinite(clearance))
+        throw Error("A walkable area cannot keep a clearance of " + std::to_string(clearance));
+    if (floors.empty())
+        throw Error("A walkable area needs at least one floor rectangle");
+    glm::vec2 low{INFINITY};
+    glm::vec2 high{-INFINITY};
+    for (const FloorRect& floor : floors) {
+        if (!(floor.max.x > floor.min.x) || !(floor.max.y > floor.min.y) || !std::isfinite(floor.min.x) ||
+            !std::isfinite(floor.min.y) || !std::isfinite(floor.max.x) || !std::isfinite(floor.max.y))
+            throw Error("A floor rectangle from (" + std::to_string(floor.min.x) + ", " +
+                        std::to_string(floor.min.y) + ") to (" + std::to_string(floor.max.x) + ", " +
+                        std::to_string(floor.max.y) + ") is empty");
+        low = glm::min(low, floor.min);
+        high = glm::max(high, floor.max);
+    }
+    const double width = std::ceil((high.x - low.x) / cellSize);
+    const double depth = std::ceil((high.y - low.y) / cellSize);
+    if (width * depth > MaxCells)
+        throw Error("A walkable area of " + std::to_string(high.x - low.x) + " by " +
+                    std::to_string(high.y - low.y) + " units in cells of " + std::to_string(cellSize) +
+                    " would need more than " + std::to_string(MaxCells) + " cells");
+
+    m_CellSize = cellSize;
+    m_Clearance = clearance;
+    m_Origin = low;
+    m_Width = static_cast<int>(width);
+    m_Depth = static_cast<int>(depth);
+    m_Floors.assign(floors.begin(), floors.end());
+    m_Obstacles.clear();
+    ++m_Version;
+
+    const std::size_t cells = static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Depth);
+    // Cells whose centre stands on a floor, then eroded: a cell stays only if no centre off the floor
+    // (or beyond the grid) lies within the clearance.
+    std::vector<std::uint8_t> raw(cells, 0);
+    for (int z = 0; z < m_Depth; ++z)
+        for (int x = 0; x < m_Width; ++x) {
+            const glm::vec2 center = CellCenter(x, z);
+            for (const FloorRect& floor : m_Floors)
+                if (center.x >= floor.min.x && center.x <= floor.max.x && center.y >= floor.min.y &&
+                    center.y <= floor.max.y) {
+                    raw[static_cast<std::size_t>(CellIndex(x, z))] = 1;
+                    break;
+                }
+        }
+    m_OnFloor.assign(cells, 0);
+    const int reach = static_cast<int>(std::ceil(clearance / cellSize));
+    const float limit = clearance * clearance;
+    for (int z = 0; z < m_Depth; ++z)
+        for (int x = 0; x < m_Width; ++x) {
+            if (!raw[static_cast<std::size_t>(CellIndex(x, z))])
+                continue;
+            bool clear = true;
+            for (int dz = -reach; dz <= reach && clear; ++dz)
+                for (int dx = -reach; dx <= reach && clear; ++dx) {
+                    const float distanceSquared = (dx * dx + dz * dz) * cellSize * cellSize;
+                    if (distanceSquared >= limit && (dx != 0 || dz != 0))
+                        continue;
+                    const int nx = x + dx;
+                    const int nz = z + dz;
+                    const bool inside = nx >= 0 && nz >= 0 && nx < m_Width && nz < m_Depth;
+                    // The grid's edge is the floor's edge half a cell further out.
+                    if (!inside) {
+                        const glm::vec2 center = CellCenter(x, z);
+                        const float edge = std::min({center.x - m_Origin.x, center.y - m_Origin.y,
+                                                     m_Origin.x + m_Width * cellSize - center.x,
+                                                     m_Origin.y + m_Depth * cellSize - center.y});
+                        clear = edge >= clearance;
+                    } else if (!raw[static_cast<std::size_t>(CellIndex(nx, nz))]) {
+                        clear = false;
+                    }
+                }
+            m_OnFloor[static_cast<std::size_t>(CellIndex(x, z))] = clear ? 1 : 0;
+        }
+
+    m_Blockers.assign(cells, 0);
+    m_Region.assign(cells, -1);
+    m_Cost.assign(cells, 0.0f);
+    m_Parent.assign(cells, -1);
+    m_Visit.assign(cells, 0);
+    m_Closed.assign(cells, 0);
+    m_Open.clear();
+    m_Open.reserve(cells * 8 + 16);
+    m_CellPath.clear();
+    m_CellPath.reserve(cells);
+    m_Search = 0;
+    RebuildRegions();
+}
+
+int NavigationGrid::AddObstacle(const ColliderShape& shape) {
+    if (!IsBuilt())
+        throw Error("Obstacles go on a walkable area that has been built");
+    Obstacle obstacle;
+    obstacle.shape = shape;
+    obstacle.core = ShapeGeometry::CoreOf(shape);
+    const float margin = m_Clearance + m_CellSize;
+    obstacle.minX =
+        std::max(0, static_cast<int>(std::floor((shape.bounds.min.x - margin - m_Origin.x) / m_CellSize)));
+    obstacle.minZ =
+        std::max(0, static_cast<int>(std::floor((shape.bounds.min.z - margin - m_Origin.y) / m_CellSize)));
+    obstacle.maxX = std::min(
+        m_Width - 1, static_cast<int>(std::floor((shape.bounds.max.x + margin - m_Origin.x) / m_CellSize)));
+    obstacle.maxZ = std::min(
+        m_Depth - 1, static_cast<int>(std::floor((shape.bounds.max.z + margin - m_Origin.y) / m_CellSize)));
+    m_Obstacles.push_back(obstacle);
+    MarkObstacle(m_Obstacles.back(), 1);
+    ++m_Version;
+    RebuildRegions();
+    return static_cast<int>(m_Obstacles.size()) - 1;
+}
+
+void NavigationGrid::SetObstacleActive(int obstacle, bool active) {
+    if (obstacle < 0 || obstacle >= static_cast<int>(m_Obstacles.size()))
+        throw Error("No obstacle " + std::to_string(obstacle) + " on a walkable area with " +
+                    std::to_string(m_Obstacles.size()));
+    Obstacle& entry = m_Obstacles[static_cast<std::size_t>(obstacle)];
+    if (entry.active == active)
+        return;
+    entry.active = active;
+    MarkObstacle(entry, active ? 1 : -1);
+    ++m_Version;
+    RebuildRegions();
+}
+
+bool NavigationGrid::ObstacleActive(int obstacle) const {
+    return obstacle >= 0 && obstacle < static_cast<int>(m_Obstacles.size()) &&
+           m_Obstacles[static_cast<std::size_t>(obstacle)].active;
+}
+
+void NavigationGrid::MarkObstacle(const Obstacle& obstacle, int delta) {
+    const ShapeGeometry::Core& core = obstacle.core;
+    const float reach = m_Clearance + core.radius;
+    for (int z = obstacle.minZ; z <= obstacle.maxZ; ++z)
+        for (int x = obstacle.minX; x <= obstacle.maxX; ++x) {
+            const glm::vec2 local = ShapeGeometry::ToLocal(core, CellCenter(x, z));
+            if (ShapeGeometry::PointRectDistance(local, core.half) >= reach)
+                continue;
+            std::uint16_t& blockers = m_Blockers[static_cast<std::size_t>(CellIndex(x, z))];
+            blockers = static_cast<std::uint16_t>(blockers + delta);
+        }
+}
+
+bool NavigationGrid::CellOf(glm::vec2 point, int& x, int& z) const {
+    const float fx = (point.x - m_Origin.x) / m_CellSize;
+    const float fz = (point.y - m_Origin.y) / m_CellSize;
+    if (!(fx >= 0.0f) || !(fz >= 0.0f) || fx >= static_cast<float>(m_Width) ||
+        fz >= static_cast<float>(m_Depth))
+        return false;
+    x = std::min(static_cast<int>(fx), m_Width - 1);
+    z = std::min(static_cast<int>(fz), m_Depth - 1);
+    return true;
+}
+
+glm::vec2 NavigationGrid::CellCenter(int x, int z) const {
+    return m_Origin + glm::vec2((static_cast<float>(x) + 0.5f) * m_CellSize,
+                                (static_cast<float>(z) + 0.5f) * m_CellSize);
+}
+
+bool NavigationGrid::Walkable(int x, int z) const {
+    if (x < 0 || z < 0 || x >= m_Width || z >= m_Depth)
+        return false;
+    const std::size_t index = static_cast<std::size_t>(CellIndex(x, z));
+    return m_OnFloor[index] && m_Blockers[index] == 0;
+}
+
+bool NavigationGrid::OnFloor(int x, int z) const {
+    return x >= 0 && z >= 0 && x < m_Width && z < m_Depth &&
+           m_OnFloor[static_cast<std::size_t>(CellIndex(x, z))];
+}
+
+bool NavigationGrid::IsWalkable(glm::vec2 point) const {
+    int x = 0;
+    int z = 0;
+    return IsBuilt() && CellOf(point, x, z) && OnFloor(x, z) && ClearOfObstacles(point, point);
+}
+
+glm::vec2 NavigationGrid::Approach(glm::vec2 from, glm::vec2 toward) const {
+    // The furthest point toward `toward` that `from` reaches in a straight walkable line.
+    if (LineWalkable(from, toward))
+        return toward;
+    float low = 0.0f;
+    float high = 1.0f;
+    for (int i = 0; i < 12; ++i) {
+        const float middle = (low + high) * 0.5f;
+        if (LineWalkable(from, from + (toward - from) * middle))
+            low = middle;
+        else
+            high = middle;
+    }
+    return from + (toward - from) * low;
+}
+
+void NavigationGrid::RebuildRegions() {
+    std::fill(m_Region.begin(), m_Region.end(), -1);
+    int region = 0;
+    std::vector<int>& queue = m_CellPath;
+    for (int start = 0; start < m_Width * m_Depth; ++start) {
+        if (m_Region[static_cast<std::size_t>(start)] >= 0 || !Walkable(start % m_Width, start / m_Width))
+            continue;
+        queue.clear();
+        queue.push_back(start);
+        m_Region[static_cast<std::size_t>(start)] = region;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const int cell = queue[head];
+            const int x = cell % m_Width;
+            const int z = cell / m_Width;
+            for (int dz = -1; dz <= 1; ++dz)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dz == 0) || !Walkable(x + dx, z + dz))
+                        continue;
+                    if (dx != 0 && dz != 0 && (!Walkable(x + dx, z) || !Walkable(x, z + dz)))
+                        continue;
+                    const int next = CellIndex(x + dx, z + dz);
+                    if (m_Region[static_cast<std::size_t>(next)] >= 0)
+                        continue;
+                    m_Region[static_cast<std::size_t>(next)] = region;
+                    queue.push_back(next);
+                }
+        }
+        ++region;
+    }
+    queue.clear();
+}
+
+int NavigationGrid::NearestCell(glm::vec2 point, int region) const {
+    // Rings of cells around the point's cell (or the grid's nearest cell) until no nearer one can come.
+    const int cx =
+        std::clamp(static_cast<int>(std::floor((point.x - m_Origin.x) / m_CellSize)), 0, m_Width - 1);
+    const int cz =
+        std::clamp(static_cast<int>(std::floor((point.y - m_Origin.y) / m_CellSize)), 0, m_Depth - 1);
+    int best = -1;
+    float bestDistance = INFINITY;
+    const int maxRing = std::max(m_Width, m_Depth);
+    for (int ring = 0; ring <= maxRing; ++ring) {
+        if (best >= 0 && (static_cast<float>(ring) - 1.0f) * m_CellSize > std::sqrt(bestDistance))
+            break;
+        for (int z = cz - ring; z <= cz + ring; ++z) {
+            if (z < 0 || z >= m_Depth)
+                continue;
+            const bool edgeRow = z == cz - ring || z == cz + ring;
+            for (int x = cx - ring; x <= cx + ring; x += edgeRow ? 1 : 2 * ring) {
+                if (x >= 0 && x < m_Width && Walkable(x, z)) {
+                    const int cell = CellIndex(x, z);
+                    if (region < 0 || m_Region[static_cast<std::size_t>(cell)] == region) {
+                        const glm::vec2 offset = CellCenter(x, z) - point;
+                        const float distance = glm::dot(offset, offset);
+                        if (distance < bestDistance) {
+                            bestDistance = distance;
+                            best = cell;
+                        }
+                    }
+                }
+                if (ring == 0)
+                    break;
+            }
+        }
+    }
+    return best;
+}
+
+bool NavigationGrid::NearestWalkable(glm::vec2 point, glm::vec2& nearest) const {
+    if (!IsBuilt())
+        return false;
+    if (IsWalkable(point)) {
+        nearest = point;
+        return true;
+    }
+    const int cell = NearestCell(point, -1);
+    if (cell < 0)
+        return false;
+    nearest = Approach(CellCenter(cell % m_Width, cell / m_Width), point);
+    return true;
+}
+
+bool NavigationGrid::FloorLine(glm::vec2 from, glm::vec2 to) const {
+    // Every cell the segment passes through, corners included, must be floor.
+    const glm::vec2 a = (from - m_Origin) / m_CellSize;
+    const glm::vec2 b = (to - m_Origin) / m_CellSize;
+    int x = static_cast<int>(std::floor(a.x));
+    int z = static_cast<int>(std::floor(a.y));
+    const int endX = static_cast<int>(std::floor(b.x));
+    const int endZ = static_cast<int>(std::floor(b.y));
+    if (!OnFloor(x, z) || !OnFloor(endX, endZ))
+        return false;
+    const glm::vec2 d = b - a;
+    const int stepX = d.x > 0 ? 1 : -1;
+    const int stepZ = d.y > 0 ? 1 : -1;
+    const float deltaX = d.x != 0.0f ? std::abs(1.0f / d.x) : INFINITY;
+    const float deltaZ = d.y != 0.0f ? std::abs(1.0f / d.y) : INFINITY;
+    float nextX = d.x != 0.0f ? (d.x > 0 ? (std::floor(a.x) + 1.0f - a.x) : (a.x - std::floor(a.x))) * deltaX
+                              : INFINITY;
+    float nextZ = d.y != 0.0f ? (d.y > 0 ? (std::floor(a.y) + 1.0f - a.y) : (a.y - std::floor(a.y))) * deltaZ
+                              : INFINITY;
+    const int steps = std::abs(endX - x) + std::abs(endZ - z);
+    for (int i = 0; i < steps; ++i) {
+        if (std::abs(nextX - nextZ) < 1e-6f) {
+            // Through a corner: both cells beside it count.
+            if (!OnFloor(x + stepX, z) || !OnFloor(x, z + stepZ))
+                return false;
+            x += stepX;
+            z += stepZ;
+            nextX += deltaX;
+            nextZ += deltaZ;
+            ++i;
+        } else if (nextX < nextZ) {
+            x += stepX;
+            nextX += deltaX;
+        } else {
+            z += stepZ;
+            nextZ += deltaZ;
+        }
+        if (!OnFloor(x, z))
+            return false;
+    }
+    return true;
+}
+
+bool NavigationGrid::ClearOfObstacles(glm::vec2 from, glm::vec2 to) const {
+    const glm::vec2 low = glm::min(from, to) - glm::vec2(m_Clearance);
+    const glm::vec2 high = glm::max(from, to) + glm::vec2(m_Clearance);
+    for (const Obstacle& obstacle : m_Obstacles) {
+        if (!obstacle.active)
+            continue;
+        const Bounds& bounds = obstacle.shape.bounds;
+        if (bounds.max.x < low.x || bounds.min.x > high.x || bounds.max.z < low.y || bounds.min.z > high.y)
+            continue;
+        const ShapeGeometry::Core& core = obstacle.core;
+        const float distance = ShapeGeometry::SegmentRectDistance(
+            ShapeGeometry::ToLocal(core, from), ShapeGeometry::ToLocal(core, to), core.half);
+        if (distance < m_Clearance + core.radius - 1e-4f)
+            return false;
+    }
+    return true;
+}
+
+bool NavigationGrid::LineWalkable(glm::vec2 from, glm::vec2 to) const {
+    return IsBuilt() && FloorLine(from, to) && ClearOfObstacles(from, to);
+}
+
+bool NavigationGrid::SearchCells(int start, int goal) {
+    // A* over the cells, eight ways without cutting corners; ties go to the cell found first, so the
+    // same question always gets the same path.
+    ++m_Search;
+    m_Open.clear();
+    const int goalX = goal % m_Width;
+    const int goalZ = goal / m_Width;
+    const auto heuristic = [&](int cell) { return Octile(cell % m_Width - goalX, cell / m_Width - goalZ); };
+    const auto order = [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
+        return a.first > b.first || (a.first == b.first && a.second > b.second);
+    };
+    const auto visit = [&](int cell) -> bool {
+        const std::size_t index = static_cast<std::size_t>(cell);
+        if (m_Visit[index] != m_Search) {
+            m_Visit[index] = m_Search;
+            m_Cost[index] = INFINITY;
+            m_Closed[index] = 0;
+            m_Parent[index] = -1;
+        }
+        return true;
+    };
+    visit(start);
+    m_Cost[static_cast<std::size_t>(start)] = 0.0f;
+    m_Open.push_back({heuristic(start), start});
+    while (!m_Open.empty()) {
+        std::pop_heap(m_Open.begin(), m_Open.end(), order);
+        const int cell = m_Open.back().second;
+        m_Open.pop_back();
+        const std::size_t index = static_cast<std::size_t>(cell);
+        if (m_Closed[index])
+            continue;
+        m_Closed[index] = 1;
+        if (cell == goal)
+            return true;
+        const int x = cell % m_Width;
+        const int z = cell / m_Width;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dz == 0) || !Walkable(x + dx, z + dz))
+                    continue;
+                const bool diagonal = dx != 0 && dz != 0;
+                if (diagonal && (!Walkable(x + dx, z) || !Walkable(x, z + dz)))
+                    continue;
+                const int next = CellIndex(x + dx, z + dz);
+                visit(next);
+                const std::size_t nextIndex = static_cast<std::size_t>(next);
+                if (m_Closed[nextIndex])
+                    continue;
+                const float cost = m_Cost[index] + (diagonal ? Diagonal : 1.0f);
+                if (cost >= m_Cost[nextIndex])
+                    continue;
+                m_Cost[nextIndex] = cost;
+                m_Parent[nextIndex] = cell;
+                m_Open.push_back({cost + heuristic(next), next});
+                std::push_heap(m_Open.begin(), m_Open.end(), order);
+            }
+    }
     return false;
 }
-bool NavigationGrid::IsWalkable(glm::vec2) const {
-    return false;
+
+void NavigationGrid::PullStraight(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& corners) const {
+    // From each corner, go on to the furthest cell of the path still in straight sight; then drop any
+    // corner that its neighbours can see past.
+    corners.clear();
+    corners.push_back(from);
+    glm::vec2 anchor = from;
+    const std::size_t count = m_CellPath.size();
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+        const int next = m_CellPath[i + 1];
+        const glm::vec2 ahead = i + 2 < count ? CellCenter(next % m_Width, next / m_Width) : to;
+        if (LineWalkable(anchor, ahead))
+            continue;
+        const int cell = m_CellPath[i];
+        anchor = CellCenter(cell % m_Width, cell / m_Width);
+        corners.push_back(anchor);
+    }
+    corners.push_back(to);
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        if (LineWalkable(corners[kept - 1], corners[i + 1]))
+            continue;
+        corners[kept++] = corners[i];
+    }
+    corners[kept++] = corners.back();
+    corners.resize(kept);
+
+    // Cell centres stand off the obstacles by up to a cell more than needed: pull each corner toward
+    // the straight line between its neighbours as far as the lines to them stay walkable.
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+            const glm::vec2 before = corners[i - 1];
+            const glm::vec2 after = corners[i + 1];
+            const glm::vec2 span = after - before;
+            const float lengthSquared = glm::dot(span, span);
+            if (lengthSquared <= 0.0f)
+                continue;
+            const float t = std::clamp(glm::dot(corners[i] - before, span) / lengthSquared, 0.0f, 1.0f);
+            const glm::vec2 target = before + span * t;
+            float low = 0.0f;
+            float high = 1.0f;
+            for (int step = 0; step < 10; ++step) {
+                const float middle = (low + high) * 0.5f;
+                const glm::vec2 moved = corners[i] + (target - corners[i]) * middle;
+                if (LineWalkable(before, moved) && LineWalkable(moved, after))
+                    low = middle;
+                else
+                    high = middle;
+            }
+            corners[i] += (target - corners[i]) * low;
+        }
 }
-bool NavigationGrid::LineWalkable(glm::vec2, glm::vec2) const {
-    return false;
-}
-bool NavigationGrid::NearestWalkable(glm::vec2, glm::vec2&) const {
-    return false;
-}
-bool NavigationGrid::FindPath(glm::vec2, glm::vec2, std::vector<glm::vec2>&) {
-    return false;
+
+bool NavigationGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& corners) {
+    corners.clear();
+    if (!IsBuilt())
+        return false;
+    int x = 0;
+    int z = 0;
+    int start = CellOf(from, x, z) && Walkable(x, z) ? CellIndex(x, z) : -1;
+    if (start < 0) {
+        start = NearestCell(from, -1);
+        if (start < 0)
+            return false;
+        from = Approach(CellCenter(start % m_Width, start / m_Width), from);
+    }
+    const int region = m_Region[static_cast<std::size_t>(start)];
+    int goal = CellOf(to, x, z) && Walkable(x, z) ? CellIndex(x, z) : -1;
+    if (goal < 0 || m_Region[static_cast<std::size_t>(goal)] != region || !IsWalkable(to)) {
+        goal = NearestCell(to, region);
+        to = Approach(CellCenter(goal % m_Width, goal / m_Width), to);
+    }
+    if (start == goal || LineWalkable(from, to)) {
+        corners.push_back(from);
+        corners.push_back(to);
+        return true;
+    }
+    if (!SearchCells(start, goal))
+        return false;
+    m_CellPath.clear();
+    for (int cell = goal; cell >= 0; cell = m_Parent[static_cast<std::size_t>(cell)])
+        m_CellPath.push_back(cell);
+    std::reverse(m_CellPath.begin(), m_CellPath.end());
+    PullStraight(from, to, corners);
+    return true;
 }
 
 } // namespace Platform

@@ -8,14 +8,17 @@
 #include <glm/vec2.hpp>
 
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/ShapeGeometry.h"
 
 namespace Platform {
 
-// The walkable area as a grid of square cells over the ground plane (points are (x, z)). A cell is
-// walkable when its centre lies on a floor rectangle, at least the clearance inside its edges, and at
-// least the clearance away from every active obstacle's footprint. Paths are searched over the cells
-// (eight neighbours, no corner cutting) and then pulled straight: a path keeps only the corners where
-// it must turn around an obstacle, so it runs in straight lines, not along cells.
+// The walkable area: the floor as a grid of square cells over the ground plane (points are (x, z)), and
+// the obstacles as exact footprints. A point is walkable when its cell's centre lies on a floor
+// rectangle at least the clearance inside its edges, and the point itself is at least the clearance away
+// from every active obstacle's footprint. Paths are searched over the cells (eight neighbours, no corner
+// cutting), then pulled straight and drawn in against the obstacles: a path keeps only the corners where
+// it must turn around an obstacle, each as near to it as the clearance allows, so it runs in straight
+// lines, not along cells.
 //
 // Everything is sized by Build; queries, obstacle switches and path searches allocate nothing beyond
 // the caller's output (whose capacity is kept).
@@ -53,6 +56,7 @@ public:
 private:
     struct Obstacle {
         ColliderShape shape;
+        ShapeGeometry::Core core;
         int minX = 0, minZ = 0, maxX = -1, maxZ = -1;
         bool active = true;
     };
@@ -61,6 +65,10 @@ private:
     bool CellOf(glm::vec2 point, int& x, int& z) const;
     glm::vec2 CellCenter(int x, int z) const;
     bool Walkable(int x, int z) const;
+    bool OnFloor(int x, int z) const;
+    bool FloorLine(glm::vec2 from, glm::vec2 to) const;
+    bool ClearOfObstacles(glm::vec2 from, glm::vec2 to) const;
+    glm::vec2 Approach(glm::vec2 from, glm::vec2 toward) const;
     void MarkObstacle(const Obstacle& obstacle, int delta);
     void RebuildRegions();
     int NearestCell(glm::vec2 point, int region) const;

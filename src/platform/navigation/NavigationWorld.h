@@ -75,13 +75,21 @@ private:
     void Unregister(NavigationAgent& agent);
     void RefreshObstacles();
     void StepAgent(NavigationAgent& agent, float deltaSeconds);
+    // Finds the agent's path to its requested destination from where it stands.
+    bool PlanPath(NavigationAgent& agent);
+    void Compact();
+    void KeepApart();
+    void Shift(NavigationAgent& agent, glm::vec2 offset);
 
     PhysicsWorld& m_Physics;
     Area m_Area;
     NavigationGrid m_Grid;
     std::vector<ObstacleLink> m_Obstacles;
+    // Registration order, with empty slots where agents went; compacted at the next step.
     std::vector<NavigationAgent*> m_Agents;
     std::vector<glm::vec2> m_Scratch;
+    std::vector<Collider*> m_SolidScratch;
+    bool m_HasHoles = false;
 };
 
 } // namespace Platform
