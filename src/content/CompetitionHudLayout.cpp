@@ -169,10 +169,13 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     rect.SetPivot(vec2(0.5f));
     rect.SetAnchoredPosition(vec2(0.0f));
     rect.SetSizeDelta({64.0f, 64.0f});
-    Fill(Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), k_White, 32.0f);
+    Fill(Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), k_Outline, 32.0f);
     Image& avatar = Fill(Centered(engine, "Avatar", rect, vec2(0.0f), vec2(56.0f)), k_White, 28.0f);
-    Text& name = Label(Centered(engine, "NameText", rect, {0.0f, 52.0f}, {160.0f, 36.0f}), "", 28.0f, k_Gold);
-    Text& rank = Label(Centered(engine, "RankText", rect, {0.0f, -54.0f}, {120.0f, 40.0f}), "", 32.0f);
+    Text& name = Label(Centered(engine, "NameText", rect, {0.0f, 50.0f}, {160.0f, 36.0f}), "", 28.0f, k_Gold);
+    // Beside the avatar rather than under it, clear of the distance widget that hangs over the racer.
+    Text& rank = Label(Element(engine, "RankText", rect, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f},
+                               {6.0f, 0.0f}, {90.0f, 40.0f}),
+                       "", 32.0f, k_White, Text::Alignment::MiddleLeft);
     root.AddComponent<UIPlayerPosition>().SetParts({&avatar, &name, &rank});
 }
 
@@ -201,7 +204,7 @@ UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) 
     // The area's width is the strip's length; the mini-map fills it, with its markers anchored at the
     // left end and the far-end distance just past the right end.
     RectTransform& area = Element(engine, "MiniMapArea", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
-                                  {-50.0f, -100.0f}, {480.0f, 16.0f});
+                                  {-70.0f, -84.0f}, {400.0f, 16.0f});
     RectTransform& map = Stretched(engine, "MiniMap", area);
     Fill(map, k_Strip, 8.0f);
     Fill(Element(engine, "Start", map, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(0.5f), vec2(0.0f), vec2(28.0f)),
@@ -221,18 +224,24 @@ UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) 
 
 // --- the results screen
 
+// Top to bottom: the money panel, then the podium and the rows below it (portrait) or beside it
+// (landscape); the reward panel and the claim button stand on the bottom edge under the podium.
 struct ResultArrangement {
-    vec2 podium;
-    vec2 rankList;
+    float podiumX;
+    float rankListX;
+    float rankListTop; // below the canvas's top edge
     float rowWidth;
-    vec2 reward;
-    vec2 claim; // from the bottom centre
 };
 
-constexpr ResultArrangement k_Landscape{
-    {-300.0f, 90.0f}, {300.0f, -20.0f}, 560.0f, {-300.0f, -160.0f}, {-300.0f, 28.0f}};
-constexpr ResultArrangement k_Portrait{
-    {0.0f, 360.0f}, {0.0f, -80.0f}, 640.0f, {0.0f, -380.0f}, {0.0f, 60.0f}};
+constexpr float k_BoardTop = 124.0f;
+constexpr vec2 k_PodiumSize{600.0f, 286.0f};
+constexpr vec2 k_PlaceSize{196.0f, 236.0f};
+constexpr float k_RankListHeight = 460.0f;
+constexpr float k_ClaimBottom = 28.0f;
+constexpr float k_RewardBottom = 152.0f;
+
+constexpr ResultArrangement k_Landscape{-300.0f, 300.0f, k_BoardTop, 560.0f};
+constexpr ResultArrangement k_Portrait{0.0f, 0.0f, k_BoardTop + k_PodiumSize.y + 24.0f, 640.0f};
 
 Text& BuildMoneyPanel(Platform::Engine& engine, Transform& screen) {
     RectTransform& panel = Element(engine, "MoneyPanel", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
@@ -248,20 +257,21 @@ Text& BuildMoneyPanel(Platform::Engine& engine, Transform& screen) {
     return money;
 }
 
-UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, vec2 position,
+UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, float x,
                                CompetitionHudLayout::Widgets& widgets) {
-    RectTransform& podium = Centered(engine, "Podium", screen, position, {600.0f, 300.0f});
+    RectTransform& podium = Element(engine, "Podium", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                    {x, -k_BoardTop}, k_PodiumSize);
     UICompetitionTop3& top3 = podium.GetGameObject().AddComponent<UICompetitionTop3>();
     // The winner stands in the middle and highest.
-    constexpr vec2 Places[3] = {{0.0f, 20.0f}, {-200.0f, -10.0f}, {200.0f, -30.0f}};
+    constexpr vec2 Places[3] = {{0.0f, 25.0f}, {-200.0f, -5.0f}, {200.0f, -25.0f}};
     for (int num = 1; num <= UICompetitionTop3::Places; ++num) {
         const std::size_t i = static_cast<std::size_t>(num - 1);
         const std::string suffix = std::to_string(num);
-        RectTransform& place = Centered(engine, "Place" + suffix, podium, Places[i], {200.0f, 260.0f});
-        RectTransform& frame = Centered(engine, "Frame", place, {0.0f, 40.0f}, vec2(184.0f));
+        RectTransform& place = Centered(engine, "Place" + suffix, podium, Places[i], k_PlaceSize);
+        RectTransform& frame = Centered(engine, "Frame", place, {0.0f, 36.0f}, vec2(164.0f));
         Fill(frame, k_PlaceColors[i], 20.0f);
         Platform::RawImage& picture =
-            Centered(engine, "PodiumImage" + suffix, frame, vec2(0.0f), vec2(170.0f))
+            Centered(engine, "PodiumImage" + suffix, frame, vec2(0.0f), vec2(150.0f))
                 .GetGameObject()
                 .AddComponent<Platform::RawImage>();
         auto texture = std::make_shared<Platform::RenderTexture>(CompetitionHudLayout::PodiumTextureSize,
@@ -273,8 +283,8 @@ UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, vec2
                                        {10.0f, -10.0f}, vec2(52.0f));
         Fill(badge, k_PlaceColors[i], 26.0f);
         Label(Stretched(engine, "Label", badge), suffix, 36.0f);
-        Text& name = Label(Centered(engine, "NameText", place, {0.0f, -78.0f}, {210.0f, 40.0f}), "", 32.0f);
-        Text& distance = Label(Centered(engine, "DistanceText", place, {0.0f, -112.0f}, {210.0f, 34.0f}), "",
+        Text& name = Label(Centered(engine, "NameText", place, {0.0f, -68.0f}, {196.0f, 40.0f}), "", 32.0f);
+        Text& distance = Label(Centered(engine, "DistanceText", place, {0.0f, -100.0f}, {196.0f, 34.0f}), "",
                                28.0f, k_Gold);
         top3.SetPlace(num, {&name, &distance, &picture});
     }
@@ -291,7 +301,7 @@ UIRankItem& BuildRankRow(Platform::Engine& engine, Transform& list, int position
     Text& num = Label(Element(engine, "NumText", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {40.0f, 2.0f},
                               {60.0f, 60.0f}),
                       std::to_string(rank), 44.0f);
-    Text& th = Label(Element(engine, "ThText", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {66.0f, 10.0f},
+    Text& th = Label(Element(engine, "ThText", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {56.0f, 10.0f},
                              {40.0f, 30.0f}),
                      "th", 24.0f, k_White, Text::Alignment::MiddleLeft);
     Fill(Element(engine, "Rim", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {142.0f, 0.0f}, vec2(64.0f)),
@@ -312,9 +322,10 @@ UIRankItem& BuildRankRow(Platform::Engine& engine, Transform& list, int position
     return item;
 }
 
-UIRankList& BuildRankList(Platform::Engine& engine, Transform& screen, vec2 position, float rowWidth) {
+UIRankList& BuildRankList(Platform::Engine& engine, Transform& screen, float x, float top, float rowWidth) {
     constexpr int Rows = 5; // ranks 4 to 8 of the eight racers
-    RectTransform& rect = Centered(engine, "RankList", screen, position, {rowWidth, 460.0f});
+    RectTransform& rect = Element(engine, "RankList", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                  {x, -top}, {rowWidth, k_RankListHeight});
     std::vector<UIRankItem*> items;
     for (int k = 0; k < Rows; ++k)
         items.push_back(&BuildRankRow(engine, rect, k, rowWidth));
@@ -323,8 +334,9 @@ UIRankList& BuildRankList(Platform::Engine& engine, Transform& screen, vec2 posi
     return list;
 }
 
-UICompetitionReward& BuildReward(Platform::Engine& engine, Transform& screen, vec2 position) {
-    RectTransform& panel = Centered(engine, "RewardPanel", screen, position, {380.0f, 84.0f});
+UICompetitionReward& BuildReward(Platform::Engine& engine, Transform& screen, float x) {
+    RectTransform& panel = Element(engine, "RewardPanel", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                   {x, k_RewardBottom}, {380.0f, 84.0f});
     Fill(panel, k_Dark, 42.0f);
     panel.GetGameObject().AddComponent<Platform::CanvasGroup>();
     Label(Element(engine, "Caption", panel, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f},
@@ -341,10 +353,12 @@ UICompetitionReward& BuildReward(Platform::Engine& engine, Transform& screen, ve
     return reward;
 }
 
-Platform::CanvasGroup& BuildClaim(Platform::Engine& engine, Transform& screen, vec2 position,
+Platform::CanvasGroup& BuildClaim(Platform::Engine& engine, Transform& screen, float x,
                                   UICompetitionResult& result) {
-    RectTransform& group = Element(engine, "ClaimGroup", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                   position, {320.0f, 112.0f});
+    // Pivoted at its centre: the claimed pop-ups set off from there.
+    constexpr vec2 Size{320.0f, 112.0f};
+    RectTransform& group = Element(engine, "ClaimGroup", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, vec2(0.5f),
+                                   {x, k_ClaimBottom + Size.y * 0.5f}, Size);
     Platform::CanvasGroup& canvasGroup = group.GetGameObject().AddComponent<Platform::CanvasGroup>();
     RectTransform& button = Stretched(engine, "ClaimButton", group);
     Fill(button, k_Green, 40.0f, true);
@@ -369,10 +383,10 @@ UICompetitionResult& BuildResult(Platform::Engine& engine, Transform& canvas,
 
     UICompetitionResult::Parts parts;
     parts.moneyText = &BuildMoneyPanel(engine, screen);
-    parts.competitionTop3 = &BuildPodium(engine, screen, at.podium, widgets);
-    parts.rankList = &BuildRankList(engine, screen, at.rankList, at.rowWidth);
-    parts.competitionReward = &BuildReward(engine, screen, at.reward);
-    parts.claimGroup = &BuildClaim(engine, screen, at.claim, result);
+    parts.competitionTop3 = &BuildPodium(engine, screen, at.podiumX, widgets);
+    parts.rankList = &BuildRankList(engine, screen, at.rankListX, at.rankListTop, at.rowWidth);
+    parts.competitionReward = &BuildReward(engine, screen, at.podiumX);
+    parts.claimGroup = &BuildClaim(engine, screen, at.podiumX, result);
     result.SetParts(parts);
     screen.GetGameObject().SetActive(false);
     return result;

@@ -26,6 +26,13 @@ void PopupRise::OnEnable() {
     TweenTargets::Scale(rect, 1.0f, PopSeconds).Eased(Platform::Ease::Type::OutBack);
     TweenTargets::AnchorMoveY(rect, FloatUnits, FloatSeconds).Eased(Platform::Ease::Type::OutSine);
     TweenTargets::Fade(*label, 0.0f, FadeSeconds).Delayed(FadeDelay).Eased(Platform::Ease::Type::InSine);
+    if (Platform::Image* icon = m_Icon.Get()) {
+        TweenTargets::StopAll(*icon);
+        glm::vec4 iconColor = icon->Color();
+        iconColor.a = 1.0f;
+        icon->SetColor(iconColor);
+        TweenTargets::Fade(*icon, 0.0f, FadeSeconds).Delayed(FadeDelay).Eased(Platform::Ease::Type::InSine);
+    }
 }
 
 } // namespace MyGame

@@ -134,8 +134,9 @@ void UIDrawList::EmitGraphics(const RectTransform& element, const glm::mat4& mat
         color.a *= alpha;
         if (color.a > 0.0f) {
             const ScreenPlacement placement = place(localRect);
+            // The outline fades with the text, so a label faded out leaves no outline behind.
             glm::vec4 outline = text->OutlineColor();
-            outline.a *= alpha;
+            outline.a *= color.a;
             UIDrawItem& item = m_Items.emplace_back();
             item.kind = UIDrawItem::Kind::Text;
             item.rect = placement.rect;

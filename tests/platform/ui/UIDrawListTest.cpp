@@ -136,6 +136,23 @@ TEST(UIDrawListTest, FillAmountShowsTheLeftPartOfImageAndSprite) {
     }
 }
 
+// A label faded out takes its outline with it.
+TEST(UIDrawListTest, AnOutlineFadesWithItsText) {
+    Testing::UITestScene scene;
+    Transform& root = scene.MakeCanvas().GetTransform();
+    RectTransform& rect = scene.MakeElement("Label", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 60});
+    Text& label = rect.GetGameObject().AddComponent<Text>();
+    label.SetText("3");
+    label.SetOutlineColor({0, 0, 0, 0.8f});
+    UIDrawList list;
+    for (const float alpha : {1.0f, 0.25f}) {
+        label.SetColor({1, 1, 1, alpha});
+        list.Build(scene.engine);
+        ASSERT_EQ(list.Items().size(), 1u);
+        EXPECT_FLOAT_EQ(list.Items()[0].outlineColor.a, 0.8f * alpha);
+    }
+}
+
 // A raw image draws its camera's target in its rectangle; without a target it draws nothing.
 TEST(UIDrawListTest, ARawImageDrawsItsRenderTexture) {
     Testing::UITestScene scene;

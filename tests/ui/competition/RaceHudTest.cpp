@@ -161,12 +161,12 @@ TEST(RaceHudTest, MiniMapPlacesMarkersAndRanksThePlayer) {
     MyGame::UICompetitionMiniMap& map = *scene.hud.miniMap;
     map.SetUpPlayers(scene.racers);
     map.GetGameObject().SetActive(true);
-    ASSERT_FLOAT_EQ(map.MaxX(), 480.0f);
+    ASSERT_FLOAT_EQ(map.MaxX(), 400.0f);
     map.SetMaxDistance(700);
     map.UpdatePositions();
     const float expected[] = {
-        480.0f * 300 / 700, 0.0f,  480.0f * 350 / 700, 960.0f, 480.0f * 300 / 700, 480.0f * 299 / 700,
-        480.0f * 301 / 700, 480.0f};
+        400.0f * 300 / 700, 0.0f,  400.0f * 350 / 700, 800.0f, 400.0f * 300 / 700, 400.0f * 299 / 700,
+        400.0f * 301 / 700, 400.0f};
     for (std::size_t i = 0; i < 8; ++i) {
         const Platform::RectTransform& rect = *map.PlayerPositions()[i]->GetTransform().AsRect();
         EXPECT_NEAR(rect.AnchoredPosition().x, expected[i], 1e-3f) << i;
