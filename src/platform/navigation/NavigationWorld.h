@@ -39,7 +39,9 @@ public:
         float agentRadius = 0.5f;
         // Solids whose vertical extent meets [height, height + agentHeight] are obstacles.
         float agentHeight = 2.0f;
-        float cellSize = 0.25f;
+        // The floor's grain and the search's: paths are drawn in against the obstacles exactly whatever
+        // the size, but a gap narrower than twice the radius plus a cell may be taken as closed.
+        float cellSize = 0.5f;
         int obstacleLayers = -1;
     };
 

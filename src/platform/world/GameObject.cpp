@@ -1,7 +1,7 @@
 #include "platform/world/GameObject.h"
 
-#include "platform/world/Engine.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
 
 namespace Platform {
 
@@ -15,8 +15,10 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
 }
 
 GameObject::~GameObject() {
-    for (Transform* child : m_Transform->m_Children)
+    for (Transform* child : m_Transform->m_Children) {
         child->m_Parent = nullptr;
+        ++child->m_ChangeCount;
+    }
     m_Transform->DetachFromParent();
 }
 
