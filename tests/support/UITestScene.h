@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Canvas.h"
-#include "platform/world/Engine.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Testing {
 
@@ -34,7 +34,8 @@ public:
     Platform::RectTransform& MakeElement(const std::string& name, Platform::Transform& parent,
                                          glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
                                          glm::vec2 sizeDelta, glm::vec2 pivot = glm::vec2(0.5f)) {
-        Platform::RectTransform& rect = *engine.CreateUIObject(name, &parent).GetTransform().AsRect();
+        Platform::RectTransform& rect =
+            *engine.CreateUIObject(name, &parent).GetTransform().As<Platform::RectTransform>();
         rect.SetAnchors(anchorMin, anchorMax);
         rect.SetPivot(pivot);
         rect.SetAnchoredPosition(position);

@@ -18,7 +18,6 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
-#include "platform/io/Png.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/render/GlShader.h"
 
@@ -1014,7 +1013,7 @@ Texture GlRenderer::ReadPixels(const RenderTexture* target) const {
 }
 
 void GlRenderer::Screenshot(const std::string& path) const {
-    Png::Write(path, ReadPixels(nullptr));
+    ReadPixels(nullptr).WritePng(path);
 }
 
 const GlRenderer::Stats& GlRenderer::LastFrameStats() const {

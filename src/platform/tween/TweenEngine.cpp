@@ -78,11 +78,6 @@ TweenEngine::TweenEngine(std::size_t capacity) : m_Targets(capacity) {
     m_Active.reserve(chunks * ChunkSize);
 }
 
-TweenEngine& TweenEngine::Instance() {
-    static TweenEngine engine;
-    return engine;
-}
-
 void TweenEngine::Update(float deltaSeconds) {
     if (!std::isfinite(deltaSeconds) || deltaSeconds < 0.0f)
         throw Error(fmt::format(

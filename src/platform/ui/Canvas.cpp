@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/world/Engine.h"
 #include "platform/base/Error.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
@@ -32,7 +32,8 @@ void Canvas::FindRootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
     out.erase(std::remove_if(out.begin(), out.end(),
                              [](const Canvas* canvas) {
                                  const Transform* parent = canvas->GetTransform().Parent();
-                                 const RectTransform* parentRect = parent ? parent->AsRect() : nullptr;
+                                 const RectTransform* parentRect =
+                                     parent ? parent->As<RectTransform>() : nullptr;
                                  return parentRect && parentRect->GetCanvas();
                              }),
               out.end());
@@ -69,7 +70,7 @@ glm::vec2 Canvas::Size() const {
 }
 
 RectTransform& Canvas::GetRectTransform() const {
-    RectTransform* rect = GetTransform().AsRect();
+    RectTransform* rect = GetTransform().As<RectTransform>();
     if (!rect)
         throw Error("Canvas '" + Name() +
                     "' needs a layout rectangle: create its object with CreateUIObject");

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Random.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Prefab.h"
-#include "platform/base/Random.h"
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
 #include "platform/world/TimerService.h"
@@ -15,9 +16,9 @@
 namespace Platform {
 
 // The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, the
-// timer service and the random generator. One engine is current at a time; the game reaches it through
-// Engine::Current() and the static helpers built on it (Time, Application). Tests make a fresh engine
-// each and drive it with Step at fixed time steps.
+// timer service, the tween engine and the random generator. One engine is current at a time; the game reaches
+// it through Engine::Current() and the static helpers built on it (Time, Application). Tests make a fresh
+// engine each and drive it with Step at fixed time steps.
 //
 // Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens, frame
 // hooks, LateUpdate, then the end-of-frame point where destroyed objects and unloaded scenes go.
@@ -35,7 +36,6 @@ public:
     void Step(float deltaSeconds);
     float Time() const { return static_cast<float>(m_Time); }
     double TimeExact() const { return m_Time; }
-    float DeltaTime() const { return m_DeltaTime; }
     long long FrameCount() const { return m_FrameCount; }
     int TargetFrameRate() const { return m_TargetFrameRate; }
     void SetTargetFrameRate(int fps) { m_TargetFrameRate = fps; }
@@ -86,6 +86,7 @@ public:
 
     // --- services
     TimerService& Timers() { return m_Timers; }
+    TweenEngine& Tweens() { return m_Tweens; }
     Random& GetRandom() { return m_Random; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
@@ -119,7 +120,6 @@ private:
     static void MarkSubtreeDestroying(GameObject& object);
 
     double m_Time = 0.0;
-    float m_DeltaTime = 0.0f;
     long long m_FrameCount = 0;
     int m_TargetFrameRate = -1;
     bool m_HasQuit = false;
@@ -140,6 +140,7 @@ private:
 
     std::vector<RunningCoroutine> m_Coroutines;
     TimerService m_Timers;
+    TweenEngine m_Tweens;
     Random m_Random;
     std::vector<std::function<void(float)>> m_FrameHooks;
 };

@@ -141,7 +141,7 @@ TEST(RectTransformTest, ScreenPointsMapIntoTheElementThroughScaleAndRotation) {
 
 TEST(RectTransformTest, AnElementOnNoCanvasCannotBeMappedToTheScreen) {
     Testing::UITestScene scene;
-    RectTransform& loose = *scene.engine.CreateUIObject("Loose").GetTransform().AsRect();
+    RectTransform& loose = *scene.engine.CreateUIObject("Loose").GetTransform().As<Platform::RectTransform>();
     EXPECT_EQ(loose.GetCanvas(), nullptr);
     EXPECT_THROW(loose.ScreenRect(), Error);
     EXPECT_THROW(loose.Contains({0, 0}), Error);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/world/Engine.h"
 #include "platform/base/StateMachine.h"
+#include "platform/world/Engine.h"
 #include "support/LogCapture.h"
 
 using namespace Platform;
@@ -21,7 +21,7 @@ protected:
     void Awake() override { g_Events->push_back(tag + ".Awake"); }
     void OnEnable() override { g_Events->push_back(tag + ".OnEnable"); }
     void Start() override { g_Events->push_back(tag + ".Start"); }
-    void Update() override { g_Events->push_back(tag + ".Update"); }
+    void Update(float) override { g_Events->push_back(tag + ".Update"); }
     void OnDisable() override { g_Events->push_back(tag + ".OnDisable"); }
     void OnDestroy() override { g_Events->push_back(tag + ".OnDestroy"); }
     void OnApplicationQuit() override { g_Events->push_back(tag + ".Quit"); }
