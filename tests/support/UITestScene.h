@@ -13,14 +13,10 @@
 
 namespace Testing {
 
-// A fresh engine with a screen of a chosen size and helpers to lay out elements on a canvas. The screen
-// size is shared by every canvas, so it is put back to the default afterwards.
+// A fresh engine with a screen of a chosen size and helpers to lay out elements on a canvas.
 class UITestScene {
 public:
-    explicit UITestScene(int width = 1280, int height = 720) {
-        Platform::Canvas::SetScreenSize(width, height);
-    }
-    ~UITestScene() { Platform::Canvas::SetScreenSize(1280, 720); }
+    explicit UITestScene(int width = 1280, int height = 720) { engine.SetScreenSize(width, height); }
     UITestScene(const UITestScene&) = delete;
     UITestScene& operator=(const UITestScene&) = delete;
 

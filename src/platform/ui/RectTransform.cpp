@@ -78,7 +78,7 @@ Rect RectTransform::ScreenRect() const {
     const Canvas& canvas = RequireCanvas();
     const Rect inCanvas = CanvasRect();
     const float scale = canvas.ScaleFactor();
-    const float screenHeight = static_cast<float>(Canvas::ScreenSize().y);
+    const float screenHeight = static_cast<float>(canvas.ScreenSize().y);
     return {inCanvas.x * scale, screenHeight - (inCanvas.y + inCanvas.height) * scale, inCanvas.width * scale,
             inCanvas.height * scale};
 }

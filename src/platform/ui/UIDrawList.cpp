@@ -39,7 +39,7 @@ void UIDrawList::Build(const Engine& engine) {
     for (const Canvas* canvas : m_Canvases) {
         const RectTransform& root = canvas->GetRectTransform();
         const CanvasSpace space{root.Pivot() * canvas->Size(), canvas->ScaleFactor(),
-                                static_cast<float>(Canvas::ScreenSize().y)};
+                                static_cast<float>(engine.ScreenSize().y)};
         // The canvas's own frame is the space everything is placed in.
         const GameObject& object = root.GetGameObject();
         if (!object.ActiveSelf())

@@ -38,6 +38,13 @@ Engine::~Engine() {
     g_Current = nullptr;
 }
 
+void Engine::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw Error("The screen cannot measure " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels");
+    m_ScreenSize = {width, height};
+}
+
 Engine& Engine::Current() {
     if (!g_Current)
         throw Error("No engine is running");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/base/Random.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
@@ -11,6 +13,7 @@
 #include "platform/world/Prefab.h"
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
+#include "platform/world/TextMeasure.h"
 #include "platform/world/TimerService.h"
 
 namespace Platform {
@@ -88,6 +91,14 @@ public:
     TimerService& Timers() { return m_Timers; }
     TweenEngine& Tweens() { return m_Tweens; }
     Random& GetRandom() { return m_Random; }
+    TextMeasure& GetTextMeasure() { return m_TextMeasure; }
+    const TextMeasure& GetTextMeasure() const { return m_TextMeasure; }
+
+    // --- the screen the frames are drawn for
+    // The drawable size in pixels that the user interface lays out against (the window backend keeps it
+    // current); 1280x720 until told. Both sides must be positive.
+    void SetScreenSize(int width, int height);
+    glm::ivec2 ScreenSize() const { return m_ScreenSize; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
     std::size_t RunningCoroutines() const { return m_Coroutines.size(); }
@@ -142,6 +153,8 @@ private:
     TimerService m_Timers;
     TweenEngine m_Tweens;
     Random m_Random;
+    TextMeasure m_TextMeasure;
+    glm::ivec2 m_ScreenSize{1280, 720};
     std::vector<std::function<void(float)>> m_FrameHooks;
 };
 

@@ -120,7 +120,7 @@ TEST_F(OnScreenControlsTest, NamesThatNoControlCarriesAreErrors) {
 
 TEST_F(OnScreenControlsTest, TheJoystickFollowsADragFromWhereItStarted) {
     // On a screen twice the reference size, 100 canvas units are 200 pixels.
-    Canvas::SetScreenSize(2560, 1440);
+    scene.engine.SetScreenSize(2560, 1440);
     RectTransform& area = scene.MakeElement("Joystick", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     area.GetGameObject().AddComponent<Image>().SetColor({0, 0, 0, 0});
     OnScreenJoystick& stick = area.GetGameObject().AddComponent<OnScreenJoystick>();

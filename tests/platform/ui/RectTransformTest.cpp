@@ -79,7 +79,7 @@ TEST(RectTransformTest, AnElementKeepsItsAnchoredPlaceWhenTheScreenTurns) {
     Transform& root = scene.MakeCanvas().GetTransform();
     RectTransform& corner = scene.MakeElement("Corner", root, {1, 1}, {1, 1}, {-20, -20}, {200, 100}, {1, 1});
     ExpectRect(corner.ScreenRect(), {1060, 20, 200, 100});
-    Canvas::SetScreenSize(720, 1280);
+    scene.engine.SetScreenSize(720, 1280);
     ExpectRect(corner.ScreenRect(), {500, 20, 200, 100});
     EXPECT_EQ(corner.AnchoredPosition(), glm::vec2(-20, -20));
 }
