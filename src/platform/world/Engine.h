@@ -18,9 +18,10 @@
 
 namespace Platform {
 
-// The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, the
-// timer service, the tween engine and the random generator. One engine is current at a time; the game reaches
-// it through Engine::Current() and the static helpers built on it (Time, Application). Tests make a fresh
+// The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, and the
+// services the game reaches through it: the timer service, the tween engine, the random generator, the
+// text measure and the screen size. One engine is current at a time; the game reaches it through
+// Engine::Current(), a component through its object (GetGameObject().GetEngine()). Tests make a fresh
 // engine each and drive it with Step at fixed time steps.
 //
 // Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens, frame
