@@ -6,6 +6,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/physics/Collider.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -26,6 +27,14 @@ struct SteppingScope {
 };
 
 } // namespace
+
+// The engine's accessor lives with the service, whose wing sits above the engine's.
+PhysicsWorld& Engine::Physics() {
+    std::unique_ptr<EngineService>& service = m_Services[PhysicsSlot];
+    if (!service)
+        service = std::make_unique<PhysicsWorld>();
+    return static_cast<PhysicsWorld&>(*service);
+}
 
 PhysicsWorld::PhysicsWorld() {
     m_Colliders.reserve(512);

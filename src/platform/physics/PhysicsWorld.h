@@ -10,6 +10,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ShapeGeometry.h"
+#include "platform/world/EngineService.h"
 
 namespace Platform {
 
@@ -38,13 +39,13 @@ class Collider;
 // - A collider that is not active and enabled takes part in nothing: it is not found, blocks nothing,
 //   enters nothing. When one is switched off its overlaps end without an exit call, and an event of the
 //   current step whose collider a previous call switched off is not delivered.
-class PhysicsWorld {
+class PhysicsWorld : public EngineService {
 public:
     static constexpr int AllLayers = -1;
     enum class Triggers { Include, Ignore };
 
     PhysicsWorld();
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -62,6 +63,7 @@ public:
 
     // The engine's physics point: refresh shapes, find entries and exits, tell the components.
     void Step();
+    void FrameStep(float) override { Step(); }
 
 private:
     friend class Collider;
