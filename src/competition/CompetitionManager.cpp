@@ -161,7 +161,7 @@ void CompetitionManager::Start() {
         Platform::Ref<Platform::Object>(this));
 }
 
-void CompetitionManager::Update() {
+void CompetitionManager::Update(float) {
     fsm.Update();
 }
 
@@ -246,7 +246,8 @@ void CompetitionManager::Entrance(CompetitionPlayer& racer) {
     Platform::Transform* transform = &racer.GetTransform();
     if (PoolManager::PoolExist("MysticExplosion"))
         PoolManager::SpawnObject("MysticExplosion", transform->Position());
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .To<glm::vec3>([transform] { return transform->LocalScale(); },
                        [transform](glm::vec3 scale) { transform->SetLocalScale(scale); }, glm::vec3(1.0f),
                        0.25f)
@@ -651,7 +652,7 @@ void CompetitionManager::PlaceWidget(Platform::Component& widget) {
     if (!camera)
         return;
     const glm::vec3 anchor = player->GetTransform().Position() + glm::vec3(0.0f, WidgetHeight, 0.0f);
-    const glm::ivec2 screen = Platform::Canvas::ScreenSize();
+    const glm::ivec2 screen = canvas->ScreenSize();
     const glm::vec3 point =
         camera->WorldToScreenPoint(anchor, static_cast<float>(screen.x), static_cast<float>(screen.y));
     // A point behind the camera has no place on the canvas; the widget keeps its last one.

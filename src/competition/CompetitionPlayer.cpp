@@ -134,7 +134,8 @@ void CompetitionPlayer::Start() {
     fsm.ChangeState(States::FreeMove);
 }
 
-void CompetitionPlayer::Update() {
+void CompetitionPlayer::Update(float deltaSeconds) {
+    frameSeconds = deltaSeconds;
     fsm.Update();
 }
 
@@ -165,7 +166,7 @@ void CompetitionPlayer::Rushing_Enter() {
 
 void CompetitionPlayer::Rushing_Update() {
     Platform::Transform& transform = GetTransform();
-    const float dt = Platform::Engine::Current().DeltaTime();
+    const float dt = frameSeconds;
     transform.SetRotation(
         glm::slerp(transform.Rotation(), glm::quat(1, 0, 0, 0), std::min(dt * TurnRate, 1.0f)));
     const glm::vec3 step(0.0f, 0.0f, m_CompetitionRushSpeed * dt);
@@ -214,7 +215,7 @@ void CompetitionPlayer::Flying_Update() {
     const glm::vec3 position = transform.Position();
     const float arc = 2.0f * t - 1.0f;
     const float y = startFlyPos.y * (1.0f - std::clamp(t, 0.0f, 1.0f)) + (1.0f - arc * arc) * flyHeight;
-    transform.SetPosition({position.x, y, position.z + speed * engine.DeltaTime()});
+    transform.SetPosition({position.x, y, position.z + speed * frameSeconds});
     // The speed line keeps its place behind the racer without joining it, so it stays the pool's.
     if (Platform::GameObject* line = m_SpeedLine.Get())
         line->GetTransform().SetPosition(transform.TransformPoint(SpeedLineLocalPosition));
@@ -234,7 +235,8 @@ void CompetitionPlayer::End_Enter() {
     ReturnSpeedLine();
     Platform::Transform* transform = &GetTransform();
     Platform::Ref<Character> character = m_Character;
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .Rotate([transform] { return transform->Rotation(); },
                 [transform](glm::quat rotation) { transform->SetRotation(rotation); }, {0.0f, 180.0f, 0.0f},
                 EndTurnSeconds)

@@ -127,7 +127,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void Update(float deltaSeconds) override;
     void OnTriggerEnter(Platform::Collider& other) override;
     void OnDestroy() override;
 
@@ -158,6 +158,8 @@ private:
     float endFlyTime = 0.0f;
     bool jumpDown = false;
     float maxJumpDownSpeed = MaxJumpDownSpeed;
+    // The duration of the frame being played, for the state handlers.
+    float frameSeconds = 0.0f;
 };
 
 } // namespace MyGame
