@@ -22,6 +22,7 @@
 #include "progress/DataManager.h"
 #include "run/Character.h"
 #include "run/Trail.h"
+#include "services/PoolManager.h"
 #include "support/AllocationCounter.h"
 #include "support/RaceRig.h"
 #include "ui/competition/UICompetitionResult.h"
@@ -306,6 +307,33 @@ TEST(CompetitionManagerTest, TheTrackAndItsMarkersFollowThePlayersBaseFlyingSpee
     EXPECT_FLOAT_EQ(markers[0]->GetTransform().Position().z, origin.z + 25.0f);
     EXPECT_EQ(markers[0]->Text(), "300m");
     EXPECT_EQ(markers[29]->Text(), "3200m");
+}
+
+// The pools outlive the race scene: markers, items and the speed line go back to them, so race after
+// race uses the same copies and none of them dies with the race.
+TEST(CompetitionManagerTest, EveryRaceGivesItsPooledObjectsBackAndTheNextUsesTheSameCopies) {
+    RaceRig race(4);
+    const auto pool = [](const char* name) { return MyGame::PoolManager::Instance().FindPool(name); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        race.StepUntil(States::StartJump, 30.0);
+        race.Step();
+        LandAllBut(race, race.You());
+        race.rig.StepFrames(30);
+        EXPECT_EQ(pool("SpeedLine")->CountUsedItems(), 1u) << "the player's flight trails a speed line";
+        race.StepUntil(States::End, 5.0);
+        MyGame::CompetitionManager::Instance().OnCompetitionFinish();
+        race.rig.StepUntil(MyGame::GameMain::States::Main);
+        race.Step();
+        for (const char* name : {"DistanceText", "SpeedItem", "SpeedLine"}) {
+            EXPECT_EQ(pool(name)->CountUsedItems(), 0u) << name;
+            for (Platform::GameObject* copy : pool(name)->Items())
+                EXPECT_TRUE(copy->IsAlive() && !copy->IsDestroying()) << name;
+        }
+        EXPECT_EQ(pool("DistanceText")->Count(), 30u);
+        MyGame::GameMain::Instance().StartCompetition();
+        race.rig.StepUntil(MyGame::GameMain::States::Competition);
+    }
 }
 
 TEST(CompetitionManagerTest, TheMiniMapScaleRoundsUpToWhole100MetresWithinRange) {
