@@ -466,14 +466,15 @@ void CompetitionManager::StartJump_Enter() {
         road->GenerateRoad();
     }
     const glm::vec3 origin = road ? road->GetTransform().Position() : glm::vec3(0.0f);
-    if (distanceTexts.empty())
-        for (int i = 0; i < MarkerCount; ++i) {
-            Platform::GameObject& object = PoolManager::SpawnObject(
-                "DistanceText",
-                {origin.x, origin.y + MarkerLift, origin.z + (static_cast<float>(i) + 0.5f) * MarkerSpacing});
-            if (DistanceText* marker = object.GetComponent<DistanceText>())
-                distanceTexts.push_back(marker);
-        }
+    for (int i = 0; i < MarkerCount; ++i) {
+        Platform::GameObject& object = PoolManager::SpawnObject(
+            "DistanceText",
+            {origin.x, origin.y + MarkerLift, origin.z + (static_cast<float>(i) + 0.5f) * MarkerSpacing});
+        if (DistanceText* marker = object.GetComponent<DistanceText>())
+            distanceTexts.push_back(marker);
+        else
+            PoolManager::ReleaseObject(object);
+    }
 
     float greatest = 0.0f;
     for (const CompetitionPlayer* racer : m_AllPlayers)
