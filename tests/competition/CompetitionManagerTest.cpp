@@ -144,6 +144,21 @@ TEST(CompetitionManagerTest, TheFieldStandsOnTheCircleFacingTheOriginWithSpeedsF
             << "opponents never wear the player's character";
     }
     EXPECT_TRUE(weak == 1 || weak == 2);
+
+    // Staggered entrances: opponent i grows from i x 0.1 + 0.1 s to i x 0.1 + 0.35 s into the preparation.
+    const double prepare = race.Now();
+    const auto scaleOf = [&](int i) {
+        return all[static_cast<std::size_t>(i)]->GetTransform().LocalScale().x;
+    };
+    while (race.Now() < prepare + 0.8 - Frame - 1e-6) {
+        EXPECT_EQ(scaleOf(7), 0.0f) << "at " << race.Now() - prepare;
+        race.Step();
+    }
+    EXPECT_FLOAT_EQ(scaleOf(0), 1.0f);
+    EXPECT_FLOAT_EQ(scaleOf(1), 1.0f);
+    while (race.Now() < prepare + 1.05 + 1e-6)
+        race.Step();
+    EXPECT_FLOAT_EQ(scaleOf(7), 1.0f);
 }
 
 TEST(CompetitionManagerTest, GroupsAndTheirChancesFollowTheWinCount) {

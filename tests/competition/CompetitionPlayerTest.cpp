@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionPlayer.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderTexture.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "run/Character.h"
 
 namespace {
 
@@ -141,6 +145,28 @@ TEST(CompetitionPlayerTest, ForceLandCountsAWalkingRacerAsLandedWhereItStands) {
     EXPECT_FALSE(lone.racer.CanMove());
     EXPECT_EQ(lone.racer.Distance(), 0.0f);
     EXPECT_EQ(ends, 1);
+}
+
+TEST(CompetitionPlayerTest, APodiumCameraFilmsOnlyItsOwnRacerFromTheFront) {
+    LoneRacer lone;
+    Platform::GameObject& figure = lone.engine.CreateObject("Figure");
+    Platform::GameObject& body = lone.engine.CreateObject("Body", &figure.GetTransform());
+    body.AddComponent<Platform::MeshRenderer>();
+    MyGame::Character& character = figure.AddComponent<MyGame::Character>();
+    lone.racer.SetUpCharacter(character);
+    EXPECT_EQ(figure.GetTransform().Parent(), &lone.racer.GetTransform());
+    Platform::RenderTexture texture(256, 256, "Podium1");
+    lone.racer.SetUpRenderTexture(texture, 10);
+    const Platform::Camera* camera = lone.racer.PodiumCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->targetTexture, &texture);
+    EXPECT_EQ(camera->cullingMask, 1 << 10);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 45.0f);
+    const Platform::Transform& at = camera->GetTransform();
+    EXPECT_EQ(at.Parent(), &lone.racer.GetTransform());
+    EXPECT_EQ(at.LocalPosition(), glm::vec3(0.0f, 1.15f, 2.97f));
+    EXPECT_NEAR(at.Forward().z, -1.0f, 1e-5f) << "it looks back at the racer";
+    EXPECT_EQ(body.Layer(), 10);
 }
 
 } // namespace
