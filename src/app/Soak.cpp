@@ -31,6 +31,15 @@ std::size_t TotalPoolCopies() {
     return total;
 }
 
+// A little slack for the allocator. AddressSanitizer keeps freed blocks in quarantine (256 MiB by
+// default) before reusing them, so there every race scene loaded and unloaded adds to the resident size
+// until the quarantine is full: the slack covers it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t MemorySlackKb = (8 + 256) * 1024;
+#else
+constexpr std::size_t MemorySlackKb = 8 * 1024;
+#endif
+
 } // namespace
 
 Soak::Soak(Session& session, std::uint64_t seed) : m_Session(session), m_Random(seed) {}
@@ -164,11 +173,11 @@ void Soak::CheckInvariants() {
     }
 
     // Memory stays flat once every screen has been built (the bag's items on its first opening, the
-    // level-complete pictures): a little slack for the allocator, nothing that grows with the hours.
+    // level-complete pictures): nothing that grows with the hours.
     const std::size_t resident = ResidentKb();
     if (m_Result.residentStartKb == 0 && m_Result.levelsCompleted >= WarmLevels)
         m_Result.residentStartKb = resident;
-    else if (m_Result.residentStartKb != 0 && resident > m_Result.residentStartKb + 8 * 1024)
+    else if (m_Result.residentStartKb != 0 && resident > m_Result.residentStartKb + MemorySlackKb)
         Violation(
             fmt::format("resident memory grew from {} KiB to {} KiB", m_Result.residentStartKb, resident));
 }
