@@ -109,16 +109,13 @@ void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, fl
     m_Blockers.assign(cells, 0);
     m_Region.assign(cells, -1);
     m_Moves.assign(cells, 0);
-    m_Cost.assign(cells, 0.0f);
-    m_Parent.assign(cells, -1);
-    m_Visit.assign(cells, 0);
-    m_Closed.assign(cells, 0);
+    m_Nodes.assign(cells, SearchNode{});
     m_Open.clear();
     m_Open.reserve(cells * 8 + 16);
     m_CellPath.clear();
     m_CellPath.reserve(cells);
     m_Search = 0;
-    RebuildRegions();
+    m_RegionsDirty = true;
 }
 
 int NavigationGrid::AddObstacle(const ColliderShape& shape) {
@@ -139,7 +136,7 @@ int NavigationGrid::AddObstacle(const ColliderShape& shape) {
     m_Obstacles.push_back(obstacle);
     MarkObstacle(m_Obstacles.back(), 1);
     ++m_Version;
-    RebuildRegions();
+    m_RegionsDirty = true;
     return static_cast<int>(m_Obstacles.size()) - 1;
 }
 
@@ -153,7 +150,7 @@ void NavigationGrid::SetObstacleActive(int obstacle, bool active) {
     entry.active = active;
     MarkObstacle(entry, active ? 1 : -1);
     ++m_Version;
-    RebuildRegions();
+    m_RegionsDirty = true;
 }
 
 bool NavigationGrid::ObstacleActive(int obstacle) const {
@@ -402,24 +399,24 @@ bool NavigationGrid::SearchCells(int start, int goal) {
         return a.f > b.f || (a.f == b.f && (a.g < b.g || (a.g == b.g && a.cell > b.cell)));
     };
     const auto touch = [&](std::size_t index) {
-        if (m_Visit[index] != m_Search) {
-            m_Visit[index] = m_Search;
-            m_Cost[index] = INFINITY;
-            m_Closed[index] = 0;
-            m_Parent[index] = -1;
+        if (m_Nodes[index].visit != m_Search) {
+            m_Nodes[index].visit = m_Search;
+            m_Nodes[index].cost = INFINITY;
+            m_Nodes[index].closed = 0;
+            m_Nodes[index].parent = -1;
         }
     };
     touch(static_cast<std::size_t>(start));
-    m_Cost[static_cast<std::size_t>(start)] = 0.0f;
+    m_Nodes[static_cast<std::size_t>(start)].cost = 0.0f;
     m_Open.push_back({Octile(start % m_Width - goalX, start / m_Width - goalZ), 0.0f, start});
     while (!m_Open.empty()) {
         std::pop_heap(m_Open.begin(), m_Open.end(), order);
         const int cell = m_Open.back().cell;
         m_Open.pop_back();
         const std::size_t index = static_cast<std::size_t>(cell);
-        if (m_Closed[index])
+        if (m_Nodes[index].closed)
             continue;
-        m_Closed[index] = 1;
+        m_Nodes[index].closed = 1;
         if (cell == goal)
             return true;
         const int x = cell % m_Width;
@@ -433,13 +430,13 @@ bool NavigationGrid::SearchCells(int start, int goal) {
             const int next = CellIndex(nx, nz);
             const std::size_t nextIndex = static_cast<std::size_t>(next);
             touch(nextIndex);
-            if (m_Closed[nextIndex])
+            if (m_Nodes[nextIndex].closed)
                 continue;
-            const float cost = m_Cost[index] + (direction < 4 ? 1.0f : Diagonal);
-            if (cost >= m_Cost[nextIndex])
+            const float cost = m_Nodes[index].cost + (direction < 4 ? 1.0f : Diagonal);
+            if (cost >= m_Nodes[nextIndex].cost)
                 continue;
-            m_Cost[nextIndex] = cost;
-            m_Parent[nextIndex] = cell;
+            m_Nodes[nextIndex].cost = cost;
+            m_Nodes[nextIndex].parent = cell;
             m_Open.push_back({cost + Octile(nx - goalX, nz - goalZ), cost, next});
             std::push_heap(m_Open.begin(), m_Open.end(), order);
         }
@@ -544,6 +541,12 @@ bool NavigationGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec
     corners.clear();
     if (!IsBuilt())
         return false;
+    // Walkability changed since the last search (obstacles added or switched): moves and regions anew,
+    // once for however many changes.
+    if (m_RegionsDirty) {
+        RebuildRegions();
+        m_RegionsDirty = false;
+    }
     int x = 0;
     int z = 0;
     int start = CellOf(from, x, z) && Walkable(x, z) ? CellIndex(x, z) : -1;
@@ -567,7 +570,7 @@ bool NavigationGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec
     if (!SearchCells(start, goal))
         return false;
     m_CellPath.clear();
-    for (int cell = goal; cell >= 0; cell = m_Parent[static_cast<std::size_t>(cell)])
+    for (int cell = goal; cell >= 0; cell = m_Nodes[static_cast<std::size_t>(cell)].parent)
         m_CellPath.push_back(cell);
     std::reverse(m_CellPath.begin(), m_CellPath.end());
     PullStraight(from, to, corners);
