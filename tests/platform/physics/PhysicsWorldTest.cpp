@@ -331,3 +331,29 @@ TEST_F(PhysicsWorldTest, CollidersFollowTheirObjectsParentsAndScale) {
     poolB.GetTransform().SetLocalScale(glm::vec3(2.0f));
     EXPECT_EQ(engine.Physics().OverlapBox({-3, 0.6f, 2.5f}, {0.05f, 0.05f, 0.05f}, found, 1 << 8), 1u);
 }
+
+TEST_F(PhysicsWorldTest, TriggerCallsComeAfterUpdateAndBeforeLateUpdateOfTheSameFrame) {
+    // A racer walking into a volume in its Update hears of it in that frame, before its LateUpdate.
+    class Walker : public Component {
+    public:
+        explicit Walker(std::vector<std::string>& heard) : m_Heard(heard) {}
+
+    protected:
+        void Update(float) override {
+            m_Heard.push_back("Update");
+            GetGameObject().GetComponent<CharacterMover>()->Move({0, 0, 1});
+        }
+        void LateUpdate(float) override { m_Heard.push_back("LateUpdate"); }
+        void OnTriggerEnter(Collider& other) override { m_Heard.push_back("enter " + other.Name()); }
+
+    private:
+        std::vector<std::string>& m_Heard;
+    };
+    GameObject& racer = engine.CreateObject("Racer");
+    racer.GetTransform().SetPosition({0, 0, -2.5f});
+    racer.AddComponent<CharacterMover>().SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+    racer.AddComponent<Walker>(log);
+    Volume("Item", {0, 0, 0});
+    Run(2);
+    EXPECT_EQ(log, (Log{"Update", "LateUpdate", "Update", "Item+Racer", "enter Item", "LateUpdate"}));
+}
