@@ -28,7 +28,7 @@ namespace MyGame {
 // that a piece changes at run time (noted below).
 class ArenaPieces {
 public:
-    static constexpr glm::vec2 kFloorHalfSize{16.5f, 13.5f};
+    static constexpr glm::vec2 kFloorHalfSize{17.0f, 14.0f};
     static constexpr float kCornerRadius = 4.0f;
     static constexpr float kGateHalfWidth = 4.0f;
     static constexpr float kStartRadius = 3.0f;

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "content/ArenaPieces.h"
+#include "content/ArenaTextures.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/TextMesh.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+
+using namespace MyGame;
+
+// A sign shows any distance the race can give it, every character from its own glyphs.
+TEST(ArenaPiecesTest, ADistanceSignShowsAnyWholeNumberOfMetres) {
+    Platform::Engine engine;
+    Platform::GameObject& marker = engine.CreateObject("DistanceText");
+    Platform::TextMesh& label = ArenaPieces::DressDistanceSign(engine, marker);
+    ASSERT_NE(marker.GetComponent<Platform::MeshRenderer>(), nullptr);
+    const std::shared_ptr<const Platform::GlyphStrip> glyphs = ArenaTextures::SignGlyphs();
+    for (const int metres :
+         {0, 300, 1200, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        const std::string text = std::to_string(metres) + "m";
+        ASSERT_NO_THROW(label.SetText(text)) << text;
+        EXPECT_EQ(text.find_first_not_of(glyphs->characters), std::string::npos) << text;
+        EXPECT_GT(label.Width(), 0.0f);
+    }
+}
+
+// Changing a speed item's kind changes its shape and its colour, and leaves its glow in place.
+TEST(ArenaPiecesTest, TheTwoSpeedItemKindsDifferInShapeAndColour) {
+    Platform::Engine engine;
+    Platform::GameObject& item = engine.CreateObject("SpeedItem");
+    Platform::MeshRenderer& renderer = ArenaPieces::DressSpeedItem(item, false);
+    const std::shared_ptr<Platform::Material> glow = renderer.Materials().at(1);
+    EXPECT_TRUE(renderer.castShadow);
+    EXPECT_NE(ArenaPieces::SpeedItemMesh(false), ArenaPieces::SpeedItemMesh(true));
+    EXPECT_NE(ArenaPieces::SpeedItemMaterial(false)->color, ArenaPieces::SpeedItemMaterial(true)->color);
+    ArenaPieces::DressSpeedItem(item, true);
+    EXPECT_EQ(item.GetComponent<Platform::MeshFilter>()->GetMesh(), ArenaPieces::SpeedItemMesh(true));
+    EXPECT_EQ(renderer.Materials().at(0), ArenaPieces::SpeedItemMaterial(true));
+    EXPECT_EQ(renderer.Materials().at(1), glow);
+    EXPECT_TRUE(glow->transparent);
+}
+
+TEST(ArenaPiecesTest, SpeedLinesStreamAtASteadyRateAndTheirOffsetStaysSmall) {
+    Platform::Engine engine;
+    Platform::GameObject& lines = engine.CreateObject("SpeedLine");
+    ArenaPieces::DressSpeedLines(lines);
+    const Platform::Material& material = *lines.GetComponent<Platform::MeshRenderer>()->Materials().at(0);
+    engine.Step(1.0f / 60.0f);
+    const float first = material.mainTextureOffset.y;
+    for (int frame = 0; frame < 600; ++frame) {
+        engine.Step(1.0f / 60.0f);
+        EXPECT_GE(material.mainTextureOffset.y, 0.0f);
+        EXPECT_LT(material.mainTextureOffset.y, 1.0f);
+    }
+    EXPECT_NE(material.mainTextureOffset.y, first);
+}
