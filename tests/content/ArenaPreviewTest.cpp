@@ -188,7 +188,7 @@ bool Warm(glm::vec4 c) {
 
 TEST_F(ArenaPreviewTest, TheArenaReadsFromTheRaceCamerasInBothOrientations) {
     const Shot arena{"arena", {0.0f, 0.0f, -3.0f}, {0.0f, 12.0f, -9.0f}};
-    const Shot gate{"gate", {0.0f, 0.0f, 6.0f}, {0.0f, 12.0f, -9.0f}};
+    const Shot gate{"gate", {0.0f, 0.0f, 11.0f}, {0.0f, 12.0f, -9.0f}};
     const Shot rush{"rush", {0.0f, 0.0f, kTrackZ + 5.0f}, {0.0f, 4.5f, -8.0f}, false, true};
     const Shot flight{"flight", {0.0f, 14.0f, kTrackZ + 60.0f}, {0.0f, 4.5f, -8.0f}, true, true};
     for (const glm::ivec2& size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
