@@ -4,9 +4,11 @@
 
 #include "content/ArenaMeshes.h"
 #include "content/ArenaTextures.h"
+#include "content/PickupPop.h"
 #include "content/TextureScroll.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/TextMesh.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Transform.h"
@@ -65,8 +67,11 @@ struct Looks {
         MakeMaterial("Ramp", {.texture = ArenaTextures::RampChevrons()});
     std::shared_ptr<Platform::Material> track = MakeMaterial(
         "Track", {.texture = ArenaTextures::TrackLanes(), .scale = {1.0f, 1.0f / ArenaTextures::kTrackTile}});
-    std::shared_ptr<Platform::Material> signLabel = MakeMaterial(
-        "SignLabel", {.texture = ArenaTextures::SignGlyphs()->texture, .lit = false, .transparent = true});
+    std::shared_ptr<Platform::Material> signLabel =
+        MakeMaterial("SignLabel", {.color = Rgb(0x1B2A4A),
+                                   .texture = ArenaTextures::SignGlyphs()->texture,
+                                   .lit = false,
+                                   .transparent = true});
     std::shared_ptr<Platform::Material> bright = MakeMaterial("Bright", {.lit = false});
     std::shared_ptr<Platform::Material> yellowGem =
         MakeMaterial("SpeedYellow", {.color = Rgb(0xFFCC1F), .emission = {0.28f, 0.2f, 0.0f}});
@@ -178,6 +183,34 @@ const std::shared_ptr<Platform::Mesh>& ArenaPieces::SpeedItemMesh(bool blue) {
 
 const std::shared_ptr<Platform::Material>& ArenaPieces::SpeedItemMaterial(bool blue) {
     return blue ? Shared().blueGem : Shared().yellowGem;
+}
+
+PickupPop& ArenaPieces::DressPickupPop(Platform::Engine& engine, Platform::GameObject& pop) {
+    Platform::ParticleSystem& burst = pop.AddComponent<Platform::ParticleSystem>();
+    burst.playOnEnable = false;
+    burst.Configure({.count = 18,
+                     .lifetime = 0.5f,
+                     .speedMin = 1.5f,
+                     .speedMax = 3.2f,
+                     .size = 0.09f,
+                     .gravity = -3.0f,
+                     .spread = -0.2f,
+                     .palette = {Rgb(0xFFD23F), Rgb(0xFFFFFF), Rgb(0xFFF1A8)}});
+    Platform::GameObject& label = engine.CreateObject("Label", &pop.GetTransform());
+    label.GetTransform().SetLocalPosition({0.0f, PickupPop::kStartHeight, 0.0f});
+    label.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    Platform::TextMesh& text = label.AddComponent<Platform::TextMesh>();
+    text.Configure(ArenaTextures::SignGlyphs(), 8, 0.9f);
+    std::shared_ptr<Platform::Material> material =
+        MakeMaterial("PickupLabel", {.color = Rgb(0xFFD23F),
+                                     .texture = ArenaTextures::SignGlyphs()->texture,
+                                     .lit = false,
+                                     .transparent = true});
+    label.AddComponent<Platform::MeshRenderer>().SetMaterials({material});
+    label.SetActive(false);
+    PickupPop& show = pop.AddComponent<PickupPop>();
+    show.SetParts(&burst, &text, std::move(material));
+    return show;
 }
 
 Platform::GameObject& ArenaPieces::BuildPlayerMarker(Platform::Engine& engine, Platform::Transform& racer) {

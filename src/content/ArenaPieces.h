@@ -16,6 +16,8 @@ class TextMesh;
 
 namespace MyGame {
 
+class PickupPop;
+
 // The race arena's looks as scene objects, ready to be placed by the competition scene. The arena is a
 // rounded-rectangle stadium of warm sand centred on the origin, big enough for every speed item
 // (x in [-15, 15], z in [-12, 12]) and the racers' start circle (radius 3); a low wall runs round it with
@@ -81,6 +83,11 @@ public:
     static Platform::MeshRenderer& DressSpeedItem(Platform::GameObject& item, bool blue);
     static const std::shared_ptr<Platform::Mesh>& SpeedItemMesh(bool blue);
     static const std::shared_ptr<Platform::Material>& SpeedItemMaterial(bool blue);
+
+    // The show of a collected speed item on the object: a burst of sparkles and a gold "+0.1" rising over
+    // it, leaning back toward the arena camera (see PickupPop; its label has its own material to fade).
+    // Place the object where the item was and call Show(value).
+    static PickupPop& DressPickupPop(Platform::Engine& engine, Platform::GameObject& pop);
 
     // "PlayerMarker": the blue ring under the feet of the player's racer, a child of `racer` at its origin.
     static Platform::GameObject& BuildPlayerMarker(Platform::Engine& engine, Platform::Transform& racer);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -157,24 +158,36 @@ std::shared_ptr<Platform::Texture> ArenaTextures::Streak() {
 std::shared_ptr<const Platform::GlyphStrip> ArenaTextures::SignGlyphs() {
     static const std::shared_ptr<const Platform::GlyphStrip> strip = [] {
         constexpr int kCellWidth = 64, kCellHeight = 96;
-        const std::string characters = "0123456789m-";
+        const std::string characters = "0123456789m-+.";
         auto glyphs = std::make_shared<Platform::GlyphStrip>();
         glyphs->characters = characters;
         glyphs->texture = std::make_shared<Platform::Texture>(
             kCellWidth * static_cast<int>(characters.size()), kCellHeight, "SignGlyphs");
         PixelCanvas canvas(*glyphs->texture);
-        canvas.Clear(Rgb(0x1B2A4A, 0.0f));
-        const glm::vec4 ink = Rgb(0x1B2A4A);
-        constexpr float kStroke = 11.0f;
+        const glm::vec4 ink = Rgb(0xFFFFFF), edge = Rgb(0x14203A);
+        canvas.Clear(glm::vec4(glm::vec3(edge), 0.0f));
+        constexpr float kStroke = 10.0f, kEdge = 4.0f;
         // Strokes in a cell's pixels (y down); arcs run from angle a0 to a1 (degrees, counter-clockwise
         // on screen, 0 to the right).
+        // Every glyph's strokes are kept until the cell is done: all outlines go down before any ink,
+        // so where strokes cross the outline never cuts the ink.
         float cellLeft = 0.0f;
         std::vector<glm::vec2> line;
+        std::vector<std::vector<glm::vec2>> strokes;
         const auto stroke = [&] {
-            for (std::size_t i = 0; i + 1 < line.size(); ++i)
-                canvas.FillLine(line[i] + glm::vec2(cellLeft, 0.0f), line[i + 1] + glm::vec2(cellLeft, 0.0f),
-                                kStroke, ink);
+            if (line.size() == 1)
+                line.push_back(line.front());
+            strokes.push_back(line);
             line.clear();
+        };
+        const auto paint = [&] {
+            for (const auto& [width, color] :
+                 {std::pair(kStroke + 2.0f * kEdge, edge), std::pair(kStroke, ink)})
+                for (const std::vector<glm::vec2>& points : strokes)
+                    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                        canvas.FillLine(points[i] + glm::vec2(cellLeft, 0.0f),
+                                        points[i + 1] + glm::vec2(cellLeft, 0.0f), width, color);
+            strokes.clear();
         };
         const auto to = [&](float x, float y) { line.emplace_back(x, y); };
         const auto arc = [&](float cx, float cy, float rx, float ry, float a0, float a1) {
@@ -233,14 +246,22 @@ std::shared_ptr<const Platform::GlyphStrip> ArenaTextures::SignGlyphs() {
                 stroke();
                 arc(43, 54, 11, 10, 180, 0), to(54, 79);
                 break;
+            case '+':
+                to(16, 52), to(48, 52);
+                stroke();
+                to(32, 36), to(32, 68);
+                break;
+            case '.':
+                to(32, 76);
+                break;
             default: // '-'
                 to(20, 56), to(44, 56);
                 break;
             }
             stroke();
-            glyphs->advances.push_back(characters[cell] == 'm'   ? 0.95f
-                                       : characters[cell] == '1' ? 0.6f
-                                                                 : 0.72f);
+            paint();
+            const char c = characters[cell];
+            glyphs->advances.push_back(c == 'm' ? 0.95f : c == '1' ? 0.6f : c == '.' ? 0.4f : 0.72f);
         }
         return std::shared_ptr<const Platform::GlyphStrip>(std::move(glyphs));
     }();

@@ -5,12 +5,14 @@
 
 #include "content/ArenaPieces.h"
 #include "content/ArenaTextures.h"
+#include "content/PickupPop.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/TextMesh.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "support/AllocationCounter.h"
 
 using namespace MyGame;
 
@@ -59,4 +61,51 @@ TEST(ArenaPiecesTest, SpeedLinesStreamAtASteadyRateAndTheirOffsetStaysSmall) {
         EXPECT_LT(material.mainTextureOffset.y, 1.0f);
     }
     EXPECT_NE(material.mainTextureOffset.y, first);
+}
+
+// A pickup's "+0.1" rises, fades and is done after its time; shown again, it starts over.
+TEST(ArenaPiecesTest, APickupPopRisesFadesAndReportsTheEnd) {
+    Platform::Engine engine;
+    Platform::GameObject& object = engine.CreateObject("Pop");
+    PickupPop& pop = ArenaPieces::DressPickupPop(engine, object);
+    Platform::TextMesh& label = *object.GetComponentInChildren<Platform::TextMesh>(true);
+    const Platform::Material& look =
+        *label.GetGameObject().GetComponent<Platform::MeshRenderer>()->Materials().at(0);
+    int finished = 0;
+    pop.OnFinished().AddListener([&] { ++finished; });
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(label.GetGameObject().ActiveSelf());
+
+    const auto play = [&](float value, const char* text) {
+        pop.Show(value);
+        EXPECT_EQ(label.Text(), text);
+        EXPECT_TRUE(label.GetGameObject().ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(look.color.a, 1.0f);
+        float height = label.GetTransform().LocalPosition().y;
+        for (int frame = 1; frame < 48; ++frame) { // 0.8 s less one frame
+            engine.Step(1.0f / 60.0f);
+            EXPECT_GE(label.GetTransform().LocalPosition().y, height);
+            height = label.GetTransform().LocalPosition().y;
+        }
+        EXPECT_TRUE(pop.IsShowing());
+        EXPECT_LT(look.color.a, 0.1f);
+        EXPECT_NEAR(height, PickupPop::kStartHeight + PickupPop::kRise, 0.01f);
+    };
+    play(0.1f, "+0.1");
+    EXPECT_EQ(finished, 0);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(label.GetGameObject().ActiveSelf());
+
+    // The second show allocates nothing.
+    Testing::AllocationCounter counter;
+    if (Testing::AllocationCounter::Available())
+        counter.Start();
+    play(0.2f, "+0.2");
+    engine.Step(1.0f / 60.0f);
+    counter.Stop();
+    EXPECT_EQ(finished, 2);
+    if (Testing::AllocationCounter::Available()) {
+        EXPECT_EQ(counter.Count(), 0u);
+    }
 }

@@ -10,7 +10,9 @@
 
 #include "content/ArenaMeshes.h"
 #include "content/ArenaPieces.h"
+#include "content/ArenaTextures.h"
 #include "content/CharacterTemplates.h"
+#include "content/PickupPop.h"
 #include "geometry/RoadGenerator.h"
 #include "platform/base/Error.h"
 #include "platform/base/Random.h"
@@ -128,6 +130,9 @@ protected:
         ArenaPieces::DressSpeedLines(lines);
         lines.GetTransform().SetLocalPosition({0.0f, 0.0f, -9.0f});
         m_SpeedLines = &lines;
+        Platform::GameObject& pop = engine.CreateObject("Pickup");
+        pop.GetTransform().SetPosition({1.6f, 0.2f, -1.0f});
+        m_Pop = &ArenaPieces::DressPickupPop(engine, pop);
         Platform::GameObject& cameraObject = engine.CreateObject("Camera");
         m_Camera = &cameraObject.AddComponent<Platform::Camera>();
         m_Camera->fieldOfView = 50.0f;
@@ -149,7 +154,9 @@ protected:
         m_Camera->GetTransform().LookAt(shot.racer + glm::vec3(0.0f, 0.5f, 0.0f));
         Platform::RenderTexture target(size.x, size.y, shot.name);
         m_Camera->targetTexture = &target;
-        m_Engine.Step(1.0f / 60.0f);
+        m_Pop->Show(0.1f);
+        for (int frame = 0; frame < 6; ++frame)
+            m_Engine.Step(1.0f / 60.0f);
         m_Renderer->Render(m_Scene.Build(m_Engine, size), size);
         Platform::Texture pixels = m_Renderer->ReadPixels(&target);
         m_Camera->targetTexture = nullptr;
@@ -176,6 +183,7 @@ protected:
     Platform::GameObject* m_Player = nullptr;
     Platform::GameObject* m_Arrow = nullptr;
     Platform::GameObject* m_StartWall = nullptr;
+    PickupPop* m_Pop = nullptr;
     Platform::GameObject* m_SpeedLines = nullptr;
     Platform::Camera* m_Camera = nullptr;
 };
@@ -204,4 +212,5 @@ TEST_F(ArenaPreviewTest, TheArenaReadsFromTheRaceCamerasInBothOrientations) {
         EXPECT_GT(track.r, track.g + 0.2f);
         Take(flight, size);
     }
+    Platform::Png::Write((m_Folder / "sign-glyphs.png").string(), *ArenaTextures::SignGlyphs()->texture);
 }
