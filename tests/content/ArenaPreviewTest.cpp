@@ -49,8 +49,10 @@ struct Shot {
     bool wallOpen = false;
 };
 
-class ArenaPreviewTest : public ::testing::Test {
+class ArenaPreviewTest : public ::testing::TestWithParam<glm::ivec2> {
 protected:
+    // The window, the renderer and a picture target per size live until the process ends: the GL driver
+    // leaves allocations behind when a large target is freed and one of another size made.
     static Platform::Window* SharedWindow(std::string& failure) {
         static std::string reason;
         static Platform::Window* window = [] {
@@ -70,7 +72,18 @@ protected:
         std::string failure;
         if (!SharedWindow(failure))
             GTEST_SKIP() << "no GL context here: " << failure;
-        m_Renderer = std::make_unique<Platform::GlRenderer>();
+        static Platform::GlRenderer* renderer = new Platform::GlRenderer();
+        m_Renderer = renderer;
+        static std::vector<std::unique_ptr<Platform::RenderTexture>>* targets =
+            new std::vector<std::unique_ptr<Platform::RenderTexture>>();
+        const glm::ivec2 size = GetParam();
+        for (const std::unique_ptr<Platform::RenderTexture>& target : *targets)
+            if (target->Width() == size.x && target->Height() == size.y)
+                m_Target = target.get();
+        if (!m_Target) {
+            targets->push_back(std::make_unique<Platform::RenderTexture>(size.x, size.y, "Preview"));
+            m_Target = targets->back().get();
+        }
         if (const char* dir = std::getenv("STREAKLINE_PREVIEW_DIR"))
             m_Folder = dir;
         else
@@ -142,7 +155,8 @@ protected:
     }
 
     // Draws the shot at the size and returns its pixels; writes them to a PNG named after it.
-    Platform::Texture Take(const Shot& shot, glm::ivec2 size) {
+    Platform::Texture Take(const Shot& shot) {
+        const glm::ivec2 size = GetParam();
         m_Player->GetTransform().SetPosition(shot.racer);
         m_Player->GetTransform().SetRotation(glm::angleAxis(0.0f, glm::vec3(0, 1, 0)));
         m_Arrow->SetActive(!shot.flying);
@@ -152,13 +166,12 @@ protected:
         m_Arrow->GetTransform().LookAt(glm::vec3(0.0f, 0.0f, 18.0f));
         m_Camera->GetTransform().SetPosition(shot.racer + shot.followOffset);
         m_Camera->GetTransform().LookAt(shot.racer + glm::vec3(0.0f, 0.5f, 0.0f));
-        Platform::RenderTexture target(size.x, size.y, shot.name);
-        m_Camera->targetTexture = &target;
+        m_Camera->targetTexture = m_Target;
         m_Pop->Show(0.1f);
         for (int frame = 0; frame < 6; ++frame)
             m_Engine.Step(1.0f / 60.0f);
         m_Renderer->Render(m_Scene.Build(m_Engine, size), size);
-        Platform::Texture pixels = m_Renderer->ReadPixels(&target);
+        Platform::Texture pixels = m_Renderer->ReadPixels(m_Target);
         m_Camera->targetTexture = nullptr;
         const std::string suffix = size.x > size.y ? "-landscape.png" : "-portrait.png";
         Platform::Png::Write((m_Folder / (shot.name + suffix)).string(), pixels);
@@ -176,7 +189,8 @@ protected:
 
     Testing::TempDir m_Temp;
     std::filesystem::path m_Folder;
-    std::unique_ptr<Platform::GlRenderer> m_Renderer;
+    Platform::GlRenderer* m_Renderer = nullptr;
+    Platform::RenderTexture* m_Target = nullptr;
     Platform::Engine m_Engine;
     Platform::SceneRenderer m_Scene;
     std::vector<Platform::Prefab> m_Figures;
@@ -194,23 +208,27 @@ bool Warm(glm::vec4 c) {
 
 } // namespace
 
-TEST_F(ArenaPreviewTest, TheArenaReadsFromTheRaceCamerasInBothOrientations) {
+TEST_P(ArenaPreviewTest, TheArenaReadsFromTheRaceCameras) {
     const Shot arena{"arena", {0.0f, 0.0f, -3.0f}, {0.0f, 12.0f, -9.0f}};
     const Shot gate{"gate", {0.0f, 0.0f, 11.0f}, {0.0f, 12.0f, -9.0f}};
     const Shot rush{"rush", {0.0f, 0.0f, kTrackZ + 5.0f}, {0.0f, 4.5f, -8.0f}, false, true};
     const Shot flight{"flight", {0.0f, 14.0f, kTrackZ + 60.0f}, {0.0f, 4.5f, -8.0f}, true, true};
-    for (const glm::ivec2& size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
-        const Platform::Texture field = Take(arena, size);
-        // Open sand between the racers and the wall, the blue ring at the player's feet.
-        EXPECT_TRUE(Warm(At(field, {-7.0f, 0.0f, 1.5f})));
-        const glm::vec4 ring = At(field, {0.0f, 0.0f, -3.0f - 0.57f});
-        EXPECT_GT(ring.b, ring.r + 0.3f);
-        Take(gate, size);
-        const Platform::Texture run = Take(rush, size);
-        // The clay-red track ahead of the racer, between lane lines.
-        const glm::vec4 track = At(run, {-ArenaPieces::kTrackWidth / 16.0f * 3.0f, 0.0f, kTrackZ + 9.0f});
-        EXPECT_GT(track.r, track.g + 0.2f);
-        Take(flight, size);
-    }
+    const Platform::Texture field = Take(arena);
+    // Open sand between the racers and the wall, the blue ring at the player's feet.
+    EXPECT_TRUE(Warm(At(field, {-7.0f, 0.0f, 1.5f})));
+    const glm::vec4 ring = At(field, {0.0f, 0.0f, -3.0f - 0.57f});
+    EXPECT_GT(ring.b, ring.r + 0.3f);
+    Take(gate);
+    const Platform::Texture run = Take(rush);
+    // The clay-red track ahead of the racer, between lane lines.
+    const glm::vec4 track = At(run, {-ArenaPieces::kTrackWidth / 16.0f * 3.0f, 0.0f, kTrackZ + 9.0f});
+    EXPECT_GT(track.r, track.g + 0.2f);
+    Take(flight);
     Platform::Png::Write((m_Folder / "sign-glyphs.png").string(), *ArenaTextures::SignGlyphs()->texture);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothOrientations, ArenaPreviewTest,
+                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(720, 1280)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return info.param.x > info.param.y ? "Landscape" : "Portrait";
+                         });
