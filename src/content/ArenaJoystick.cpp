@@ -37,7 +37,8 @@ std::shared_ptr<Platform::Texture> KnobTexture() {
 
 Platform::RectTransform& Disc(Platform::Engine& engine, const char* name, Platform::Transform& area,
                               float size, std::shared_ptr<Platform::Texture> texture) {
-    Platform::RectTransform& rect = *engine.CreateUIObject(name, &area).GetTransform().AsRect();
+    Platform::RectTransform& rect =
+        *engine.CreateUIObject(name, &area).GetTransform().As<Platform::RectTransform>();
     rect.SetSizeDelta(glm::vec2(size));
     Platform::Image& image = rect.GetGameObject().AddComponent<Platform::Image>();
     image.SetSprite(Platform::Sprite{std::move(texture)});
@@ -52,7 +53,7 @@ Platform::OnScreenJoystick& ArenaJoystick::Build(Platform::Engine& engine) {
     root.AddComponent<Platform::Canvas>().SetSortOrder(SortOrder);
 
     Platform::RectTransform& area =
-        *engine.CreateUIObject("Joystick", &root.GetTransform()).GetTransform().AsRect();
+        *engine.CreateUIObject("Joystick", &root.GetTransform()).GetTransform().As<Platform::RectTransform>();
     area.SetAnchors({0.0f, 0.0f}, {1.0f, AreaHeight});
     area.SetSizeDelta(glm::vec2(0.0f));
     // Invisible, but it takes the presses.

@@ -8,7 +8,6 @@
 #include "platform/base/Ease.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/TextMesh.h"
-#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Transform.h"
 
@@ -35,10 +34,10 @@ void PickupPop::Show(float value) {
     Place(0.0f);
 }
 
-void PickupPop::Update() {
+void PickupPop::Update(float deltaSeconds) {
     if (!m_Showing)
         return;
-    m_Age += Platform::Engine::Current().DeltaTime();
+    m_Age += deltaSeconds;
     // A hair of slack, so frames that add up to the time in float end it on time.
     if (m_Age < kSeconds - 1e-4f) {
         Place(m_Age / kSeconds);

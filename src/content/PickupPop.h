@@ -32,7 +32,7 @@ public:
     Platform::ActionList& OnFinished() { return m_OnFinished; }
 
 protected:
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     void Place(float t);

@@ -2,15 +2,13 @@
 
 #include <glm/common.hpp>
 
-#include "platform/world/Engine.h"
-
 namespace MyGame {
 
-void TextureScroll::Update() {
+void TextureScroll::Update(float deltaSeconds) {
     if (!m_Material)
         return;
     glm::vec2& offset = m_Material->mainTextureOffset;
-    offset += velocity * Platform::Engine::Current().DeltaTime();
+    offset += velocity * deltaSeconds;
     offset -= glm::floor(offset);
 }
 

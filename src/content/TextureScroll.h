@@ -18,7 +18,7 @@ public:
     glm::vec2 velocity{0.0f};
 
 protected:
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     std::shared_ptr<Platform::Material> m_Material;

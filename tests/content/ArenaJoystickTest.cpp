@@ -22,8 +22,8 @@ class ArenaJoystickTest : public ::testing::TestWithParam<Screen> {
 protected:
     ArenaJoystickTest()
         : scene(GetParam().width, GetParam().height), joystick(ArenaJoystick::Build(scene.engine)),
-          base(*joystick.GetTransform().Children().at(0)->AsRect()),
-          knob(*joystick.GetTransform().Children().at(1)->AsRect()) {}
+          base(*joystick.GetTransform().Children().at(0)->As<Platform::RectTransform>()),
+          knob(*joystick.GetTransform().Children().at(1)->As<Platform::RectTransform>()) {}
 
     glm::vec2 Size() const { return {GetParam().width, GetParam().height}; }
     bool Shown(const Platform::RectTransform& part) const { return part.GetGameObject().ActiveInHierarchy(); }

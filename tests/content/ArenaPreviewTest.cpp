@@ -23,7 +23,6 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/graphics/TextMesh.h"
-#include "platform/io/Png.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/world/Engine.h"
@@ -174,7 +173,7 @@ protected:
         Platform::Texture pixels = m_Renderer->ReadPixels(m_Target);
         m_Camera->targetTexture = nullptr;
         const std::string suffix = size.x > size.y ? "-landscape.png" : "-portrait.png";
-        Platform::Png::Write((m_Folder / (shot.name + suffix)).string(), pixels);
+        pixels.WritePng((m_Folder / (shot.name + suffix)).string());
         return pixels;
     }
 
@@ -224,7 +223,7 @@ TEST_P(ArenaPreviewTest, TheArenaReadsFromTheRaceCameras) {
     const glm::vec4 track = At(run, {-ArenaPieces::kTrackWidth / 16.0f * 3.0f, 0.0f, kTrackZ + 9.0f});
     EXPECT_GT(track.r, track.g + 0.2f);
     Take(flight);
-    Platform::Png::Write((m_Folder / "sign-glyphs.png").string(), *ArenaTextures::SignGlyphs()->texture);
+    ArenaTextures::SignGlyphs()->texture->WritePng((m_Folder / "sign-glyphs.png").string());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrientations, ArenaPreviewTest,

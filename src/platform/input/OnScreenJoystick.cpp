@@ -61,7 +61,7 @@ void OnScreenJoystick::SetAxes(glm::vec2 axes) {
 }
 
 void OnScreenJoystick::Awake() {
-    if (!GetTransform().AsRect())
+    if (!GetTransform().As<RectTransform>())
         throw Error("Joystick '" + ControlName() +
                     "' needs a layout rectangle: create its object with CreateUIObject");
     OnScreenControls::Register(*this);
@@ -95,7 +95,8 @@ void OnScreenJoystick::PlaceVisuals() {
 void OnScreenJoystick::OnPointerDown(const PointerEvent& event) {
     if (m_Dragging || !m_Interactable)
         return;
-    const std::optional<glm::vec2> local = GetTransform().AsRect()->ScreenPointToLocalPoint(event.position);
+    const std::optional<glm::vec2> local =
+        GetTransform().As<RectTransform>()->ScreenPointToLocalPoint(event.position);
     if (!local)
         return;
     m_Dragging = true;
@@ -108,7 +109,8 @@ void OnScreenJoystick::OnPointerDown(const PointerEvent& event) {
 void OnScreenJoystick::OnPointerDrag(const PointerEvent& event) {
     if (!m_Dragging || event.pointerId != m_DragPointer)
         return;
-    const std::optional<glm::vec2> local = GetTransform().AsRect()->ScreenPointToLocalPoint(event.position);
+    const std::optional<glm::vec2> local =
+        GetTransform().As<RectTransform>()->ScreenPointToLocalPoint(event.position);
     if (!local)
         return;
     glm::vec2 axes = (*local - m_DragOrigin) / m_MovementRange;
