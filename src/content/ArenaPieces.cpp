@@ -5,6 +5,7 @@
 #include "content/ArenaMeshes.h"
 #include "content/ArenaTextures.h"
 #include "content/PickupPop.h"
+#include "content/StartWallDrop.h"
 #include "content/TextureScroll.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -133,7 +134,12 @@ Platform::GameObject& ArenaPieces::BuildArena(Platform::Engine& engine, Platform
 
 Platform::GameObject& ArenaPieces::BuildStartWall(Platform::Engine& engine, Platform::Transform* parent) {
     static const std::shared_ptr<Platform::Mesh> mesh = ArenaMeshes::StartWall(kStartWallSize);
-    return Piece(engine, "StartWall", parent, mesh, {Shared().barrier});
+    Platform::GameObject& wall = Piece(engine, "StartWall", parent, mesh, {Shared().barrier});
+    Platform::GameObject& dropper = engine.CreateObject("StartWallDrop", parent);
+    Platform::GameObject& copy = Piece(engine, "Barrier", &dropper.GetTransform(), mesh, {Shared().barrier});
+    copy.SetActive(false);
+    dropper.AddComponent<StartWallDrop>().SetWall(&wall, &copy, kStartWallSize.y + 0.05f);
+    return wall;
 }
 
 void ArenaPieces::DressStartTile(Platform::GameObject& tile, int index) {

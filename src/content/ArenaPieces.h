@@ -50,7 +50,8 @@ public:
 
     // "StartWall": the striped barrier closing the gate, centred on x = 0 with its foot on y = 0 and its
     // middle on z = 0 of its own frame; place it at (0, 0, kFloorHalfSize.y) to close the gate. The race
-    // deactivates it when the jump stage opens.
+    // deactivates it when the jump stage opens, and a sibling "StartWallDrop" then sinks a copy of it into
+    // the ground (StartWallDrop), so the way opens with a drop.
     static Platform::GameObject& BuildStartWall(Platform::Engine& engine,
                                                 Platform::Transform* parent = nullptr);
 

@@ -2,10 +2,12 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "content/ArenaPieces.h"
 #include "content/ArenaTextures.h"
 #include "content/PickupPop.h"
+#include "content/StartWallDrop.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -108,4 +110,41 @@ TEST(ArenaPiecesTest, APickupPopRisesFadesAndReportsTheEnd) {
     if (Testing::AllocationCounter::Available()) {
         EXPECT_EQ(counter.Count(), 0u);
     }
+}
+
+// Switched off by the race, the start wall sinks out of sight rather than vanishing.
+TEST(ArenaPiecesTest, TheStartWallDropsIntoTheGroundWhenSwitchedOff) {
+    Platform::Engine engine;
+    Platform::GameObject& wall = ArenaPieces::BuildStartWall(engine);
+    wall.GetTransform().SetPosition({0.0f, 0.0f, 14.0f});
+    Platform::GameObject* copy = nullptr;
+    std::vector<Platform::MeshRenderer*> renderers;
+    engine.Step(1.0f / 60.0f);
+    engine.FindObjectsOfType(renderers);
+    EXPECT_EQ(renderers.size(), 1u); // the wall alone
+    std::vector<Platform::GameObject*> roots;
+    engine.ActiveScene().GetRootObjects(roots);
+    for (Platform::GameObject* root : roots)
+        if (root->GetComponent<StartWallDrop>())
+            copy = &root->GetTransform().Children().at(0)->GetGameObject();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->ActiveSelf());
+
+    wall.SetActive(false);
+    float lowest = 0.0f;
+    int frames = 0;
+    for (; frames < 60; ++frames) {
+        engine.Step(1.0f / 60.0f);
+        if (!copy->ActiveSelf())
+            break;
+        EXPECT_FLOAT_EQ(copy->GetTransform().Position().z, 14.0f);
+        EXPECT_LE(copy->GetTransform().Position().y, lowest);
+        lowest = copy->GetTransform().Position().y;
+    }
+    EXPECT_EQ(frames, 20); // 0.35 s at 60 frames a second, less the frame that ends it
+    EXPECT_LT(lowest, -ArenaPieces::kStartWallSize.y * 0.9f);
+
+    wall.SetActive(true);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(copy->ActiveSelf());
 }
