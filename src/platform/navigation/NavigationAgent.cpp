@@ -53,6 +53,10 @@ void NavigationAgent::SetStopped(bool stopped) {
 }
 
 bool NavigationAgent::SetDestination(glm::vec3 destination) {
+    if (!std::isfinite(destination.x) || !std::isfinite(destination.y) || !std::isfinite(destination.z))
+        throw Error("The navigation agent on '" + Name() + "' cannot head for (" +
+                    std::to_string(destination.x) + ", " + std::to_string(destination.y) + ", " +
+                    std::to_string(destination.z) + ")");
     if (!m_World || !IsActiveAndEnabled() || !m_World->IsBuilt())
         return false;
     if (m_HasPath && destination == m_RequestedDestination && m_PathVersion == m_World->Grid().Version())

@@ -20,6 +20,15 @@ constexpr int MoveX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int MoveZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
 // Octile distance between cells: the length of the best eight-way path in open ground.
+// The cell column (or row) of a coordinate, clamped to the grid in floating point first so that no
+// value, however far off or not a number, is converted out of range.
+int ClampedCell(float coordinate, float origin, float cellSize, int count) {
+    const float cell = std::floor((coordinate - origin) / cellSize);
+    if (!(cell >= 0.0f))
+        return 0;
+    return cell >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(cell);
+}
+
 float Octile(int dx, int dz) {
     const float a = static_cast<float>(std::abs(dx));
     const float b = static_cast<float>(std::abs(dz));
@@ -109,16 +118,13 @@ void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, fl
     m_Blockers.assign(cells, 0);
     m_Region.assign(cells, -1);
     m_Moves.assign(cells, 0);
-    m_Cost.assign(cells, 0.0f);
-    m_Parent.assign(cells, -1);
-    m_Visit.assign(cells, 0);
-    m_Closed.assign(cells, 0);
+    m_Nodes.assign(cells, SearchNode{});
     m_Open.clear();
     m_Open.reserve(cells * 8 + 16);
     m_CellPath.clear();
     m_CellPath.reserve(cells);
     m_Search = 0;
-    RebuildRegions();
+    m_RegionsDirty = true;
 }
 
 int NavigationGrid::AddObstacle(const ColliderShape& shape) {
@@ -128,18 +134,16 @@ int NavigationGrid::AddObstacle(const ColliderShape& shape) {
     obstacle.shape = shape;
     obstacle.core = ShapeGeometry::CoreOf(shape);
     const float margin = m_Clearance + m_CellSize;
-    obstacle.minX =
-        std::max(0, static_cast<int>(std::floor((shape.bounds.min.x - margin - m_Origin.x) / m_CellSize)));
-    obstacle.minZ =
-        std::max(0, static_cast<int>(std::floor((shape.bounds.min.z - margin - m_Origin.y) / m_CellSize)));
-    obstacle.maxX = std::min(
-        m_Width - 1, static_cast<int>(std::floor((shape.bounds.max.x + margin - m_Origin.x) / m_CellSize)));
-    obstacle.maxZ = std::min(
-        m_Depth - 1, static_cast<int>(std::floor((shape.bounds.max.z + margin - m_Origin.y) / m_CellSize)));
+    obstacle.minX = ClampedCell(shape.bounds.min.x - margin, m_Origin.x, m_CellSize, m_Width);
+    obstacle.minZ = ClampedCell(shape.bounds.min.z - margin, m_Origin.y, m_CellSize, m_Depth);
+    obstacle.maxX =
+        std::min(m_Width - 1, ClampedCell(shape.bounds.max.x + margin, m_Origin.x, m_CellSize, m_Width));
+    obstacle.maxZ =
+        std::min(m_Depth - 1, ClampedCell(shape.bounds.max.z + margin, m_Origin.y, m_CellSize, m_Depth));
     m_Obstacles.push_back(obstacle);
     MarkObstacle(m_Obstacles.back(), 1);
     ++m_Version;
-    RebuildRegions();
+    m_RegionsDirty = true;
     return static_cast<int>(m_Obstacles.size()) - 1;
 }
 
@@ -153,7 +157,7 @@ void NavigationGrid::SetObstacleActive(int obstacle, bool active) {
     entry.active = active;
     MarkObstacle(entry, active ? 1 : -1);
     ++m_Version;
-    RebuildRegions();
+    m_RegionsDirty = true;
 }
 
 bool NavigationGrid::ObstacleActive(int obstacle) const {
@@ -257,15 +261,14 @@ void NavigationGrid::RebuildRegions() {
 
 int NavigationGrid::NearestCell(glm::vec2 point, int region) const {
     // Rings of cells around the point's cell (or the grid's nearest cell) until no nearer one can come.
-    const int cx =
-        std::clamp(static_cast<int>(std::floor((point.x - m_Origin.x) / m_CellSize)), 0, m_Width - 1);
-    const int cz =
-        std::clamp(static_cast<int>(std::floor((point.y - m_Origin.y) / m_CellSize)), 0, m_Depth - 1);
+    const int cx = ClampedCell(point.x, m_Origin.x, m_CellSize, m_Width);
+    const int cz = ClampedCell(point.y, m_Origin.y, m_CellSize, m_Depth);
     int best = -1;
-    float bestDistance = INFINITY;
+    // In double: a point far off the grid is still measured.
+    double bestDistance = INFINITY;
     const int maxRing = std::max(m_Width, m_Depth);
     for (int ring = 0; ring <= maxRing; ++ring) {
-        if (best >= 0 && (static_cast<float>(ring) - 1.0f) * m_CellSize > std::sqrt(bestDistance))
+        if (best >= 0 && (ring - 1.0) * m_CellSize > std::sqrt(bestDistance))
             break;
         for (int z = cz - ring; z <= cz + ring; ++z) {
             if (z < 0 || z >= m_Depth)
@@ -275,8 +278,10 @@ int NavigationGrid::NearestCell(glm::vec2 point, int region) const {
                 if (x >= 0 && x < m_Width && Walkable(x, z)) {
                     const int cell = CellIndex(x, z);
                     if (region < 0 || m_Region[static_cast<std::size_t>(cell)] == region) {
-                        const glm::vec2 offset = CellCenter(x, z) - point;
-                        const float distance = glm::dot(offset, offset);
+                        const glm::vec2 center = CellCenter(x, z);
+                        const double dx = static_cast<double>(center.x) - point.x;
+                        const double dz = static_cast<double>(center.y) - point.y;
+                        const double distance = dx * dx + dz * dz;
                         if (distance < bestDistance) {
                             bestDistance = distance;
                             best = cell;
@@ -300,7 +305,7 @@ glm::vec2 NavigationGrid::Settle(glm::vec2 from, glm::vec2 toward) const {
 }
 
 bool NavigationGrid::NearestWalkable(glm::vec2 point, glm::vec2& nearest) const {
-    if (!IsBuilt())
+    if (!IsBuilt() || !std::isfinite(point.x) || !std::isfinite(point.y))
         return false;
     if (IsWalkable(point)) {
         nearest = point;
@@ -317,6 +322,11 @@ bool NavigationGrid::FloorLine(glm::vec2 from, glm::vec2 to) const {
     // Every cell the segment passes through, corners included, must be floor.
     const glm::vec2 a = (from - m_Origin) / m_CellSize;
     const glm::vec2 b = (to - m_Origin) / m_CellSize;
+    // Both ends on the grid (which also turns away what is not a number) before any cell is counted.
+    const glm::vec2 size{static_cast<float>(m_Width), static_cast<float>(m_Depth)};
+    if (!(a.x >= 0.0f && a.y >= 0.0f && b.x >= 0.0f && b.y >= 0.0f && a.x < size.x && a.y < size.y &&
+          b.x < size.x && b.y < size.y))
+        return false;
     int x = static_cast<int>(std::floor(a.x));
     int z = static_cast<int>(std::floor(a.y));
     const int endX = static_cast<int>(std::floor(b.x));
@@ -402,24 +412,24 @@ bool NavigationGrid::SearchCells(int start, int goal) {
         return a.f > b.f || (a.f == b.f && (a.g < b.g || (a.g == b.g && a.cell > b.cell)));
     };
     const auto touch = [&](std::size_t index) {
-        if (m_Visit[index] != m_Search) {
-            m_Visit[index] = m_Search;
-            m_Cost[index] = INFINITY;
-            m_Closed[index] = 0;
-            m_Parent[index] = -1;
+        if (m_Nodes[index].visit != m_Search) {
+            m_Nodes[index].visit = m_Search;
+            m_Nodes[index].cost = INFINITY;
+            m_Nodes[index].closed = 0;
+            m_Nodes[index].parent = -1;
         }
     };
     touch(static_cast<std::size_t>(start));
-    m_Cost[static_cast<std::size_t>(start)] = 0.0f;
+    m_Nodes[static_cast<std::size_t>(start)].cost = 0.0f;
     m_Open.push_back({Octile(start % m_Width - goalX, start / m_Width - goalZ), 0.0f, start});
     while (!m_Open.empty()) {
         std::pop_heap(m_Open.begin(), m_Open.end(), order);
         const int cell = m_Open.back().cell;
         m_Open.pop_back();
         const std::size_t index = static_cast<std::size_t>(cell);
-        if (m_Closed[index])
+        if (m_Nodes[index].closed)
             continue;
-        m_Closed[index] = 1;
+        m_Nodes[index].closed = 1;
         if (cell == goal)
             return true;
         const int x = cell % m_Width;
@@ -433,13 +443,13 @@ bool NavigationGrid::SearchCells(int start, int goal) {
             const int next = CellIndex(nx, nz);
             const std::size_t nextIndex = static_cast<std::size_t>(next);
             touch(nextIndex);
-            if (m_Closed[nextIndex])
+            if (m_Nodes[nextIndex].closed)
                 continue;
-            const float cost = m_Cost[index] + (direction < 4 ? 1.0f : Diagonal);
-            if (cost >= m_Cost[nextIndex])
+            const float cost = m_Nodes[index].cost + (direction < 4 ? 1.0f : Diagonal);
+            if (cost >= m_Nodes[nextIndex].cost)
                 continue;
-            m_Cost[nextIndex] = cost;
-            m_Parent[nextIndex] = cell;
+            m_Nodes[nextIndex].cost = cost;
+            m_Nodes[nextIndex].parent = cell;
             m_Open.push_back({cost + Octile(nx - goalX, nz - goalZ), cost, next});
             std::push_heap(m_Open.begin(), m_Open.end(), order);
         }
@@ -544,6 +554,15 @@ bool NavigationGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec
     corners.clear();
     if (!IsBuilt())
         return false;
+    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
+        throw Error("A path cannot run from (" + std::to_string(from.x) + ", " + std::to_string(from.y) +
+                    ") to (" + std::to_string(to.x) + ", " + std::to_string(to.y) + ")");
+    // Walkability changed since the last search (obstacles added or switched): moves and regions anew,
+    // once for however many changes.
+    if (m_RegionsDirty) {
+        RebuildRegions();
+        m_RegionsDirty = false;
+    }
     int x = 0;
     int z = 0;
     int start = CellOf(from, x, z) && Walkable(x, z) ? CellIndex(x, z) : -1;
@@ -557,6 +576,8 @@ bool NavigationGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec
     int goal = CellOf(to, x, z) && Walkable(x, z) ? CellIndex(x, z) : -1;
     if (goal < 0 || m_Region[static_cast<std::size_t>(goal)] != region || !IsWalkable(to)) {
         goal = NearestCell(to, region);
+        if (goal < 0)
+            return false;
         to = Settle(CellCenter(goal % m_Width, goal / m_Width), to);
     }
     if (start == goal || LineWalkable(from, to)) {
@@ -567,7 +588,7 @@ bool NavigationGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec
     if (!SearchCells(start, goal))
         return false;
     m_CellPath.clear();
-    for (int cell = goal; cell >= 0; cell = m_Parent[static_cast<std::size_t>(cell)])
+    for (int cell = goal; cell >= 0; cell = m_Nodes[static_cast<std::size_t>(cell)].parent)
         m_CellPath.push_back(cell);
     std::reverse(m_CellPath.begin(), m_CellPath.end());
     PullStraight(from, to, corners);

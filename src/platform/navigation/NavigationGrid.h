@@ -84,6 +84,7 @@ private:
     int m_Width = 0;
     int m_Depth = 0;
     unsigned m_Version = 1;
+    bool m_RegionsDirty = false;
     std::vector<FloorRect> m_Floors;
     std::vector<std::uint8_t> m_OnFloor;
     std::vector<std::uint16_t> m_Blockers;
@@ -92,10 +93,14 @@ private:
     std::vector<Obstacle> m_Obstacles;
 
     // Search state, sized by Build.
-    std::vector<float> m_Cost;
-    std::vector<int> m_Parent;
-    std::vector<unsigned> m_Visit;
-    std::vector<std::uint8_t> m_Closed;
+    // One search's record of a cell, valid while `visit` is that search's number.
+    struct SearchNode {
+        float cost = 0.0f;
+        int parent = -1;
+        unsigned visit = 0;
+        std::uint8_t closed = 0;
+    };
+    std::vector<SearchNode> m_Nodes;
     struct OpenCell {
         float f = 0.0f;
         float g = 0.0f;

@@ -18,7 +18,8 @@ namespace Platform {
 //   body.Move(direction * speed * Time::DeltaTime());
 //
 // Trigger volumes that the capsule touches on its way, even ones it leaves again within the same move,
-// are entered (reported at the frame's physics point, see PhysicsWorld).
+// are entered (reported at the frame's physics point, see PhysicsWorld). A volume switched on since the
+// last physics step is not met on the way, only where the body stands at the next step.
 class CharacterMover : public Collider {
 public:
     struct MoveResult {

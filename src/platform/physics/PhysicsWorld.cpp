@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -298,6 +300,9 @@ void PhysicsWorld::DeliverSide(std::size_t index, bool toTrigger) {
 
 CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec3 displacement) {
     CharacterMover::MoveResult result;
+    if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z))
+        throw Error("The body of '" + body.Name() + "' cannot move by (" + std::to_string(displacement.x) +
+                    ", " + std::to_string(displacement.y) + ", " + std::to_string(displacement.z) + ")");
     if (!body.IsActiveAndEnabled())
         return result;
     Transform& transform = body.GetTransform();

@@ -348,3 +348,26 @@ TEST_F(NavigationAgentTest, SteadyFramesAllocateNothing) {
     counter.Stop();
     EXPECT_EQ(counter.Count(), 0u);
 }
+
+TEST_F(NavigationAgentTest, FarAndBrokenPointsGetAnswersOrClearErrors) {
+    Build();
+    NavigationAgent& agent = Agent({0, 0, 0});
+    // Far beyond the area, in any direction: the nearest point on it.
+    for (const glm::vec3& far :
+         {glm::vec3(1e30f, 0, 0), glm::vec3(-1e30f, 0, -1e30f), glm::vec3(0, 0, 3e38f)}) {
+        ASSERT_TRUE(agent.SetDestination(far));
+        glm::vec3 nearest;
+        EXPECT_TRUE(engine.Navigation().SamplePosition(far, nearest));
+        EXPECT_TRUE(engine.Navigation().Grid().IsWalkable({agent.Destination().x, agent.Destination().z}));
+        EXPECT_FALSE(engine.Navigation().Grid().LineWalkable({0, 0}, {far.x, far.z}));
+    }
+    const float nan = std::nanf("");
+    EXPECT_THROW(agent.SetDestination({nan, 0, 1}), Error);
+    EXPECT_THROW(agent.SetDestination({INFINITY, 0, 1}), Error);
+    glm::vec3 nearest;
+    EXPECT_FALSE(engine.Navigation().SamplePosition({nan, 0, 0}, nearest));
+    EXPECT_FALSE(engine.Navigation().Grid().LineWalkable({0, 0}, {nan, 0}));
+    CharacterMover& body = *agent.GetGameObject().GetComponent<CharacterMover>();
+    EXPECT_THROW(body.Move({nan, 0, 0}), Error);
+    EXPECT_EQ(agent.GetTransform().Position(), glm::vec3(0));
+}

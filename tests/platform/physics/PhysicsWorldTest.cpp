@@ -303,3 +303,57 @@ TEST_F(PhysicsWorldTest, SteadyFramesAllocateNothing) {
     counter.Stop();
     EXPECT_EQ(counter.Count(), 0u);
 }
+
+TEST_F(PhysicsWorldTest, CollidersFollowTheirObjectsParentsAndScale) {
+    GameObject& poolA = engine.CreateObject("PoolA");
+    GameObject& poolB = engine.CreateObject("PoolB");
+    GameObject& item = Volume("Item", {0, 0, 0}, 8);
+    item.GetTransform().SetParent(&poolA.GetTransform(), false);
+    Collider* found[4];
+    const auto foundAt = [&](glm::vec3 where) {
+        return engine.Physics().OverlapBox(where + glm::vec3(0, 0.3f, 0), {0.05f, 0.05f, 0.05f}, found,
+                                           1 << 8);
+    };
+    EXPECT_EQ(foundAt({0, 0, 0}), 1u);
+
+    poolA.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(foundAt({0, 0, 0}), 0u);
+    EXPECT_EQ(foundAt({5, 0, 0}), 1u);
+
+    // Under a parent that has changed less often: the item stands where the new parent puts it.
+    poolB.GetTransform().SetPosition({-3, 0, 2});
+    item.GetTransform().SetParent(&poolB.GetTransform(), false);
+    EXPECT_EQ(foundAt({5, 0, 0}), 0u);
+    EXPECT_EQ(foundAt({-3, 0, 2}), 1u);
+
+    // Scaled up, the sphere reaches further.
+    EXPECT_EQ(engine.Physics().OverlapBox({-3, 0.3f, 2.5f}, {0.05f, 0.05f, 0.05f}, found, 1 << 8), 0u);
+    poolB.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    EXPECT_EQ(engine.Physics().OverlapBox({-3, 0.6f, 2.5f}, {0.05f, 0.05f, 0.05f}, found, 1 << 8), 1u);
+}
+
+TEST_F(PhysicsWorldTest, TriggerCallsComeAfterUpdateAndBeforeLateUpdateOfTheSameFrame) {
+    // A racer walking into a volume in its Update hears of it in that frame, before its LateUpdate.
+    class Walker : public Component {
+    public:
+        explicit Walker(std::vector<std::string>& heard) : m_Heard(heard) {}
+
+    protected:
+        void Update(float) override {
+            m_Heard.push_back("Update");
+            GetGameObject().GetComponent<CharacterMover>()->Move({0, 0, 1});
+        }
+        void LateUpdate(float) override { m_Heard.push_back("LateUpdate"); }
+        void OnTriggerEnter(Collider& other) override { m_Heard.push_back("enter " + other.Name()); }
+
+    private:
+        std::vector<std::string>& m_Heard;
+    };
+    GameObject& racer = engine.CreateObject("Racer");
+    racer.GetTransform().SetPosition({0, 0, -2.5f});
+    racer.AddComponent<CharacterMover>().SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+    racer.AddComponent<Walker>(log);
+    Volume("Item", {0, 0, 0});
+    Run(2);
+    EXPECT_EQ(log, (Log{"Update", "LateUpdate", "Update", "Item+Racer", "enter Item", "LateUpdate"}));
+}
