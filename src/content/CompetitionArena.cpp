@@ -6,6 +6,7 @@
 
 #include "competition/CompetitionManager.h"
 #include "competition/NamesConfig.h"
+#include "content/ArenaJoystick.h"
 #include "content/ArenaNavigation.h"
 #include "content/ColliderParts.h"
 #include "content/CompetitionHudLayout.h"
@@ -18,9 +19,6 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/input/OnScreenJoystick.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "run/CompetitionCameraManager.h"
 
 namespace MyGame {
@@ -138,19 +136,6 @@ CompetitionCameraManager& BuildCamera(Platform::Engine& engine) {
     return cameras;
 }
 
-// The on-screen stick: a drag anywhere on the race screen steers; the keyboard and scripts set it too.
-void BuildJoystick(Platform::Engine& engine, Platform::Canvas& canvas) {
-    Platform::GameObject& object = engine.CreateUIObject("Joystick", &canvas.GetTransform());
-    Platform::RectTransform& rect = *object.GetTransform().As<Platform::RectTransform>();
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAsFirstSibling();
-    Platform::Image& area = object.AddComponent<Platform::Image>();
-    area.SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-    area.SetRaycastTarget(true);
-    object.AddComponent<Platform::OnScreenJoystick>().SetControlName("Joystick");
-}
-
 } // namespace
 
 void CompetitionArena::Build(Platform::Engine& engine) {
@@ -175,7 +160,7 @@ void CompetitionArena::Build(Platform::Engine& engine) {
 
     BuildCamera(engine);
     const CompetitionHudLayout::Widgets hud = CompetitionHudLayout::Build(engine);
-    BuildJoystick(engine, *hud.mainCanvas);
+    ArenaJoystick::Build(engine);
 
     // The controller makes the player's racer as it wakes, so every reference is in place first.
     CompetitionManager& manager =
