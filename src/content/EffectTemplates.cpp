@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ArenaPieces.h"
 #include "content/ColliderParts.h"
 #include "content/PixelCanvas.h"
 #include "content/PopupRise.h"
@@ -161,15 +162,13 @@ const Platform::Prefab& EffectTemplates::SpeedItem() {
     return prefab;
 }
 
-// A white bar across the track; its label says the distance it marks.
+// A line across the track with a signboard beside it; its label says the distance it marks.
 const Platform::Prefab& EffectTemplates::DistanceText() {
-    static const Platform::Prefab prefab("DistanceText", [](Platform::Engine&, Platform::GameObject& object) {
-        static const auto white = GlowMaterial("DistanceMarker", {1.0f, 1.0f, 1.0f, 1.0f});
-        static const auto bar = ShapeMeshes::Box({14.0f, 0.02f, 0.3f});
-        object.AddComponent<Platform::MeshFilter>().SetMesh(bar);
-        object.AddComponent<Platform::MeshRenderer>().SetMaterials({white});
-        object.AddComponent<MyGame::DistanceText>();
-    });
+    static const Platform::Prefab prefab(
+        "DistanceText", [](Platform::Engine& engine, Platform::GameObject& object) {
+            Platform::TextMesh& label = ArenaPieces::DressDistanceSign(engine, object);
+            object.AddComponent<MyGame::DistanceText>().SetLabel(&label);
+        });
     return prefab;
 }
 
