@@ -161,7 +161,7 @@ void CompetitionManager::Start() {
         Platform::Ref<Platform::Object>(this));
 }
 
-void CompetitionManager::Update() {
+void CompetitionManager::Update(float) {
     fsm.Update();
 }
 
@@ -246,7 +246,8 @@ void CompetitionManager::Entrance(CompetitionPlayer& racer) {
     Platform::Transform* transform = &racer.GetTransform();
     if (PoolManager::PoolExist("MysticExplosion"))
         PoolManager::SpawnObject("MysticExplosion", transform->Position());
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .To<glm::vec3>([transform] { return transform->LocalScale(); },
                        [transform](glm::vec3 scale) { transform->SetLocalScale(scale); }, glm::vec3(1.0f),
                        0.25f)
@@ -288,9 +289,6 @@ void CompetitionManager::SetUpOpponents() {
             trailId = std::min(n - 1, t + random.Range(1, 3));
             high = 1.25f;
         }
-        // A table of one trail has no N - 1; the opponent then races with the player's trail.
-        if (trailId < 1)
-            trailId = std::max(t, 1);
         const TrailData* trailData = db.FindTrailData(trailId);
         if (!trailData)
             throw Platform::Error("The trail table has no trail " + std::to_string(trailId) +
@@ -468,14 +466,15 @@ void CompetitionManager::StartJump_Enter() {
         road->GenerateRoad();
     }
     const glm::vec3 origin = road ? road->GetTransform().Position() : glm::vec3(0.0f);
-    if (distanceTexts.empty())
-        for (int i = 0; i < MarkerCount; ++i) {
-            Platform::GameObject& object = PoolManager::SpawnObject(
-                "DistanceText",
-                {origin.x, origin.y + MarkerLift, origin.z + (static_cast<float>(i) + 0.5f) * MarkerSpacing});
-            if (DistanceText* marker = object.GetComponent<DistanceText>())
-                distanceTexts.push_back(marker);
-        }
+    for (int i = 0; i < MarkerCount; ++i) {
+        Platform::GameObject& object = PoolManager::SpawnObject(
+            "DistanceText",
+            {origin.x, origin.y + MarkerLift, origin.z + (static_cast<float>(i) + 0.5f) * MarkerSpacing});
+        if (DistanceText* marker = object.GetComponent<DistanceText>())
+            distanceTexts.push_back(marker);
+        else
+            PoolManager::ReleaseObject(object);
+    }
 
     float greatest = 0.0f;
     for (const CompetitionPlayer* racer : m_AllPlayers)
@@ -654,7 +653,7 @@ void CompetitionManager::PlaceWidget(Platform::Component& widget) {
     if (!camera)
         return;
     const glm::vec3 anchor = player->GetTransform().Position() + glm::vec3(0.0f, WidgetHeight, 0.0f);
-    const glm::ivec2 screen = Platform::Canvas::ScreenSize();
+    const glm::ivec2 screen = canvas->ScreenSize();
     const glm::vec3 point =
         camera->WorldToScreenPoint(anchor, static_cast<float>(screen.x), static_cast<float>(screen.y));
     // A point behind the camera has no place on the canvas; the widget keeps its last one.

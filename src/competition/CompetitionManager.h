@@ -155,7 +155,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void Update(float deltaSeconds) override;
     // Gives the distance markers back to their pool, which outlives the race scene.
     void OnDestroy() override;
 

@@ -134,7 +134,8 @@ void CompetitionPlayer::Start() {
     fsm.ChangeState(States::FreeMove);
 }
 
-void CompetitionPlayer::Update() {
+void CompetitionPlayer::Update(float deltaSeconds) {
+    frameSeconds = deltaSeconds;
     fsm.Update();
 }
 
@@ -145,10 +146,8 @@ void CompetitionPlayer::OnDestroy() {
 void CompetitionPlayer::ReturnSpeedLine() {
     Platform::GameObject* line = m_SpeedLine.Get();
     m_SpeedLine.Reset();
-    if (!line || !PoolManager::HasInstance())
-        return;
-    line->GetTransform().SetParent(&PoolManager::Instance().GetTransform(), true);
-    PoolManager::ReleaseObject(*line);
+    if (line && PoolManager::HasInstance())
+        PoolManager::ReleaseObject(*line);
 }
 
 void CompetitionPlayer::OnTriggerEnter(Platform::Collider& other) {
@@ -167,7 +166,7 @@ void CompetitionPlayer::Rushing_Enter() {
 
 void CompetitionPlayer::Rushing_Update() {
     Platform::Transform& transform = GetTransform();
-    const float dt = Platform::Engine::Current().DeltaTime();
+    const float dt = frameSeconds;
     transform.SetRotation(
         glm::slerp(transform.Rotation(), glm::quat(1, 0, 0, 0), std::min(dt * TurnRate, 1.0f)));
     const glm::vec3 step(0.0f, 0.0f, m_CompetitionRushSpeed * dt);
@@ -190,11 +189,9 @@ void CompetitionPlayer::Flying_Enter() {
     endFlyTime = startFlyTime + flyDuration;
     maxJumpDownSpeed = std::min(maxJumpDownSpeed, fly);
     if (m_IsPlayer && PoolManager::PoolExist("SpeedLine")) {
-        Platform::GameObject& line = PoolManager::SpawnObject("SpeedLine");
-        Platform::Transform& transform = line.GetTransform();
-        transform.SetParent(&GetTransform(), false);
-        transform.SetLocalPosition(SpeedLineLocalPosition);
-        transform.SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+        Platform::GameObject& line =
+            PoolManager::SpawnObject("SpeedLine", GetTransform().TransformPoint(SpeedLineLocalPosition),
+                                     glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
         m_SpeedLine = Platform::Ref<Platform::GameObject>(&line);
     }
     m_OnJumpEvent.Invoke(*this);
@@ -218,7 +215,10 @@ void CompetitionPlayer::Flying_Update() {
     const glm::vec3 position = transform.Position();
     const float arc = 2.0f * t - 1.0f;
     const float y = startFlyPos.y * (1.0f - std::clamp(t, 0.0f, 1.0f)) + (1.0f - arc * arc) * flyHeight;
-    transform.SetPosition({position.x, y, position.z + speed * engine.DeltaTime()});
+    transform.SetPosition({position.x, y, position.z + speed * frameSeconds});
+    // The speed line keeps its place behind the racer without joining it, so it stays the pool's.
+    if (Platform::GameObject* line = m_SpeedLine.Get())
+        line->GetTransform().SetPosition(transform.TransformPoint(SpeedLineLocalPosition));
     if (now >= endFlyTime - LandingAnimationLead && !jumpDown) {
         jumpDown = true;
         if (Character* character = m_Character.Get())
@@ -235,7 +235,8 @@ void CompetitionPlayer::End_Enter() {
     ReturnSpeedLine();
     Platform::Transform* transform = &GetTransform();
     Platform::Ref<Character> character = m_Character;
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .Rotate([transform] { return transform->Rotation(); },
                 [transform](glm::quat rotation) { transform->SetRotation(rotation); }, {0.0f, 180.0f, 0.0f},
                 EndTurnSeconds)

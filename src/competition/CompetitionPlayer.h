@@ -56,6 +56,7 @@ public:
     static constexpr float FlyDurationMax = 3.0f;
     static constexpr float MaxJumpDownSpeed = 100.0f;
     static constexpr float EndTurnSeconds = 0.5f;
+    // Where the speed line trails the player's racer in flight, in the racer's frame.
     static constexpr glm::vec3 SpeedLineLocalPosition{0.0f, 0.0f, -9.0f};
     static constexpr glm::vec3 PodiumCameraLocalPosition{0.0f, 1.15f, 2.97f};
     static constexpr float PodiumCameraFieldOfView = 45.0f;
@@ -126,12 +127,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void Update(float deltaSeconds) override;
     void OnTriggerEnter(Platform::Collider& other) override;
     void OnDestroy() override;
 
 private:
-    // The speed line goes back under the pool, so it outlives this racer.
     void ReturnSpeedLine();
 
     float m_CompetitionBaseSpeed = 4.0f;
@@ -158,6 +158,8 @@ private:
     float endFlyTime = 0.0f;
     bool jumpDown = false;
     float maxJumpDownSpeed = MaxJumpDownSpeed;
+    // The duration of the frame being played, for the state handlers.
+    float frameSeconds = 0.0f;
 };
 
 } // namespace MyGame

@@ -46,17 +46,16 @@ void CompetitionPlayerController::Start() {
             });
 }
 
-void CompetitionPlayerController::Update() {
-    Movement();
+void CompetitionPlayerController::Update(float deltaSeconds) {
+    Movement(deltaSeconds);
 }
 
-void CompetitionPlayerController::Movement() {
+void CompetitionPlayerController::Movement(float deltaSeconds) {
     CompetitionPlayer* racer = m_CompetitionPlayer.Get();
     if (!IsActive || !racer || !racer->CanMove())
         return;
     const glm::vec3 direction = StickDirection(Platform::OnScreenControls::Axes(JoystickName));
-    Platform::Engine& engine = Platform::Engine::Current();
-    const float dt = engine.DeltaTime();
+    const float dt = deltaSeconds;
     Platform::Transform& transform = racer->GetTransform();
     if (racer->CanFreeMove()) {
         if (direction == glm::vec3(0.0f)) {

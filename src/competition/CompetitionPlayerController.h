@@ -30,7 +30,8 @@ public:
 
     bool IsActive = false;
 
-    void Movement();
+    // One frame's steering over deltaSeconds.
+    void Movement(float deltaSeconds);
     void OnPlayerStartRush(CompetitionPlayer& player);
 
     // The walking direction of a stick deflection: unit length, or zero inside the dead zone.
@@ -39,7 +40,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     Platform::Ref<CompetitionPlayer> m_CompetitionPlayer;

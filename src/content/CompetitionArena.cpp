@@ -141,7 +141,7 @@ CompetitionCameraManager& BuildCamera(Platform::Engine& engine) {
 // The on-screen stick: a drag anywhere on the race screen steers; the keyboard and scripts set it too.
 void BuildJoystick(Platform::Engine& engine, Platform::Canvas& canvas) {
     Platform::GameObject& object = engine.CreateUIObject("Joystick", &canvas.GetTransform());
-    Platform::RectTransform& rect = *object.GetTransform().AsRect();
+    Platform::RectTransform& rect = *object.GetTransform().As<Platform::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAsFirstSibling();

@@ -56,7 +56,7 @@ constexpr float k_Touch = 96.0f;
 
 RectTransform& Element(Platform::Engine& engine, const std::string& name, Transform& parent, vec2 anchorMin,
                        vec2 anchorMax, vec2 pivot, vec2 position, vec2 size) {
-    RectTransform& rect = *engine.CreateUIObject(name, &parent).GetTransform().AsRect();
+    RectTransform& rect = *engine.CreateUIObject(name, &parent).GetTransform().As<Platform::RectTransform>();
     rect.SetAnchors(anchorMin, anchorMax);
     rect.SetPivot(pivot);
     rect.SetAnchoredPosition(position);
@@ -156,7 +156,7 @@ Platform::Sprite FlagSprite() {
 // --- templates
 
 void BuildCountdownText(Platform::Engine&, GameObject& root) {
-    RectTransform& rect = *root.GetTransform().AsRect();
+    RectTransform& rect = *root.GetTransform().As<Platform::RectTransform>();
     rect.SetSizeDelta({400.0f, 260.0f});
     Text& text = Label(rect, "3", 200.0f, k_Gold);
     text.SetOutlineWidth(8.0f);
@@ -164,7 +164,7 @@ void BuildCountdownText(Platform::Engine&, GameObject& root) {
 
 void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     // Anchored at the strip's start; the mini-map moves it by anchored x alone.
-    RectTransform& rect = *root.GetTransform().AsRect();
+    RectTransform& rect = *root.GetTransform().As<Platform::RectTransform>();
     rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     rect.SetPivot(vec2(0.5f));
     rect.SetAnchoredPosition(vec2(0.0f));
@@ -372,7 +372,7 @@ Platform::CanvasGroup& BuildClaim(Platform::Engine& engine, Transform& screen, f
 
 UICompetitionResult& BuildResult(Platform::Engine& engine, Transform& canvas,
                                  CompetitionHudLayout::Widgets& widgets) {
-    const glm::ivec2 screenSize = Platform::Canvas::ScreenSize();
+    const glm::ivec2 screenSize = engine.ScreenSize();
     const ResultArrangement& at = screenSize.y > screenSize.x ? k_Portrait : k_Landscape;
 
     RectTransform& screen = Stretched(engine, "CompetitionResult", canvas);

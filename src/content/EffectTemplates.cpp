@@ -123,7 +123,7 @@ const Platform::Prefab& EffectTemplates::AddMoneyUI() {
             text.SetRaycastTarget(false);
             // Left of the label, so the coin shows with any text, or none.
             Platform::GameObject& coinObject = engine.CreateUIObject("Coin", &label.GetTransform());
-            Platform::RectTransform& coinRect = *coinObject.GetTransform().AsRect();
+            Platform::RectTransform& coinRect = *coinObject.GetTransform().As<Platform::RectTransform>();
             coinRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
             coinRect.SetPivot({1.0f, 0.5f});
             coinRect.SetAnchoredPosition({-4.0f, 0.0f});

@@ -11,6 +11,7 @@ public:
     // Speed items out at once: five batches of twenty at most, with room to spare.
     static constexpr int SpeedItemCapacity = 120;
 
+    std::string Name() const override { return "Streakline"; }
     void Boot(Platform::Engine& engine) override;
     std::string Summary() const override;
     nlohmann::ordered_json Report() const override;

@@ -43,7 +43,7 @@ public:
 
 protected:
     void Awake() override;
-    void LateUpdate() override;
+    void LateUpdate(float deltaSeconds) override;
 
 private:
     void Dress(GameMap& map);

@@ -12,7 +12,7 @@ void GuideArrow::Hide() {
     GetGameObject().SetActive(false);
 }
 
-void GuideArrow::Update() {
+void GuideArrow::Update(float) {
     GetTransform().LookAt(m_TargetPos, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 

@@ -16,7 +16,7 @@ public:
     void Hide();
 
 protected:
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     glm::vec3 m_TargetPos{0.0f};

@@ -29,7 +29,7 @@ void SpeedItem::Show(ItemType type, float duration, float delay) {
         renderer->SetMaterial(0, type == ItemType::Blue ? m_Material2 : m_Material1);
     Platform::Transform* transform = &GetTransform();
     transform->SetLocalScale(glm::vec3(0.0f));
-    Platform::TweenEngine& tweens = Platform::TweenEngine::Instance();
+    Platform::TweenEngine& tweens = Platform::Engine::Current().Tweens();
     Platform::Tween grow =
         tweens
             .To<glm::vec3>([transform] { return transform->LocalScale(); },
@@ -48,11 +48,11 @@ void SpeedItem::Show(ItemType type, float duration, float delay) {
     tweens.Sequence().Then(grow).Then(rise).Delayed(delay).Targeting(transform);
 }
 
-void SpeedItem::Update() {
+void SpeedItem::Update(float deltaSeconds) {
     if (!GetGameObject().ActiveSelf())
         return;
     Platform::Transform& transform = GetTransform();
-    const float degrees = SpinDegreesPerSecond * Platform::Engine::Current().DeltaTime();
+    const float degrees = SpinDegreesPerSecond * deltaSeconds;
     transform.SetLocalRotation(transform.LocalRotation() *
                                glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
 }

@@ -36,7 +36,7 @@ public:
     void Show(ItemType type, float duration = 0.3f, float delay = 0.0f);
 
 protected:
-    void Update() override;
+    void Update(float deltaSeconds) override;
     void OnTriggerEnter(Platform::Collider& other) override;
 
 private:

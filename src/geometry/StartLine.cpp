@@ -1,6 +1,7 @@
 #include "geometry/StartLine.h"
 
 #include "platform/tween/TweenEngine.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace MyGame {
@@ -20,7 +21,7 @@ void StartLine::Start() {
 }
 
 void StartLine::ShowLine() {
-    Platform::TweenEngine& tweens = Platform::TweenEngine::Instance();
+    Platform::TweenEngine& tweens = Platform::Engine::Current().Tweens();
     for (std::size_t i = 0; i < m_Tiles.size(); ++i) {
         Platform::Transform* tile = m_Tiles[i].Get();
         if (!tile)

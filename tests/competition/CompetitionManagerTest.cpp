@@ -22,6 +22,7 @@
 #include "progress/DataManager.h"
 #include "run/Character.h"
 #include "run/Trail.h"
+#include "services/PoolManager.h"
 #include "support/AllocationCounter.h"
 #include "support/RaceRig.h"
 #include "ui/competition/UICompetitionResult.h"
@@ -308,6 +309,33 @@ TEST(CompetitionManagerTest, TheTrackAndItsMarkersFollowThePlayersBaseFlyingSpee
     EXPECT_EQ(markers[29]->Text(), "3200m");
 }
 
+// The pools outlive the race scene: markers, items and the speed line go back to them, so race after
+// race uses the same copies and none of them dies with the race.
+TEST(CompetitionManagerTest, EveryRaceGivesItsPooledObjectsBackAndTheNextUsesTheSameCopies) {
+    RaceRig race(4);
+    const auto pool = [](const char* name) { return MyGame::PoolManager::Instance().FindPool(name); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        race.StepUntil(States::StartJump, 30.0);
+        race.Step();
+        LandAllBut(race, race.You());
+        race.rig.StepFrames(30);
+        EXPECT_EQ(pool("SpeedLine")->CountUsedItems(), 1u) << "the player's flight trails a speed line";
+        race.StepUntil(States::End, 5.0);
+        MyGame::CompetitionManager::Instance().OnCompetitionFinish();
+        race.rig.StepUntil(MyGame::GameMain::States::Main);
+        race.Step();
+        for (const char* name : {"DistanceText", "SpeedItem", "SpeedLine"}) {
+            EXPECT_EQ(pool(name)->CountUsedItems(), 0u) << name;
+            for (Platform::GameObject* copy : pool(name)->Items())
+                EXPECT_TRUE(copy->IsAlive() && !copy->IsDestroying()) << name;
+        }
+        EXPECT_EQ(pool("DistanceText")->Count(), 30u);
+        MyGame::GameMain::Instance().StartCompetition();
+        race.rig.StepUntil(MyGame::GameMain::States::Competition);
+    }
+}
+
 TEST(CompetitionManagerTest, TheMiniMapScaleRoundsUpToWhole100MetresWithinRange) {
     EXPECT_EQ(CompetitionManager::MiniMapScale(640.0f), 700);
     EXPECT_EQ(CompetitionManager::MiniMapScale(600.0f), 600);
@@ -347,6 +375,26 @@ TEST(CompetitionManagerTest, CollectionStageFramesAllocateNothing) {
         race.Step();
     counter.Stop();
     EXPECT_EQ(race.Race().State(), States::StartCollect);
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+TEST(CompetitionManagerTest, JumpStageFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    RaceRig race;
+    race.StepUntil(States::StartJump, 30.0);
+    race.rig.StepFrames(30);
+    // The player's racer rushes, flies and lands, the markers keeping ahead of it; the opponents are
+    // held back so that the race's end (podium cameras, results) stays out of the measured frames.
+    for (CompetitionAI* ai : race.Race().AIPlayers())
+        ai->OnPlayerStartRush(*ai->Racer());
+    race.You().OnAreaEntered("RushArea");
+    race.rig.StepFrames(2);
+    Testing::AllocationCounter counter;
+    counter.Start();
+    for (int i = 0; i < 600 && race.Race().State() == States::StartJump; ++i)
+        race.Step();
+    counter.Stop();
+    EXPECT_FALSE(race.You().CanMove()) << "the player has flown and landed in the measured frames";
     EXPECT_EQ(counter.Count(), 0u);
 }
 

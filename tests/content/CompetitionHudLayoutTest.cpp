@@ -49,7 +49,7 @@ TEST(CompetitionHudLayoutTest, ScreensFitLandscapeAndPortrait) {
                     if ((part = child->Find(name)))
                         break;
             ASSERT_NE(part, nullptr) << name;
-            rects.push_back(part->AsRect()->ScreenRect());
+            rects.push_back(part->As<Platform::RectTransform>()->ScreenRect());
             EXPECT_TRUE(Inside(rects.back(), screen)) << name;
         }
         for (std::size_t i = 0; i < rects.size(); ++i)
@@ -64,9 +64,9 @@ TEST(CompetitionHudLayoutTest, ScreensFitLandscapeAndPortrait) {
         EXPECT_GE(claim.y, screen.height * 2.0f / 3.0f);
 
         const Platform::Transform& map = scene.hud.miniMap->GetTransform();
-        EXPECT_TRUE(Inside(map.AsRect()->ScreenRect(), screen));
-        EXPECT_TRUE(Inside(map.Find("MaxDistanceText")->AsRect()->ScreenRect(), screen));
-        EXPECT_TRUE(Inside(map.Find("Flag")->AsRect()->ScreenRect(), screen));
+        EXPECT_TRUE(Inside(map.As<Platform::RectTransform>()->ScreenRect(), screen));
+        EXPECT_TRUE(Inside(map.Find("MaxDistanceText")->As<Platform::RectTransform>()->ScreenRect(), screen));
+        EXPECT_TRUE(Inside(map.Find("Flag")->As<Platform::RectTransform>()->ScreenRect(), screen));
     }
 }
 

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int MaxCells = 4 * 1024 * 1024;
 constexpr float Diagonal = 1.41421356f;
+// The eight moves: four straight, then four diagonal.
+constexpr int MoveX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int MoveZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
 // Octile distance between cells: the length of the best eight-way path in open ground.
 float Octile(int dx, int dz) {
@@ -105,6 +108,7 @@ void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, fl
 
     m_Blockers.assign(cells, 0);
     m_Region.assign(cells, -1);
+    m_Moves.assign(cells, 0);
     m_Cost.assign(cells, 0.0f);
     m_Parent.assign(cells, -1);
     m_Visit.assign(cells, 0);
@@ -221,6 +225,7 @@ glm::vec2 NavigationGrid::Approach(glm::vec2 from, glm::vec2 toward) const {
 }
 
 void NavigationGrid::RebuildRegions() {
+    RebuildMoves();
     std::fill(m_Region.begin(), m_Region.end(), -1);
     int region = 0;
     std::vector<int>& queue = m_CellPath;
@@ -234,18 +239,16 @@ void NavigationGrid::RebuildRegions() {
             const int cell = queue[head];
             const int x = cell % m_Width;
             const int z = cell / m_Width;
-            for (int dz = -1; dz <= 1; ++dz)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if ((dx == 0 && dz == 0) || !Walkable(x + dx, z + dz))
-                        continue;
-                    if (dx != 0 && dz != 0 && (!Walkable(x + dx, z) || !Walkable(x, z + dz)))
-                        continue;
-                    const int next = CellIndex(x + dx, z + dz);
-                    if (m_Region[static_cast<std::size_t>(next)] >= 0)
-                        continue;
-                    m_Region[static_cast<std::size_t>(next)] = region;
-                    queue.push_back(next);
-                }
+            const std::uint8_t moves = m_Moves[static_cast<std::size_t>(cell)];
+            for (int direction = 0; direction < 8; ++direction) {
+                if (!(moves & (1u << direction)))
+                    continue;
+                const int next = CellIndex(x + MoveX[direction], z + MoveZ[direction]);
+                if (m_Region[static_cast<std::size_t>(next)] >= 0)
+                    continue;
+                m_Region[static_cast<std::size_t>(next)] = region;
+                queue.push_back(next);
+            }
         }
         ++region;
     }
@@ -288,6 +291,14 @@ int NavigationGrid::NearestCell(glm::vec2 point, int region) const {
     return best;
 }
 
+glm::vec2 NavigationGrid::Settle(glm::vec2 from, glm::vec2 toward) const {
+    // Straight toward the point, then along each axis: from a cell centre to the walkable point nearest
+    // to one off the area, to within the search's steps.
+    glm::vec2 point = Approach(from, toward);
+    point = Approach(point, {toward.x, point.y});
+    return Approach(point, {point.x, toward.y});
+}
+
 bool NavigationGrid::NearestWalkable(glm::vec2 point, glm::vec2& nearest) const {
     if (!IsBuilt())
         return false;
@@ -298,7 +309,7 @@ bool NavigationGrid::NearestWalkable(glm::vec2 point, glm::vec2& nearest) const 
     const int cell = NearestCell(point, -1);
     if (cell < 0)
         return false;
-    nearest = Approach(CellCenter(cell % m_Width, cell / m_Width), point);
+    nearest = Settle(CellCenter(cell % m_Width, cell / m_Width), point);
     return true;
 }
 
@@ -363,37 +374,47 @@ bool NavigationGrid::ClearOfObstacles(glm::vec2 from, glm::vec2 to) const {
     return true;
 }
 
+bool NavigationGrid::InsideOneFloor(glm::vec2 from, glm::vec2 to) const {
+    // A floor rectangle is convex: a segment whose ends lie well inside one stays on it.
+    for (const FloorRect& floor : m_Floors) {
+        const glm::vec2 low = floor.min + glm::vec2(m_Clearance + m_CellSize);
+        const glm::vec2 high = floor.max - glm::vec2(m_Clearance + m_CellSize);
+        if (from.x >= low.x && from.y >= low.y && from.x <= high.x && from.y <= high.y && to.x >= low.x &&
+            to.y >= low.y && to.x <= high.x && to.y <= high.y)
+            return true;
+    }
+    return false;
+}
+
 bool NavigationGrid::LineWalkable(glm::vec2 from, glm::vec2 to) const {
-    return IsBuilt() && FloorLine(from, to) && ClearOfObstacles(from, to);
+    return IsBuilt() && (InsideOneFloor(from, to) || FloorLine(from, to)) && ClearOfObstacles(from, to);
 }
 
 bool NavigationGrid::SearchCells(int start, int goal) {
-    // A* over the cells, eight ways without cutting corners; ties go to the cell found first, so the
-    // same question always gets the same path.
+    // A* over the cells, eight ways without cutting corners. Among equally good cells the one furthest
+    // along goes first, which keeps the search narrow in open ground; the rest of the order is fixed, so
+    // the same question always gets the same path.
     ++m_Search;
     m_Open.clear();
     const int goalX = goal % m_Width;
     const int goalZ = goal / m_Width;
-    const auto heuristic = [&](int cell) { return Octile(cell % m_Width - goalX, cell / m_Width - goalZ); };
-    const auto order = [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
-        return a.first > b.first || (a.first == b.first && a.second > b.second);
+    const auto order = [](const OpenCell& a, const OpenCell& b) {
+        return a.f > b.f || (a.f == b.f && (a.g < b.g || (a.g == b.g && a.cell > b.cell)));
     };
-    const auto visit = [&](int cell) -> bool {
-        const std::size_t index = static_cast<std::size_t>(cell);
+    const auto touch = [&](std::size_t index) {
         if (m_Visit[index] != m_Search) {
             m_Visit[index] = m_Search;
             m_Cost[index] = INFINITY;
             m_Closed[index] = 0;
             m_Parent[index] = -1;
         }
-        return true;
     };
-    visit(start);
+    touch(static_cast<std::size_t>(start));
     m_Cost[static_cast<std::size_t>(start)] = 0.0f;
-    m_Open.push_back({heuristic(start), start});
+    m_Open.push_back({Octile(start % m_Width - goalX, start / m_Width - goalZ), 0.0f, start});
     while (!m_Open.empty()) {
         std::pop_heap(m_Open.begin(), m_Open.end(), order);
-        const int cell = m_Open.back().second;
+        const int cell = m_Open.back().cell;
         m_Open.pop_back();
         const std::size_t index = static_cast<std::size_t>(cell);
         if (m_Closed[index])
@@ -403,28 +424,45 @@ bool NavigationGrid::SearchCells(int start, int goal) {
             return true;
         const int x = cell % m_Width;
         const int z = cell / m_Width;
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx == 0 && dz == 0) || !Walkable(x + dx, z + dz))
-                    continue;
-                const bool diagonal = dx != 0 && dz != 0;
-                if (diagonal && (!Walkable(x + dx, z) || !Walkable(x, z + dz)))
-                    continue;
-                const int next = CellIndex(x + dx, z + dz);
-                visit(next);
-                const std::size_t nextIndex = static_cast<std::size_t>(next);
-                if (m_Closed[nextIndex])
-                    continue;
-                const float cost = m_Cost[index] + (diagonal ? Diagonal : 1.0f);
-                if (cost >= m_Cost[nextIndex])
-                    continue;
-                m_Cost[nextIndex] = cost;
-                m_Parent[nextIndex] = cell;
-                m_Open.push_back({cost + heuristic(next), next});
-                std::push_heap(m_Open.begin(), m_Open.end(), order);
-            }
+        const std::uint8_t moves = m_Moves[index];
+        for (int direction = 0; direction < 8; ++direction) {
+            if (!(moves & (1u << direction)))
+                continue;
+            const int nx = x + MoveX[direction];
+            const int nz = z + MoveZ[direction];
+            const int next = CellIndex(nx, nz);
+            const std::size_t nextIndex = static_cast<std::size_t>(next);
+            touch(nextIndex);
+            if (m_Closed[nextIndex])
+                continue;
+            const float cost = m_Cost[index] + (direction < 4 ? 1.0f : Diagonal);
+            if (cost >= m_Cost[nextIndex])
+                continue;
+            m_Cost[nextIndex] = cost;
+            m_Parent[nextIndex] = cell;
+            m_Open.push_back({cost + Octile(nx - goalX, nz - goalZ), cost, next});
+            std::push_heap(m_Open.begin(), m_Open.end(), order);
+        }
     }
     return false;
+}
+
+void NavigationGrid::RebuildMoves() {
+    for (int z = 0; z < m_Depth; ++z)
+        for (int x = 0; x < m_Width; ++x) {
+            std::uint8_t moves = 0;
+            if (Walkable(x, z))
+                for (int direction = 0; direction < 8; ++direction) {
+                    const int dx = MoveX[direction];
+                    const int dz = MoveZ[direction];
+                    if (!Walkable(x + dx, z + dz))
+                        continue;
+                    if (direction >= 4 && (!Walkable(x + dx, z) || !Walkable(x, z + dz)))
+                        continue;
+                    moves = static_cast<std::uint8_t>(moves | (1u << direction));
+                }
+            m_Moves[static_cast<std::size_t>(CellIndex(x, z))] = moves;
+        }
 }
 
 void NavigationGrid::PullStraight(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& corners) const {
@@ -453,30 +491,53 @@ void NavigationGrid::PullStraight(glm::vec2 from, glm::vec2 to, std::vector<glm:
     corners[kept++] = corners.back();
     corners.resize(kept);
 
-    // Cell centres stand off the obstacles by up to a cell more than needed: pull each corner toward
-    // the straight line between its neighbours as far as the lines to them stay walkable.
-    for (int pass = 0; pass < 3; ++pass)
+    // The corners stand on cell centres, and the cell path may turn late where its cells allowed either
+    // way: draw the path in like a string, moving each corner toward the line between its neighbours or
+    // along either of its two legs, as far as both legs stay walkable and the way grows shorter.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool changed = false;
         for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
             const glm::vec2 before = corners[i - 1];
             const glm::vec2 after = corners[i + 1];
             const glm::vec2 span = after - before;
             const float lengthSquared = glm::dot(span, span);
-            if (lengthSquared <= 0.0f)
-                continue;
-            const float t = std::clamp(glm::dot(corners[i] - before, span) / lengthSquared, 0.0f, 1.0f);
-            const glm::vec2 target = before + span * t;
-            float low = 0.0f;
-            float high = 1.0f;
-            for (int step = 0; step < 10; ++step) {
-                const float middle = (low + high) * 0.5f;
-                const glm::vec2 moved = corners[i] + (target - corners[i]) * middle;
-                if (LineWalkable(before, moved) && LineWalkable(moved, after))
-                    low = middle;
-                else
-                    high = middle;
+            const float t = lengthSquared > 0.0f
+                                ? std::clamp(glm::dot(corners[i] - before, span) / lengthSquared, 0.0f, 1.0f)
+                                : 0.0f;
+            const glm::vec2 targets[3] = {before + span * t, before, after};
+            for (const glm::vec2& target : targets) {
+                const glm::vec2 from = corners[i];
+                float low = 0.0f;
+                float high = 1.0f;
+                for (int step = 0; step < 10; ++step) {
+                    const float middle = (low + high) * 0.5f;
+                    const glm::vec2 moved = from + (target - from) * middle;
+                    if (LineWalkable(before, moved) && LineWalkable(moved, after))
+                        low = middle;
+                    else
+                        high = middle;
+                }
+                const glm::vec2 moved = from + (target - from) * low;
+                if (glm::length(moved - before) + glm::length(after - moved) <
+                    glm::length(from - before) + glm::length(after - from) - 1e-4f) {
+                    corners[i] = moved;
+                    changed = true;
+                }
             }
-            corners[i] += (target - corners[i]) * low;
         }
+        // A corner its neighbours now see past goes.
+        std::size_t kept = 1;
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+            if (LineWalkable(corners[kept - 1], corners[i + 1]))
+                continue;
+            corners[kept++] = corners[i];
+        }
+        corners[kept++] = corners.back();
+        const bool dropped = kept < corners.size();
+        corners.resize(kept);
+        if (!changed && !dropped)
+            break;
+    }
 }
 
 bool NavigationGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& corners) {
@@ -490,13 +551,13 @@ bool NavigationGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec
         start = NearestCell(from, -1);
         if (start < 0)
             return false;
-        from = Approach(CellCenter(start % m_Width, start / m_Width), from);
+        from = Settle(CellCenter(start % m_Width, start / m_Width), from);
     }
     const int region = m_Region[static_cast<std::size_t>(start)];
     int goal = CellOf(to, x, z) && Walkable(x, z) ? CellIndex(x, z) : -1;
     if (goal < 0 || m_Region[static_cast<std::size_t>(goal)] != region || !IsWalkable(to)) {
         goal = NearestCell(to, region);
-        to = Approach(CellCenter(goal % m_Width, goal / m_Width), to);
+        to = Settle(CellCenter(goal % m_Width, goal / m_Width), to);
     }
     if (start == goal || LineWalkable(from, to)) {
         corners.push_back(from);

@@ -67,15 +67,18 @@ private:
     bool Walkable(int x, int z) const;
     bool OnFloor(int x, int z) const;
     bool FloorLine(glm::vec2 from, glm::vec2 to) const;
+    bool InsideOneFloor(glm::vec2 from, glm::vec2 to) const;
     bool ClearOfObstacles(glm::vec2 from, glm::vec2 to) const;
     glm::vec2 Approach(glm::vec2 from, glm::vec2 toward) const;
+    glm::vec2 Settle(glm::vec2 from, glm::vec2 toward) const;
     void MarkObstacle(const Obstacle& obstacle, int delta);
     void RebuildRegions();
+    void RebuildMoves();
     int NearestCell(glm::vec2 point, int region) const;
     bool SearchCells(int start, int goal);
     void PullStraight(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& corners) const;
 
-    float m_CellSize = 0.25f;
+    float m_CellSize = 0.5f;
     float m_Clearance = 0.5f;
     glm::vec2 m_Origin{0.0f};
     int m_Width = 0;
@@ -93,7 +96,14 @@ private:
     std::vector<int> m_Parent;
     std::vector<unsigned> m_Visit;
     std::vector<std::uint8_t> m_Closed;
-    std::vector<std::pair<float, int>> m_Open;
+    struct OpenCell {
+        float f = 0.0f;
+        float g = 0.0f;
+        int cell = 0;
+    };
+    std::vector<OpenCell> m_Open;
+    // Per cell, the moves to walkable neighbours (bit per direction, no corner cutting).
+    std::vector<std::uint8_t> m_Moves;
     std::vector<int> m_CellPath;
     unsigned m_Search = 0;
 };

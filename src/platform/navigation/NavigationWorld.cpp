@@ -12,6 +12,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -28,6 +29,14 @@ float YawOf(const glm::quat& rotation) {
 }
 
 } // namespace
+
+// The engine's accessor lives with the service, whose wing sits above the engine's.
+NavigationWorld& Engine::Navigation() {
+    std::unique_ptr<EngineService>& service = m_Services[NavigationSlot];
+    if (!service)
+        service = std::make_unique<NavigationWorld>(Physics());
+    return static_cast<NavigationWorld&>(*service);
+}
 
 NavigationWorld::NavigationWorld(PhysicsWorld& physics) : m_Physics(physics) {
     m_Agents.reserve(32);

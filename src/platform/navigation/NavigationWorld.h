@@ -7,6 +7,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/navigation/NavigationGrid.h"
+#include "platform/world/EngineService.h"
 
 namespace Platform {
 
@@ -29,7 +30,7 @@ class PhysicsWorld;
 //
 // Step runs at the engine's navigation point (after Update, sequences, timers and tweens, before
 // physics): agents in registration order find their way, keep apart and move.
-class NavigationWorld {
+class NavigationWorld : public EngineService {
 public:
     struct Area {
         std::vector<NavigationGrid::FloorRect> floors;
@@ -39,12 +40,14 @@ public:
         float agentRadius = 0.5f;
         // Solids whose vertical extent meets [height, height + agentHeight] are obstacles.
         float agentHeight = 2.0f;
-        float cellSize = 0.25f;
+        // The floor's grain and the search's: paths are drawn in against the obstacles exactly whatever
+        // the size, but a gap narrower than twice the radius plus a cell may be taken as closed.
+        float cellSize = 0.5f;
         int obstacleLayers = -1;
     };
 
     explicit NavigationWorld(PhysicsWorld& physics);
-    ~NavigationWorld();
+    ~NavigationWorld() override;
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;
 
@@ -62,6 +65,7 @@ public:
 
     std::size_t AgentCount() const { return m_Agents.size(); }
     void Step(float deltaSeconds);
+    void FrameStep(float deltaSeconds) override { Step(deltaSeconds); }
 
 private:
     friend class NavigationAgent;

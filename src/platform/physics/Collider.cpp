@@ -35,6 +35,7 @@ void Collider::SetBox(glm::vec3 center, glm::vec3 halfExtents) {
     m_Kind = ColliderKind::Box;
     m_Center = center;
     m_HalfExtents = halfExtents;
+    ++m_SizeChanges;
 }
 
 void Collider::SetSphere(glm::vec3 center, float radius) {
@@ -44,6 +45,7 @@ void Collider::SetSphere(glm::vec3 center, float radius) {
     m_Kind = ColliderKind::Sphere;
     m_Center = center;
     m_Radius = radius;
+    ++m_SizeChanges;
 }
 
 void Collider::SetCapsule(glm::vec3 center, float radius, float height) {
@@ -53,12 +55,17 @@ void Collider::SetCapsule(glm::vec3 center, float radius, float height) {
     m_Center = center;
     m_Radius = radius;
     m_Height = std::max(height, 2.0f * radius);
+    ++m_SizeChanges;
 }
 
 void Collider::SetTrigger(bool trigger) {
     if (trigger && m_Mover)
         throw Error("The body of '" + Name() + "' cannot be a trigger volume");
+    if (m_IsTrigger == trigger)
+        return;
     m_IsTrigger = trigger;
+    if (m_World)
+        m_World->m_ListsDirty = true;
 }
 
 int Collider::Layer() const {
@@ -73,7 +80,39 @@ bool Collider::CompareTag(std::string_view tag) const {
     return GetGameObject().CompareTag(tag);
 }
 
-ColliderShape Collider::WorldShape() const {
+bool Collider::CacheValid() const {
+    if (!m_HasCache || m_CachedSize != m_SizeChanges)
+        return false;
+    const Transform* transform = &GetTransform();
+    for (std::size_t i = 0; i < m_CachedLength; ++i, transform = transform->Parent())
+        if (transform != m_CachedChain[i] || transform->ChangeCount() != m_CachedCounts[i])
+            return false;
+    return transform == nullptr;
+}
+
+const ColliderShape& Collider::WorldShape() const {
+    if (CacheValid())
+        return m_Cached;
+    m_Cached = ComputeWorldShape();
+    m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
+    m_CachedSize = m_SizeChanges;
+    m_CachedLength = 0;
+    const Transform* transform = &GetTransform();
+    for (; transform && m_CachedLength < CachedDepth; transform = transform->Parent(), ++m_CachedLength) {
+        m_CachedChain[m_CachedLength] = transform;
+        m_CachedCounts[m_CachedLength] = transform->ChangeCount();
+    }
+    // Deeper than the cache follows: never valid.
+    m_HasCache = transform == nullptr;
+    return m_Cached;
+}
+
+const ShapeGeometry::Core& Collider::WorldCore() const {
+    WorldShape();
+    return m_CachedCore;
+}
+
+ColliderShape Collider::ComputeWorldShape() const {
     const Transform& transform = GetTransform();
     const glm::vec3 position = transform.Position();
     const glm::quat rotation = transform.Rotation();

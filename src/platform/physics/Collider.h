@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <glm/vec3.hpp>
 
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/ShapeGeometry.h"
 #include "platform/world/Component.h"
+#include "platform/world/Transform.h"
 
 namespace Platform {
 
@@ -58,8 +61,9 @@ public:
     const std::string& Tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    // The shape where the object stands now.
-    ColliderShape WorldShape() const;
+    // The shape where the object stands now; worked out again only when the object, an ancestor or the
+    // collider's own size has changed since the last call.
+    const ColliderShape& WorldShape() const;
     Bounds WorldBounds() const { return WorldShape().bounds; }
 
 protected:
@@ -72,6 +76,11 @@ private:
     friend class PhysicsWorld;
 
     void Unregister();
+    // Whether the object and its ancestors are where the cached shape was worked out.
+    bool CacheValid() const;
+    // WorldShape as a core, for the world's tests.
+    const ShapeGeometry::Core& WorldCore() const;
+    ColliderShape ComputeWorldShape() const;
 
     ColliderKind m_Kind = ColliderKind::Box;
     glm::vec3 m_Center{0.0f};
@@ -85,6 +94,17 @@ private:
     // Place in the world's registration list, kept by the world.
     std::size_t m_Slot = 0;
     std::size_t m_BodySlot = 0;
+    std::uint64_t m_SizeChanges = 0;
+    static constexpr std::size_t CachedDepth = 4;
+    mutable ColliderShape m_Cached;
+    mutable ShapeGeometry::Core m_CachedCore;
+    // The transforms from the object up (at most CachedDepth; deeper objects are worked out every time)
+    // and their change counts when the cached shape was worked out.
+    mutable const Transform* m_CachedChain[CachedDepth] = {};
+    mutable std::uint64_t m_CachedCounts[CachedDepth] = {};
+    mutable std::size_t m_CachedLength = 0;
+    mutable std::uint64_t m_CachedSize = 0;
+    mutable bool m_HasCache = false;
     // The shape and activity as the world's last refresh found them.
     ColliderShape m_Shape;
     bool m_Live = false;

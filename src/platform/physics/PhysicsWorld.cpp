@@ -6,6 +6,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/physics/Collider.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -27,6 +28,14 @@ struct SteppingScope {
 
 } // namespace
 
+// The engine's accessor lives with the service, whose wing sits above the engine's.
+PhysicsWorld& Engine::Physics() {
+    std::unique_ptr<EngineService>& service = m_Services[PhysicsSlot];
+    if (!service)
+        service = std::make_unique<PhysicsWorld>();
+    return static_cast<PhysicsWorld&>(*service);
+}
+
 PhysicsWorld::PhysicsWorld() {
     m_Colliders.reserve(512);
     m_Bodies.reserve(32);
@@ -34,6 +43,10 @@ PhysicsWorld::PhysicsWorld() {
     m_Events.reserve(64);
     m_Exits.reserve(64);
     m_Solids.reserve(64);
+    m_SolidList.reserve(64);
+    m_TriggerList.reserve(512);
+    m_TriggerOrder.reserve(512);
+    m_LiveTriggers.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -51,8 +64,8 @@ std::size_t PhysicsWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, st
         if (!collider || !OnMask(layerMask, collider->Layer()) ||
             (triggers == Triggers::Ignore && collider->m_IsTrigger) || !collider->IsActiveAndEnabled())
             continue;
-        const ColliderShape shape = collider->WorldShape();
-        if (!shape.bounds.Intersects(bounds) || !ShapeGeometry::Overlaps(box, ShapeGeometry::CoreOf(shape)))
+        if (!collider->WorldShape().bounds.Intersects(bounds) ||
+            !ShapeGeometry::Overlaps(box, collider->WorldCore()))
             continue;
         if (found < results.size())
             results[found] = collider;
@@ -71,6 +84,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.m_Slot = m_Colliders.size();
     m_Colliders.push_back(&collider);
     ++m_Count;
+    m_ListsDirty = true;
     if (collider.IsBody()) {
         collider.m_BodySlot = m_Bodies.size();
         m_Bodies.push_back(&collider);
@@ -85,7 +99,12 @@ void PhysicsWorld::Unregister(Collider& collider) {
         m_Colliders[collider.m_Slot] = nullptr;
         --m_Count;
         m_HasHoles = true;
+        m_ListsDirty = true;
     }
+    // Kept in place, so the order along x holds.
+    for (LiveTrigger& live : m_LiveTriggers)
+        if (live.collider == &collider)
+            live.collider = nullptr;
     if (collider.IsBody()) {
         if (collider.m_BodySlot < m_Bodies.size() && m_Bodies[collider.m_BodySlot] == &collider) {
             m_Bodies[collider.m_BodySlot] = nullptr;
@@ -127,19 +146,64 @@ void PhysicsWorld::Compact() {
     m_HasHoles = false;
 }
 
+void PhysicsWorld::RefreshLists() {
+    m_SolidList.clear();
+    m_TriggerList.clear();
+    m_TriggerOrder.clear();
+    for (Collider* collider : m_Colliders)
+        if (collider && collider->m_IsTrigger)
+            m_TriggerList.push_back(collider);
+        else if (collider && !collider->IsBody())
+            m_SolidList.push_back(collider);
+    m_ListsDirty = false;
+}
+
 void PhysicsWorld::Step() {
     if (m_Stepping)
         throw Error("The physics step cannot run inside a trigger handler");
     if (m_HasHoles)
         Compact();
-    for (Collider* collider : m_Colliders) {
-        collider->m_Live = collider->IsActiveAndEnabled();
-        if (collider->m_Live)
-            collider->m_Shape = collider->WorldShape();
+    if (m_ListsDirty)
+        RefreshLists();
+    for (Collider* body : m_Bodies) {
+        body->m_Live = body->IsActiveAndEnabled();
+        if (body->m_Live)
+            body->m_Shape = body->WorldShape();
     }
+    // Volumes in last step's order along x, so that sorting again has little to do.
+    if (m_TriggerOrder.size() != m_TriggerList.size())
+        m_TriggerOrder = m_TriggerList;
+    m_LiveTriggers.clear();
+    m_WidestTrigger = 0.0f;
+    for (Collider* trigger : m_TriggerOrder) {
+        trigger->m_Live = trigger->IsActiveAndEnabled();
+        if (!trigger->m_Live)
+            continue;
+        trigger->m_Shape = trigger->WorldShape();
+        const Bounds& bounds = trigger->m_Shape.bounds;
+        m_LiveTriggers.push_back({bounds, ShapeGeometry::CoreOf(trigger->m_Shape), trigger});
+        m_WidestTrigger = std::max(m_WidestTrigger, bounds.max.x - bounds.min.x);
+    }
+    // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
+    // as the volumes barely move from one step to the next.
+    const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
+        return a.bounds.min.x < b.bounds.min.x ||
+               (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
+    };
+    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
+            std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
+    // The live ones lead the order next time, the others follow in their order.
+    std::size_t placed = 0;
+    for (const LiveTrigger& live : m_LiveTriggers)
+        m_TriggerOrder[placed++] = live.collider;
+    for (Collider* trigger : m_TriggerList)
+        if (!trigger->m_Live)
+            m_TriggerOrder[placed++] = trigger;
 
     m_Events.clear();
     m_Exits.clear();
+    const auto bySlot = [](const Event& a, const Event& b) { return a.trigger->m_Slot < b.trigger->m_Slot; };
     for (std::size_t b = 0; b < m_Bodies.size(); ++b) {
         Collider* body = m_Bodies[b];
         BodyState& state = m_BodyStates[b];
@@ -152,29 +216,36 @@ void PhysicsWorld::Step() {
         const Core core = ShapeGeometry::CoreOf(body->m_Shape);
         for (Contact& contact : state.contacts)
             contact.seen = false;
-        for (Collider* trigger : m_Colliders) {
-            if (!trigger->m_IsTrigger || !trigger->m_Live)
-                continue;
-            bool overlapping = body->m_Shape.bounds.Intersects(trigger->m_Shape.bounds) &&
-                               ShapeGeometry::Overlaps(core, ShapeGeometry::CoreOf(trigger->m_Shape));
-            if (!overlapping)
-                overlapping =
-                    std::find(state.touched.begin(), state.touched.end(), trigger) != state.touched.end();
-            if (!overlapping)
-                continue;
+        const std::size_t firstEntry = m_Events.size();
+        const auto touch = [&](Collider* trigger) {
             auto known = std::find_if(state.contacts.begin(), state.contacts.end(),
                                       [&](const Contact& contact) { return contact.trigger == trigger; });
             if (known != state.contacts.end()) {
                 known->seen = true;
-                continue;
+                return;
             }
             state.contacts.push_back({trigger, true});
             m_Events.push_back({body, trigger, true});
+        };
+        const Bounds& reach = body->m_Shape.bounds;
+        for (std::size_t i = FirstCandidate(reach.min.x); i < m_LiveTriggers.size(); ++i) {
+            const LiveTrigger& live = m_LiveTriggers[i];
+            if (live.bounds.min.x > reach.max.x)
+                break;
+            if (reach.Intersects(live.bounds) && ShapeGeometry::Overlaps(core, live.core))
+                touch(live.collider);
         }
+        // Passed through during a move and still on.
+        for (Collider* trigger : state.touched)
+            if (trigger->m_Live)
+                touch(trigger);
         state.touched.clear();
+        std::sort(m_Events.begin() + static_cast<std::ptrdiff_t>(firstEntry), m_Events.end(), bySlot);
+        const std::size_t firstExit = m_Exits.size();
         for (const Contact& contact : state.contacts)
             if (!contact.seen && contact.trigger->m_Live)
                 m_Exits.push_back({body, contact.trigger, false});
+        std::sort(m_Exits.begin() + static_cast<std::ptrdiff_t>(firstExit), m_Exits.end(), bySlot);
         std::erase_if(state.contacts, [](const Contact& contact) { return !contact.seen; });
     }
     m_Events.insert(m_Events.end(), m_Exits.begin(), m_Exits.end());
@@ -184,6 +255,14 @@ void PhysicsWorld::Step() {
     for (std::size_t i = 0; i < m_Events.size(); ++i)
         Deliver(i);
     m_Events.clear();
+}
+
+std::size_t PhysicsWorld::FirstCandidate(float minX) const {
+    const float from = minX - m_WidestTrigger;
+    return static_cast<std::size_t>(
+        std::lower_bound(m_LiveTriggers.begin(), m_LiveTriggers.end(), from,
+                         [](const LiveTrigger& live, float x) { return live.bounds.min.x < x; }) -
+        m_LiveTriggers.begin());
 }
 
 void PhysicsWorld::Deliver(std::size_t event) {
@@ -223,21 +302,26 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
         return result;
     Transform& transform = body.GetTransform();
     const glm::vec3 start = transform.Position();
-    Core core = ShapeGeometry::CoreOf(body.WorldShape());
+    const Core core = body.WorldCore();
     const float radius = core.radius;
     const float skin = CharacterMover::SkinWidth;
     // The vertical part goes as it is; the body's height span covers where it was and where it goes.
     const float bottom = std::min(core.y0, core.y0 + displacement.y) - radius;
     const float top = std::max(core.y1, core.y1 + displacement.y) + radius;
 
+    if (m_ListsDirty)
+        RefreshLists();
+    // Only solids within the reach of this move: a slide stays within the move's length of the start.
+    const float reach = glm::length(glm::vec2(displacement.x, displacement.z)) + radius + 2.0f * skin + 0.01f;
+    const Bounds region{{core.center.x - reach, bottom, core.center.y - reach},
+                        {core.center.x + reach, top, core.center.y + reach}};
     m_Solids.clear();
-    for (Collider* collider : m_Colliders) {
-        if (!collider || collider->m_IsTrigger || collider->IsBody() || !collider->IsActiveAndEnabled())
+    for (Collider* collider : m_SolidList) {
+        if (!collider->IsActiveAndEnabled())
             continue;
-        const Core solid = ShapeGeometry::CoreOf(collider->WorldShape());
-        if (ShapeGeometry::IntervalGap(bottom, top, solid.y0 - solid.radius, solid.y1 + solid.radius) > 0.0f)
+        if (!collider->WorldShape().bounds.Intersects(region))
             continue;
-        m_Solids.push_back(solid);
+        m_Solids.push_back(collider->WorldCore());
     }
 
     glm::vec2 point = core.center;
@@ -307,12 +391,16 @@ void PhysicsWorld::RecordTouches(const Collider& body, glm::vec2 from, glm::vec2
     const float reach = core.radius;
     const Bounds sweep{{std::min(from.x, to.x) - reach, core.y0 - reach, std::min(from.y, to.y) - reach},
                        {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
-    for (Collider* trigger : m_Colliders) {
-        // Volumes are tested where the last step found them.
-        if (!trigger || !trigger->m_IsTrigger || !trigger->m_Live || !trigger->IsActiveAndEnabled() ||
-            !trigger->m_Shape.bounds.Intersects(sweep))
+    // Volumes active at the last step, found near where that step saw them, tested where they are now;
+    // one switched on since is first tested by the next step.
+    for (std::size_t i = FirstCandidate(sweep.min.x); i < m_LiveTriggers.size(); ++i) {
+        const LiveTrigger& live = m_LiveTriggers[i];
+        if (live.bounds.min.x > sweep.max.x)
+            break;
+        Collider* trigger = live.collider;
+        if (!trigger || !live.bounds.Intersects(sweep) || !trigger->IsActiveAndEnabled())
             continue;
-        if (!ShapeGeometry::SweptOverlaps(core, from, to, ShapeGeometry::CoreOf(trigger->m_Shape)))
+        if (!ShapeGeometry::SweptOverlaps(core, from, to, trigger->WorldCore()))
             continue;
         if (std::find(touched.begin(), touched.end(), trigger) == touched.end())
             touched.push_back(trigger);

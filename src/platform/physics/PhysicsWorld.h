@@ -10,6 +10,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ShapeGeometry.h"
+#include "platform/world/EngineService.h"
 
 namespace Platform {
 
@@ -38,13 +39,13 @@ class Collider;
 // - A collider that is not active and enabled takes part in nothing: it is not found, blocks nothing,
 //   enters nothing. When one is switched off its overlaps end without an exit call, and an event of the
 //   current step whose collider a previous call switched off is not delivered.
-class PhysicsWorld {
+class PhysicsWorld : public EngineService {
 public:
     static constexpr int AllLayers = -1;
     enum class Triggers { Include, Ignore };
 
     PhysicsWorld();
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -62,6 +63,7 @@ public:
 
     // The engine's physics point: refresh shapes, find entries and exits, tell the components.
     void Step();
+    void FrameStep(float) override { Step(); }
 
 private:
     friend class Collider;
@@ -87,6 +89,10 @@ private:
     void Unregister(Collider& collider);
     CharacterMover::MoveResult MoveBody(CharacterMover& body, glm::vec3 displacement);
     void Compact();
+    // The solid and trigger lists follow registrations and trigger switches.
+    void RefreshLists();
+    // The first volume of the last step's list, in x order, that may reach past minX.
+    std::size_t FirstCandidate(float minX) const;
     void Deliver(std::size_t event);
     void DeliverSide(std::size_t event, bool toTrigger);
     void RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
@@ -97,6 +103,20 @@ private:
     std::vector<BodyState> m_BodyStates;
     std::vector<Event> m_Events;
     std::vector<Event> m_Exits;
+    struct LiveTrigger {
+        Bounds bounds;
+        ShapeGeometry::Core core;
+        Collider* collider = nullptr;
+    };
+    // Registered solids and triggers, active or not, in registration order.
+    std::vector<Collider*> m_SolidList;
+    std::vector<Collider*> m_TriggerList;
+    // The triggers, those live at the last step first, in their order along x then.
+    std::vector<Collider*> m_TriggerOrder;
+    bool m_ListsDirty = false;
+    // Triggers active at the last step, with their shapes then.
+    std::vector<LiveTrigger> m_LiveTriggers;
+    float m_WidestTrigger = 0.0f;
     std::vector<ShapeGeometry::Core> m_Solids;
     std::size_t m_Count = 0;
     bool m_HasHoles = false;

@@ -167,6 +167,10 @@ float SegmentRectDistance(glm::vec2 a, glm::vec2 b, glm::vec2 half) {
 }
 
 float FlatDistance(const Core& a, const Core& b) {
+    if (b.half == glm::vec2(0.0f))
+        return PointRectDistance(ToLocal(a, b.center), a.half);
+    if (a.half == glm::vec2(0.0f))
+        return PointRectDistance(ToLocal(b, a.center), b.half);
     // Separating axes of two rectangles: any axis that keeps them apart means a gap.
     const glm::vec2 axes[4] = {a.axisX, AxisZ(a), b.axisX, AxisZ(b)};
     const glm::vec2 between = b.center - a.center;

@@ -40,7 +40,7 @@ void UIDrawList::Build(const Engine& engine) {
     for (const Canvas* canvas : m_Canvases) {
         const RectTransform& root = canvas->GetRectTransform();
         const CanvasSpace space{root.Pivot() * canvas->Size(), canvas->ScaleFactor(),
-                                static_cast<float>(Canvas::ScreenSize().y)};
+                                static_cast<float>(engine.ScreenSize().y)};
         // The canvas's own frame is the space everything is placed in.
         const GameObject& object = root.GetGameObject();
         if (!object.ActiveSelf())
@@ -54,7 +54,7 @@ void UIDrawList::Build(const Engine& engine) {
         const glm::mat4 identity(1.0f);
         EmitGraphics(root, identity, rect, alpha, space);
         for (const Transform* child : root.Children())
-            if (const RectTransform* childRect = child->AsRect())
+            if (const RectTransform* childRect = child->As<RectTransform>())
                 Visit(*childRect, identity, rect, alpha, space);
     }
 }
@@ -75,7 +75,7 @@ void UIDrawList::Visit(const RectTransform& element, const glm::mat4& parentMatr
         glm::toMat4(element.LocalRotation()) * glm::scale(glm::mat4(1.0f), element.LocalScale());
     EmitGraphics(element, matrix, rect, alpha, space);
     for (const Transform* child : element.Children())
-        if (const RectTransform* childRect = child->AsRect())
+        if (const RectTransform* childRect = child->As<RectTransform>())
             Visit(*childRect, matrix, rect, alpha, space);
 }
 

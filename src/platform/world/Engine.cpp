@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/Debug.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/tween/TweenEngine.h"
 
 namespace Platform {
 
@@ -13,10 +10,7 @@ namespace {
 Engine* g_Current = nullptr;
 }
 
-Engine::Engine()
-    : m_Physics(std::make_unique<PhysicsWorld>()),
-      m_Navigation(std::make_unique<NavigationWorld>(*m_Physics)),
-      m_SceneManager(std::make_unique<SceneManager>(*this)) {
+Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
     if (g_Current)
         throw Error("Only one engine may run at a time");
     g_Current = this;
@@ -30,7 +24,7 @@ Engine::Engine()
 
 Engine::~Engine() {
     // Tweens of this engine's objects must not outlive them.
-    TweenEngine::Instance().Clear();
+    m_Tweens.Clear();
     // Stopped sequences leave empty slots until the next resume pass; and a frame's locals may start or
     // stop sequences as they go, so the list is taken out before the frames are destroyed.
     std::vector<RunningCoroutine> running;
@@ -41,7 +35,16 @@ Engine::~Engine() {
     m_Registry.clear();
     m_StartQueue.clear();
     m_SceneManager.reset();
+    m_Services[NavigationSlot].reset();
+    m_Services[PhysicsSlot].reset();
     g_Current = nullptr;
+}
+
+void Engine::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw Error("The screen cannot measure " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels");
+    m_ScreenSize = {width, height};
 }
 
 Engine& Engine::Current() {
@@ -57,7 +60,6 @@ bool Engine::HasCurrent() {
 void Engine::Step(float deltaSeconds) {
     if (!(deltaSeconds >= 0.0f))
         throw Error("A frame cannot last " + std::to_string(deltaSeconds) + " seconds");
-    m_DeltaTime = deltaSeconds;
     m_Time += static_cast<double>(deltaSeconds);
     ++m_FrameCount;
 
@@ -69,19 +71,20 @@ void Engine::Step(float deltaSeconds) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = m_Registry[i];
         if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
-            component->Update();
+            component->Update(deltaSeconds);
     }
     ResumeCoroutines();
     m_Timers.Update(m_Time);
-    TweenEngine::Instance().Update(deltaSeconds);
-    m_Navigation->Step(deltaSeconds);
-    m_Physics->Step();
+    m_Tweens.Update(deltaSeconds);
+    for (std::unique_ptr<EngineService>& service : m_Services)
+        if (service)
+            service->FrameStep(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
     for (std::size_t i = 0; i < count && i < m_Registry.size(); ++i) {
         Component* component = m_Registry[i];
         if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
-            component->LateUpdate();
+            component->LateUpdate(deltaSeconds);
     }
     EndOfFrame();
 }

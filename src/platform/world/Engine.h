@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/base/Random.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
+#include "platform/world/EngineService.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Prefab.h"
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
+#include "platform/world/TextMeasure.h"
 #include "platform/world/TimerService.h"
 
 namespace Platform {
@@ -17,10 +22,11 @@ namespace Platform {
 class NavigationWorld;
 class PhysicsWorld;
 
-// The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, the
-// timer service and the random generator. One engine is current at a time; the game reaches it through
-// Engine::Current() and the static helpers built on it (Time, Application). Tests make a fresh engine
-// each and drive it with Step at fixed time steps.
+// The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, and the
+// services the game reaches through it: the timer service, the tween engine, the random generator, the
+// text measure, the screen size, and the collision world and walkable area of the higher wings. One engine is
+// current at a time; the game reaches it through Engine::Current(), a component through its object
+// (GetGameObject().GetEngine()). Tests make a fresh engine each and drive it with Step at fixed time steps.
 //
 // Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens,
 // navigation (agents move), physics (trigger events), frame hooks, LateUpdate, then the end-of-frame point
@@ -39,7 +45,6 @@ public:
     void Step(float deltaSeconds);
     float Time() const { return static_cast<float>(m_Time); }
     double TimeExact() const { return m_Time; }
-    float DeltaTime() const { return m_DeltaTime; }
     long long FrameCount() const { return m_FrameCount; }
     int TargetFrameRate() const { return m_TargetFrameRate; }
     void SetTargetFrameRate(int fps) { m_TargetFrameRate = fps; }
@@ -90,9 +95,21 @@ public:
 
     // --- services
     TimerService& Timers() { return m_Timers; }
-    PhysicsWorld& Physics() { return *m_Physics; }
-    NavigationWorld& Navigation() { return *m_Navigation; }
+    TweenEngine& Tweens() { return m_Tweens; }
+    // The collision world and the walkable area. Their wings sit above this one, so each wing defines
+    // its accessor (PhysicsWorld.cpp, NavigationWorld.cpp) and makes its service on first use; the engine
+    // owns them and steps them at their points of the frame.
+    PhysicsWorld& Physics();
+    NavigationWorld& Navigation();
     Random& GetRandom() { return m_Random; }
+    TextMeasure& GetTextMeasure() { return m_TextMeasure; }
+    const TextMeasure& GetTextMeasure() const { return m_TextMeasure; }
+
+    // --- the screen the frames are drawn for
+    // The drawable size in pixels that the user interface lays out against (the window backend keeps it
+    // current); 1280x720 until told. Both sides must be positive.
+    void SetScreenSize(int width, int height);
+    glm::ivec2 ScreenSize() const { return m_ScreenSize; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
     std::size_t RunningCoroutines() const { return m_Coroutines.size(); }
@@ -125,15 +142,15 @@ private:
     static void MarkSubtreeDestroying(GameObject& object);
 
     double m_Time = 0.0;
-    float m_DeltaTime = 0.0f;
     long long m_FrameCount = 0;
     int m_TargetFrameRate = -1;
     bool m_HasQuit = false;
     bool m_QuitRequested = false;
 
-    // The collision world and the walkable area outlive the scenes, whose colliders and agents leave them.
-    std::unique_ptr<PhysicsWorld> m_Physics;
-    std::unique_ptr<NavigationWorld> m_Navigation;
+    // Services of the higher wings, made on first use and stepped in slot order after the tweens. They
+    // outlive the scenes, whose colliders and agents leave them.
+    enum ServiceSlot { NavigationSlot, PhysicsSlot, ServiceCount };
+    std::unique_ptr<EngineService> m_Services[ServiceCount];
     std::unique_ptr<SceneManager> m_SceneManager;
     Scene* m_StartScene = nullptr;
     Scene* m_PersistentScene = nullptr;
@@ -149,7 +166,10 @@ private:
 
     std::vector<RunningCoroutine> m_Coroutines;
     TimerService m_Timers;
+    TweenEngine m_Tweens;
     Random m_Random;
+    TextMeasure m_TextMeasure;
+    glm::ivec2 m_ScreenSize{1280, 720};
     std::vector<std::function<void(float)>> m_FrameHooks;
 };
 

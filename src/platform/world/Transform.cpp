@@ -5,11 +5,27 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/base/Error.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Scene.h"
 
 namespace Platform {
+
+namespace {
+Transform::Maker g_UIMaker = nullptr;
+}
+
+void Transform::RegisterUIMaker(Maker maker) {
+    g_UIMaker = maker;
+}
+
+std::unique_ptr<Transform> Transform::MakeUI() {
+    if (!g_UIMaker)
+        throw Error(
+            "No user-interface transform is registered: link the ui wing to create interface objects");
+    return g_UIMaker();
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_Parent)
@@ -26,6 +42,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     m_Parent = parent;
+    ++m_ChangeCount;
     if (parent) {
         parent->m_Children.push_back(this);
         Scene* from = GetGameObject().GetScene();
@@ -114,6 +131,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : rotation;
+    ++m_ChangeCount;
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -156,6 +174,7 @@ void Transform::DetachFromParent() {
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_Parent = nullptr;
+    ++m_ChangeCount;
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,8 +11,6 @@
 #include "platform/world/Component.h"
 
 namespace Platform {
-
-class RectTransform;
 
 // Placement of a scene object: local position, rotation and scale relative to the parent. World values
 // are derived on demand. The world follows the engine's convention: +Y up, +Z forward, +X right.
@@ -34,11 +34,23 @@ public:
 
     // A layout rectangle derives its local position from its anchors and anchored position.
     virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
-    virtual void SetLocalPosition(glm::vec3 position) { m_LocalPosition = position; }
+    virtual void SetLocalPosition(glm::vec3 position) {
+        m_LocalPosition = position;
+        ++m_ChangeCount;
+    }
     glm::quat LocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(glm::quat rotation) { m_LocalRotation = glm::normalize(rotation); }
+    void SetLocalRotation(glm::quat rotation) {
+        m_LocalRotation = glm::normalize(rotation);
+        ++m_ChangeCount;
+    }
     glm::vec3 LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(glm::vec3 scale) { m_LocalScale = scale; }
+    void SetLocalScale(glm::vec3 scale) {
+        m_LocalScale = scale;
+        ++m_ChangeCount;
+    }
+    // Grows with every change of the local placement or of the parent link. Summed over the object and
+    // its ancestors it tells whether the world placement may have moved since it was last read.
+    std::uint64_t ChangeCount() const { return m_ChangeCount; }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
@@ -59,9 +71,21 @@ public:
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
-    // The layout rectangle of a user-interface element, or null for a plain transform.
-    virtual RectTransform* AsRect() { return nullptr; }
-    virtual const RectTransform* AsRect() const { return nullptr; }
+    // This transform as the derived kind T (one that names itself with a static Kind tag and passes it to
+    // the constructor below, such as a layout rectangle), or null when it is another kind.
+    template <typename T> T* As() { return m_Kind == &T::Kind ? static_cast<T*>(this) : nullptr; }
+    template <typename T> const T* As() const {
+        return m_Kind == &T::Kind ? static_cast<const T*>(this) : nullptr;
+    }
+
+    // How the engine makes the transform of an object created for the user interface: the interface layer
+    // registers its layout rectangle here, so the object model itself knows only plain transforms.
+    using Maker = std::unique_ptr<Transform> (*)();
+    static void RegisterUIMaker(Maker maker);
+    static std::unique_ptr<Transform> MakeUI();
+
+protected:
+    explicit Transform(const void* kind) : m_Kind(kind) {}
 
 private:
     friend class GameObject;
@@ -69,11 +93,13 @@ private:
 
     void DetachFromParent();
 
+    const void* m_Kind = nullptr;
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     glm::vec3 m_LocalPosition{0.0f};
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
+    std::uint64_t m_ChangeCount = 0;
 };
 
 } // namespace Platform

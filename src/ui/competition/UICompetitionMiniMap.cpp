@@ -30,7 +30,7 @@ void UICompetitionMiniMap::SetUpPlayers(const std::vector<CompetitionPlayer*>& p
     for (CompetitionPlayer* racer : players) {
         Platform::GameObject& copy = engine.Instantiate(*m_PlayerPositionPrefab, &GetTransform());
         UIPlayerPosition* marker = copy.GetComponent<UIPlayerPosition>();
-        if (!marker || !copy.GetTransform().AsRect())
+        if (!marker || !copy.GetTransform().As<Platform::RectTransform>())
             throw Platform::Error("The marker template '" + m_PlayerPositionPrefab->Name() +
                                   "' is not a user-interface element carrying UIPlayerPosition");
         marker->SetPlayer(racer);
@@ -66,7 +66,7 @@ void UICompetitionMiniMap::UpdatePositions() {
             continue;
         const float distance = racer->Distance();
         const float x = m_MaxDistance > 0 ? m_MaxX * distance / static_cast<float>(m_MaxDistance) : 0.0f;
-        marker->GetTransform().AsRect()->SetAnchoredPosition({x, 0.0f});
+        marker->GetTransform().As<Platform::RectTransform>()->SetAnchoredPosition({x, 0.0f});
         if (racer != player && distance > playerDistance)
             ++rank;
     }
@@ -76,7 +76,7 @@ void UICompetitionMiniMap::UpdatePositions() {
 
 void UICompetitionMiniMap::Awake() {
     const Platform::Transform* parent = GetTransform().Parent();
-    if (const Platform::RectTransform* rect = parent ? parent->AsRect() : nullptr)
+    if (const Platform::RectTransform* rect = parent ? parent->As<Platform::RectTransform>() : nullptr)
         m_MaxX = rect->Size().x;
 }
 

@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
+#include "platform/world/TransformTweens.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "services/PoolManager.h"
@@ -13,7 +14,8 @@
 
 namespace MyGame {
 
-using Platform::TweenTargets;
+using Platform::TransformTweens;
+using Platform::UITweens;
 
 void UICompetitionResult::SetParts(const Parts& parts) {
     m_CompetitionTop3 = Platform::Ref<UICompetitionTop3>(parts.competitionTop3);
@@ -77,7 +79,7 @@ void UICompetitionResult::Show(std::int64_t oldMoney, std::int64_t addMoney) {
 
 Platform::Coroutine UICompetitionResult::ShowSequence(std::int64_t addMoney) {
     if (Platform::CanvasGroup* group = Group())
-        TweenTargets::Fade(*group, 1.0f, FadeSeconds);
+        UITweens::Fade(*group, 1.0f, FadeSeconds);
     co_await Platform::WaitForSeconds{RankListDelay};
     if (UIRankList* list = m_RankList.Get())
         list->Show();
@@ -86,7 +88,7 @@ Platform::Coroutine UICompetitionResult::ShowSequence(std::int64_t addMoney) {
         reward->Show(addMoney);
     co_await Platform::WaitForSeconds{ClaimDelay};
     if (Platform::CanvasGroup* claim = m_ClaimGroup.Get())
-        TweenTargets::Fade(*claim, 1.0f, FadeSeconds);
+        UITweens::Fade(*claim, 1.0f, FadeSeconds);
 }
 
 void UICompetitionResult::OnClaimTapped() {
@@ -116,7 +118,7 @@ void UICompetitionResult::SendPopup(glm::vec3 origin) {
     const float delay = random.Range(0.0f, PopupMaxDelay);
     Platform::Ref<UICompetitionResult> self(this);
     Platform::GameObject* flying = &popup;
-    TweenTargets::Scale(transform, 1.0f, PopupGrowSeconds)
+    TransformTweens::Scale(transform, 1.0f, PopupGrowSeconds)
         .Eased(Platform::Ease::Type::OutBack)
         .Delayed(delay)
         .OnCompleted([self, flying] {
@@ -134,7 +136,7 @@ void UICompetitionResult::FlyPopup(Platform::GameObject& popup) {
         return;
     }
     Platform::GameObject* flying = &popup;
-    TweenTargets::Move(popup.GetTransform(), money->GetTransform().Position(), PopupFlySeconds)
+    TransformTweens::Move(popup.GetTransform(), money->GetTransform().Position(), PopupFlySeconds)
         .Eased(Platform::Ease::Type::InSine)
         .OnCompleted([flying] { PoolManager::ReleaseObject(*flying); });
     Utils::ScoreRolling(*money, m_OldMoney, NewMoney());

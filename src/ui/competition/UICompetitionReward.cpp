@@ -1,6 +1,7 @@
 #include "ui/competition/UICompetitionReward.h"
 
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
+#include "platform/world/TransformTweens.h"
 #include "platform/world/GameObject.h"
 #include "services/Utils.h"
 
@@ -14,7 +15,7 @@ void UICompetitionReward::Show(std::int64_t money) {
     if (!group)
         return;
     Platform::Ref<Platform::Text> label(text);
-    Platform::TweenTargets::Fade(*group, 1.0f, FadeSeconds).OnCompleted([label, money] {
+    Platform::UITweens::Fade(*group, 1.0f, FadeSeconds).OnCompleted([label, money] {
         if (Platform::Text* amount = label.Get())
             Utils::ScoreRolling(*amount, 0, money);
     });

@@ -5,14 +5,16 @@
 
 #include "platform/base/Error.h"
 #include "platform/tween/TweenEngine.h"
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
+#include "platform/world/TransformTweens.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace MyGame {
 
-using Platform::TweenTargets;
+using Platform::TransformTweens;
+using Platform::UITweens;
 
 void UICountdown::StartCountdown() {
     if (!m_CountdownTextPrefab || !m_CountdownTextPrefab->IsValid())
@@ -39,10 +41,10 @@ void UICountdown::ShowLabel(int step) {
     text->SetText(Labels[static_cast<std::size_t>(step)]);
 
     Platform::GameObject* object = &label;
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current().Tweens()
         .Sequence()
-        .Then(TweenTargets::Fade(*text, 0.0f, VanishSeconds))
-        .With(TweenTargets::Scale(label.GetTransform(), VanishScale, VanishSeconds))
+        .Then(UITweens::Fade(*text, 0.0f, VanishSeconds))
+        .With(TransformTweens::Scale(label.GetTransform(), VanishScale, VanishSeconds))
         .Delayed(HoldSeconds)
         .Targeting(&label)
         .OnCompleted([object] { Platform::Engine::Current().Destroy(*object); });

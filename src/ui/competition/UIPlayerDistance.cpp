@@ -2,7 +2,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
+#include "platform/world/TransformTweens.h"
 #include "services/Utils.h"
 
 namespace MyGame {
@@ -13,7 +14,7 @@ void UIPlayerDistance::UpdateDistance(std::int64_t distance) {
 }
 
 void UIPlayerDistance::PunchScale() {
-    Platform::TweenTargets::PunchScale(GetTransform(), glm::vec3(1.0f), PunchSeconds, PunchVibrations,
+    Platform::TransformTweens::PunchScale(GetTransform(), glm::vec3(1.0f), PunchSeconds, PunchVibrations,
                                        PunchElasticity);
 }
 

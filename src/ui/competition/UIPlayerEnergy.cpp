@@ -6,12 +6,14 @@
 #include <fmt/format.h>
 #include <glm/vec3.hpp>
 
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
+#include "platform/world/TransformTweens.h"
 #include "platform/world/Transform.h"
 
 namespace MyGame {
 
-using Platform::TweenTargets;
+using Platform::TransformTweens;
+using Platform::UITweens;
 
 void UIPlayerEnergy::UpdateNum(float num) {
     if (Platform::Text* text = m_NumText.Get()) {
@@ -22,9 +24,9 @@ void UIPlayerEnergy::UpdateNum(float num) {
     Platform::Transform& transform = GetTransform();
     // A rewound tween would wait, paused, for the rest of the race; once its start value is back it has
     // nothing more to do.
-    TweenTargets::RewindAll(transform);
-    TweenTargets::StopAll(transform);
-    TweenTargets::PunchScale(transform, glm::vec3(1.0f), PunchSeconds, PunchVibrations, PunchElasticity);
+    TransformTweens::RewindAll(transform);
+    TransformTweens::StopAll(transform);
+    TransformTweens::PunchScale(transform, glm::vec3(1.0f), PunchSeconds, PunchVibrations, PunchElasticity);
 }
 
 } // namespace MyGame

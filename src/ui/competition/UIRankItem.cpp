@@ -4,13 +4,15 @@
 
 #include <fmt/format.h>
 
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
+#include "platform/world/TransformTweens.h"
 #include "platform/world/GameObject.h"
 #include "services/Utils.h"
 
 namespace MyGame {
 
-using Platform::TweenTargets;
+using Platform::TransformTweens;
+using Platform::UITweens;
 
 namespace {
 
@@ -98,12 +100,12 @@ void UIRankItem::Show(float delay) {
         return;
     group->SetAlpha(0.0f);
     if (!m_IsPlayer) {
-        TweenTargets::Fade(*group, 1.0f, ShowSeconds).Delayed(delay);
+        UITweens::Fade(*group, 1.0f, ShowSeconds).Delayed(delay);
         return;
     }
     Platform::Transform& transform = GetTransform();
     transform.SetLocalScale(glm::vec3(PlayerStartScale));
-    TweenTargets::Scale(transform, 1.0f, ShowSeconds)
+    TransformTweens::Scale(transform, 1.0f, ShowSeconds)
         .Eased(Platform::Ease::Type::OutBack)
         .Delayed(delay)
         .OnStarted([group] { group->SetAlpha(1.0f); });

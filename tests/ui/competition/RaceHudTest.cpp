@@ -103,7 +103,7 @@ TEST(RaceHudTest, EnergyPunchRestartsInsteadOfStacking) {
     ASSERT_NE(transform.LocalScale().x, 1.0f);
     energy.UpdateNum(1.2f);
     EXPECT_FLOAT_EQ(transform.LocalScale().x, 1.0f);
-    EXPECT_EQ(Platform::TweenEngine::Instance().CountOn(&transform), 1u);
+    EXPECT_EQ(Platform::Engine::Current().Tweens().CountOn(&transform), 1u);
     float largest = 0.0f;
     for (int frame = 0; frame < 15; ++frame) {
         scene.Step();
@@ -112,7 +112,7 @@ TEST(RaceHudTest, EnergyPunchRestartsInsteadOfStacking) {
     EXPECT_LE(largest, 2.0f + 1e-4f);
     EXPECT_GT(largest, 1.5f);
     EXPECT_FLOAT_EQ(transform.LocalScale().x, 1.0f);
-    EXPECT_EQ(Platform::TweenEngine::Instance().CountOn(&transform), 0u);
+    EXPECT_EQ(Platform::Engine::Current().Tweens().CountOn(&transform), 0u);
 }
 
 TEST(RaceHudTest, DistanceShowsTheShortFormWithoutUnit) {
@@ -168,7 +168,7 @@ TEST(RaceHudTest, MiniMapPlacesMarkersAndRanksThePlayer) {
         400.0f * 300 / 700, 0.0f,  400.0f * 350 / 700, 800.0f, 400.0f * 300 / 700, 400.0f * 299 / 700,
         400.0f * 301 / 700, 400.0f};
     for (std::size_t i = 0; i < 8; ++i) {
-        const Platform::RectTransform& rect = *map.PlayerPositions()[i]->GetTransform().AsRect();
+        const Platform::RectTransform& rect = *map.PlayerPositions()[i]->GetTransform().As<Platform::RectTransform>();
         EXPECT_NEAR(rect.AnchoredPosition().x, expected[i], 1e-3f) << i;
         EXPECT_EQ(rect.AnchoredPosition().y, 0.0f);
     }
@@ -182,7 +182,7 @@ TEST(RaceHudTest, MiniMapPlacesMarkersAndRanksThePlayer) {
     map.SetMaxDistance(0);
     map.UpdatePositions();
     for (const MyGame::UIPlayerPosition* marker : map.PlayerPositions())
-        EXPECT_EQ(marker->GetTransform().AsRect()->AnchoredPosition().x, 0.0f);
+        EXPECT_EQ(marker->GetTransform().As<Platform::RectTransform>()->AnchoredPosition().x, 0.0f);
 }
 
 TEST(RaceHudTest, RankAndFarEndTexts) {
