@@ -31,7 +31,8 @@ TEST(CompetitionHudLayoutTest, ScreensFitLandscapeAndPortrait) {
     struct Case {
         int width, height;
     };
-    for (const Case c : {Case{1280, 720}, Case{720, 1280}, Case{1920, 1080}, Case{1080, 2340}, Case{2340, 1080}}) {
+    for (const Case c :
+         {Case{1280, 720}, Case{720, 1280}, Case{1920, 1080}, Case{1080, 2340}, Case{2340, 1080}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         Testing::RaceHudScene scene(c.width, c.height);
         const Rect screen{0.0f, 0.0f, static_cast<float>(c.width), static_cast<float>(c.height)};

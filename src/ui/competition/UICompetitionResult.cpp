@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "platform/ui/UITweens.h"
-#include "platform/world/TransformTweens.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "platform/world/TransformTweens.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/competition/UICompetitionReward.h"

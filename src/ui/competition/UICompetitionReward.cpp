@@ -1,8 +1,8 @@
 #include "ui/competition/UICompetitionReward.h"
 
 #include "platform/ui/UITweens.h"
-#include "platform/world/TransformTweens.h"
 #include "platform/world/GameObject.h"
+#include "platform/world/TransformTweens.h"
 #include "services/Utils.h"
 
 namespace MyGame {

@@ -5,11 +5,11 @@
 
 #include "platform/base/Error.h"
 #include "platform/tween/TweenEngine.h"
-#include "platform/ui/UITweens.h"
-#include "platform/world/TransformTweens.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITweens.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "platform/world/TransformTweens.h"
 
 namespace MyGame {
 
@@ -41,7 +41,8 @@ void UICountdown::ShowLabel(int step) {
     text->SetText(Labels[static_cast<std::size_t>(step)]);
 
     Platform::GameObject* object = &label;
-    Platform::Engine::Current().Tweens()
+    Platform::Engine::Current()
+        .Tweens()
         .Sequence()
         .Then(UITweens::Fade(*text, 0.0f, VanishSeconds))
         .With(TransformTweens::Scale(label.GetTransform(), VanishScale, VanishSeconds))

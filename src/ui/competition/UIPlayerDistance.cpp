@@ -15,7 +15,7 @@ void UIPlayerDistance::UpdateDistance(std::int64_t distance) {
 
 void UIPlayerDistance::PunchScale() {
     Platform::TransformTweens::PunchScale(GetTransform(), glm::vec3(1.0f), PunchSeconds, PunchVibrations,
-                                       PunchElasticity);
+                                          PunchElasticity);
 }
 
 } // namespace MyGame

@@ -7,8 +7,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/ui/UITweens.h"
-#include "platform/world/TransformTweens.h"
 #include "platform/world/Transform.h"
+#include "platform/world/TransformTweens.h"
 
 namespace MyGame {
 

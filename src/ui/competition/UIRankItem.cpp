@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "platform/ui/UITweens.h"
-#include "platform/world/TransformTweens.h"
 #include "platform/world/GameObject.h"
+#include "platform/world/TransformTweens.h"
 #include "services/Utils.h"
 
 namespace MyGame {

@@ -168,7 +168,8 @@ TEST(RaceHudTest, MiniMapPlacesMarkersAndRanksThePlayer) {
         400.0f * 300 / 700, 0.0f,  400.0f * 350 / 700, 800.0f, 400.0f * 300 / 700, 400.0f * 299 / 700,
         400.0f * 301 / 700, 400.0f};
     for (std::size_t i = 0; i < 8; ++i) {
-        const Platform::RectTransform& rect = *map.PlayerPositions()[i]->GetTransform().As<Platform::RectTransform>();
+        const Platform::RectTransform& rect =
+            *map.PlayerPositions()[i]->GetTransform().As<Platform::RectTransform>();
         EXPECT_NEAR(rect.AnchoredPosition().x, expected[i], 1e-3f) << i;
         EXPECT_EQ(rect.AnchoredPosition().y, 0.0f);
     }
