@@ -25,6 +25,24 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+class ReadRefusalCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "read refusal"; }
+    std::string message(int code) const override {
+        switch (static_cast<FileSystem::ReadRefusal>(code)) {
+        case FileSystem::ReadRefusal::NotRegularFile:
+            return "it is not a regular file";
+        case FileSystem::ReadRefusal::TooLarge:
+            return fmt::format("it is larger than {} MiB", FileSystem::ReadLimit >> 20);
+        }
+        return "it cannot be read";
+    }
+};
+
+std::error_code Refusal(FileSystem::ReadRefusal refusal) {
+    return {static_cast<int>(refusal), FileSystem::ReadCategory()};
+}
+
 [[noreturn]] void ThrowStep(const std::filesystem::path& file, FileSystem::Step step, std::error_code error) {
     throw Error(fmt::format("Cannot write '{}': {} failed: {}", file.string(), FileSystem::StepName(step),
                             error.message()));
@@ -70,9 +88,14 @@ std::string_view FileSystem::StepName(Step step) {
     return "unknown step";
 }
 
+const std::error_category& FileSystem::ReadCategory() {
+    static const ReadRefusalCategory category;
+    return category;
+}
+
 std::string FileSystem::ReadText(const std::filesystem::path& file) {
     std::string text;
-    if (const std::error_code error = ReadWhole(file, text))
+    if (const std::error_code error = ReadWhole(file, text, ReadLimit))
         throw Error(fmt::format("Cannot read '{}': {}", file.string(), error.message()));
     return text;
 }
@@ -125,14 +148,24 @@ void FileSystem::WriteAtomic(const std::filesystem::path& file, std::string_view
         ThrowStep(file, Step::SyncFolder, error);
 }
 
-std::error_code FileSystem::ReadWhole(const std::filesystem::path& file, std::string& text) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::error_code FileSystem::ReadWhole(const std::filesystem::path& file, std::string& text,
+                                      std::size_t limit) {
+    // Without O_NONBLOCK, opening a pipe would wait for a writer that may never come.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return LastError();
     text.clear();
-    char buffer[4096];
+    struct stat info {};
     std::error_code error;
-    for (;;) {
+    if (::fstat(descriptor, &info) != 0)
+        error = LastError();
+    else if (!S_ISREG(info.st_mode))
+        error = Refusal(ReadRefusal::NotRegularFile);
+    else if (static_cast<std::uintmax_t>(info.st_size) > limit)
+        error = Refusal(ReadRefusal::TooLarge);
+    char buffer[4096];
+    // The file may grow while it is read: one byte past the limit is enough to know.
+    while (!error) {
         const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
@@ -141,8 +174,12 @@ std::error_code FileSystem::ReadWhole(const std::filesystem::path& file, std::st
         if (count <= 0)
             break;
         text.append(buffer, static_cast<std::size_t>(count));
+        if (text.size() > limit)
+            error = Refusal(ReadRefusal::TooLarge);
     }
     ::close(descriptor);
+    if (error)
+        text.clear();
     return error;
 }
 
