@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "platform/ui/UIInput.h"
 #include "platform/world/Engine.h"
 #include "platform/world/Game.h"
-#include "platform/ui/UIInput.h"
 
 // One run of the game in an engine, stepped at a fixed 1/60 s, with the input a player would give fed
 // in before each frame: timed taps on the background and, when asked, the buttons a keen player presses
@@ -47,6 +47,7 @@ public:
     Platform::UIInput& Input() { return *m_Input; }
     std::string Summary() const { return m_Game->Summary(); }
     nlohmann::ordered_json Report() const { return m_Game->Report(); }
+    std::string NotSaved() const { return m_Game->NotSaved(); }
 
     // Clicks the element of that name through the pointer routing when it is shown; false otherwise.
     bool ClickIfShown(std::string_view name);

@@ -14,11 +14,11 @@
 #include "flow/GameMain.h"
 #include "flow/SceneLoader.h"
 #include "platform/ui/Canvas.h"
-#include "platform/world/Engine.h"
 #include "platform/ui/Image.h"
-#include "platform/world/LayerTable.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Engine.h"
+#include "platform/world/LayerTable.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
@@ -136,6 +136,10 @@ nlohmann::ordered_json StreaklineGame::Report() const {
 void StreaklineGame::Suspend() {
     if (Player::HasInstance() && Player::Instance().DataLoaded() && DataManager::HasInstance())
         DataManager::Instance().Save(Player::Instance().GetPlayerData());
+}
+
+std::string StreaklineGame::NotSaved() const {
+    return DataManager::HasInstance() ? DataManager::Instance().NotSaved() : std::string();
 }
 
 void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
