@@ -17,6 +17,11 @@ namespace MyGame {
 using Key = Constant::SaveKey;
 
 void DataManager::Init() {
+    // What a crash between making a temporary file and renaming it left behind.
+    Platform::FileSystem& files = Platform::FileSystem::Current();
+    for (const std::filesystem::path& file :
+         {Platform::SaveStore::PathOf(FileName), Platform::Settings::FilePath(), CompetitionFilePath()})
+        files.RemoveStaleTemporaries(file);
     Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
     // A present value that cannot be read as its type stops start-up here, before anything is written,
     // so a damaged file stays exactly as it was.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -112,6 +114,22 @@ TEST_F(DataManagerTest, WhatTheLastAttemptLeftUnsavedIsKeptUntilALaterSaveSuccee
     EXPECT_TRUE(Data().ShowClickGuide()) << "the flag never reached the file";
     EXPECT_EQ(Data().NotSaved(), "");
     EXPECT_EQ(Data().FailedSaves(), 2);
+}
+
+TEST_F(DataManagerTest, InitRemovesTheTemporaryFilesThatEarlierRunsLeftAtACrash) {
+    const std::string ours = std::to_string(::getpid());
+    // No process has a number this high; process 1 always runs.
+    for (const std::string& name : std::vector<std::string>{
+             ".Player.json.999999999.1.tmp", ".Player.json." + ours + ".7.tmp", ".Player.json.1.2.tmp",
+             ".Other.json.999999999.1.tmp", ".Player.json.999999999.tmp", "Player.json.tmp"})
+        m_Dir.Write("Saves/" + name, "{");
+    m_Dir.Write(".Settings.json.999999999.4.tmp", "{");
+    m_Dir.Write(".CompetitionData.json.999999999.5.tmp", "{");
+    Data().Init();
+    EXPECT_EQ(m_Dir.Names("Saves"),
+              (std::vector<std::string>{".Other.json.999999999.1.tmp", ".Player.json.1.2.tmp",
+                                        ".Player.json.999999999.tmp", "Player.json", "Player.json.tmp"}));
+    EXPECT_EQ(m_Dir.Names(), std::vector<std::string>{"Saves"});
 }
 
 TEST_F(DataManagerTest, SaveWritesTheSevenKeysInOrderWithADecimalDistanceAndSixtyFourBitMoney) {

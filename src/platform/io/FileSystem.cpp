@@ -1,8 +1,11 @@
 #include "platform/io/FileSystem.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +149,53 @@ void FileSystem::WriteAtomic(const std::filesystem::path& file, std::string_view
         fail(Step::Rename, error, false);
     if (const std::error_code error = SyncFolder(FolderOf(file)))
         ThrowStep(file, Step::SyncFolder, error);
+}
+
+int FileSystem::RemoveStaleTemporaries(const std::filesystem::path& file) {
+    // The names OpenTemporary makes: ".<file name>.<process>.<counter>.tmp".
+    const std::string prefix = "." + file.filename().string() + ".";
+    const std::string_view suffix = ".tmp";
+    const auto staleProcess = [&](std::string_view name) {
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+            !name.ends_with(suffix))
+            return false;
+        name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        const std::size_t dot = name.find('.');
+        long process = 0;
+        unsigned counter = 0;
+        const std::string_view processText = name.substr(0, dot);
+        const std::string_view counterText = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+        const auto [processEnd, processError] =
+            std::from_chars(processText.data(), processText.data() + processText.size(), process);
+        const auto [counterEnd, counterError] =
+            std::from_chars(counterText.data(), counterText.data() + counterText.size(), counter);
+        if (processError != std::errc() || processEnd != processText.data() + processText.size() ||
+            counterError != std::errc() || counterEnd != counterText.data() + counterText.size() ||
+            process <= 0 || process > std::numeric_limits<pid_t>::max())
+            return false;
+        // This process writes nothing while it starts; any other process that still runs may be writing.
+        return process == ::getpid() || (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH);
+    };
+
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FolderOf(file), error);
+    if (error) {
+        if (error != std::errc::no_such_file_or_directory)
+            Debug::LogWarningf("Cannot look for temporary files in '{}': {}", FolderOf(file).string(),
+                               error.message());
+        return 0;
+    }
+    int removed = 0;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        if (!staleProcess(entry.path().filename().string()))
+            continue;
+        if (const std::error_code removeError = RemoveFile(entry.path()))
+            Debug::LogWarningf("Cannot remove the temporary file '{}': {}", entry.path().string(),
+                               removeError.message());
+        else
+            ++removed;
+    }
+    return removed;
 }
 
 std::error_code FileSystem::ReadWhole(const std::filesystem::path& file, std::string& text,

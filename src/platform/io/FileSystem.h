@@ -55,6 +55,11 @@ public:
     // place but may not survive a power loss. Either way it throws once; no step is retried.
     void WriteAtomic(const std::filesystem::path& file, std::string_view text);
 
+    // Removes the temporary files that WriteAtomic left beside `file` when a process crashed before its
+    // rename: those of this process and of processes that no longer run (another one may be writing). A
+    // file that cannot be removed is reported as a warning; returns how many were removed.
+    int RemoveStaleTemporaries(const std::filesystem::path& file);
+
 protected:
     // Reads at most `limit` bytes; a larger file or one that is not regular is a ReadRefusal.
     virtual std::error_code ReadWhole(const std::filesystem::path& file, std::string& text,
