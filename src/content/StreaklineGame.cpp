@@ -58,7 +58,7 @@ double ShortestDouble(float value) {
 }
 
 Platform::RectTransform& Stretch(Platform::GameObject& object) {
-    Platform::RectTransform& rect = *object.GetTransform().AsRect();
+    Platform::RectTransform& rect = *object.GetTransform().As<Platform::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});
@@ -91,7 +91,7 @@ Platform::GameObject& MakeLoadingScreen(Platform::Engine& engine) {
 void MakeSaveNotice(Platform::Engine& engine, DataManager& data) {
     Platform::GameObject& canvas = MakeCanvas(engine, "NoticeCanvas", 90);
     Platform::GameObject& banner = engine.CreateUIObject("SaveNotice", &canvas.GetTransform());
-    Platform::RectTransform& rect = *banner.GetTransform().AsRect();
+    Platform::RectTransform& rect = *banner.GetTransform().As<Platform::RectTransform>();
     rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     rect.SetPivot({0.5f, 1.0f});
     rect.SetAnchoredPosition({0.0f, -24.0f});

@@ -20,7 +20,7 @@ bool UISaveNotice::Shown() const {
     return banner && banner->ActiveInHierarchy();
 }
 
-void UISaveNotice::Update() {
+void UISaveNotice::Update(float) {
     const DataManager* data = m_DataManager.Get();
     Platform::GameObject* banner = m_Banner.Get();
     if (!data || !banner)

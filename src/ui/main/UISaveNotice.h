@@ -23,7 +23,7 @@ public:
     bool Shown() const;
 
 protected:
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     Platform::Ref<DataManager> m_DataManager;
