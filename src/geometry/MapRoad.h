@@ -84,7 +84,7 @@ private:
     void AssignMeshComponents();
     void AssignMaterials();
     void CreateRoadMesh();
-    static void BuildFinishBand(const Platform::Path& path, float halfWidth, float slab, bool followPathFrame,
+    static void BuildFinishBand(const Platform::Path& path, float roadWidth, float slab, bool followPathFrame,
                                 Platform::Mesh& out);
     static void BuildStations(const Platform::Path& path, float halfWidth, float slab, bool followPathFrame,
                               Platform::Mesh& out);
