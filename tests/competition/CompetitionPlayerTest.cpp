@@ -11,6 +11,7 @@
 #include "platform/graphics/RenderTexture.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "progress/TrailData.h"
 #include "run/Character.h"
 
 namespace {
@@ -91,6 +92,12 @@ TEST(CompetitionPlayerTest, RewardByRankForIncomes10And5) {
     LoneRacer lone;
     EXPECT_EQ(lone.racer.CompetitionRank(), 8) << "before the ranking every racer stands last";
     EXPECT_EQ(lone.racer.Reward(), 0) << "a racer without a trail earns nothing";
+    // A racer whose trail template could not be made still earns by its trail's row.
+    MyGame::TrailData row;
+    row.Income = 10;
+    lone.racer.SetTrailData(&row);
+    lone.racer.SetCompetitionRank(2);
+    EXPECT_EQ(lone.racer.Reward(), 668);
 }
 
 TEST(CompetitionPlayerTest, ARewardBeyondThe32BitRangeStopsAtItsLimit) {
