@@ -20,6 +20,8 @@
 #include "platform/base/Error.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/RenderTexture.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -228,6 +230,8 @@ void CompetitionManager::SetUpPlayer() {
     racer->SetIsPlayer(true);
     m_AllPlayers.push_back(racer);
     object.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    if (m_MarkPlayer)
+        m_MarkPlayer(*racer);
 
     if (m_GuideArrowPrefab && m_GuideArrowPrefab->IsValid()) {
         Platform::GameObject& arrowObject = engine.Instantiate(*m_GuideArrowPrefab, &object.GetTransform());
@@ -388,6 +392,9 @@ void CompetitionManager::StartCollect_Enter() {
         energy->GetGameObject().SetActive(true);
     if (CompetitionPlayerController* controller = m_PlayerController.Get())
         controller->IsActive = true;
+    if (Platform::OnScreenJoystick* stick =
+            Platform::OnScreenControls::FindJoystick(CompetitionPlayerController::JoystickName))
+        stick->SetInteractable(true);
 }
 
 void CompetitionManager::StartCollect_Update() {
@@ -428,6 +435,8 @@ void CompetitionManager::CollectSpeedItem(CompetitionPlayer& player, SpeedItem& 
     if (found == m_SpeedItems.end())
         return;
     m_SpeedItems.erase(found);
+    if (m_PickupShow)
+        m_PickupShow(item.GetTransform().Position(), item.Value());
     PoolManager::ReleaseObject(item.GetGameObject());
     player.AddEnergy(item.Value());
     if (player.IsPlayer()) {

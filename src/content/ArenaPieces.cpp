@@ -125,7 +125,8 @@ Platform::GameObject& ArenaPieces::BuildArena(Platform::Engine& engine, Platform
           {looks.grass});
     Piece(engine, "Floor", root, ArenaMeshes::Floor(kFloorHalfSize, kCornerRadius, kStartRadius),
           {looks.sand, looks.paint});
-    Piece(engine, "Wall", root, ArenaMeshes::Wall(kFloorHalfSize, kCornerRadius, kGateHalfWidth),
+    Piece(engine, "Wall", root,
+          ArenaMeshes::Wall(kFloorHalfSize, kCornerRadius, kGateHalfWidth, kWallHeight, kWallThickness),
           {looks.painted});
     Piece(engine, "Flags", root, ArenaMeshes::FlagsAndBanner(kFloorHalfSize, kCornerRadius, kGateHalfWidth),
           {looks.painted, looks.banner});
