@@ -11,6 +11,7 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 #include <fmt/format.h>
@@ -49,9 +50,11 @@ void Session::Quit() {
     m_Engine->Quit();
 }
 
-bool Session::ClickIfShown(std::string_view name) {
+bool Session::ClickIfShown(std::string_view name, bool fullyShown) {
     const Platform::RectTransform* element = m_Input->FindByName(name);
     if (!element || !element->GetGameObject().ActiveInHierarchy())
+        return false;
+    if (fullyShown && Platform::CanvasGroup::EffectiveAlpha(*element) < 1.0f)
         return false;
     // A button that cannot be pressed now (a price not yet covered) is left alone.
     if (const Platform::Button* button = element->GetGameObject().GetComponent<Platform::Button>();
@@ -140,7 +143,7 @@ void Session::FeedAutoplay() {
         if (m_Options.autoBuy) {
             ClickIfShown("NextTrailBuyButton");
             ClickIfShown("CompetitionButton");
-            ClickIfShown("ClaimButton");
+            ClickIfShown("ClaimButton", true);
         }
     }
     // In a race the keen player steers, unless a script holds the stick.

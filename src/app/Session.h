@@ -55,7 +55,9 @@ public:
     std::string NotSaved() const { return m_Game->NotSaved(); }
 
     // Clicks the element of that name through the pointer routing when it is shown; false otherwise.
-    bool ClickIfShown(std::string_view name);
+    // Clicks the named element if it is shown and can be pressed; with fullyShown, only once whatever
+    // fades it in has ended, as a player waits for a button to appear before pressing it.
+    bool ClickIfShown(std::string_view name, bool fullyShown = false);
 
 private:
     void FeedAutoplay();
