@@ -1,14 +1,21 @@
+#include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "content/ArenaPieces.h"
 #include "content/CompetitionArena.h"
 #include "geometry/DistanceText.h"
 #include "geometry/StartLine.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UIInput.h"
+#include "platform/world/GameObject.h"
 #include "support/RaceRig.h"
 
 namespace {
@@ -24,6 +31,16 @@ bool InArea(Platform::Engine& engine, const char* tag, glm::vec3 point) {
         if (found[i]->IsTrigger() && found[i]->CompareTag(tag))
             return true;
     return false;
+}
+
+// The first object of that name that draws something.
+Platform::GameObject* Drawn(Platform::Engine& engine, const std::string& name) {
+    std::vector<Platform::MeshFilter*> filters;
+    engine.FindObjectsOfType(filters);
+    for (Platform::MeshFilter* filter : filters)
+        if (filter->GetGameObject().Name() == name)
+            return &filter->GetGameObject();
+    return nullptr;
 }
 
 // Whether an agent standing at `from` can walk all the way to `to`.
@@ -65,6 +82,78 @@ TEST(CompetitionArenaTest, TheWayLeadsFromEveryCornerThroughTheStartLineIntoTheR
         for (const float x : {-5.0f, 0.0f, 5.0f})
             EXPECT_TRUE(Reaches(engine, corner, line + glm::vec3(x, 0.0f, 0.0f)))
                 << corner.x << " " << corner.z << " to " << x;
+}
+
+// The stick reads nothing until the collection opens; then a press in the lower part of the screen, where
+// the race HUD leaves the screen free, starts it and a drag steers the player's racer, in both orientations.
+TEST(CompetitionArenaTest, TheStickIsOffThroughTheCountdownAndTakesTheThumbOnceTheCollectionOpens) {
+    for (const glm::ivec2& size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+        Testing::RaceRig race;
+        Platform::Engine& engine = race.rig.Engine();
+        engine.SetScreenSize(size.x, size.y);
+        Platform::UIInput input{engine};
+        Platform::OnScreenJoystick& stick = Platform::OnScreenControls::Joystick("Joystick");
+        const glm::vec2 thumb(0.5f * static_cast<float>(size.x), 0.85f * static_cast<float>(size.y));
+        const glm::vec2 pushed = thumb + glm::vec2(60.0f, 0.0f);
+
+        race.StepUntil(States::Prepare);
+        input.PointerDown(1, thumb);
+        input.PointerMove(1, pushed);
+        race.Step();
+        EXPECT_FALSE(stick.IsDragging()) << size.x;
+        EXPECT_EQ(stick.Axes(), glm::vec2(0.0f)) << size.x;
+        input.PointerUp(1, pushed);
+
+        race.StepUntil(States::StartCollect);
+        race.Step();
+        input.PointerDown(1, thumb);
+        input.PointerMove(1, pushed);
+        ASSERT_TRUE(stick.IsDragging()) << size.x << ": something above the stick takes the press";
+        EXPECT_GT(stick.Axes().x, 0.5f) << size.x;
+        const float before = race.You().GetTransform().Position().x;
+        for (int i = 0; i < 30; ++i)
+            race.Step();
+        EXPECT_GT(race.You().GetTransform().Position().x, before + 0.5f) << size.x;
+        input.PointerUp(1, pushed);
+    }
+}
+
+// The drawn arena stands where its colliders do: the floor's rim on the walls' inner faces, the gate as wide
+// as the corridor, the start wall closing it, the ramp's foot on the jump area.
+TEST(CompetitionArenaTest, TheDrawnArenaStandsOnItsColliders) {
+    Testing::RaceRig race;
+    Platform::Engine& engine = race.rig.Engine();
+    Platform::GameObject* wall = Drawn(engine, "StartWall");
+    Platform::GameObject* ramp = Drawn(engine, "Ramp");
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(ramp, nullptr);
+    ASSERT_NE(wall->GetComponent<Platform::Collider>(), nullptr)
+        << "the drawn start wall is the one that blocks";
+    EXPECT_FLOAT_EQ(wall->GetTransform().Position().z,
+                    CompetitionArena::HalfDepth + 0.5f * CompetitionArena::WallThickness);
+    EXPECT_FLOAT_EQ(ramp->GetTransform().Position().z, CompetitionArena::JumpAreaStartZ);
+    // Just inside each wall the floor is free; just beyond it a body is stopped.
+    const glm::vec3 inside[] = {{CompetitionArena::HalfWidth - 0.05f, 0.5f, 0.0f},
+                                {0.0f, 0.5f, -CompetitionArena::HalfDepth + 0.05f},
+                                {CompetitionArena::CorridorHalfWidth - 0.05f, 0.5f, 20.0f}};
+    const glm::vec3 beyond[] = {{CompetitionArena::HalfWidth + 0.05f, 0.5f, 0.0f},
+                                {0.0f, 0.5f, -CompetitionArena::HalfDepth - 0.05f},
+                                {CompetitionArena::CorridorHalfWidth + 0.05f, 0.5f, 20.0f},
+                                {0.0f, 0.5f, CompetitionArena::HalfDepth + 0.05f}};
+    const auto blocked = [&](glm::vec3 point) {
+        Platform::Collider* found[16];
+        const std::size_t count = engine.Physics().OverlapBox(point, glm::vec3(0.01f), found);
+        for (std::size_t i = 0; i < std::min<std::size_t>(count, 16); ++i)
+            if (!found[i]->IsTrigger())
+                return true;
+        return false;
+    };
+    for (const glm::vec3& point : inside)
+        EXPECT_FALSE(blocked(point)) << point.x << " " << point.z;
+    for (const glm::vec3& point : beyond)
+        EXPECT_TRUE(blocked(point)) << point.x << " " << point.z;
+    static_assert(MyGame::ArenaPieces::kFloorHalfSize ==
+                  glm::vec2(CompetitionArena::HalfWidth, CompetitionArena::HalfDepth));
 }
 
 } // namespace
