@@ -43,6 +43,7 @@
 #include "ui/competition/UICountdown.h"
 #include "ui/competition/UIPlayerDistance.h"
 #include "ui/competition/UIPlayerEnergy.h"
+#include "ui/competition/UIRacerNames.h"
 
 namespace MyGame {
 
@@ -119,6 +120,9 @@ void CompetitionManager::SetUICountdown(UICountdown* countdown) {
 }
 void CompetitionManager::SetPlayerEnergy(UIPlayerEnergy* energy) {
     m_PlayerEnergy = Platform::Ref<UIPlayerEnergy>(energy);
+}
+void CompetitionManager::SetRacerNames(UIRacerNames* names) {
+    m_RacerNames = Platform::Ref<UIRacerNames>(names);
 }
 void CompetitionManager::SetPlayerDistance(UIPlayerDistance* distance) {
     m_PlayerDistance = Platform::Ref<UIPlayerDistance>(distance);
@@ -370,6 +374,8 @@ void CompetitionManager::Prepare_Enter() {
     NameOpponents();
     if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
         miniMap->SetUpPlayers(m_AllPlayers);
+    if (UIRacerNames* names = m_RacerNames.Get())
+        names->SetUpPlayers(m_AllPlayers);
     Platform::Engine& engine = Platform::Engine::Current();
     const Platform::Ref<CompetitionManager> self(this);
     engine.Timers().After(
@@ -539,6 +545,8 @@ void CompetitionManager::GuardJumpStage() {
 }
 
 void CompetitionManager::End_Enter() {
+    if (UIRacerNames* names = m_RacerNames.Get())
+        names->GetGameObject().SetActive(false);
     StartCoroutine(CompetitionEnd());
 }
 

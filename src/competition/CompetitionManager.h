@@ -38,6 +38,7 @@ class UICompetitionMiniMap;
 class UICompetitionResult;
 class UICountdown;
 class UIPlayerDistance;
+class UIRacerNames;
 class UIPlayerEnergy;
 
 // Runs one race from the moment the competition scene comes up until the player claims the reward:
@@ -100,6 +101,7 @@ public:
     void SetUICountdown(UICountdown* countdown);
     void SetPlayerEnergy(UIPlayerEnergy* energy);
     void SetPlayerDistance(UIPlayerDistance* distance);
+    void SetRacerNames(UIRacerNames* names);
     // Looks the scene lays on the race, so the race stays free of their making: a mark on the player's
     // racer once it exists, and the show where a speed item was collected (its place and value).
     void SetMarkPlayer(std::function<void(CompetitionPlayer&)> mark) { m_MarkPlayer = std::move(mark); }
@@ -191,6 +193,7 @@ private:
     Platform::Ref<UICountdown> m_UICountdown;
     Platform::Ref<UIPlayerEnergy> m_PlayerEnergy;
     Platform::Ref<UIPlayerDistance> m_PlayerDistance;
+    Platform::Ref<UIRacerNames> m_RacerNames;
 
     Platform::Ref<GuideArrow> m_GuideArrow;
     Platform::Ref<CompetitionPlayer> m_Player;

@@ -196,6 +196,7 @@ void CompetitionArena::Build(Platform::Engine& engine) {
     manager.SetUICountdown(hud.countdown);
     manager.SetPlayerEnergy(hud.playerEnergy);
     manager.SetPlayerDistance(hud.playerDistance);
+    manager.SetRacerNames(hud.racerNames);
     CompetitionManager::SetInstance(&manager);
 }
 
