@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -44,6 +45,7 @@ std::unique_ptr<Platform::Font> LoadFont() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto startedAt = std::chrono::steady_clock::now();
     CLI::App app{"Streakline: an idle runner with a trail shop and a race mode.", "streakline"};
     Session::Options options;
     bool headless = false;
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
             windowOptions.benchmarkFrames = benchmarkFrames;
             windowOptions.font = font.get();
             windowOptions.stop = &g_Stop;
+            windowOptions.startedAt = startedAt;
             for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
                 windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
             window = std::make_unique<WindowRunner>(std::move(windowOptions));
@@ -148,9 +151,10 @@ int main(int argc, char** argv) {
             if (const WindowRunner::BenchmarkResult& bench = window->Benchmark(); bench.frames > 0)
                 std::printf(
                     "benchmark: %d frames at %dx%d, mean %.2f ms (%.1f fps), p99 %.2f ms, %.1f draw calls "
-                    "per frame\n",
+                    "per frame, first frame after %.0f ms, peak resident memory %zu KiB\n",
                     bench.frames, bench.drawableSize.x, bench.drawableSize.y, bench.meanMilliseconds,
-                    1000.0 / bench.meanMilliseconds, bench.p99Milliseconds, bench.drawCallsPerFrame);
+                    1000.0 / bench.meanMilliseconds, bench.p99Milliseconds, bench.drawCallsPerFrame,
+                    bench.firstFrameMilliseconds, bench.peakResidentKb);
         }
 #endif
         if (soak) {
