@@ -18,6 +18,8 @@ Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
     m_StartScene = &m_SceneManager->AddScene("Start");
     m_PersistentScene = &m_SceneManager->AddScene("DontDestroyOnLoad");
     m_Registry.reserve(1024);
+    m_Updaters.reserve(1024);
+    m_LateUpdaters.reserve(1024);
     m_StartQueue.reserve(256);
     m_DestroyQueue.reserve(256);
     m_Coroutines.reserve(256);
@@ -34,6 +36,10 @@ Engine::~Engine() {
         if (sequence.handle)
             sequence.handle.destroy();
     m_Registry.clear();
+    m_Updaters.clear();
+    m_LateUpdaters.clear();
+    for (std::vector<Component*>& members : m_ByKind)
+        members.clear();
     m_StartQueue.clear();
     m_SceneManager.reset();
     g_Current = nullptr;
@@ -60,21 +66,32 @@ void Engine::Step(float deltaSeconds) {
     RunStarts();
 
     // Components added during the pass first run in the next frame, after their Start.
-    const std::size_t count = m_Registry.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_Registry[i];
-        if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
-            component->Update();
+    const std::size_t updaters = m_Updaters.size();
+    const std::size_t lateUpdaters = m_LateUpdaters.size();
+    for (std::size_t i = 0; i < updaters; ++i) {
+        if (!m_Updaters[i].runs)
+            continue;
+        Component* component = m_Updaters[i].component;
+        component->Update();
+        if (!component->m_HasUpdate) {
+            ForgetSlot(m_Updaters, component->m_UpdateSlot);
+            m_RegistryHasHoles = true;
+        }
     }
     ResumeCoroutines();
     m_Timers.Update(m_Time);
     TweenEngine::Instance().Update(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
-    for (std::size_t i = 0; i < count && i < m_Registry.size(); ++i) {
-        Component* component = m_Registry[i];
-        if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
-            component->LateUpdate();
+    for (std::size_t i = 0; i < lateUpdaters; ++i) {
+        if (!m_LateUpdaters[i].runs)
+            continue;
+        Component* component = m_LateUpdaters[i].component;
+        component->LateUpdate();
+        if (!component->m_HasLateUpdate) {
+            ForgetSlot(m_LateUpdaters, component->m_LateUpdateSlot);
+            m_RegistryHasHoles = true;
+        }
     }
     EndOfFrame();
 }
@@ -124,6 +141,7 @@ void Engine::Destroy(Component& component) {
     if (component.m_Destroying)
         return;
     component.m_Destroying = true;
+    RefreshRuns(component);
     m_ComponentDestroyQueue.push_back(&component);
 }
 
@@ -197,6 +215,14 @@ void Engine::StopCoroutines(const Component& owner) {
 
 void Engine::Register(Component& component) {
     m_Registry.push_back(&component);
+    component.m_UpdateSlot = static_cast<std::uint32_t>(m_Updaters.size());
+    m_Updaters.push_back({&component, false});
+    component.m_LateUpdateSlot = static_cast<std::uint32_t>(m_LateUpdaters.size());
+    m_LateUpdaters.push_back({&component, false});
+    RefreshRuns(component);
+    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
+        if (component.IsKind(static_cast<ComponentKind>(kind)))
+            m_ByKind[kind].push_back(&component);
 }
 
 void Engine::QueueStart(Component& component) {
@@ -220,6 +246,7 @@ void Engine::RunStarts() {
         if (component->m_Destroying || component->m_Started || !component->m_EnableCalled)
             continue;
         component->m_Started = true;
+        RefreshRuns(*component);
         component->Start();
     }
     m_StartQueue.clear();
@@ -283,7 +310,14 @@ void Engine::EndOfFrame() {
     m_SceneManager->CollectUnloaded();
 
     if (m_RegistryHasHoles) {
-        m_Registry.erase(std::remove(m_Registry.begin(), m_Registry.end(), nullptr), m_Registry.end());
+        const auto compact = [](std::vector<Component*>& list) {
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        };
+        compact(m_Registry);
+        CompactSlots(m_Updaters, &Component::m_UpdateSlot);
+        CompactSlots(m_LateUpdaters, &Component::m_LateUpdateSlot);
+        for (std::vector<Component*>& members : m_ByKind)
+            compact(members);
         m_RegistryHasHoles = false;
     }
 }
@@ -313,6 +347,7 @@ void Engine::TearDown(Component& component) {
     StopCoroutines(component);
     if (component.m_EnableCalled) {
         component.m_EnableCalled = false;
+        RefreshRuns(component);
         component.OnDisable();
     }
     if (component.m_Awoken)
@@ -320,8 +355,40 @@ void Engine::TearDown(Component& component) {
 }
 
 void Engine::Unregister(Component& component) {
-    std::replace(m_Registry.begin(), m_Registry.end(), &component, static_cast<Component*>(nullptr));
-    std::replace(m_StartQueue.begin(), m_StartQueue.end(), &component, static_cast<Component*>(nullptr));
+    const auto forget = [&](std::vector<Component*>& list) {
+        std::replace(list.begin(), list.end(), &component, static_cast<Component*>(nullptr));
+    };
+    forget(m_Registry);
+    forget(m_StartQueue);
+    ForgetSlot(m_Updaters, component.m_UpdateSlot);
+    ForgetSlot(m_LateUpdaters, component.m_LateUpdateSlot);
+    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
+        if (component.IsKind(static_cast<ComponentKind>(kind)))
+            forget(m_ByKind[kind]);
+}
+
+void Engine::ForgetSlot(std::vector<UpdateSlot>& list, std::uint32_t& slot) {
+    if (slot < list.size())
+        list[slot] = {};
+    slot = Component::kNoSlot;
+}
+
+void Engine::CompactSlots(std::vector<UpdateSlot>& list, std::uint32_t Component::*slotOf) {
+    std::size_t kept = 0;
+    for (const UpdateSlot& entry : list)
+        if (entry.component) {
+            entry.component->*slotOf = static_cast<std::uint32_t>(kept);
+            list[kept++] = entry;
+        }
+    list.resize(kept);
+}
+
+void Engine::RefreshRuns(Component& component) {
+    const bool runs = component.m_EnableCalled && component.m_Started && !component.m_Destroying;
+    if (component.m_UpdateSlot < m_Updaters.size())
+        m_Updaters[component.m_UpdateSlot].runs = runs;
+    if (component.m_LateUpdateSlot < m_LateUpdaters.size())
+        m_LateUpdaters[component.m_LateUpdateSlot].runs = runs;
 }
 
 void Engine::DestroyScene(Scene& scene) {
@@ -334,8 +401,10 @@ void Engine::DestroyScene(Scene& scene) {
 
 void Engine::MarkSubtreeDestroying(GameObject& object) {
     object.m_Destroying = true;
-    for (auto& component : object.m_Components)
+    for (auto& component : object.m_Components) {
         component->m_Destroying = true;
+        object.m_Engine.RefreshRuns(*component);
+    }
     for (Transform* child : object.GetTransform().Children())
         MarkSubtreeDestroying(child->GetGameObject());
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/base/Random.h"
 #include "platform/world/Coroutine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Prefab.h"
-#include "platform/base/Random.h"
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
 #include "platform/world/TimerService.h"
@@ -115,6 +116,13 @@ private:
     // The last hooks of a component that is going: its sequences stop, OnDisable, OnDestroy.
     void TearDown(Component& component);
     void Unregister(Component& component);
+    // After any change of a component's enabled, started or going state.
+    void RefreshRuns(Component& component);
+    struct UpdateSlot;
+    // Empties the slot's entry and marks the component as in no list.
+    static void ForgetSlot(std::vector<UpdateSlot>& list, std::uint32_t& slot);
+    // Drops the empty entries and tells each kept component its new place.
+    static void CompactSlots(std::vector<UpdateSlot>& list, std::uint32_t Component::*slotOf);
     void DestroyScene(Scene& scene);
     static void MarkSubtreeDestroying(GameObject& object);
 
@@ -133,6 +141,17 @@ private:
     std::vector<GameObject*> m_WakeQueue;
 
     std::vector<Component*> m_Registry;
+    // An entry of an update list, with whether the component runs now (active and enabled, started, not
+    // going), kept beside the pointer so a frame's pass reads the list alone.
+    struct UpdateSlot {
+        Component* component = nullptr;
+        bool runs = false;
+    };
+    // In creation order like the registry: each kind's members, and the components whose Update or
+    // LateUpdate is not known to be empty. Gone entries are null until the end of the frame.
+    std::array<std::vector<Component*>, kComponentKindCount> m_ByKind;
+    std::vector<UpdateSlot> m_Updaters;
+    std::vector<UpdateSlot> m_LateUpdaters;
     std::vector<Component*> m_StartQueue;
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
@@ -145,13 +164,17 @@ private:
 };
 
 template <typename T> void Engine::FindObjectsOfType(std::vector<T*>& out) const {
-    for (Component* component : m_Registry) {
+    constexpr ComponentKind kind = ComponentKindOf<std::remove_const_t<T>>;
+    const std::vector<Component*>* candidates = &m_Registry;
+    if constexpr (kind != ComponentKind::None)
+        candidates = &m_ByKind[static_cast<std::size_t>(kind)];
+    for (Component* component : *candidates) {
         if (!component || !component->IsActiveAndEnabled() || component->m_Destroying)
             continue;
         Scene* scene = component->GetGameObject().GetScene();
         if (!scene || !scene->IsLoaded())
             continue;
-        if (auto* found = dynamic_cast<T*>(component))
+        if (T* found = ComponentCast<T>(component))
             out.push_back(found);
     }
 }
