@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/BakedFont.h"
 #include "app/Session.h"
 #include "app/Soak.h"
 #include "content/StreaklineGame.h"
@@ -31,7 +32,7 @@ void RequestStop(int) {
 // Without it the layout keeps its estimate and the window shows no text.
 std::unique_ptr<Platform::Font> LoadFont() {
     try {
-        auto font = std::make_unique<Platform::Font>(Platform::Font::FindDefaultPath());
+        auto font = std::make_unique<Platform::Font>(Platform::Font::FindDefaultPath(), BakedFont());
         const Platform::Font* face = font.get();
         Platform::TextMeasure::Set(
             [face](std::string_view text, float size) { return face->Measure(text, size); });

@@ -18,8 +18,6 @@ Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
     m_StartScene = &m_SceneManager->AddScene("Start");
     m_PersistentScene = &m_SceneManager->AddScene("DontDestroyOnLoad");
     m_Registry.reserve(1024);
-    m_Updaters.reserve(1024);
-    m_LateUpdaters.reserve(1024);
     m_StartQueue.reserve(256);
     m_DestroyQueue.reserve(256);
     m_Coroutines.reserve(256);
@@ -36,8 +34,6 @@ Engine::~Engine() {
         if (sequence.handle)
             sequence.handle.destroy();
     m_Registry.clear();
-    m_Updaters.clear();
-    m_LateUpdaters.clear();
     for (std::vector<Component*>& members : m_ByKind)
         members.clear();
     m_StartQueue.clear();
@@ -66,15 +62,15 @@ void Engine::Step(float deltaSeconds) {
     RunStarts();
 
     // Components added during the pass first run in the next frame, after their Start.
-    const std::size_t updaters = m_Updaters.size();
-    const std::size_t lateUpdaters = m_LateUpdaters.size();
-    for (std::size_t i = 0; i < updaters; ++i) {
-        if (!m_Updaters[i].runs)
-            continue;
-        Component* component = m_Updaters[i].component;
+    const std::size_t updaters = m_Updaters.Size();
+    const std::size_t lateUpdaters = m_LateUpdaters.Size();
+    for (std::size_t i = m_Updaters.NextRunning(0, updaters); i < updaters;
+         i = m_Updaters.NextRunning(i + 1, updaters)) {
+        Component* component = m_Updaters.At(i);
         component->Update();
         if (!component->m_HasUpdate) {
-            ForgetSlot(m_Updaters, component->m_UpdateSlot);
+            m_Updaters.Forget(component->m_UpdateSlot);
+            component->m_UpdateSlot = Component::kNoSlot;
             m_RegistryHasHoles = true;
         }
     }
@@ -83,13 +79,13 @@ void Engine::Step(float deltaSeconds) {
     TweenEngine::Instance().Update(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
-    for (std::size_t i = 0; i < lateUpdaters; ++i) {
-        if (!m_LateUpdaters[i].runs)
-            continue;
-        Component* component = m_LateUpdaters[i].component;
+    for (std::size_t i = m_LateUpdaters.NextRunning(0, lateUpdaters); i < lateUpdaters;
+         i = m_LateUpdaters.NextRunning(i + 1, lateUpdaters)) {
+        Component* component = m_LateUpdaters.At(i);
         component->LateUpdate();
         if (!component->m_HasLateUpdate) {
-            ForgetSlot(m_LateUpdaters, component->m_LateUpdateSlot);
+            m_LateUpdaters.Forget(component->m_LateUpdateSlot);
+            component->m_LateUpdateSlot = Component::kNoSlot;
             m_RegistryHasHoles = true;
         }
     }
@@ -215,10 +211,8 @@ void Engine::StopCoroutines(const Component& owner) {
 
 void Engine::Register(Component& component) {
     m_Registry.push_back(&component);
-    component.m_UpdateSlot = static_cast<std::uint32_t>(m_Updaters.size());
-    m_Updaters.push_back({&component, false});
-    component.m_LateUpdateSlot = static_cast<std::uint32_t>(m_LateUpdaters.size());
-    m_LateUpdaters.push_back({&component, false});
+    component.m_UpdateSlot = m_Updaters.Add(component);
+    component.m_LateUpdateSlot = m_LateUpdaters.Add(component);
     RefreshRuns(component);
     for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
         if (component.IsKind(static_cast<ComponentKind>(kind)))
@@ -314,8 +308,8 @@ void Engine::EndOfFrame() {
             list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         };
         compact(m_Registry);
-        CompactSlots(m_Updaters, &Component::m_UpdateSlot);
-        CompactSlots(m_LateUpdaters, &Component::m_LateUpdateSlot);
+        m_Updaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_UpdateSlot = slot; });
+        m_LateUpdaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_LateUpdateSlot = slot; });
         for (std::vector<Component*>& members : m_ByKind)
             compact(members);
         m_RegistryHasHoles = false;
@@ -360,35 +354,19 @@ void Engine::Unregister(Component& component) {
     };
     forget(m_Registry);
     forget(m_StartQueue);
-    ForgetSlot(m_Updaters, component.m_UpdateSlot);
-    ForgetSlot(m_LateUpdaters, component.m_LateUpdateSlot);
+    m_Updaters.Forget(component.m_UpdateSlot);
+    component.m_UpdateSlot = Component::kNoSlot;
+    m_LateUpdaters.Forget(component.m_LateUpdateSlot);
+    component.m_LateUpdateSlot = Component::kNoSlot;
     for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
         if (component.IsKind(static_cast<ComponentKind>(kind)))
             forget(m_ByKind[kind]);
 }
 
-void Engine::ForgetSlot(std::vector<UpdateSlot>& list, std::uint32_t& slot) {
-    if (slot < list.size())
-        list[slot] = {};
-    slot = Component::kNoSlot;
-}
-
-void Engine::CompactSlots(std::vector<UpdateSlot>& list, std::uint32_t Component::*slotOf) {
-    std::size_t kept = 0;
-    for (const UpdateSlot& entry : list)
-        if (entry.component) {
-            entry.component->*slotOf = static_cast<std::uint32_t>(kept);
-            list[kept++] = entry;
-        }
-    list.resize(kept);
-}
-
 void Engine::RefreshRuns(Component& component) {
     const bool runs = component.m_EnableCalled && component.m_Started && !component.m_Destroying;
-    if (component.m_UpdateSlot < m_Updaters.size())
-        m_Updaters[component.m_UpdateSlot].runs = runs;
-    if (component.m_LateUpdateSlot < m_LateUpdaters.size())
-        m_LateUpdaters[component.m_LateUpdateSlot].runs = runs;
+    m_Updaters.SetRuns(component.m_UpdateSlot, runs);
+    m_LateUpdaters.SetRuns(component.m_LateUpdateSlot, runs);
 }
 
 void Engine::DestroyScene(Scene& scene) {

@@ -12,6 +12,7 @@
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
 #include "platform/world/TimerService.h"
+#include "platform/world/UpdateList.h"
 
 namespace Platform {
 
@@ -118,11 +119,7 @@ private:
     void Unregister(Component& component);
     // After any change of a component's enabled, started or going state.
     void RefreshRuns(Component& component);
-    struct UpdateSlot;
-    // Empties the slot's entry and marks the component as in no list.
-    static void ForgetSlot(std::vector<UpdateSlot>& list, std::uint32_t& slot);
-    // Drops the empty entries and tells each kept component its new place.
-    static void CompactSlots(std::vector<UpdateSlot>& list, std::uint32_t Component::*slotOf);
+
     void DestroyScene(Scene& scene);
     static void MarkSubtreeDestroying(GameObject& object);
 
@@ -141,17 +138,11 @@ private:
     std::vector<GameObject*> m_WakeQueue;
 
     std::vector<Component*> m_Registry;
-    // An entry of an update list, with whether the component runs now (active and enabled, started, not
-    // going), kept beside the pointer so a frame's pass reads the list alone.
-    struct UpdateSlot {
-        Component* component = nullptr;
-        bool runs = false;
-    };
-    // In creation order like the registry: each kind's members, and the components whose Update or
-    // LateUpdate is not known to be empty. Gone entries are null until the end of the frame.
+    // In creation order like the registry: each kind's members (gone ones null until the end of the frame),
+    // and the components whose Update or LateUpdate is not known to be empty.
     std::array<std::vector<Component*>, kComponentKindCount> m_ByKind;
-    std::vector<UpdateSlot> m_Updaters;
-    std::vector<UpdateSlot> m_LateUpdaters;
+    UpdateList m_Updaters;
+    UpdateList m_LateUpdaters;
     std::vector<Component*> m_StartQueue;
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
