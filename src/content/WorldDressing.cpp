@@ -35,6 +35,9 @@ glm::vec4 Rgb(unsigned hex) {
 }
 
 // Soft patches of lighter and deeper green; the waves have whole periods across the image, so it tiles.
+// Made once and shared by every visit of the main mode.
+std::shared_ptr<Platform::Texture> GroundTexture();
+
 std::shared_ptr<Platform::Texture> MakeGroundTexture() {
     constexpr int kSize = 128;
     auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "Ground");
@@ -48,6 +51,28 @@ std::shared_ptr<Platform::Texture> MakeGroundTexture() {
             texture->SetPixel(x, y, glm::mix(light, deep, 0.5f + 0.5f * wave));
         }
     return texture;
+}
+
+std::shared_ptr<Platform::Texture> GroundTexture() {
+    static const std::shared_ptr<Platform::Texture> texture = MakeGroundTexture();
+    return texture;
+}
+
+// The meshes of the last level dressed. Finishing a level reloads the main mode, and the next visit often
+// shows the same road (a race in between, or every level past the last shape, which share the default
+// one), so they are kept for it. A road is a level template's path, shared and never changed: holding
+// it makes its address a safe key.
+struct Dressing {
+    std::shared_ptr<const Platform::Path> path;
+    std::int32_t level = 0;
+    float roadWidth = 0.0f;
+    std::shared_ptr<Platform::Mesh> ground;
+    std::vector<std::shared_ptr<Platform::Mesh>> props;
+};
+
+Dressing& LastDressing() {
+    static Dressing last;
+    return last;
 }
 
 struct PropShapes {
@@ -65,16 +90,29 @@ const PropShapes& Shapes() {
 }
 
 void Append(Platform::Mesh& out, const Platform::Mesh& part, const glm::mat4& model, glm::vec4 color) {
-    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    const std::size_t base = out.vertices.size();
+    const std::size_t count = part.vertices.size();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    for (std::size_t i = 0; i < part.vertices.size(); ++i) {
-        out.vertices.push_back(glm::vec3(model * glm::vec4(part.vertices[i], 1.0f)));
-        out.normals.push_back(glm::normalize(normalMatrix * part.normals[i]));
-        out.uv.push_back(glm::vec2(0.0f));
-        out.colors.push_back(part.colors.empty() ? color : part.colors[i] * color);
+    out.vertices.resize(base + count);
+    out.normals.resize(base + count);
+    out.uv.resize(base + count, glm::vec2(0.0f));
+    out.colors.resize(base + count);
+    glm::vec3* vertices = out.vertices.data() + base;
+    glm::vec3* normals = out.normals.data() + base;
+    glm::vec4* colors = out.colors.data() + base;
+    for (std::size_t i = 0; i < count; ++i) {
+        vertices[i] = glm::vec3(model * glm::vec4(part.vertices[i], 1.0f));
+        normals[i] = glm::normalize(normalMatrix * part.normals[i]);
     }
+    if (part.colors.empty())
+        std::fill(colors, colors + count, color);
+    else
+        for (std::size_t i = 0; i < count; ++i)
+            colors[i] = part.colors[i] * color;
+    std::vector<std::uint32_t>& indices = out.subMeshes.front();
+    const auto first = static_cast<std::uint32_t>(base);
     for (const std::uint32_t index : part.subMeshes.front())
-        out.subMeshes.front().push_back(base + index);
+        indices.push_back(first + index);
 }
 
 // One prop as drawn from the level's generator: its kind, its placement, the colour picked for it and its
@@ -232,10 +270,17 @@ WorldDressing::BuildProps(const Platform::Path& path, float roadHalfWidth, Platf
     const float halfWidth = std::abs(roadHalfWidth);
     // Cells about as wide as the largest keep-out distance, so a footprint reaches at most four.
     const RoadSamples road(path.Points(), std::max(halfWidth + kRoadMargin + 0.7f, 1.0f));
+    std::size_t reserveVertices = 0, reserveIndices = 0;
     for (float chunkStart = 0.0f; chunkStart < length; chunkStart += kChunkLength) {
         auto mesh = std::make_shared<Platform::Mesh>();
         mesh->name = "Props" + std::to_string(chunks.size());
         mesh->subMeshes.resize(1);
+        // Stretches of road hold about as many props as the one before.
+        mesh->vertices.reserve(reserveVertices);
+        mesh->normals.reserve(reserveVertices);
+        mesh->uv.reserve(reserveVertices);
+        mesh->colors.reserve(reserveVertices);
+        mesh->subMeshes.front().reserve(reserveIndices);
         const float chunkEnd = std::min(chunkStart + kChunkLength, length);
         for (const float side : {-1.0f, 1.0f})
             for (float s = chunkStart + random.Range(0.5f, 3.0f); s < chunkEnd;
@@ -254,6 +299,8 @@ WorldDressing::BuildProps(const Platform::Path& path, float roadHalfWidth, Platf
             }
         if (mesh->vertices.empty())
             continue;
+        reserveVertices = mesh->vertices.size() + mesh->vertices.size() / 4;
+        reserveIndices = mesh->subMeshes.front().size() + mesh->subMeshes.front().size() / 4;
         mesh->RecalculateBounds();
         mesh->MarkChanged();
         chunks.push_back(std::move(mesh));
@@ -287,7 +334,7 @@ std::shared_ptr<Platform::Mesh> WorldDressing::BuildGround(const Platform::Path&
 void WorldDressing::Awake() {
     m_GroundMaterial = std::make_shared<Platform::Material>();
     m_GroundMaterial->name = "Ground";
-    m_GroundMaterial->mainTexture = MakeGroundTexture();
+    m_GroundMaterial->mainTexture = GroundTexture();
     m_PropMaterial = std::make_shared<Platform::Material>();
     m_PropMaterial->name = "Props";
 }
@@ -312,13 +359,18 @@ void WorldDressing::Dress(GameMap& map) {
         object.AddComponent<Platform::MeshFilter>().SetMesh(std::move(mesh));
         object.AddComponent<Platform::MeshRenderer>().SetMaterials({material});
     };
-    addDrawing("Ground", BuildGround(*road->pathHolder), m_GroundMaterial);
-    // Each level has its own fixed layout, apart from the game's random draws.
-    Platform::Random random(0x57EA4u + static_cast<std::uint64_t>(std::max(map.Level(), 0)));
-    for (std::shared_ptr<Platform::Mesh>& props : BuildProps(*road->pathHolder, road->roadWidth, random)) {
-        std::string name = props->name;
-        addDrawing(std::move(name), std::move(props), m_PropMaterial);
+    Dressing& dressing = LastDressing();
+    if (dressing.path != road->pathHolder || dressing.level != map.Level() ||
+        dressing.roadWidth != road->roadWidth) {
+        dressing =
+            Dressing{road->pathHolder, map.Level(), road->roadWidth, BuildGround(*road->pathHolder), {}};
+        // Each level has its own fixed layout, apart from the game's random draws.
+        Platform::Random random(0x57EA4u + static_cast<std::uint64_t>(std::max(map.Level(), 0)));
+        dressing.props = BuildProps(*road->pathHolder, road->roadWidth, random);
     }
+    addDrawing("Ground", dressing.ground, m_GroundMaterial);
+    for (const std::shared_ptr<Platform::Mesh>& props : dressing.props)
+        addDrawing(props->name, props, m_PropMaterial);
 }
 
 } // namespace MyGame
