@@ -2,36 +2,38 @@
 
 #include <string>
 
+#include "platform/base/Debug.h"
+#include "platform/base/Error.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/base/Debug.h"
-#include "platform/world/Engine.h"
-#include "platform/base/Error.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
 namespace {
 
-// The topmost hit in the subtree: children (last first) lie above their parent.
-Graphic* HitIn(const Transform& t, glm::vec2 point, bool blocks) {
+// The topmost hit in the subtree: children (last first) lie above their parent. Each element's placement
+// comes from its parent's, which the walk carries down.
+Graphic* HitIn(const RectTransform& t, const RectTransform::Placement* parent, glm::vec2 point, bool blocks) {
     const GameObject& object = t.GetGameObject();
     if (!object.ActiveSelf() || object.IsDestroying())
         return nullptr;
     if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled())
         blocks = blocks && group->BlocksRaycasts();
+    const RectTransform::Placement placement = parent ? t.PlacementUnder(*parent) : t.PlacementOnCanvas();
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if ((*it)->AsRect())
-            if (Graphic* hit = HitIn(**it, point, blocks))
+        if (const RectTransform* child = (*it)->AsRect())
+            if (Graphic* hit = HitIn(*child, &placement, point, blocks))
                 return hit;
     if (!blocks)
         return nullptr;
     Graphic* graphic = object.GetComponent<Graphic>();
-    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.AsRect()->Contains(point))
+    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.Contains(point, placement))
         return graphic;
     return nullptr;
 }
@@ -131,7 +133,7 @@ void UIInput::CancelAll() {
 Graphic* UIInput::Raycast(glm::vec2 screenPoint) {
     Canvas::FindRootCanvases(m_Engine, m_Canvases);
     for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it)
-        if (Graphic* hit = HitIn((*it)->GetRectTransform(), screenPoint, true))
+        if (Graphic* hit = HitIn((*it)->GetRectTransform(), nullptr, screenPoint, true))
             return hit;
     return nullptr;
 }
