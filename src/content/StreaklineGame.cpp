@@ -14,11 +14,11 @@
 #include "flow/GameMain.h"
 #include "flow/SceneLoader.h"
 #include "platform/ui/Canvas.h"
-#include "platform/world/Engine.h"
 #include "platform/ui/Image.h"
-#include "platform/world/LayerTable.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Engine.h"
+#include "platform/world/LayerTable.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
@@ -57,7 +57,7 @@ double ShortestDouble(float value) {
 }
 
 Platform::RectTransform& Stretch(Platform::GameObject& object) {
-    Platform::RectTransform& rect = *object.GetTransform().AsRect();
+    Platform::RectTransform& rect = *object.GetTransform().As<Platform::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});

@@ -340,7 +340,7 @@ void WorldDressing::Awake() {
 }
 
 // After every Update, so a level made this frame is dressed before it is first drawn.
-void WorldDressing::LateUpdate() {
+void WorldDressing::LateUpdate(float) {
     GameMap* map = MapManager::HasInstance() ? MapManager::Instance().CurrentMap() : nullptr;
     if (map && map != m_Dressed.Get())
         Dress(*map);

@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/frame/RenderPass.h"
+#include "platform/graphics/SunLight.h"
 #include "platform/world/Component.h"
 
 namespace Platform {

@@ -27,7 +27,7 @@ Graphic* HitIn(const RectTransform& t, const RectTransform::Placement* parent, g
     const RectTransform::Placement placement = parent ? t.PlacementUnder(*parent) : t.PlacementOnCanvas();
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (const RectTransform* child = (*it)->AsRect())
+        if (const RectTransform* child = (*it)->As<RectTransform>())
             if (Graphic* hit = HitIn(*child, &placement, point, blocks))
                 return hit;
     if (!blocks)
@@ -60,7 +60,7 @@ RectTransform* FindIn(RectTransform& t, std::string_view path) {
         return nullptr;
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (RectTransform* child = (*it)->AsRect())
+        if (RectTransform* child = (*it)->As<RectTransform>())
             if (RectTransform* found = FindIn(*child, path))
                 return found;
     return MatchesPath(t, path) ? &t : nullptr;

@@ -70,9 +70,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The engine stops calling a class's Update or LateUpdate once it finds it is this empty one.
-    virtual void Update() { m_HasUpdate = false; }
-    virtual void LateUpdate() { m_HasLateUpdate = false; }
+    // Every frame while active and enabled, after Start; the engine passes the frame's duration here (the
+    // one way the step reaches a component). The engine stops calling a class's Update or LateUpdate once
+    // it finds it is this empty one.
+    virtual void Update(float /*deltaSeconds*/) { m_HasUpdate = false; }
+    virtual void LateUpdate(float /*deltaSeconds*/) { m_HasLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}

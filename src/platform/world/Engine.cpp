@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/Debug.h"
-#include "platform/tween/TweenEngine.h"
 
 namespace Platform {
 
@@ -25,7 +24,7 @@ Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
 
 Engine::~Engine() {
     // Tweens of this engine's objects must not outlive them.
-    TweenEngine::Instance().Clear();
+    m_Tweens.Clear();
     // Stopped sequences leave empty slots until the next resume pass; and a frame's locals may start or
     // stop sequences as they go, so the list is taken out before the frames are destroyed.
     std::vector<RunningCoroutine> running;
@@ -41,6 +40,13 @@ Engine::~Engine() {
     g_Current = nullptr;
 }
 
+void Engine::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw Error("The screen cannot measure " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels");
+    m_ScreenSize = {width, height};
+}
+
 Engine& Engine::Current() {
     if (!g_Current)
         throw Error("No engine is running");
@@ -54,7 +60,6 @@ bool Engine::HasCurrent() {
 void Engine::Step(float deltaSeconds) {
     if (!(deltaSeconds >= 0.0f))
         throw Error("A frame cannot last " + std::to_string(deltaSeconds) + " seconds");
-    m_DeltaTime = deltaSeconds;
     m_Time += static_cast<double>(deltaSeconds);
     ++m_FrameCount;
 
@@ -67,7 +72,7 @@ void Engine::Step(float deltaSeconds) {
     for (std::size_t i = m_Updaters.NextRunning(0, updaters); i < updaters;
          i = m_Updaters.NextRunning(i + 1, updaters)) {
         Component* component = m_Updaters.At(i);
-        component->Update();
+        component->Update(deltaSeconds);
         if (!component->m_HasUpdate) {
             m_Updaters.Forget(component->m_UpdateSlot);
             component->m_UpdateSlot = Component::kNoSlot;
@@ -76,13 +81,13 @@ void Engine::Step(float deltaSeconds) {
     }
     ResumeCoroutines();
     m_Timers.Update(m_Time);
-    TweenEngine::Instance().Update(deltaSeconds);
+    m_Tweens.Update(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
     for (std::size_t i = m_LateUpdaters.NextRunning(0, lateUpdaters); i < lateUpdaters;
          i = m_LateUpdaters.NextRunning(i + 1, lateUpdaters)) {
         Component* component = m_LateUpdaters.At(i);
-        component->LateUpdate();
+        component->LateUpdate(deltaSeconds);
         if (!component->m_HasLateUpdate) {
             m_LateUpdaters.Forget(component->m_LateUpdateSlot);
             component->m_LateUpdateSlot = Component::kNoSlot;

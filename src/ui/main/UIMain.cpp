@@ -1,8 +1,8 @@
 #include "ui/main/UIMain.h"
 
 #include "flow/GameMain.h"
+#include "platform/ui/UITweens.h"
 #include "platform/world/GameObject.h"
-#include "platform/tween/TweenTargets.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/GameMap.h"
@@ -163,7 +163,7 @@ void UIMain::OnLevelComplete() {
         // The faded HUD no longer takes taps: its buttons are not there for the player any more.
         group->SetInteractable(false);
         group->SetBlocksRaycasts(false);
-        Platform::TweenTargets::Fade(*group, 0.0f, FadeOutSeconds);
+        Platform::UITweens::Fade(*group, 0.0f, FadeOutSeconds);
     }
     if (UILevelComplete* screen = m_UILevelComplete.Get())
         screen->Show();
