@@ -1,5 +1,6 @@
 #include "platform/ui/UIInput.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/base/Debug.h"
@@ -16,15 +17,28 @@ namespace Platform {
 
 namespace {
 
-// The topmost hit in the subtree: children (last first) lie above their parent. Each element's placement
-// comes from its parent's, which the walk carries down.
-Graphic* HitIn(const RectTransform& t, const RectTransform::Placement* parent, glm::vec2 point, bool blocks) {
+// An element's placement on its canvas, worked out from its parent's when first asked for, so a walk
+// down the tree pays only for the elements on the way to one that takes hits.
+struct LazyPlacement {
+    const RectTransform& element;
+    const LazyPlacement* parent;
+    mutable std::optional<RectTransform::Placement> placement;
+
+    const RectTransform::Placement& Get() const {
+        if (!placement)
+            placement = parent ? element.PlacementUnder(parent->Get()) : element.PlacementOnCanvas();
+        return *placement;
+    }
+};
+
+// The topmost hit in the subtree: children (last first) lie above their parent.
+Graphic* HitIn(const RectTransform& t, const LazyPlacement* parent, glm::vec2 point, bool blocks) {
     const GameObject& object = t.GetGameObject();
     if (!object.ActiveSelf() || object.IsDestroying())
         return nullptr;
     if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled())
         blocks = blocks && group->BlocksRaycasts();
-    const RectTransform::Placement placement = parent ? t.PlacementUnder(*parent) : t.PlacementOnCanvas();
+    const LazyPlacement placement{t, parent, std::nullopt};
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (const RectTransform* child = (*it)->As<RectTransform>())
@@ -33,7 +47,7 @@ Graphic* HitIn(const RectTransform& t, const RectTransform::Placement* parent, g
     if (!blocks)
         return nullptr;
     Graphic* graphic = object.GetComponent<Graphic>();
-    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.Contains(point, placement))
+    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.Contains(point, placement.Get()))
         return graphic;
     return nullptr;
 }
