@@ -24,6 +24,7 @@ enum class ComponentKind : std::uint8_t {
     Image,
     Text,
     PointerHandler,
+    Button,
     Camera,
     Environment,
     MeshFilter,
