@@ -37,6 +37,8 @@ Engine::~Engine() {
         members.clear();
     m_StartQueue.clear();
     m_SceneManager.reset();
+    m_Services[NavigationSlot].reset();
+    m_Services[PhysicsSlot].reset();
     g_Current = nullptr;
 }
 
@@ -82,6 +84,9 @@ void Engine::Step(float deltaSeconds) {
     ResumeCoroutines();
     m_Timers.Update(m_Time);
     m_Tweens.Update(deltaSeconds);
+    for (std::unique_ptr<EngineService>& service : m_Services)
+        if (service)
+            service->FrameStep(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
     for (std::size_t i = m_LateUpdaters.NextRunning(0, lateUpdaters); i < lateUpdaters;
