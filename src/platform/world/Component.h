@@ -59,7 +59,6 @@ public:
     bool IsActiveAndEnabled() const { return m_EnableCalled; }
 
     bool IsKind(ComponentKind kind) const { return (m_Kinds >> static_cast<unsigned>(kind)) & 1u; }
-    std::uint32_t Kinds() const { return m_Kinds; }
 
     // Runs the sequence until its first wait; it then resumes once per frame after Update. It stops when
     // this component is destroyed or its object is deactivated.
