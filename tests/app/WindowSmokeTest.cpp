@@ -130,7 +130,9 @@ TEST(WindowSmokeTest, SixHundredUnpacedFramesKeepThePeakResidentMemoryBounded) {
     ASSERT_NE(at, std::string::npos) << text;
     const long long peakKb = std::stoll(text.substr(at + marker.size()));
 #ifdef __SANITIZE_ADDRESS__
-    constexpr long long kLimitKb = 600 * 1024; // the sanitizer's shadow and quarantine come on top
+    // The sanitizer's shadow memory and quarantine come on top (about 650 MB here); without the wait
+    // the run holds several gigabytes either way.
+    constexpr long long kLimitKb = 1000 * 1024;
 #else
     constexpr long long kLimitKb = 200 * 1024;
 #endif
