@@ -18,6 +18,7 @@ namespace Platform {
 // with its parent and before its first step: a window may draw a frame between a click and the next step.
 class Button : public PointerHandler {
 public:
+    Button() { MarkKind(ComponentKind::Button); }
     bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool interactable);
     bool IsInteractable() const override;
@@ -62,5 +63,7 @@ private:
     glm::vec4 m_PressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 m_DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<Button> = ComponentKind::Button;
 
 } // namespace Platform

@@ -2,17 +2,20 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "flow/Singleton.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/base/Object.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "progress/TrailData.h"
 
 namespace MyGame {
 
+class UIAddMoney;
 class UIBackground;
 class UIBagButton;
 class UIBagPanel;
@@ -86,6 +89,8 @@ private:
     void OnSelectCharacterAction(std::int32_t characterId);
     void OnNextLevelAction();
     void OnBuyMainTrailAction(UITrailItem& trailItem);
+    // The label of a pooled pop-up, looked up once per copy: the pool hands out the same few copies again.
+    UIAddMoney* PopupLabel(Platform::GameObject& popup);
 
     Platform::Ref<UIBackground> m_Background;
     Platform::Ref<Platform::Text> m_MoneyText;
@@ -98,6 +103,7 @@ private:
     Platform::Ref<Platform::CanvasGroup> m_CanvasMain;
     Platform::Ref<UILevelComplete> m_UILevelComplete;
     Platform::Ref<UIClickTips> m_ClickTips;
+    std::vector<std::pair<const Platform::GameObject*, Platform::Ref<UIAddMoney>>> m_PopupLabels;
     std::int64_t m_OldMoneyNum = 0;
     bool m_ShowClickGuide = false;
 };
