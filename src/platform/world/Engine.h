@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Audio.h"
+#include "platform/base/Random.h"
 #include "platform/world/Coroutine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Prefab.h"
-#include "platform/base/Random.h"
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
 #include "platform/world/TimerService.h"
@@ -87,6 +88,8 @@ public:
     // --- services
     TimerService& Timers() { return m_Timers; }
     Random& GetRandom() { return m_Random; }
+    // Sound, music and vibration; silent (recording) until the front end gives it a device.
+    Platform::Audio& Audio() { return m_Audio; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
     std::size_t RunningCoroutines() const { return m_Coroutines.size(); }
@@ -125,6 +128,8 @@ private:
     bool m_HasQuit = false;
     bool m_QuitRequested = false;
 
+    // Before the scenes, so it outlives every component that plays a sound.
+    Platform::Audio m_Audio;
     std::unique_ptr<SceneManager> m_SceneManager;
     Scene* m_StartScene = nullptr;
     Scene* m_PersistentScene = nullptr;

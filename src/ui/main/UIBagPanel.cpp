@@ -4,13 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "platform/world/Engine.h"
 #include "platform/base/Error.h"
 #include "platform/tween/TweenTargets.h"
+#include "platform/world/Engine.h"
 #include "progress/DBManager.h"
 #include "run/CameraManager.h"
 #include "run/Character.h"
 #include "run/Player.h"
+#include "services/GameAudio.h"
 #include "ui/main/UIMain.h"
 
 namespace MyGame {
@@ -65,6 +66,7 @@ void UIBagPanel::UpdateCharacterItems() {
 }
 
 void UIBagPanel::OnCloseTapped() {
+    GameAudio::BagClose();
     Hide();
 }
 
@@ -100,7 +102,10 @@ void UIBagPanel::Build() {
             throw Platform::Error("The trail item template '" + m_TrailItemPrefab->Name() +
                                   "' has no UITrailItem");
         item->SetUpWithData(*row);
-        item->SetOnTapped([this](UITrailItem& tapped) { OnTrailItemTapped(tapped); });
+        item->SetOnTapped([this](UITrailItem& tapped) {
+            GameAudio::Button();
+            OnTrailItemTapped(tapped);
+        });
         item->SetOnBought([this](UITrailItem& bought) { OnTrailItemBought(bought); });
         m_TrailItems.push_back(item);
     }
@@ -116,7 +121,10 @@ void UIBagPanel::Build() {
             throw Platform::Error("The character item template '" + m_CharacterItemPrefab->Name() +
                                   "' has no UICharacterItem");
         item->SetUpWithCharacter(*character);
-        item->SetOnTapped([this](UICharacterItem& tapped) { OnCharacterItemTapped(tapped); });
+        item->SetOnTapped([this](UICharacterItem& tapped) {
+            GameAudio::Button();
+            OnCharacterItemTapped(tapped);
+        });
         m_CharacterItems.push_back(item);
     }
 }
@@ -136,6 +144,7 @@ void UIBagPanel::Slide(float toY) {
 }
 
 void UIBagPanel::OnTabSelectAction(std::int32_t index) {
+    GameAudio::Button();
     if (Platform::GameObject* trails = m_ScrollViewTrails.Get())
         trails->SetActive(index == 0);
     if (Platform::GameObject* characters = m_ScrollViewCharacters.Get())

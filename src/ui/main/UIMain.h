@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "flow/Singleton.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/base/Object.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "progress/TrailData.h"
 
@@ -20,6 +20,7 @@ class UIClickTips;
 class UICompetitionButton;
 class UILevelComplete;
 class UILevelProgress;
+class UISettingsPanel;
 class UITrailItem;
 
 // The main HUD's controller: the money display and its pop-ups, the level progress, the two trail
@@ -45,6 +46,7 @@ public:
         Platform::CanvasGroup* canvasMain = nullptr;
         UILevelComplete* levelComplete = nullptr;
         UIClickTips* clickTips = nullptr;
+        UISettingsPanel* settingsPanel = nullptr;
     };
     // Before the HUD wakes: the handlers are subscribed then.
     void SetParts(const Parts& parts);
@@ -55,6 +57,7 @@ public:
     // What the screen shows now, for the program's report and for tests.
     bool CompetitionButtonShown() const;
     bool LevelCompleteShown() const;
+    bool SettingsShown() const;
     float ShownProgress() const;
 
     void InitProgress();
@@ -74,6 +77,7 @@ public:
     // Bound to buttons of the layout.
     void OnBagButtonTapped();
     void OnCompetitionButtonTapped();
+    void OnSettingsButtonTapped();
 
 protected:
     void Awake() override;
@@ -98,6 +102,7 @@ private:
     Platform::Ref<Platform::CanvasGroup> m_CanvasMain;
     Platform::Ref<UILevelComplete> m_UILevelComplete;
     Platform::Ref<UIClickTips> m_ClickTips;
+    Platform::Ref<UISettingsPanel> m_SettingsPanel;
     std::int64_t m_OldMoneyNum = 0;
     bool m_ShowClickGuide = false;
 };
