@@ -438,7 +438,9 @@ UISettingsPanel::SwitchParts BuildSwitchRow(Platform::Engine& engine, Transform&
     RectTransform& track =
         Element(engine, name, row, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, vec2(0.0f), vec2(176.0f, 96.0f));
     Image& trackImage = Fill(track, k_Green, 48.0f, true);
-    Text& state = Label(Stretched(engine, "State", track), "ON", 30.0f);
+    Text& state =
+        Label(Centered(engine, "State", track, vec2(-UISettingsPanel::KnobTravel, 0.0f), vec2(88.0f, 60.0f)),
+              "ON", 30.0f);
     RectTransform& knob =
         Centered(engine, "Knob", track, vec2(UISettingsPanel::KnobTravel, 0.0f), vec2(80.0f));
     Fill(knob, k_White, 40.0f);

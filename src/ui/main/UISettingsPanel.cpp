@@ -110,8 +110,12 @@ void UISettingsPanel::ShowSwitch(const SwitchRefs& refs, bool on) {
         track->SetColor(on ? k_On : k_Off);
     if (Platform::RectTransform* knob = refs.knob.Get())
         knob->SetAnchoredPosition({on ? KnobTravel : -KnobTravel, 0.0f});
-    if (Platform::Text* state = refs.state.Get())
+    // The word sits on the side the knob has left.
+    if (Platform::Text* state = refs.state.Get()) {
         state->SetText(on ? "ON" : "OFF");
+        if (Platform::RectTransform* rect = state->GetTransform().AsRect())
+            rect->SetAnchoredPosition({on ? -KnobTravel : KnobTravel, 0.0f});
+    }
 }
 
 void UISettingsPanel::ShowConfirm(bool shown) {
