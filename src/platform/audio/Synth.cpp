@@ -70,7 +70,7 @@ void Synth::Normalize(std::vector<float>& samples, float peak) {
         s *= scale;
 }
 
-template <typename Sink> void Synth::Render(const Tone& tone, Sink&& sink) {
+template <Synth::Wave W, typename Sink> void Synth::Render(const Tone& tone, Sink&& sink) {
     const float rate = static_cast<float>(AudioClip::SampleRate);
     const std::size_t held = SamplesFor(tone.seconds);
     const std::size_t total = SamplesFor(ToneSeconds(tone));
@@ -78,6 +78,12 @@ template <typename Sink> void Synth::Render(const Tone& tone, Sink&& sink) {
     const float attack = std::max(env.attack * rate, 1.0f);
     const float decay = std::max(env.decay * rate, 1.0f);
     const float release = std::max(env.release * rate, 1.0f);
+    const float perAttack = 1.0f / attack;
+    const float perDecay = 1.0f / decay;
+    const float perRelease = 1.0f / release;
+    // A struck sound that has died away before its release is silent from there on.
+    const auto struck = static_cast<std::size_t>(attack + decay) + 1;
+    const std::size_t audible = env.sustain <= 0.0f && held >= struck ? struck : total;
 
     const float endFrequency = tone.endFrequency > 0.0f ? tone.endFrequency : tone.frequency;
     // The glide multiplies the frequency by the same factor every sample until the release.
@@ -95,38 +101,31 @@ template <typename Sink> void Synth::Render(const Tone& tone, Sink&& sink) {
     float lowOfHigh = 0.0f;
     float level = 0.0f;
     float releaseFrom = 0.0f;
-    for (std::size_t i = 0; i < total; ++i) {
+    for (std::size_t i = 0; i < audible; ++i) {
         const float t = static_cast<float>(i);
         if (i < held) {
             if (t < attack)
-                level = t / attack;
+                level = t * perAttack;
             else if (t < attack + decay)
-                level = 1.0f + (env.sustain - 1.0f) * ((t - attack) / decay);
+                level = 1.0f + (env.sustain - 1.0f) * ((t - attack) * perDecay);
             else
                 level = env.sustain;
             releaseFrom = level;
         } else {
-            level = releaseFrom * std::max(0.0f, 1.0f - (t - static_cast<float>(held)) / release);
+            level = releaseFrom * std::max(0.0f, 1.0f - (t - static_cast<float>(held)) * perRelease);
         }
 
         float value = 0.0f;
-        switch (tone.wave) {
-        case Wave::Sine:
+        if constexpr (W == Wave::Sine)
             value = FastSine(phase);
-            break;
-        case Wave::Triangle:
+        else if constexpr (W == Wave::Triangle)
             value = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-            break;
-        case Wave::Square:
+        else if constexpr (W == Wave::Square)
             value = phase < tone.duty ? 1.0f : -1.0f;
-            break;
-        case Wave::Saw:
+        else if constexpr (W == Wave::Saw)
             value = 2.0f * phase - 1.0f;
-            break;
-        case Wave::Noise:
+        else
             value = Noise();
-            break;
-        }
         low += lowpass * (value - low);
         value = low;
         if (highpass > 0.0f) {
@@ -139,12 +138,31 @@ template <typename Sink> void Synth::Render(const Tone& tone, Sink&& sink) {
         if (vibratoDepth > 0.0f) {
             step *= 1.0f + vibratoDepth * FastSine(vibratoPhase);
             vibratoPhase += vibratoStep;
-            vibratoPhase -= std::floor(vibratoPhase);
+            if (vibratoPhase >= 1.0f)
+                vibratoPhase -= 1.0f;
         }
+        // Steps stay below one period (notes far under the sample rate), so one subtraction wraps.
         phase += step;
-        phase -= std::floor(phase);
+        if (phase >= 1.0f)
+            phase -= 1.0f;
         if (i < held)
             frequency *= glide;
+    }
+}
+
+// The wave is chosen once per tone, so the sample loop has no branch on it.
+template <typename Sink> void Synth::Dispatch(const Tone& tone, Sink&& sink) {
+    switch (tone.wave) {
+    case Wave::Sine:
+        return Render<Wave::Sine>(tone, sink);
+    case Wave::Triangle:
+        return Render<Wave::Triangle>(tone, sink);
+    case Wave::Square:
+        return Render<Wave::Square>(tone, sink);
+    case Wave::Saw:
+        return Render<Wave::Saw>(tone, sink);
+    case Wave::Noise:
+        return Render<Wave::Noise>(tone, sink);
     }
 }
 
@@ -154,7 +172,7 @@ void Synth::Add(std::vector<float>& out, double startSeconds, const Tone& tone) 
     if (out.size() < end)
         out.resize(end, 0.0f);
     float* base = out.data() + start;
-    Render(tone, [base](std::size_t i, float value) { base[i] += value; });
+    Dispatch(tone, [base](std::size_t i, float value) { base[i] += value; });
 }
 
 void Synth::AddWrapped(std::vector<float>& loop, double startSeconds, const Tone& tone) {
@@ -165,7 +183,7 @@ void Synth::AddWrapped(std::vector<float>& loop, double startSeconds, const Tone
     float* base = loop.data();
     // The sink is called for consecutive samples, so the index wraps by a compare instead of a division.
     std::size_t index = start;
-    Render(tone, [base, length, &index](std::size_t, float value) {
+    Dispatch(tone, [base, length, &index](std::size_t, float value) {
         base[index] += value;
         if (++index == length)
             index = 0;

@@ -50,7 +50,8 @@ public:
     static void Normalize(std::vector<float>& samples, float peak);
 
 private:
-    template <typename Sink> void Render(const Tone& tone, Sink&& sink);
+    template <typename Sink> void Dispatch(const Tone& tone, Sink&& sink);
+    template <Wave W, typename Sink> void Render(const Tone& tone, Sink&& sink);
     float Noise();
 
     std::uint32_t m_NoiseState;
