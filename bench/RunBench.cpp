@@ -42,7 +42,7 @@ void BM_RunnerMovement(benchmark::State& state) {
     for (auto _ : state) {
         if (record.LevelDistance() > length - 10.0f)
             record.SetLevelDistance(0.0f);
-        player.Movement();
+        player.Movement(Session::FrameSeconds);
         benchmark::DoNotOptimize(player.GetTransform().Position());
     }
     std::filesystem::remove_all(data);

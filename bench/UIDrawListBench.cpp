@@ -3,13 +3,13 @@
 #include <string>
 
 #include "platform/ui/Canvas.h"
-#include "platform/world/Engine.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
 #include "platform/ui/UIInput.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 using namespace Platform;
 
@@ -22,8 +22,9 @@ void BuildInterface(Engine& engine) {
     Transform& panel = engine.CreateUIObject("Panel", &root).GetTransform();
     panel.GetGameObject().AddComponent<Image>();
     for (int row = 0; row < 40; ++row) {
-        RectTransform& item =
-            *engine.CreateUIObject("Item" + std::to_string(row), &panel).GetTransform().AsRect();
+        RectTransform& item = *engine.CreateUIObject("Item" + std::to_string(row), &panel)
+                                   .GetTransform()
+                                   .As<Platform::RectTransform>();
         item.SetAnchoredPosition({0, 300.0f - 15.0f * static_cast<float>(row)});
         item.GetGameObject().AddComponent<Image>().SetCornerRadius(8);
         engine.CreateUIObject("Icon", &item).AddComponent<Image>();

@@ -13,6 +13,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(trail_table save_store competition_file vector3_text quaternion_text)
 build="$root/build-fuzz"
 
+bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DSTREAKLINE_FUZZ=ON -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF -DSTREAKLINE_WINDOW=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"

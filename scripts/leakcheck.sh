@@ -11,6 +11,7 @@ build="$root/build"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
+bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target streakline
 

@@ -15,14 +15,16 @@
 
 Session::Session(Options options, std::unique_ptr<Platform::Game> game)
     : m_Options(std::move(options)), m_Game(std::move(game)) {
+    // The program names what the engine reads and writes: the data folder after the game, the resources.
+    Platform::DataFolder::SetApplication(m_Game->Name(), m_Game->Name());
     if (m_Options.dataDir)
         Platform::DataFolder::SetOverride(*m_Options.dataDir);
-    if (m_Options.resourceDir)
-        Platform::Resources::SetRoot(*m_Options.resourceDir);
+    Platform::Resources::SetRoot(m_Options.resourceDir.value_or(DefaultResourceDir));
     m_Engine = std::make_unique<Platform::Engine>();
     m_Engine->GetRandom().Seed(m_Options.seed ? *m_Options.seed : std::random_device{}());
     m_Input = std::make_unique<Platform::UIInput>(*m_Engine);
-    Platform::Canvas::SetScreenSize(m_Options.screenWidth, m_Options.screenHeight);
+    m_Engine->SetScreenSize(m_Options.screenWidth, m_Options.screenHeight);
+    m_Engine->GetTextMeasure().Set(m_Options.textMeasure);
     if (m_Options.tapsPerSecond > 0.0)
         m_NextTapAt = 1.0 / m_Options.tapsPerSecond;
 }

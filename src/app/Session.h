@@ -9,9 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "platform/ui/UIInput.h"
 #include "platform/world/Engine.h"
 #include "platform/world/Game.h"
-#include "platform/ui/UIInput.h"
+#include "platform/world/TextMeasure.h"
 
 // One run of the game in an engine, stepped at a fixed 1/60 s, with the input a player would give fed
 // in before each frame: timed taps on the background and, when asked, the buttons a keen player presses
@@ -19,6 +20,8 @@
 class Session {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
+    // The resources shipped with the build, read unless the options name another folder.
+    static constexpr const char* DefaultResourceDir = STREAKLINE_RESOURCE_DIR;
 
     struct Options {
         std::optional<std::filesystem::path> dataDir;
@@ -29,6 +32,8 @@ public:
         bool autoNext = true;
         int screenWidth = 1280;
         int screenHeight = 720;
+        // How text is measured for layout; empty keeps the engine's estimate.
+        Platform::TextMeasure::Function textMeasure;
         // Timed inputs fed before the frames they belong to.
         std::optional<InputScript> inputScript;
     };

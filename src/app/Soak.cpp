@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/ui/Canvas.h"
 #include "platform/io/SaveStore.h"
+#include "platform/ui/Canvas.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
@@ -73,7 +73,7 @@ void Soak::Act() {
     }
     if (now < m_TapUntil && now >= m_NextTapAt) {
         // A finger on the open middle of the screen: the background takes it unless a panel lies there.
-        const glm::ivec2 screen = Platform::Canvas::ScreenSize();
+        const glm::ivec2 screen = m_Session.Engine().ScreenSize();
         const glm::vec2 point(static_cast<float>(screen.x) * m_Random.Range(0.3f, 0.7f),
                               static_cast<float>(screen.y) * m_Random.Range(0.4f, 0.6f));
         m_Session.Input().PointerDown(0, point);

@@ -29,6 +29,7 @@ Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool 
     Platform::WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
+    settings.title = options.title;
     // In lockstep nothing waits for the screen: frames come as fast as they are drawn.
     settings.vsync = !lockstep;
     settings.frameCap = lockstep ? 0 : 60;
@@ -66,7 +67,7 @@ glm::ivec2 WindowRunner::DrawableSize() const {
 void WindowRunner::Run(Session& session) {
     AvatarPortraits::Paint(*m_Renderer);
     const glm::ivec2 size = DrawableSize();
-    Platform::Canvas::SetScreenSize(size.x, size.y);
+    session.Engine().SetScreenSize(size.x, size.y);
     Platform::Audio& audio = session.Engine().Audio();
     if (m_AudioBackend)
         audio.SetBackend(std::move(m_AudioBackend));
@@ -159,7 +160,7 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         return;
     case Type::Resized:
         if (event.size.x > 0 && event.size.y > 0)
-            Platform::Canvas::SetScreenSize(event.size.x, event.size.y);
+            session.Engine().SetScreenSize(event.size.x, event.size.y);
         return;
     case Type::Minimized:
     case Type::WillEnterBackground:

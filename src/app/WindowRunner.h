@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -43,6 +44,7 @@ public:
     struct Options {
         int width = 1280; // window points
         int height = 720;
+        std::string title;
         // Stop once this much game time has passed; negative runs until the window closes.
         double seconds = -1.0;
         // Taken in time order; the run ends after the last one unless seconds asks for more.

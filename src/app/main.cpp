@@ -13,7 +13,6 @@
 #include "content/StreaklineGame.h"
 #include "platform/base/Debug.h"
 #include "platform/graphics/Font.h"
-#include "platform/ui/TextMeasure.h"
 #ifdef STREAKLINE_HAS_WINDOW
 #include "app/WindowRunner.h"
 #endif
@@ -28,13 +27,9 @@ void RequestStop(int) {
 
 // The game's face, used to draw and to lay text out, so headless runs measure as the window draws.
 // Without it the layout keeps its estimate and the window shows no text.
-std::unique_ptr<Platform::Font> LoadFont() {
+std::unique_ptr<Platform::Font> LoadFont(const std::filesystem::path& resourceRoot) {
     try {
-        auto font = std::make_unique<Platform::Font>(Platform::Font::FindDefaultPath());
-        const Platform::Font* face = font.get();
-        Platform::TextMeasure::Set(
-            [face](std::string_view text, float size) { return face->Measure(text, size); });
-        return font;
+        return std::make_unique<Platform::Font>(Platform::Font::FindDefaultPath({}, resourceRoot));
     } catch (const Platform::Error& error) {
         Platform::Debug::Logf("No font, text is measured by estimate: {}", error.what());
         return nullptr;
@@ -101,8 +96,8 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty())
         options.dataDir = dataDir;
-    if (!resourceDir.empty())
-        options.resourceDir = resourceDir;
+    options.resourceDir =
+        std::filesystem::path(resourceDir.empty() ? Session::DefaultResourceDir : resourceDir);
     if (*seedOption)
         options.seed = seed;
 #ifndef STREAKLINE_HAS_WINDOW
@@ -118,13 +113,19 @@ int main(int argc, char** argv) {
     try {
         if (!inputScriptPath.empty())
             options.inputScript = InputScript::Load(inputScriptPath);
-        const std::unique_ptr<Platform::Font> font = LoadFont();
+        auto game = std::make_unique<MyGame::StreaklineGame>();
+        const std::unique_ptr<Platform::Font> font = LoadFont(*options.resourceDir);
+        if (const Platform::Font* face = font.get())
+            options.textMeasure = [face](std::string_view text, float size) {
+                return face->Measure(text, size);
+            };
 #ifdef STREAKLINE_HAS_WINDOW
         std::unique_ptr<WindowRunner> window;
         if (!headless) {
             WindowRunner::Options windowOptions;
             windowOptions.width = windowWidth;
             windowOptions.height = windowHeight;
+            windowOptions.title = game->Name();
             windowOptions.seconds = seconds;
             windowOptions.benchmarkFrames = benchmarkFrames;
             windowOptions.font = font.get();
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
         // The soak player presses its own buttons.
         if (soak)
             options.autoNext = false;
-        Session session(options, std::make_unique<MyGame::StreaklineGame>());
+        Session session(options, std::move(game));
         session.Boot();
 #ifdef STREAKLINE_HAS_WINDOW
         if (window) {
@@ -166,7 +167,6 @@ int main(int argc, char** argv) {
             for (const std::string& violation : result.violations)
                 std::fprintf(stderr, "soak: %s\n", violation.c_str());
             session.Quit();
-            Platform::TextMeasure::Set({});
             return result.violations.empty() ? 0 : 1;
         }
         const long long frames = seconds >= 0.0 ? std::llround(seconds / Session::FrameSeconds) : -1;
@@ -184,9 +184,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         // Nothing is saved after a failure: a file that failed to load stays as it was.
         std::fprintf(stderr, "streakline: %s\n", error.what());
-        Platform::TextMeasure::Set({});
         return 2;
     }
-    Platform::TextMeasure::Set({});
     return 0;
 }

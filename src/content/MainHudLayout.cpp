@@ -66,7 +66,7 @@ constexpr float k_Touch = 96.0f;
 
 RectTransform& Element(Platform::Engine& engine, const std::string& name, Transform& parent, vec2 anchorMin,
                        vec2 anchorMax, vec2 pivot, vec2 position, vec2 size) {
-    RectTransform& rect = *engine.CreateUIObject(name, &parent).GetTransform().AsRect();
+    RectTransform& rect = *engine.CreateUIObject(name, &parent).GetTransform().As<Platform::RectTransform>();
     rect.SetAnchors(anchorMin, anchorMax);
     rect.SetPivot(pivot);
     rect.SetAnchoredPosition(position);
@@ -249,13 +249,13 @@ Platform::Sprite TabBackSprite(bool selected) {
 
 void BuildCharacterItem(Platform::Engine& engine, GameObject& root) {
     Transform& parent = root.GetTransform();
-    RectTransform& rect = *parent.AsRect();
+    RectTransform& rect = *parent.As<Platform::RectTransform>();
     rect.SetSizeDelta({112.0f, 112.0f});
     Fill(rect, vec4(0.0f), 18.0f, true);
     GameObject& selected = Stretched(engine, "SelectedBg", parent, -6.0f).GetGameObject();
-    Fill(*selected.GetTransform().AsRect(), k_Gold, 22.0f);
+    Fill(*selected.GetTransform().As<Platform::RectTransform>(), k_Gold, 22.0f);
     GameObject& normal = Stretched(engine, "NormalBg", parent).GetGameObject();
-    Fill(*normal.GetTransform().AsRect(), k_Owned, 18.0f);
+    Fill(*normal.GetTransform().As<Platform::RectTransform>(), k_Owned, 18.0f);
     RectTransform& lockedRect = Stretched(engine, "LockedBg", parent);
     Fill(lockedRect, k_Locked, 18.0f);
     Fill(Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)), k_White)
@@ -566,16 +566,16 @@ UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas)
 void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
                                    const std::string& buyButtonName) {
     Transform& parent = root.GetTransform();
-    RectTransform& rect = *parent.AsRect();
+    RectTransform& rect = *parent.As<Platform::RectTransform>();
     rect.SetSizeDelta({120.0f, 204.0f});
     // Hits on the face go to the item's own button; the buy button below has its own.
     Fill(rect, vec4(0.0f), 18.0f, true);
     RectTransform& face = Element(engine, "Face", parent, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
                                   vec2(0.0f), vec2(0.0f, 112.0f));
     GameObject& selected = Stretched(engine, "SelectedBg", face, -6.0f).GetGameObject();
-    Fill(*selected.GetTransform().AsRect(), k_Gold, 22.0f);
+    Fill(*selected.GetTransform().As<Platform::RectTransform>(), k_Gold, 22.0f);
     GameObject& normal = Stretched(engine, "NormalBg", face).GetGameObject();
-    Fill(*normal.GetTransform().AsRect(), k_Owned, 18.0f);
+    Fill(*normal.GetTransform().As<Platform::RectTransform>(), k_Owned, 18.0f);
     RectTransform& lockedRect = Stretched(engine, "LockedBg", face);
     Fill(lockedRect, k_Locked, 18.0f);
     Fill(Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)), k_White)

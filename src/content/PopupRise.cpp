@@ -3,11 +3,13 @@
 #include <glm/vec2.hpp>
 
 #include "platform/ui/RectTransform.h"
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
+#include "platform/world/TransformTweens.h"
 
 namespace MyGame {
 
-using Platform::TweenTargets;
+using Platform::TransformTweens;
+using Platform::UITweens;
 
 void PopupRise::OnEnable() {
     Platform::Text* label = m_Label.Get();
@@ -15,17 +17,17 @@ void PopupRise::OnEnable() {
         return;
     // A pop-up comes back from the pool as it was left: start every part of the look afresh.
     Platform::RectTransform& rect = label->GetRectTransform();
-    TweenTargets::StopAll(rect);
-    TweenTargets::StopAll(*label);
+    TransformTweens::StopAll(rect);
+    TransformTweens::StopAll(*label);
     rect.SetAnchoredPosition(glm::vec2(0.0f));
     rect.SetLocalScale(glm::vec3(StartScale));
     glm::vec4 color = label->Color();
     color.a = 1.0f;
     label->SetColor(color);
 
-    TweenTargets::Scale(rect, 1.0f, PopSeconds).Eased(Platform::Ease::Type::OutBack);
-    TweenTargets::AnchorMoveY(rect, FloatUnits, FloatSeconds).Eased(Platform::Ease::Type::OutSine);
-    TweenTargets::Fade(*label, 0.0f, FadeSeconds).Delayed(FadeDelay).Eased(Platform::Ease::Type::InSine);
+    TransformTweens::Scale(rect, 1.0f, PopSeconds).Eased(Platform::Ease::Type::OutBack);
+    UITweens::AnchorMoveY(rect, FloatUnits, FloatSeconds).Eased(Platform::Ease::Type::OutSine);
+    UITweens::Fade(*label, 0.0f, FadeSeconds).Delayed(FadeDelay).Eased(Platform::Ease::Type::InSine);
 }
 
 } // namespace MyGame

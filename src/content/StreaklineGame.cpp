@@ -59,7 +59,7 @@ double ShortestDouble(float value) {
 }
 
 Platform::RectTransform& Stretch(Platform::GameObject& object) {
-    Platform::RectTransform& rect = *object.GetTransform().AsRect();
+    Platform::RectTransform& rect = *object.GetTransform().As<Platform::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});

@@ -8,6 +8,7 @@ namespace MyGame {
 // start scene with everything that must outlive a mode.
 class StreaklineGame : public Platform::Game {
 public:
+    std::string Name() const override { return "Streakline"; }
     void Boot(Platform::Engine& engine) override;
     std::string Summary() const override;
     nlohmann::ordered_json Report() const override;

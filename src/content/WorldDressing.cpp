@@ -9,13 +9,13 @@
 #include <glm/mat3x3.hpp>
 
 #include "content/ShapeMeshes.h"
-#include "platform/world/Engine.h"
+#include "platform/base/Path.h"
+#include "platform/base/Random.h"
 #include "platform/graphics/Environment.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/base/Path.h"
-#include "platform/base/Random.h"
 #include "platform/graphics/Texture.h"
+#include "platform/world/Engine.h"
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 
@@ -202,7 +202,7 @@ void WorldDressing::Awake() {
 }
 
 // After every Update, so a level made this frame is dressed before it is first drawn.
-void WorldDressing::LateUpdate() {
+void WorldDressing::LateUpdate(float) {
     GameMap* map = MapManager::HasInstance() ? MapManager::Instance().CurrentMap() : nullptr;
     if (map && map != m_Dressed.Get())
         Dress(*map);

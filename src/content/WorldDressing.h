@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/world/Component.h"
+#include "platform/base/Object.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
-#include "platform/base/Object.h"
+#include "platform/world/Component.h"
 
 namespace Platform {
 class Engine;
@@ -43,7 +43,7 @@ public:
 
 protected:
     void Awake() override;
-    void LateUpdate() override;
+    void LateUpdate(float deltaSeconds) override;
 
 private:
     void Dress(GameMap& map);

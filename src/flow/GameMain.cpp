@@ -129,7 +129,7 @@ void GameMain::Main_Update() {
         UIMain::Instance().ShowCompetitionButton();
     }
 
-    player.Movement();
+    player.Movement(m_FrameSeconds);
     UIMain::Instance().UpdatePlayerProgress();
 }
 
@@ -157,7 +157,8 @@ void GameMain::Start() {
     fsm.ChangeState(States::Init);
 }
 
-void GameMain::Update() {
+void GameMain::Update(float deltaSeconds) {
+    m_FrameSeconds = deltaSeconds;
     fsm.Update();
 }
 

@@ -51,7 +51,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void Update(float deltaSeconds) override;
     void OnApplicationQuit() override;
 
 private:
@@ -68,6 +68,8 @@ private:
     Platform::StateMachine<States, 4> fsm;
     float startClickTime = 0.0f;
     float playerIncomeTime = 0.0f;
+    // The step of the frame being played, for the state handlers the update runs.
+    float m_FrameSeconds = 0.0f;
     Platform::TimerService::Id m_LevelCompleteTimer = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/tween/TweenEngine.h"
+#include "platform/world/Engine.h"
 #include "run/Player.h"
 
 namespace MyGame {
@@ -45,7 +45,8 @@ void CameraManager::UpdateOffsets(glm::vec3 followOffset, glm::vec3 cameraOffset
     const std::array<float, 12> ends{f0.x, f0.y, f0.z, followOffset.x, followOffset.y, followOffset.z,
                                      c0.x, c0.y, c0.z, cameraOffset.x, cameraOffset.y, cameraOffset.z};
     Platform::CameraRig* r = &rig;
-    TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .Between<float>(0.0f, 1.0f, duration,
                         [r, ends](float t) {
                             const glm::vec3 followStart(ends[0], ends[1], ends[2]);
@@ -66,7 +67,8 @@ void CameraManager::UpdateFOV(float fov, float duration) {
     }
     m_Tweener.Stop();
     Platform::CameraRig* r = &rig;
-    m_Tweener = TweenEngine::Instance()
+    m_Tweener = Platform::Engine::Current()
+                    .Tweens()
                     .To<float>([r] { return r->FieldOfView(); }, [r](float v) { r->SetFieldOfView(v); }, fov,
                                duration)
                     .Eased(Ease::Type::InOutQuad)
@@ -80,7 +82,8 @@ void CameraManager::UpdateCameraOffset(glm::vec3 offset, float duration) {
         return;
     }
     Platform::CameraRig* r = &rig;
-    TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .To<glm::vec3>([r] { return r->CameraOffset(); }, [r](glm::vec3 v) { r->SetCameraOffset(v); }, offset,
                        duration)
         .Eased(Ease::Type::InOutQuad)
@@ -94,7 +97,8 @@ void CameraManager::UpdateFollowOffset(glm::vec3 offset, float duration) {
         return;
     }
     Platform::CameraRig* r = &rig;
-    TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .To<glm::vec3>([r] { return r->FollowOffset(); }, [r](glm::vec3 v) { r->SetFollowOffset(v); }, offset,
                        duration)
         .Eased(Ease::Type::InOutQuad)

@@ -1,6 +1,6 @@
 #include "run/CompetitionCameraManager.h"
 
-#include "platform/tween/TweenEngine.h"
+#include "platform/world/Engine.h"
 
 namespace MyGame {
 
@@ -17,7 +17,8 @@ void CompetitionCameraManager::UpdateFollowOffset(glm::vec3 offset, float durati
         return;
     }
     Platform::CameraRig* r = &rig;
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .To<glm::vec3>([r] { return r->FollowOffset(); }, [r](glm::vec3 v) { r->SetFollowOffset(v); }, offset,
                        duration)
         .Eased(Platform::Ease::Type::InOutQuad)

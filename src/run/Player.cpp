@@ -1,7 +1,7 @@
 #include "run/Player.h"
 
+#include "platform/world/Engine.h"
 #include "platform/world/Time.h"
-#include "platform/tween/TweenEngine.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/CameraManager.h"
@@ -40,7 +40,7 @@ void Player::Initialize() {
     ChangeCharacter(m_PlayerData->SeletedCharacter());
 }
 
-void Player::Movement() {
+void Player::Movement(float deltaSeconds) {
     const float s = m_Speed;
     const float a = m_AdditionalSpeed;
     const GameMap* map = MapManager::Instance().CurrentMap();
@@ -48,7 +48,7 @@ void Player::Movement() {
         throw Platform::Error("The runner has no level map to run on");
     const float length = map->TotalLength();
     PlayerData& record = GetPlayerData();
-    record.SetLevelDistance(record.LevelDistance() + (s + a) * Platform::Time::deltaTime());
+    record.SetLevelDistance(record.LevelDistance() + (s + a) * deltaSeconds);
     if (record.LevelDistance() >= length) {
         record.SetLevelDistance(length);
         LevelComplete();
@@ -117,7 +117,8 @@ void Player::LevelComplete() {
         character->SetTrailVisible(false);
         // The character turns about to face the camera; the tween ends untouched if it goes first.
         Platform::Transform* body = &character->GetTransform();
-        Platform::TweenEngine::Instance()
+        Platform::Engine::Current()
+            .Tweens()
             .Rotate([body] { return body->Rotation(); }, [body](glm::quat q) { body->SetRotation(q); },
                     glm::vec3(0.0f, 180.0f, 0.0f), 0.5f)
             .Targeting(body)

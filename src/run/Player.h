@@ -39,7 +39,7 @@ public:
     std::int64_t IncomeMoney() const;
 
     void Initialize();
-    void Movement();
+    void Movement(float deltaSeconds);
     void ChangeCharacter(std::int32_t characterId);
     void SetUpTrail(std::int32_t trailId);
     void BuyTrail(const TrailData& trailData);

@@ -63,7 +63,7 @@ Platform::GameObject& PoolManager::spawnObject(std::string_view entityName) {
 Platform::GameObject& PoolManager::spawnObject(std::string_view entityName, glm::vec3 position) {
     Platform::GameObject* clone = Take(entityName, PoolOf(entityName));
     // A user-interface copy is placed by its anchored position; z has no meaning there.
-    if (Platform::RectTransform* rect = clone->GetTransform().AsRect())
+    if (Platform::RectTransform* rect = clone->GetTransform().As<Platform::RectTransform>())
         rect->SetAnchoredPosition({position.x, position.y});
     else
         clone->GetTransform().SetPosition(position);
@@ -113,7 +113,7 @@ void PoolManager::Awake() {
         warmPool(group.name, group.prefab, group.capacity, group.parent.Get());
 }
 
-void PoolManager::Update() {
+void PoolManager::Update(float) {
     const double now = Platform::Engine::Current().TimeExact();
     // Due releases run in the order they were asked for; a release may queue another.
     std::size_t kept = 0;

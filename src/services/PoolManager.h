@@ -51,7 +51,7 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     struct DelayedRelease {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/ui/Text.h"
-#include "platform/tween/TweenEngine.h"
+#include "platform/world/Engine.h"
 
 namespace MyGame {
 
@@ -80,7 +80,8 @@ std::string Utils::ScoreRollingNormalText(float value) {
 
 void Utils::ScoreRolling(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore) {
     Platform::Text* text = &textUI;
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
                         [text](float value) { text->SetText(ScoreRollingText(value)); })
         .Targeting(text);
@@ -88,7 +89,8 @@ void Utils::ScoreRolling(Platform::Text& textUI, std::int64_t oldScore, std::int
 
 void Utils::ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore) const {
     Platform::Text* text = &textUI;
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
                         [text](float value) { text->SetText(ScoreRollingNormalText(value)); })
         .Targeting(text);

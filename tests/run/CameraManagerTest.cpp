@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/CameraRig.h"
-#include "platform/world/Engine.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/world/Engine.h"
 #include "run/CameraManager.h"
 
 using MyGame::CameraManager;
@@ -30,7 +30,7 @@ protected:
             engine.Step(kFrame);
     }
 
-    std::size_t TweensOnRig() const { return Platform::TweenEngine::Instance().CountOn(rig); }
+    std::size_t TweensOnRig() const { return Platform::Engine::Current().Tweens().CountOn(rig); }
 
     Platform::Engine engine;
     Platform::CameraRig* rig = nullptr;
@@ -140,7 +140,7 @@ TEST_F(CameraManagerTest, ARigGoneMidTweenEndsTheTweenQuietly) {
     cameras->CameraMoveUp(0.4f);
     engine.Destroy(rig->GetGameObject());
     Run(0.5f);
-    EXPECT_EQ(Platform::TweenEngine::Instance().RecordsInUse(), 0u);
+    EXPECT_EQ(Platform::Engine::Current().Tweens().RecordsInUse(), 0u);
 }
 
 } // namespace

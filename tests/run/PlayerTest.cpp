@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameMain.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
-#include "platform/tween/TweenEngine.h"
 #include "progress/DBManager.h"
 #include "run/CameraManager.h"
 #include "run/GameMap.h"
@@ -63,7 +63,7 @@ TEST_F(PlayerTest, TheBoostAddsHalfTheSpeedAndAFasterTrailDuringItKeepsTheBoostA
 }
 
 TEST_F(PlayerTest, WritingTheSameBoostStateAgainChangesNothing) {
-    const Platform::TweenEngine& tweens = Platform::TweenEngine::Instance();
+    const Platform::TweenEngine& tweens = Platform::Engine::Current().Tweens();
     const Platform::CameraRig* rig = MyGame::CameraManager::Instance().VirtualCamera();
     const std::size_t before = tweens.CountOn(rig);
     Runner().SetIsClicking(true);

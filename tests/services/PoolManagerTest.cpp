@@ -3,8 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/world/Engine.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
 #include "support/LogCapture.h"
 #include "support/ThrownMessage.h"
 
@@ -86,7 +86,8 @@ TEST_F(PoolManagerTest, SpawnPlacesWorldCopiesByPositionAndUserInterfaceCopiesBy
     EXPECT_NEAR(glm::dot(placed.GetTransform().Rotation(), other), 1.0f, 1e-6f);
 
     GameObject& label = PoolManager::SpawnObject("Label", {-150.0f, 149.0f, 99.0f});
-    EXPECT_EQ(label.GetTransform().AsRect()->AnchoredPosition(), glm::vec2(-150.0f, 149.0f));
+    EXPECT_EQ(label.GetTransform().As<Platform::RectTransform>()->AnchoredPosition(),
+              glm::vec2(-150.0f, 149.0f));
 
     GameObject& atOrigin = PoolManager::SpawnObject("Spark");
     EXPECT_EQ(atOrigin.GetTransform().Position(), glm::vec3(0.0f));

@@ -6,21 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Canvas.h"
-#include "platform/world/Engine.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Testing {
 
-// A fresh engine with a screen of a chosen size and helpers to lay out elements on a canvas. The screen
-// size is shared by every canvas, so it is put back to the default afterwards.
+// A fresh engine with a screen of a chosen size and helpers to lay out elements on a canvas.
 class UITestScene {
 public:
-    explicit UITestScene(int width = 1280, int height = 720) {
-        Platform::Canvas::SetScreenSize(width, height);
-    }
-    ~UITestScene() { Platform::Canvas::SetScreenSize(1280, 720); }
+    explicit UITestScene(int width = 1280, int height = 720) { engine.SetScreenSize(width, height); }
     UITestScene(const UITestScene&) = delete;
     UITestScene& operator=(const UITestScene&) = delete;
 
@@ -34,7 +30,8 @@ public:
     Platform::RectTransform& MakeElement(const std::string& name, Platform::Transform& parent,
                                          glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
                                          glm::vec2 sizeDelta, glm::vec2 pivot = glm::vec2(0.5f)) {
-        Platform::RectTransform& rect = *engine.CreateUIObject(name, &parent).GetTransform().AsRect();
+        Platform::RectTransform& rect =
+            *engine.CreateUIObject(name, &parent).GetTransform().As<Platform::RectTransform>();
         rect.SetAnchors(anchorMin, anchorMax);
         rect.SetPivot(pivot);
         rect.SetAnchoredPosition(position);

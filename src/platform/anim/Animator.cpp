@@ -54,8 +54,8 @@ int Animator::TriggerCount(std::string_view name) const {
     return parameter ? parameter->triggerCount : 0;
 }
 
-void Animator::Update() {
-    const float dt = Engine::Current().DeltaTime();
+void Animator::Update(float deltaSeconds) {
+    const float dt = deltaSeconds;
     m_PoseTime += dt;
     const bool running = GetBool("isRunning");
     // The landing and celebration poses hold; the after-jump pose settles back after a moment.

@@ -32,7 +32,7 @@ public:
     float RunPhase() const { return m_RunPhase; }
 
 protected:
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     struct Parameter {

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/world/Engine.h"
 #include "platform/base/Error.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -47,7 +47,7 @@ void FigureRig::Awake() {
         throw Error("FigureRig on '" + Name() + "' needs an Animator on the same object");
 }
 
-void FigureRig::LateUpdate() {
+void FigureRig::LateUpdate(float deltaSeconds) {
     const Animator* animator = m_Animator.Get();
     if (!animator)
         return;
@@ -58,7 +58,7 @@ void FigureRig::LateUpdate() {
         m_LastPose = current;
         m_HasPosed = true;
     }
-    m_BlendTime = std::min(m_BlendTime + Engine::Current().DeltaTime(), BlendSeconds);
+    m_BlendTime = std::min(m_BlendTime + deltaSeconds, BlendSeconds);
     const Pose target =
         TargetPose(current, animator->PoseTime(), animator->RunPhase(), animator->GetFloat("RunSpeed"));
     m_Applied = Mix(m_BlendFrom, target, Smooth(m_BlendTime / BlendSeconds));

@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/anim/Animator.h"
-#include "platform/world/Component.h"
 #include "platform/base/Object.h"
+#include "platform/world/Component.h"
 #include "platform/world/Transform.h"
 
 namespace Platform {
@@ -40,7 +40,7 @@ public:
 protected:
     // The animator must be on the same object.
     void Awake() override;
-    void LateUpdate() override;
+    void LateUpdate(float deltaSeconds) override;
 
 private:
     // Joint angles in degrees. Swings turn a limb forward (towards +Z), raises lift an arm out to its

@@ -8,6 +8,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/graphics/FogSettings.h"
+#include "platform/graphics/SunLight.h"
+
 namespace Platform {
 
 class Material;
@@ -19,19 +22,6 @@ struct RenderCamera {
     glm::mat4 projection{1.0f};
     glm::vec3 position{0.0f};
     float fieldOfView = 60.0f; // vertical, degrees; billboards and the sky use it with the matrices
-};
-
-// Light arriving along direction (pointing from the sun into the world).
-struct SunLight {
-    glm::vec3 direction{0.3f, -0.8f, 0.5f};
-    glm::vec3 color{1.0f, 0.95f, 0.85f};
-};
-
-// Linear fog by distance from the camera; an end at or before the start turns it off.
-struct FogSettings {
-    glm::vec3 color{1.0f};
-    float start = 0.0f;
-    float end = 0.0f;
 };
 
 // One mesh with one material per sub-mesh; sub-meshes without a material (or a null one) are skipped.

@@ -15,8 +15,8 @@ void CameraRig::Snap() {
     Place(0.0f);
 }
 
-void CameraRig::LateUpdate() {
-    Place(Engine::Current().DeltaTime());
+void CameraRig::LateUpdate(float deltaSeconds) {
+    Place(deltaSeconds);
 }
 
 void CameraRig::Place(float dt) {

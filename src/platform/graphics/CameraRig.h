@@ -34,7 +34,7 @@ public:
     void Snap();
 
 protected:
-    void LateUpdate() override;
+    void LateUpdate(float deltaSeconds) override;
 
 private:
     void Place(float dt);

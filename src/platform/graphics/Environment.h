@@ -2,8 +2,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/graphics/SunLight.h"
 #include "platform/world/Component.h"
-#include "platform/frame/RenderPass.h"
 
 namespace Platform {
 

@@ -29,12 +29,14 @@ char32_t Displayed(char32_t codepoint) {
 
 } // namespace
 
-std::string Font::FindDefaultPath(const std::string& overridePath) {
+std::string Font::FindDefaultPath(const std::string& overridePath,
+                                  const std::filesystem::path& resourceRoot) {
     const std::string name(kDefaultFileName);
     std::vector<std::string> candidates;
     if (!overridePath.empty())
         candidates.push_back(overridePath);
-    candidates.push_back(std::string(STREAKLINE_RESOURCE_DIR) + "/fonts/" + name);
+    if (!resourceRoot.empty())
+        candidates.push_back((resourceRoot / "fonts" / name).string());
     for (const char* folder :
          {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
           "/usr/share/fonts/dejavu-sans-fonts/", "/usr/local/share/fonts/"})

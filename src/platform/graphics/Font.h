@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,9 +45,10 @@ public:
     static constexpr float kSdfEdge = 128.0f / 255.0f;
     static constexpr std::string_view kDefaultFileName = "DejaVuSans-Bold.ttf";
 
-    // The game's face: overridePath when that file exists, else the first standard font folder holding
-    // it. Throws Error listing every place tried.
-    static std::string FindDefaultPath(const std::string& overridePath = {});
+    // The game's face: overridePath when that file exists, else <resourceRoot>/fonts/ when a root is
+    // given, else the first standard font folder holding it. Throws Error listing every place tried.
+    static std::string FindDefaultPath(const std::string& overridePath = {},
+                                       const std::filesystem::path& resourceRoot = {});
 
     // Reads and bakes the file; throws Error naming it when it cannot be read or is no TrueType face.
     explicit Font(const std::string& path);

@@ -51,10 +51,10 @@ void ParticleSystem::OnEnable() {
         Play();
 }
 
-void ParticleSystem::Update() {
+void ParticleSystem::Update(float deltaSeconds) {
     if (!m_Playing)
         return;
-    const float dt = Engine::Current().DeltaTime();
+    const float dt = deltaSeconds;
     int alive = 0;
     for (Particle& particle : m_Particles) {
         if (particle.age >= m_Settings.lifetime)

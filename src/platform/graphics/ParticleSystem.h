@@ -47,7 +47,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     Settings m_Settings;

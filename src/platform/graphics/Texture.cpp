@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Error.h"
+#include "platform/io/Png.h"
 
 namespace Platform {
 
@@ -32,6 +33,10 @@ glm::vec4 Texture::GetPixel(int x, int y) const {
     const std::size_t at =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4u;
     return glm::vec4(m_Pixels[at], m_Pixels[at + 1], m_Pixels[at + 2], m_Pixels[at + 3]) / 255.0f;
+}
+
+void Texture::WritePng(const std::string& path) const {
+    Png::Write(path, m_Width, m_Height, m_Pixels, Png::Rows::TopFirst);
 }
 
 } // namespace Platform

@@ -30,6 +30,9 @@ public:
     }
     std::uint64_t Version() const { return m_Version; }
 
+    // Writes the image as a PNG file; throws Error naming the path when it cannot be written.
+    void WritePng(const std::string& path) const;
+
 private:
     int m_Width;
     int m_Height;

@@ -14,7 +14,7 @@ float TrailRenderer::AgeOf(std::size_t index) const {
     return m_Time > 0.0f ? std::clamp(static_cast<float>(age / m_Time), 0.0f, 1.0f) : 1.0f;
 }
 
-void TrailRenderer::LateUpdate() {
+void TrailRenderer::LateUpdate(float) {
     const double now = Engine::Current().TimeExact();
     while (m_Count > 0 && now - GetPoint(0).bornAt > static_cast<double>(m_Time))
         --m_Count;

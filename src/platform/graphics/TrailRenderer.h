@@ -43,7 +43,7 @@ public:
 
 protected:
     void OnEnable() override { Clear(); }
-    void LateUpdate() override;
+    void LateUpdate(float deltaSeconds) override;
 
 private:
     std::array<Point, Capacity> m_Points{};

@@ -7,9 +7,9 @@
 #include <glm/geometric.hpp>
 
 #include "platform/base/Error.h"
-#include "platform/world/GameObject.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
@@ -36,7 +36,7 @@ void OnScreenJoystick::SetAxes(glm::vec2 axes) {
 }
 
 void OnScreenJoystick::Awake() {
-    if (!GetTransform().AsRect())
+    if (!GetTransform().As<RectTransform>())
         throw Error("Joystick '" + ControlName() +
                     "' needs a layout rectangle: create its object with CreateUIObject");
     OnScreenControls::Register(*this);
@@ -51,7 +51,8 @@ void OnScreenJoystick::OnDisable() {
 void OnScreenJoystick::OnPointerDown(const PointerEvent& event) {
     if (m_Dragging)
         return;
-    const std::optional<glm::vec2> local = GetTransform().AsRect()->ScreenPointToLocalPoint(event.position);
+    const std::optional<glm::vec2> local =
+        GetTransform().As<RectTransform>()->ScreenPointToLocalPoint(event.position);
     if (!local)
         return;
     m_Dragging = true;
@@ -63,7 +64,8 @@ void OnScreenJoystick::OnPointerDown(const PointerEvent& event) {
 void OnScreenJoystick::OnPointerDrag(const PointerEvent& event) {
     if (!m_Dragging || event.pointerId != m_DragPointer)
         return;
-    const std::optional<glm::vec2> local = GetTransform().AsRect()->ScreenPointToLocalPoint(event.position);
+    const std::optional<glm::vec2> local =
+        GetTransform().As<RectTransform>()->ScreenPointToLocalPoint(event.position);
     if (!local)
         return;
     glm::vec2 axes = (*local - m_DragOrigin) / m_MovementRange;

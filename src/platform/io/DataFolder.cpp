@@ -24,6 +24,18 @@ void CheckName(std::string_view kind, std::string_view name) {
 
 } // namespace
 
+void DataFolder::SetApplication(std::string organisation, std::string application) {
+    NamesSlot() = Names{std::move(organisation), std::move(application)};
+}
+
+std::filesystem::path DataFolder::Locate() {
+    const std::optional<Names>& names = NamesSlot();
+    if (!names)
+        throw Error(
+            "The data folder has no application name: the program gives it (DataFolder::SetApplication)");
+    return Locate(names->organisation, names->application);
+}
+
 std::filesystem::path DataFolder::Locate(std::string_view organisation, std::string_view application) {
     if (application.empty())
         throw Error("The data folder needs an application name");
@@ -46,8 +58,8 @@ std::filesystem::path DataFolder::Locate(std::string_view organisation, std::str
     return base / application / "";
 }
 
-std::filesystem::path DataFolder::Path(std::string_view organisation, std::string_view application) {
-    const std::filesystem::path folder = Override() ? *Override() : Locate(organisation, application);
+std::filesystem::path DataFolder::Path() {
+    const std::filesystem::path folder = Override() ? *Override() : Locate();
     FileSystem::Current().CreateFolders(folder);
     return folder;
 }
@@ -67,6 +79,11 @@ void DataFolder::SetOverride(const std::filesystem::path& folder) {
 std::optional<std::filesystem::path>& DataFolder::OverrideSlot() {
     static std::optional<std::filesystem::path> folder;
     return folder;
+}
+
+std::optional<DataFolder::Names>& DataFolder::NamesSlot() {
+    static std::optional<Names> names;
+    return names;
 }
 
 } // namespace Platform

@@ -3,7 +3,6 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/base/Error.h"
-#include "platform/graphics/Texture.h"
 
 namespace Platform {
 
@@ -19,10 +18,6 @@ void Png::Write(const std::string& path, int width, int height, std::span<const 
     stbi_flip_vertically_on_write(0);
     if (!written)
         throw Error("PNG '" + path + "' cannot be written");
-}
-
-void Png::Write(const std::string& path, const Texture& texture) {
-    Write(path, texture.Width(), texture.Height(), texture.Pixels(), Rows::TopFirst);
 }
 
 } // namespace Platform

@@ -6,8 +6,6 @@
 
 namespace Platform {
 
-class Texture;
-
 // Writes RGBA8 images as PNG files (screenshots, test captures).
 class Png {
 public:
@@ -16,7 +14,6 @@ public:
     // Throws Error naming the path when the size does not match the pixels or the file cannot be written.
     static void Write(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba,
                       Rows rows);
-    static void Write(const std::string& path, const Texture& texture);
 };
 
 } // namespace Platform

@@ -46,6 +46,9 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         if (part == "..")
             throw Error("Resource path '" + std::string(path) + "' must not leave the resource root");
 
+    if (Root().empty())
+        throw Error("Resource '" + std::string(path) +
+                    "' cannot be loaded: the program gave no resource folder");
     for (const std::string_view extension : kExtensions) {
         std::filesystem::path file = Root() / relative;
         file += extension;
@@ -57,7 +60,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::filesystem::path& Resources::CurrentRoot() {
-    static std::filesystem::path root(STREAKLINE_RESOURCE_DIR);
+    static std::filesystem::path root;
     return root;
 }
 

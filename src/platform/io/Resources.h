@@ -8,11 +8,13 @@
 namespace Platform {
 
 // Text resources shipped with the game, addressed by a path relative to the resource root and without
-// extension ("GameData/Trails"). The root starts as the build's resource folder.
+// extension ("GameData/Trails"). The program gives the root at start (SetRoot); until then there is none
+// and loading is an error.
 class Resources {
 public:
     // The root must not be empty.
     static void SetRoot(std::filesystem::path root);
+    // Empty until set.
     static const std::filesystem::path& Root();
 
     // The bytes of <root>/<path> with the first of the extensions .csv, .txt and .json that names a file,

@@ -1,3 +1,14 @@
+// The OpenGL renderer, in sections (each opens with a "// ---" line); the GLSL is in shaders/, embedded
+// at build time (cmake/EmbedShaders.cmake):
+//   vertex formats     the mesh, effect and overlay vertices and their attribute set-up
+//   state              GlRenderer::Impl: shaders, uniforms, GPU copies, per-frame buffers
+//   frame              construction, Render, ReadPixels, forgetting released meshes and textures
+//   world pass         sky, meshes by sub-mesh, shadow blobs, ribbons and particles
+//   overlay            rounded rectangles, shadows, distance-field text, batched by texture
+//   GPU copies         meshes, textures and render targets uploaded on first use or a new version
+//   streaming          per-frame vertex uploads and eviction of copies left undrawn
+//   interface          GlRenderer's public calls, forwarded to Impl
+
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
@@ -18,199 +29,18 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
-#include "platform/io/Png.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/ShaderSources.h"
 
 namespace Platform {
+
+// --- vertex formats
 
 namespace {
 
 // GPU copies not drawn for this many frames (about five seconds) are released.
 constexpr std::uint64_t kKeepFrames = 300;
-
-constexpr std::string_view kFogGlsl = R"(
-uniform vec3 u_CameraPosition;
-uniform vec3 u_FogColor;
-uniform vec2 u_FogRange;
-vec3 ApplyFog(vec3 color, vec3 world) {
-    if (u_FogRange.y <= u_FogRange.x)
-        return color;
-    float amount = clamp((distance(world, u_CameraPosition) - u_FogRange.x) / (u_FogRange.y - u_FogRange.x), 0.0, 1.0);
-    return mix(color, u_FogColor, amount);
-}
-)";
-
-constexpr std::string_view kMeshVertex = R"(precision highp float;
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec3 a_Normal;
-layout(location = 2) in vec2 a_Uv;
-layout(location = 3) in vec4 a_Color;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
-uniform mat4 u_ViewProjection;
-uniform vec4 u_TextureTransform;
-out vec3 v_World;
-out vec3 v_Normal;
-out vec2 v_Uv;
-out vec4 v_Color;
-void main() {
-    vec4 world = u_Model * vec4(a_Position, 1.0);
-    v_World = world.xyz;
-    v_Normal = u_NormalMatrix * a_Normal;
-    v_Uv = a_Uv * u_TextureTransform.xy + u_TextureTransform.zw;
-    v_Color = a_Color;
-    gl_Position = u_ViewProjection * world;
-}
-)";
-
-constexpr std::string_view kMeshFragment = R"(
-in vec3 v_World;
-in vec3 v_Normal;
-in vec2 v_Uv;
-in vec4 v_Color;
-uniform sampler2D u_Texture;
-uniform vec4 u_Color;
-uniform vec3 u_Emission;
-uniform int u_Lit;
-uniform vec3 u_SunDirection;
-uniform vec3 u_SunColor;
-uniform vec3 u_Ambient;
-layout(location = 0) out vec4 o_Color;
-void main() {
-    vec4 albedo = texture(u_Texture, vec2(v_Uv.x, 1.0 - v_Uv.y)) * u_Color * v_Color;
-    vec3 light = vec3(1.0);
-    if (u_Lit != 0) {
-        float length2 = dot(v_Normal, v_Normal);
-        vec3 normal = length2 > 1e-12 ? v_Normal * inversesqrt(length2) : vec3(0.0, 1.0, 0.0);
-        light = u_Ambient + u_SunColor * max(dot(normal, -u_SunDirection), 0.0);
-    }
-    o_Color = vec4(ApplyFog(albedo.rgb * light + u_Emission, v_World), albedo.a);
-}
-)";
-
-constexpr std::string_view kEffectVertex = R"(precision highp float;
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec2 a_Uv;
-layout(location = 2) in vec4 a_Color;
-uniform mat4 u_ViewProjection;
-out vec3 v_World;
-out vec2 v_Uv;
-out vec4 v_Color;
-void main() {
-    v_World = a_Position;
-    v_Uv = a_Uv;
-    v_Color = a_Color;
-    gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
-}
-)";
-
-// Shape 0 is flat (ribbons, particles); shape 1 a disc darkest in the middle (shadow blobs).
-constexpr std::string_view kEffectFragment = R"(
-in vec3 v_World;
-in vec2 v_Uv;
-in vec4 v_Color;
-uniform int u_Shape;
-layout(location = 0) out vec4 o_Color;
-void main() {
-    vec4 color = v_Color;
-    if (u_Shape == 1)
-        color.a *= 1.0 - smoothstep(0.3, 1.0, length(v_Uv * 2.0 - 1.0));
-    o_Color = vec4(ApplyFog(color.rgb, v_World), color.a);
-}
-)";
-
-// One triangle covering the screen; the colour follows the view ray's height.
-constexpr std::string_view kSkyVertex = R"(precision highp float;
-out vec2 v_Ndc;
-void main() {
-    v_Ndc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    gl_Position = vec4(v_Ndc, 1.0, 1.0);
-}
-)";
-
-constexpr std::string_view kSkyFragment = R"(precision highp float;
-in vec2 v_Ndc;
-uniform mat4 u_InverseViewProjection;
-uniform vec3 u_Top;
-uniform vec3 u_Horizon;
-layout(location = 0) out vec4 o_Color;
-void main() {
-    vec4 nearPoint = u_InverseViewProjection * vec4(v_Ndc, -1.0, 1.0);
-    vec4 farPoint = u_InverseViewProjection * vec4(v_Ndc, 1.0, 1.0);
-    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    o_Color = vec4(mix(u_Horizon, u_Top, smoothstep(0.0, 0.4, ray.y)), 1.0);
-}
-)";
-
-constexpr std::string_view kOverlayVertex = R"(precision highp float;
-layout(location = 0) in vec2 a_Position;
-layout(location = 1) in vec2 a_Uv;
-layout(location = 2) in vec4 a_Color;
-layout(location = 3) in vec4 a_Outline;
-layout(location = 4) in vec2 a_Local;
-layout(location = 5) in vec4 a_Params;
-layout(location = 6) in vec4 a_Clip;
-layout(location = 7) in float a_Mode;
-uniform vec2 u_ScreenSize;
-out vec2 v_Pixel;
-out vec2 v_Uv;
-out vec4 v_Color;
-out vec4 v_Outline;
-out vec2 v_Local;
-out vec4 v_Params;
-out vec4 v_Clip;
-out float v_Mode;
-void main() {
-    v_Pixel = a_Position;
-    v_Uv = a_Uv;
-    v_Color = a_Color;
-    v_Outline = a_Outline;
-    v_Local = a_Local;
-    v_Params = a_Params;
-    v_Clip = a_Clip;
-    v_Mode = a_Mode;
-    gl_Position = vec4(a_Position.x / u_ScreenSize.x * 2.0 - 1.0, 1.0 - a_Position.y / u_ScreenSize.y * 2.0, 0.0, 1.0);
-}
-)";
-
-// Modes: 0 flat rounded rect, 1 textured rounded rect, 2 distance-field text, 3 soft rect shadow.
-// Rect params: half size, corner radius, shadow softness. Text params: fill edge, outline edge, smoothing.
-constexpr std::string_view kOverlayFragment = R"(precision highp float;
-in vec2 v_Pixel;
-in vec2 v_Uv;
-in vec4 v_Color;
-in vec4 v_Outline;
-in vec2 v_Local;
-in vec4 v_Params;
-in vec4 v_Clip;
-in float v_Mode;
-uniform sampler2D u_Texture;
-layout(location = 0) out vec4 o_Color;
-float RoundedBox(vec2 p, vec2 halfSize, float radius) {
-    vec2 q = abs(p) - halfSize + radius;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-}
-void main() {
-    if (v_Clip.z > v_Clip.x && (v_Pixel.x < v_Clip.x || v_Pixel.y < v_Clip.y || v_Pixel.x > v_Clip.z || v_Pixel.y > v_Clip.w))
-        discard;
-    vec4 color = v_Color;
-    if (v_Mode < 1.5) {
-        if (v_Mode > 0.5)
-            color *= texture(u_Texture, v_Uv);
-        color.a *= clamp(0.5 - RoundedBox(v_Local, v_Params.xy, v_Params.z), 0.0, 1.0);
-    } else if (v_Mode < 2.5) {
-        float distance = texture(u_Texture, v_Uv).a;
-        float fill = smoothstep(v_Params.x - v_Params.z, v_Params.x + v_Params.z, distance);
-        float outline = smoothstep(v_Params.y - v_Params.z, v_Params.y + v_Params.z, distance);
-        color = mix(vec4(v_Outline.rgb, v_Outline.a * outline), v_Color, fill);
-    } else {
-        float softness = max(v_Params.w, 0.5);
-        color.a *= 1.0 - smoothstep(-softness, softness, RoundedBox(v_Local, v_Params.xy, v_Params.z));
-    }
-    o_Color = color;
-}
-)";
 
 struct MeshVertex {
     glm::vec3 position;
@@ -263,6 +93,8 @@ float Align(float start, float room, float size, TextAlign align) {
 }
 
 } // namespace
+
+// --- state
 
 class GlRenderer::Impl {
 public:
@@ -368,14 +200,17 @@ private:
     glm::ivec2 m_ScreenSize{0};
 };
 
+// --- frame
+
 GlRenderer::Impl::Impl()
-    : m_MeshShader("mesh", kMeshVertex,
-                   std::string(kFogGlsl).insert(0, "precision highp float;\n") + std::string(kMeshFragment)),
-      m_EffectShader("effect", kEffectVertex,
-                     std::string(kFogGlsl).insert(0, "precision highp float;\n") +
-                         std::string(kEffectFragment)),
-      m_SkyShader("sky", kSkyVertex, kSkyFragment),
-      m_OverlayShader("overlay", kOverlayVertex, kOverlayFragment) {
+    : m_MeshShader("mesh", Shaders::MeshVertex,
+                   std::string(Shaders::Fog).insert(0, "precision highp float;\n") +
+                       std::string(Shaders::MeshFragment)),
+      m_EffectShader("effect", Shaders::EffectVertex,
+                     std::string(Shaders::Fog).insert(0, "precision highp float;\n") +
+                         std::string(Shaders::EffectFragment)),
+      m_SkyShader("sky", Shaders::SkyVertex, Shaders::SkyFragment),
+      m_OverlayShader("overlay", Shaders::OverlayVertex, Shaders::OverlayFragment) {
     const GLuint mesh = m_MeshShader.Id();
     m_MeshUniforms = {
         glGetUniformLocation(mesh, "u_Model"),          glGetUniformLocation(mesh, "u_NormalMatrix"),
@@ -506,6 +341,8 @@ void GlRenderer::Impl::Forget(const Texture* texture) {
     glDeleteTextures(1, &found->second.id);
     m_Textures.erase(found);
 }
+
+// --- world pass
 
 void GlRenderer::Impl::DrawPass(const RenderPass& pass, glm::ivec2 screenSize) {
     glm::ivec2 size = screenSize;
@@ -678,6 +515,8 @@ void GlRenderer::Impl::BuildRibbonsAndParticles(const RenderPass& pass) {
     }
 }
 
+// --- overlay
+
 void GlRenderer::Impl::DrawOverlay(const RenderOverlay& overlay, glm::ivec2 screenSize) {
     m_Overlay.clear();
     m_Batches.clear();
@@ -829,6 +668,8 @@ void GlRenderer::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, gl
     m_Overlay.insert(m_Overlay.end(), {a, b, c, a, c, d});
 }
 
+// --- GPU copies
+
 const GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshOf(const Mesh& mesh) {
     auto [found, added] = m_Meshes.try_emplace(&mesh);
     GpuMesh& gpu = found->second;
@@ -956,6 +797,8 @@ GlRenderer::Impl::GpuTarget& GlRenderer::Impl::TargetOf(const RenderTexture& tar
     return gpu;
 }
 
+// --- streaming
+
 // Streams a frame's vertices, growing the buffer only when a frame needs more than any before.
 void GlRenderer::Impl::UploadStream(GLuint buffer, const void* data, std::size_t bytes,
                                     std::size_t& capacity) {
@@ -1001,6 +844,8 @@ void GlRenderer::Impl::Evict() {
     }
 }
 
+// --- interface
+
 GlRenderer::GlRenderer() : m_Impl(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() = default;
@@ -1014,7 +859,7 @@ Texture GlRenderer::ReadPixels(const RenderTexture* target) const {
 }
 
 void GlRenderer::Screenshot(const std::string& path) const {
-    Png::Write(path, ReadPixels(nullptr));
+    ReadPixels(nullptr).WritePng(path);
 }
 
 const GlRenderer::Stats& GlRenderer::LastFrameStats() const {

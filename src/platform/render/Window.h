@@ -14,8 +14,8 @@ struct SDL_Window;
 namespace Platform {
 
 struct WindowSettings {
-    std::string title = "Streakline";
-    int width = 1280; // in window points; the drawable may be larger on high-DPI screens
+    std::string title; // given by the program
+    int width = 1280;  // in window points; the drawable may be larger on high-DPI screens
     int height = 720;
     bool vsync = true;
     // Frames per second Present() holds to when vsync is off or refused; 0 leaves the loop unpaced.

@@ -1,3 +1,14 @@
+// The tween engine, in sections (each opens with a "// ---" line):
+//   helpers            rounding allowance, Euler angles, the punch curve, loop arithmetic
+//   pool and frame     construction, Update (the per-frame walk, with its fast path for armed floats), Clear
+//   making             Rotate and Sequence (To, From, Between and Punch are templates in the header)
+//   by target          StopAllOn, FinishAllOn, RewindAllOn, CountOn
+//   handles            the operations behind Tween and TweenSequence: settings, callbacks, control, Place
+//   records            finding, allocating, freeing and linking pooled records
+//   stepping           Step, Arm, Seek and the value, call and sequence seeks
+//   ending             finishing, rewinding, completion and callbacks
+//   values             start capture, easing, blending and writing values
+
 #include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
@@ -7,6 +18,8 @@
 #include <glm/gtx/euler_angles.hpp>
 
 namespace Platform {
+
+// --- helpers
 
 namespace {
 
@@ -69,6 +82,8 @@ void CheckSeconds(float seconds, const char* what) {
 
 } // namespace
 
+// --- pool and frame
+
 TweenEngine::TweenEngine(std::size_t capacity) : m_Targets(capacity) {
     const std::size_t chunks = std::max<std::size_t>(1, (capacity + ChunkSize - 1) / ChunkSize);
     m_Chunks.reserve(chunks * 2);
@@ -76,11 +91,6 @@ TweenEngine::TweenEngine(std::size_t capacity) : m_Targets(capacity) {
     for (std::size_t i = 0; i < chunks; ++i)
         AddChunk();
     m_Active.reserve(chunks * ChunkSize);
-}
-
-TweenEngine& TweenEngine::Instance() {
-    static TweenEngine engine;
-    return engine;
 }
 
 void TweenEngine::Update(float deltaSeconds) {
@@ -155,6 +165,8 @@ void TweenEngine::Clear() {
     m_Active.clear();
 }
 
+// --- making
+
 Tween TweenEngine::Rotate(Tween::Getter<glm::quat> get, Tween::Setter<glm::quat> set,
                           glm::vec3 endEulerDegrees, float duration, RotateMode mode) {
     const Kind kind = mode == RotateMode::Shortest ? Kind::Rotation : Kind::Turn;
@@ -173,6 +185,8 @@ TweenSequence TweenEngine::Sequence() {
     m_Active.push_back(HandleOf(index));
     return TweenSequence(this, HandleOf(index));
 }
+
+// --- by target
 
 // Tweens that callbacks make on the same target go to the head of its chain, so this walk never meets
 // them.
@@ -211,6 +225,8 @@ std::size_t TweenEngine::CountOn(const Object* target) const {
     }
     return count;
 }
+
+// --- handles
 
 bool TweenEngine::IsAlive(TweenHandle handle) const {
     const TweenRecord* record = Find(handle);
@@ -369,6 +385,8 @@ void TweenEngine::AddCall(TweenHandle sequence, Tween::Callback callback) {
     }
 }
 
+// --- records
+
 TweenRecord* TweenEngine::Find(TweenHandle handle) {
     return const_cast<TweenRecord*>(static_cast<const TweenEngine*>(this)->Find(handle));
 }
@@ -487,6 +505,8 @@ void TweenEngine::Unlink(std::uint32_t index) {
     record.prevOnTarget = None;
     record.nextOnTarget = None;
 }
+
+// --- stepping
 
 void TweenEngine::Step(std::uint32_t index, double delta) {
     TweenRecord& record = Rec(index);
@@ -673,6 +693,8 @@ void TweenEngine::ResetItems(std::uint32_t sequence, bool writeStart) {
     }
 }
 
+// --- ending
+
 void TweenEngine::FinishRecord(std::uint32_t index) {
     TweenRecord& record = Rec(index);
     if (record.done)
@@ -769,6 +791,8 @@ void TweenEngine::SetCallback(TweenHandle handle, Tween::Callback TweenRecord::*
     (record->*which) = std::move(callback);
     record->hasOnUpdated = static_cast<bool>(record->onUpdated);
 }
+
+// --- values
 
 bool TweenEngine::TargetGone(const TweenRecord& record) const {
     return record.hasTarget && !record.target;

@@ -50,9 +50,6 @@ public:
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
 
-    // The game's engine.
-    static TweenEngine& Instance();
-
     // deltaSeconds must be finite and >= 0.
     void Update(float deltaSeconds);
     // Drops every tween at once without writing a value or running a callback.

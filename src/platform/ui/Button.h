@@ -5,8 +5,8 @@
 #include <glm/vec4.hpp>
 
 #include "platform/base/ActionList.h"
-#include "platform/ui/Graphic.h"
 #include "platform/base/Object.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace Platform {
@@ -39,7 +39,7 @@ public:
 protected:
     void Start() override;
     // Canvas groups change without telling the button: follow them every frame.
-    void Update() override { ApplyTint(); }
+    void Update(float) override { ApplyTint(); }
     void OnDisable() override;
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;

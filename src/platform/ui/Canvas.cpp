@@ -4,26 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/world/Engine.h"
 #include "platform/base/Error.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
-namespace {
-glm::ivec2 g_ScreenSize{1280, 720};
-}
-
-void Canvas::SetScreenSize(int width, int height) {
-    if (width <= 0 || height <= 0)
-        throw Error("The screen cannot measure " + std::to_string(width) + "x" + std::to_string(height) +
-                    " pixels");
-    g_ScreenSize = {width, height};
-}
-
-glm::ivec2 Canvas::ScreenSize() {
-    return g_ScreenSize;
+glm::ivec2 Canvas::ScreenSize() const {
+    return GetGameObject().GetEngine().ScreenSize();
 }
 
 void Canvas::FindRootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
@@ -32,7 +21,8 @@ void Canvas::FindRootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
     out.erase(std::remove_if(out.begin(), out.end(),
                              [](const Canvas* canvas) {
                                  const Transform* parent = canvas->GetTransform().Parent();
-                                 const RectTransform* parentRect = parent ? parent->AsRect() : nullptr;
+                                 const RectTransform* parentRect =
+                                     parent ? parent->As<RectTransform>() : nullptr;
                                  return parentRect && parentRect->GetCanvas();
                              }),
               out.end());
@@ -58,18 +48,18 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 }
 
 float Canvas::ScaleFactor() const {
-    const glm::vec2 screen(g_ScreenSize);
+    const glm::vec2 screen(ScreenSize());
     const float logWidth = std::log2(screen.x / m_ReferenceResolution.x);
     const float logHeight = std::log2(screen.y / m_ReferenceResolution.y);
     return std::exp2(logWidth + (logHeight - logWidth) * m_MatchWidthOrHeight);
 }
 
 glm::vec2 Canvas::Size() const {
-    return glm::vec2(g_ScreenSize) / ScaleFactor();
+    return glm::vec2(ScreenSize()) / ScaleFactor();
 }
 
 RectTransform& Canvas::GetRectTransform() const {
-    RectTransform* rect = GetTransform().AsRect();
+    RectTransform* rect = GetTransform().As<RectTransform>();
     if (!rect)
         throw Error("Canvas '" + Name() +
                     "' needs a layout rectangle: create its object with CreateUIObject");
@@ -79,13 +69,13 @@ RectTransform& Canvas::GetRectTransform() const {
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
     const float scale = ScaleFactor();
     const glm::vec2 fromCorner = canvasPoint + GetRectTransform().Pivot() * Size();
-    return {fromCorner.x * scale, static_cast<float>(g_ScreenSize.y) - fromCorner.y * scale};
+    return {fromCorner.x * scale, static_cast<float>(ScreenSize().y) - fromCorner.y * scale};
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint) const {
     const float scale = ScaleFactor();
     const glm::vec2 fromCorner(screenPoint.x / scale,
-                               (static_cast<float>(g_ScreenSize.y) - screenPoint.y) / scale);
+                               (static_cast<float>(ScreenSize().y) - screenPoint.y) / scale);
     return fromCorner - GetRectTransform().Pivot() * Size();
 }
 

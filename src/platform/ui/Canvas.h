@@ -21,9 +21,6 @@ class Canvas : public Component {
 public:
     static constexpr glm::vec2 DefaultReferenceResolution{1280.0f, 720.0f};
 
-    // The window's drawable size in pixels, shared by every canvas (the window backend keeps it current).
-    static void SetScreenSize(int width, int height);
-    static glm::ivec2 ScreenSize();
     // The active root canvases of the loaded scenes in drawing order (a canvas under another canvas is
     // part of that one). Fills out, keeping its capacity, so a caller that reuses it allocates nothing.
     static void FindRootCanvases(const Engine& engine, std::vector<Canvas*>& out);
@@ -35,6 +32,8 @@ public:
     int SortOrder() const { return m_SortOrder; }
     void SetSortOrder(int order) { m_SortOrder = order; }
 
+    // The drawable size in pixels of the screen the canvas covers: its engine's (Engine::ScreenSize).
+    glm::ivec2 ScreenSize() const;
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
     // The canvas's extent in canvas units: the screen size divided by the scale factor.

@@ -1,13 +1,13 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/base/Error.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
 RectTransform& Graphic::GetRectTransform() const {
-    RectTransform* rect = GetTransform().AsRect();
+    RectTransform* rect = GetTransform().As<RectTransform>();
     if (!rect)
         throw Error("The graphic on '" + Name() +
                     "' needs a layout rectangle: create its object with CreateUIObject");

@@ -7,11 +7,22 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "platform/ui/Canvas.h"
 #include "platform/base/Error.h"
+#include "platform/ui/Canvas.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
+
+namespace {
+// Objects created for the user interface get a layout rectangle. This file is linked wherever interface
+// objects are laid out; without it, making one fails loudly (Transform::MakeUI).
+struct UIMakerRegistration {
+    UIMakerRegistration() {
+        Transform::RegisterUIMaker(
+            []() -> std::unique_ptr<Transform> { return std::make_unique<RectTransform>(); });
+    }
+} g_UIMakerRegistration;
+} // namespace
 
 glm::vec3 RectTransform::LocalPosition() const {
     return glm::vec3(LocalPositionIn(ParentRect()), m_LocalZ);
@@ -67,7 +78,7 @@ Rect RectTransform::ScreenRect() const {
     const Canvas& canvas = RequireCanvas();
     const Rect inCanvas = CanvasRect();
     const float scale = canvas.ScaleFactor();
-    const float screenHeight = static_cast<float>(Canvas::ScreenSize().y);
+    const float screenHeight = static_cast<float>(canvas.ScreenSize().y);
     return {inCanvas.x * scale, screenHeight - (inCanvas.y + inCanvas.height) * scale, inCanvas.width * scale,
             inCanvas.height * scale};
 }
@@ -94,12 +105,12 @@ glm::mat4 RectTransform::LocalToCanvasMatrix() const {
         return glm::mat4(1.0f);
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition()) * glm::toMat4(LocalRotation()) *
                             glm::scale(glm::mat4(1.0f), LocalScale());
-    const RectTransform* parent = Parent()->AsRect();
+    const RectTransform* parent = Parent()->As<RectTransform>();
     return parent ? parent->LocalToCanvasMatrix() * local : local;
 }
 
 Rect RectTransform::ParentRect() const {
-    const RectTransform* parent = Parent() ? Parent()->AsRect() : nullptr;
+    const RectTransform* parent = Parent() ? Parent()->As<RectTransform>() : nullptr;
     return parent ? parent->LocalRect() : Rect{};
 }
 

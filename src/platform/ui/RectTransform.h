@@ -20,6 +20,11 @@ class Canvas;
 // user-interface tree is the frame of its root, the canvas.
 class RectTransform : public Transform {
 public:
+    // The tag that Transform::As<RectTransform>() recognises.
+    static constexpr char Kind = 0;
+
+    RectTransform() : Transform(&Kind) {}
+
     glm::vec2 AnchorMin() const { return m_AnchorMin; }
     glm::vec2 AnchorMax() const { return m_AnchorMax; }
     void SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax) {
@@ -59,9 +64,6 @@ public:
     bool Contains(glm::vec2 screenPoint) const;
     // From this element's frame into its canvas's frame (the canvas's own placement left out).
     glm::mat4 LocalToCanvasMatrix() const;
-
-    RectTransform* AsRect() override { return this; }
-    const RectTransform* AsRect() const override { return this; }
 
 private:
     Rect ParentRect() const;

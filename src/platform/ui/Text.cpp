@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "platform/base/Error.h"
-#include "platform/ui/TextMeasure.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
@@ -25,7 +26,7 @@ void Text::SetOutlineWidth(float width) {
 }
 
 glm::vec2 Text::PreferredSize() const {
-    return TextMeasure::Measure(m_Text, m_FontSize);
+    return GetGameObject().GetEngine().GetTextMeasure().Measure(m_Text, m_FontSize);
 }
 
 } // namespace Platform

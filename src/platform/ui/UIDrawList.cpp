@@ -9,11 +9,11 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/world/Engine.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
@@ -39,7 +39,7 @@ void UIDrawList::Build(const Engine& engine) {
     for (const Canvas* canvas : m_Canvases) {
         const RectTransform& root = canvas->GetRectTransform();
         const CanvasSpace space{root.Pivot() * canvas->Size(), canvas->ScaleFactor(),
-                                static_cast<float>(Canvas::ScreenSize().y)};
+                                static_cast<float>(engine.ScreenSize().y)};
         // The canvas's own frame is the space everything is placed in.
         const GameObject& object = root.GetGameObject();
         if (!object.ActiveSelf())
@@ -53,7 +53,7 @@ void UIDrawList::Build(const Engine& engine) {
         const glm::mat4 identity(1.0f);
         EmitGraphics(root, identity, rect, alpha, space);
         for (const Transform* child : root.Children())
-            if (const RectTransform* childRect = child->AsRect())
+            if (const RectTransform* childRect = child->As<RectTransform>())
                 Visit(*childRect, identity, rect, alpha, space);
     }
 }
@@ -74,7 +74,7 @@ void UIDrawList::Visit(const RectTransform& element, const glm::mat4& parentMatr
         glm::toMat4(element.LocalRotation()) * glm::scale(glm::mat4(1.0f), element.LocalScale());
     EmitGraphics(element, matrix, rect, alpha, space);
     for (const Transform* child : element.Children())
-        if (const RectTransform* childRect = child->AsRect())
+        if (const RectTransform* childRect = child->As<RectTransform>())
             Visit(*childRect, matrix, rect, alpha, space);
 }
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "platform/base/Debug.h"
+#include "platform/base/Error.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/base/Debug.h"
-#include "platform/world/Engine.h"
-#include "platform/base/Error.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace Platform {
 
@@ -25,13 +25,13 @@ Graphic* HitIn(const Transform& t, glm::vec2 point, bool blocks) {
         blocks = blocks && group->BlocksRaycasts();
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if ((*it)->AsRect())
+        if ((*it)->As<RectTransform>())
             if (Graphic* hit = HitIn(**it, point, blocks))
                 return hit;
     if (!blocks)
         return nullptr;
     Graphic* graphic = object.GetComponent<Graphic>();
-    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.AsRect()->Contains(point))
+    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.As<RectTransform>()->Contains(point))
         return graphic;
     return nullptr;
 }
@@ -58,7 +58,7 @@ RectTransform* FindIn(RectTransform& t, std::string_view path) {
         return nullptr;
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (RectTransform* child = (*it)->AsRect())
+        if (RectTransform* child = (*it)->As<RectTransform>())
             if (RectTransform* found = FindIn(*child, path))
                 return found;
     return MatchesPath(t, path) ? &t : nullptr;

@@ -3,8 +3,8 @@
 #include <coroutine>
 #include <string>
 
-#include "platform/world/Coroutine.h"
 #include "platform/base/Object.h"
+#include "platform/world/Coroutine.h"
 
 namespace Platform {
 
@@ -40,8 +40,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Every frame while active and enabled, after Start; the engine passes the frame's duration here (the
+    // one way the step reaches a component).
+    virtual void Update(float /*deltaSeconds*/) {}
+    virtual void LateUpdate(float /*deltaSeconds*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}

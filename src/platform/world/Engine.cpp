@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/Debug.h"
-#include "platform/tween/TweenEngine.h"
 
 namespace Platform {
 
@@ -25,7 +24,7 @@ Engine::Engine() : m_Audio([this] { return m_Time; }), m_SceneManager(std::make_
 
 Engine::~Engine() {
     // Tweens of this engine's objects must not outlive them.
-    TweenEngine::Instance().Clear();
+    m_Tweens.Clear();
     // Stopped sequences leave empty slots until the next resume pass; and a frame's locals may start or
     // stop sequences as they go, so the list is taken out before the frames are destroyed.
     std::vector<RunningCoroutine> running;
@@ -37,6 +36,13 @@ Engine::~Engine() {
     m_StartQueue.clear();
     m_SceneManager.reset();
     g_Current = nullptr;
+}
+
+void Engine::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw Error("The screen cannot measure " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels");
+    m_ScreenSize = {width, height};
 }
 
 Engine& Engine::Current() {
@@ -52,7 +58,6 @@ bool Engine::HasCurrent() {
 void Engine::Step(float deltaSeconds) {
     if (!(deltaSeconds >= 0.0f))
         throw Error("A frame cannot last " + std::to_string(deltaSeconds) + " seconds");
-    m_DeltaTime = deltaSeconds;
     m_Time += static_cast<double>(deltaSeconds);
     ++m_FrameCount;
 
@@ -64,17 +69,17 @@ void Engine::Step(float deltaSeconds) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = m_Registry[i];
         if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
-            component->Update();
+            component->Update(deltaSeconds);
     }
     ResumeCoroutines();
     m_Timers.Update(m_Time);
-    TweenEngine::Instance().Update(deltaSeconds);
+    m_Tweens.Update(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
     for (std::size_t i = 0; i < count && i < m_Registry.size(); ++i) {
         Component* component = m_Registry[i];
         if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
-            component->LateUpdate();
+            component->LateUpdate(deltaSeconds);
     }
     EndOfFrame();
 }

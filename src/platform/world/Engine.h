@@ -4,21 +4,26 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/audio/Audio.h"
 #include "platform/base/Random.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Prefab.h"
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
+#include "platform/world/TextMeasure.h"
 #include "platform/world/TimerService.h"
 
 namespace Platform {
 
-// The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, the
-// timer service and the random generator. One engine is current at a time; the game reaches it through
-// Engine::Current() and the static helpers built on it (Time, Application). Tests make a fresh engine
-// each and drive it with Step at fixed time steps.
+// The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, and the
+// services the game reaches through it: the timer service, the tween engine, the random generator, the
+// text measure and the screen size. One engine is current at a time; the game reaches it through
+// Engine::Current(), a component through its object (GetGameObject().GetEngine()). Tests make a fresh
+// engine each and drive it with Step at fixed time steps.
 //
 // Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens, frame
 // hooks, LateUpdate, then the end-of-frame point where destroyed objects and unloaded scenes go.
@@ -36,7 +41,6 @@ public:
     void Step(float deltaSeconds);
     float Time() const { return static_cast<float>(m_Time); }
     double TimeExact() const { return m_Time; }
-    float DeltaTime() const { return m_DeltaTime; }
     long long FrameCount() const { return m_FrameCount; }
     int TargetFrameRate() const { return m_TargetFrameRate; }
     void SetTargetFrameRate(int fps) { m_TargetFrameRate = fps; }
@@ -87,9 +91,18 @@ public:
 
     // --- services
     TimerService& Timers() { return m_Timers; }
+    TweenEngine& Tweens() { return m_Tweens; }
     Random& GetRandom() { return m_Random; }
     // Sound, music and vibration; silent (recording) until the front end gives it a device.
     Platform::Audio& Audio() { return m_Audio; }
+    TextMeasure& GetTextMeasure() { return m_TextMeasure; }
+    const TextMeasure& GetTextMeasure() const { return m_TextMeasure; }
+
+    // --- the screen the frames are drawn for
+    // The drawable size in pixels that the user interface lays out against (the window backend keeps it
+    // current); 1280x720 until told. Both sides must be positive.
+    void SetScreenSize(int width, int height);
+    glm::ivec2 ScreenSize() const { return m_ScreenSize; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
     std::size_t RunningCoroutines() const { return m_Coroutines.size(); }
@@ -122,7 +135,6 @@ private:
     static void MarkSubtreeDestroying(GameObject& object);
 
     double m_Time = 0.0;
-    float m_DeltaTime = 0.0f;
     long long m_FrameCount = 0;
     int m_TargetFrameRate = -1;
     bool m_HasQuit = false;
@@ -145,7 +157,10 @@ private:
 
     std::vector<RunningCoroutine> m_Coroutines;
     TimerService m_Timers;
+    TweenEngine m_Tweens;
     Random m_Random;
+    TextMeasure m_TextMeasure;
+    glm::ivec2 m_ScreenSize{1280, 720};
     std::vector<std::function<void(float)>> m_FrameHooks;
 };
 

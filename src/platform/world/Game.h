@@ -14,6 +14,9 @@ class Game {
 public:
     virtual ~Game() = default;
 
+    // The game's name: the title of its window and the name of its data folder.
+    virtual std::string Name() const = 0;
+
     // Names the layers, registers the content scenes and builds the start scene.
     virtual void Boot(Engine& engine) = 0;
     // One line for the terminal when the program ends.

@@ -1,14 +1,13 @@
 #include "platform/world/GameObject.h"
 
 #include "platform/world/Engine.h"
-#include "platform/ui/RectTransform.h"
 
 namespace Platform {
 
 GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
     : m_Engine(engine), m_Name(std::move(name)) {
     std::unique_ptr<Transform> transform =
-        rectTransform ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+        rectTransform ? Transform::MakeUI() : std::make_unique<Transform>();
     m_Transform = transform.get();
     transform->m_GameObject = this;
     m_Components.push_back(std::move(transform));

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/world/Component.h"
 #include "platform/base/Error.h"
+#include "platform/world/Component.h"
 #include "platform/world/Transform.h"
 
 namespace Platform {
@@ -26,6 +26,7 @@ public:
     void SetName(std::string name) { m_Name = std::move(name); }
     Transform& GetTransform() const { return *m_Transform; }
     Scene* GetScene() const { return m_Scene; }
+    Engine& GetEngine() const { return m_Engine; }
 
     int Layer() const { return m_Layer; }
     void SetLayer(int layer) { m_Layer = layer; }

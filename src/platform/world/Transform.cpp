@@ -5,11 +5,27 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/base/Error.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Scene.h"
 
 namespace Platform {
+
+namespace {
+Transform::Maker g_UIMaker = nullptr;
+}
+
+void Transform::RegisterUIMaker(Maker maker) {
+    g_UIMaker = maker;
+}
+
+std::unique_ptr<Transform> Transform::MakeUI() {
+    if (!g_UIMaker)
+        throw Error(
+            "No user-interface transform is registered: link the ui wing to create interface objects");
+    return g_UIMaker();
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_Parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,8 +10,6 @@
 #include "platform/world/Component.h"
 
 namespace Platform {
-
-class RectTransform;
 
 // Placement of a scene object: local position, rotation and scale relative to the parent. World values
 // are derived on demand. The world follows the engine's convention: +Y up, +Z forward, +X right.
@@ -59,9 +58,21 @@ public:
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
-    // The layout rectangle of a user-interface element, or null for a plain transform.
-    virtual RectTransform* AsRect() { return nullptr; }
-    virtual const RectTransform* AsRect() const { return nullptr; }
+    // This transform as the derived kind T (one that names itself with a static Kind tag and passes it to
+    // the constructor below, such as a layout rectangle), or null when it is another kind.
+    template <typename T> T* As() { return m_Kind == &T::Kind ? static_cast<T*>(this) : nullptr; }
+    template <typename T> const T* As() const {
+        return m_Kind == &T::Kind ? static_cast<const T*>(this) : nullptr;
+    }
+
+    // How the engine makes the transform of an object created for the user interface: the interface layer
+    // registers its layout rectangle here, so the object model itself knows only plain transforms.
+    using Maker = std::unique_ptr<Transform> (*)();
+    static void RegisterUIMaker(Maker maker);
+    static std::unique_ptr<Transform> MakeUI();
+
+protected:
+    explicit Transform(const void* kind) : m_Kind(kind) {}
 
 private:
     friend class GameObject;
@@ -69,6 +80,7 @@ private:
 
     void DetachFromParent();
 
+    const void* m_Kind = nullptr;
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     glm::vec3 m_LocalPosition{0.0f};

@@ -4,7 +4,7 @@
 
 #include "platform/world/GameObject.h"
 #include "platform/world/Transform.h"
-#include "platform/tween/TweenTargets.h"
+#include "platform/world/TransformTweens.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 
@@ -19,7 +19,7 @@ void UIAddMoney::Show(std::int64_t money) {
     }
     Platform::Transform& transform = GetTransform();
     Platform::GameObject* object = &GetGameObject();
-    Platform::TweenTargets::MoveY(transform, transform.Position().y + RiseHeight, RiseSeconds)
+    Platform::TransformTweens::MoveY(transform, transform.Position().y + RiseHeight, RiseSeconds)
         .Eased(Platform::Ease::Type::OutBack)
         .OnCompleted([object] { PoolManager::ReleaseObject(*object, ReleaseDelay); });
 }

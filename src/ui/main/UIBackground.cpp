@@ -4,7 +4,7 @@
 
 namespace MyGame {
 
-void UIBackground::Update() {
+void UIBackground::Update(float) {
     if (Platform::OnScreenControls::WasClickedThisFrame("Background") && OnTapAction)
         OnTapAction();
 }

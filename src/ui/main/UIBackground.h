@@ -13,7 +13,7 @@ public:
     std::function<void()> OnTapAction;
 
 protected:
-    void Update() override;
+    void Update(float deltaSeconds) override;
 };
 
 } // namespace MyGame

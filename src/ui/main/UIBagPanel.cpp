@@ -5,8 +5,9 @@
 #include <string>
 
 #include "platform/base/Error.h"
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
 #include "platform/world/Engine.h"
+#include "platform/world/TransformTweens.h"
 #include "progress/DBManager.h"
 #include "run/CameraManager.h"
 #include "run/Character.h"
@@ -29,7 +30,7 @@ void UIBagPanel::SetParts(const Parts& parts) {
 
 void UIBagPanel::Show() {
     GetGameObject().SetActive(true);
-    if (Platform::RectTransform* rect = GetTransform().AsRect())
+    if (Platform::RectTransform* rect = GetTransform().As<Platform::RectTransform>())
         rect->SetAnchoredPosition({0.0f, HiddenY});
     Slide(0.0f);
     CameraManager::Instance().CameraMoveUp(SlideSeconds);
@@ -130,13 +131,13 @@ void UIBagPanel::Build() {
 }
 
 void UIBagPanel::Slide(float toY) {
-    Platform::RectTransform* rect = GetTransform().AsRect();
+    Platform::RectTransform* rect = GetTransform().As<Platform::RectTransform>();
     if (!rect)
         return;
     // A slide still running would otherwise finish later and undo this one (a close's completion
     // deactivating a panel that has just been reopened).
-    Platform::TweenTargets::StopAll(*rect);
-    Platform::Tween slide = Platform::TweenTargets::AnchorMoveY(*rect, toY, SlideSeconds);
+    Platform::TransformTweens::StopAll(*rect);
+    Platform::Tween slide = Platform::UITweens::AnchorMoveY(*rect, toY, SlideSeconds);
     if (toY != 0.0f) {
         Platform::GameObject* panel = &GetGameObject();
         slide.OnCompleted([panel] { panel->SetActive(false); });
@@ -200,7 +201,7 @@ void UIBagPanel::Arrange(Platform::RectTransform& content) {
     const float used = static_cast<float>(columns) * CellSize.x;
     const float left = 0.5f * (width - used) + 0.5f * CellSize.x;
     for (std::size_t i = 0; i < content.ChildCount(); ++i) {
-        Platform::RectTransform* cell = content.GetChild(i)->AsRect();
+        Platform::RectTransform* cell = content.GetChild(i)->As<Platform::RectTransform>();
         if (!cell)
             continue;
         cell->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});

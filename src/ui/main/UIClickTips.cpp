@@ -1,12 +1,12 @@
 #include "ui/main/UIClickTips.h"
 
-#include "platform/tween/TweenTargets.h"
+#include "platform/world/TransformTweens.h"
 
 namespace MyGame {
 
 void UIClickTips::Start() {
     if (Platform::RectTransform* icon = m_HandIcon.Get())
-        Platform::TweenTargets::Scale(*icon, PulseScale, PulseSeconds)
+        Platform::TransformTweens::Scale(*icon, PulseScale, PulseSeconds)
             .Eased(Platform::Ease::Type::Linear)
             .Looped(Platform::Tween::Endless, Platform::Tween::LoopMode::BackAndForth);
 }

@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "platform/world/GameObject.h"
-#include "platform/tween/TweenTargets.h"
+#include "platform/world/TransformTweens.h"
 #include "progress/DataManager.h"
 
 namespace MyGame {
 
-using Platform::TweenTargets;
+using Platform::TransformTweens;
 
 void UICompetitionButton::Show() {
     GetGameObject().SetActive(true);
@@ -48,14 +48,14 @@ void UICompetitionButton::StartPopAnimation() {
     Platform::Transform& transform = GetTransform();
     transform.SetLocalScale(glm::vec3(0.0f));
     Platform::Transform* t = &transform;
-    TweenTargets::Scale(transform, 1.0f, PopSeconds).Eased(Platform::Ease::Type::OutBack).OnCompleted([t] {
-        TweenTargets::Scale(*t, PulseScale, PulseSeconds)
+    TransformTweens::Scale(transform, 1.0f, PopSeconds).Eased(Platform::Ease::Type::OutBack).OnCompleted([t] {
+        TransformTweens::Scale(*t, PulseScale, PulseSeconds)
             .Looped(Platform::Tween::Endless, Platform::Tween::LoopMode::BackAndForth);
     });
 }
 
 void UICompetitionButton::StopAnimation() {
-    TweenTargets::FinishAll(GetTransform());
+    TransformTweens::FinishAll(GetTransform());
 }
 
 void UICompetitionButton::SetCountdownTime(std::int32_t seconds) {
@@ -74,7 +74,7 @@ void UICompetitionButton::Start() {
     UpdateStatus();
 }
 
-void UICompetitionButton::Update() {
+void UICompetitionButton::Update(float) {
     if (!m_CompetitionDisabled)
         return;
     ResetStatus();

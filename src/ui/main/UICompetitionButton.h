@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/ui/Button.h"
-#include "platform/world/Component.h"
 #include "platform/base/Object.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
 
 namespace MyGame {
 
@@ -32,7 +32,7 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
+    void Update(float deltaSeconds) override;
 
 private:
     void ShowCountdown(std::int64_t seconds);

@@ -1,8 +1,8 @@
 #include "ui/main/UILevelComplete.h"
 
+#include "platform/ui/UITweens.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
-#include "platform/tween/TweenTargets.h"
 #include "progress/DBManager.h"
 #include "run/Character.h"
 #include "run/GameMap.h"
@@ -10,7 +10,7 @@
 
 namespace MyGame {
 
-using Platform::TweenTargets;
+using Platform::UITweens;
 
 void UILevelComplete::Show() {
     const GameMap* map = MapManager::Instance().CurrentMap();
@@ -29,7 +29,7 @@ void UILevelComplete::Show() {
     GetGameObject().SetActive(true);
 
     if (Platform::CanvasGroup* group = m_CanvasGroup.Get()) {
-        Platform::Tween fade = TweenTargets::Fade(*group, 1.0f, FadeSeconds);
+        Platform::Tween fade = UITweens::Fade(*group, 1.0f, FadeSeconds);
         // The reward panel lies under this screen, so it lives as long as the fade can call it.
         if (UILevelCompleteReward* reward = m_Reward.Get(); reward && rewarded)
             fade.OnCompleted([reward] { reward->Show(); });
@@ -37,7 +37,7 @@ void UILevelComplete::Show() {
     if (Platform::CanvasGroup* next = m_NextButtonCanvas.Get()) {
         // An invisible button should not take taps: it wakes as its fade begins.
         next->SetInteractable(false);
-        TweenTargets::Fade(*next, 1.0f, NextFadeSeconds).Delayed(NextDelay).OnStarted([next] {
+        UITweens::Fade(*next, 1.0f, NextFadeSeconds).Delayed(NextDelay).OnStarted([next] {
             next->SetInteractable(true);
         });
     }

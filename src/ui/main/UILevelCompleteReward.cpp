@@ -1,13 +1,15 @@
 #include "ui/main/UILevelCompleteReward.h"
 
-#include "platform/world/GameObject.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/TransformTweens.h"
 
 namespace MyGame {
 
-using Platform::TweenTargets;
+using Platform::TransformTweens;
+using Platform::UITweens;
 
 void UILevelCompleteReward::SetParts(const Parts& parts) {
     m_RewardText = Platform::Ref<Platform::Text>(parts.rewardText);
@@ -43,22 +45,23 @@ void UILevelCompleteReward::Show() {
     shine->GetGameObject().SetActive(false);
 
     Platform::Transform* shineTransform = &shine->GetTransform();
-    Platform::TweenEngine::Instance()
+    Platform::Engine::Current()
+        .Tweens()
         .Sequence()
-        .Then(TweenTargets::Fade(*title, 1.0f, TitleSeconds))
-        .With(TweenTargets::AnchorMove(titleRect, end, TitleSeconds))
+        .Then(UITweens::Fade(*title, 1.0f, TitleSeconds))
+        .With(UITweens::AnchorMove(titleRect, end, TitleSeconds))
         .Wait(PauseSeconds)
         .ThenCall([shineTransform] {
             shineTransform->GetGameObject().SetActive(true);
             // A full turn that starts over without end; it ends with the shine.
-            TweenTargets::LocalRotate(*shineTransform, {0.0f, 0.0f, 360.0f}, ShineTurnSeconds,
-                                      Platform::TweenEngine::RotateMode::FullTurn)
+            TransformTweens::LocalRotate(*shineTransform, {0.0f, 0.0f, 360.0f}, ShineTurnSeconds,
+                                         Platform::TweenEngine::RotateMode::FullTurn)
                 .Eased(Platform::Ease::Type::Linear)
                 .Looped(Platform::Tween::Endless, Platform::Tween::LoopMode::Restart);
         })
-        .Then(TweenTargets::Scale(avatar->GetTransform(), 1.0f, AvatarPopSeconds)
+        .Then(TransformTweens::Scale(avatar->GetTransform(), 1.0f, AvatarPopSeconds)
                   .Eased(Platform::Ease::Type::OutBack))
-        .With(TweenTargets::Fade(*avatar, 1.0f, AvatarFadeSeconds))
+        .With(UITweens::Fade(*avatar, 1.0f, AvatarFadeSeconds))
         .Targeting(this);
 }
 

@@ -27,7 +27,7 @@ void UILevelProgress::SetUpCharacter(const Character* character) {
 }
 
 void UILevelProgress::Awake() {
-    if (const Platform::RectTransform* rect = GetTransform().AsRect())
+    if (const Platform::RectTransform* rect = GetTransform().As<Platform::RectTransform>())
         m_MaxX = rect->Size().x;
 }
 

@@ -1,7 +1,7 @@
 #include "ui/main/UIMain.h"
 
 #include "flow/GameMain.h"
-#include "platform/tween/TweenTargets.h"
+#include "platform/ui/UITweens.h"
 #include "platform/world/GameObject.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
@@ -172,7 +172,7 @@ void UIMain::OnLevelComplete() {
         // The faded HUD no longer takes taps: its buttons are not there for the player any more.
         group->SetInteractable(false);
         group->SetBlocksRaycasts(false);
-        Platform::TweenTargets::Fade(*group, 0.0f, FadeOutSeconds);
+        Platform::UITweens::Fade(*group, 0.0f, FadeOutSeconds);
     }
     if (UILevelComplete* screen = m_UILevelComplete.Get())
         screen->Show();

@@ -46,15 +46,15 @@ bool UISettingsPanel::ConfirmShown() const {
 }
 
 void UISettingsPanel::OnSoundTapped() {
-    Toggle(GameSettings::SoundKey, !Platform::Engine::Current().Audio().SoundEnabled());
+    Toggle(GameSettings::SoundKey, !GetGameObject().GetEngine().Audio().SoundEnabled());
 }
 
 void UISettingsPanel::OnMusicTapped() {
-    Toggle(GameSettings::MusicKey, !Platform::Engine::Current().Audio().MusicEnabled());
+    Toggle(GameSettings::MusicKey, !GetGameObject().GetEngine().Audio().MusicEnabled());
 }
 
 void UISettingsPanel::OnVibrationTapped() {
-    Toggle(GameSettings::VibrationKey, !Platform::Engine::Current().Audio().VibrationEnabled());
+    Toggle(GameSettings::VibrationKey, !GetGameObject().GetEngine().Audio().VibrationEnabled());
 }
 
 void UISettingsPanel::OnResetTapped() {
@@ -92,14 +92,14 @@ void UISettingsPanel::OnEnable() {
 }
 
 void UISettingsPanel::Toggle(std::string_view key, bool on) {
-    GameSettings::Set(Platform::Engine::Current().Audio(), key, on);
+    GameSettings::Set(GetGameObject().GetEngine().Audio(), key, on);
     // Heard only when sound is on, so switching sound off is silent and switching it on answers.
     GameAudio::Button();
     Refresh();
 }
 
 void UISettingsPanel::Refresh() {
-    const Platform::Audio& audio = Platform::Engine::Current().Audio();
+    const Platform::Audio& audio = GetGameObject().GetEngine().Audio();
     ShowSwitch(m_Sound, audio.SoundEnabled());
     ShowSwitch(m_Music, audio.MusicEnabled());
     ShowSwitch(m_Vibration, audio.VibrationEnabled());
@@ -113,7 +113,7 @@ void UISettingsPanel::ShowSwitch(const SwitchRefs& refs, bool on) {
     // The word sits on the side the knob has left.
     if (Platform::Text* state = refs.state.Get()) {
         state->SetText(on ? "ON" : "OFF");
-        if (Platform::RectTransform* rect = state->GetTransform().AsRect())
+        if (Platform::RectTransform* rect = state->GetTransform().As<Platform::RectTransform>())
             rect->SetAnchoredPosition({on ? -KnobTravel : KnobTravel, 0.0f});
     }
 }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/base/Error.h"
 #include "platform/input/OnScreenAction.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UIInput.h"
 #include "support/UITestScene.h"
 
@@ -21,7 +21,7 @@ public:
     std::vector<bool> seen;
 
 protected:
-    void Update() override { seen.push_back(OnScreenControls::WasClickedThisFrame("Background")); }
+    void Update(float) override { seen.push_back(OnScreenControls::WasClickedThisFrame("Background")); }
 };
 
 // Taps the screen from inside a frame, as scripted input running in a component would.
@@ -31,7 +31,7 @@ public:
     bool armed = false;
 
 protected:
-    void Update() override {
+    void Update(float) override {
         if (armed) {
             input->PointerDown(9, {10, 10});
             input->PointerUp(9, {10, 10});
@@ -120,7 +120,7 @@ TEST_F(OnScreenControlsTest, NamesThatNoControlCarriesAreErrors) {
 
 TEST_F(OnScreenControlsTest, TheJoystickFollowsADragFromWhereItStarted) {
     // On a screen twice the reference size, 100 canvas units are 200 pixels.
-    Canvas::SetScreenSize(2560, 1440);
+    scene.engine.SetScreenSize(2560, 1440);
     RectTransform& area = scene.MakeElement("Joystick", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     area.GetGameObject().AddComponent<Image>().SetColor({0, 0, 0, 0});
     OnScreenJoystick& stick = area.GetGameObject().AddComponent<OnScreenJoystick>();

@@ -6,8 +6,8 @@
 #include <stb/stb_image.h>
 
 #include "platform/base/Error.h"
-#include "platform/io/Png.h"
 #include "platform/graphics/Texture.h"
+#include "platform/io/Png.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(Png, WritesTopRowFirstWhateverTheSourceOrder) {
     texture.MutablePixels() = topFirst;
 
     const std::string fromTexture = TempPath("texture.png"), fromGl = TempPath("gl.png");
-    Png::Write(fromTexture, texture);
+    texture.WritePng(fromTexture);
     Png::Write(fromGl, 2, 2, bottomFirst, Png::Rows::BottomFirst);
     for (const std::string& path : {fromTexture, fromGl}) {
         int width = 0, height = 0;
@@ -49,7 +49,7 @@ TEST(Png, WritesTopRowFirstWhateverTheSourceOrder) {
         std::filesystem::remove(path);
     }
     // The flip does not leak into the next top-first write.
-    Png::Write(fromTexture, texture);
+    texture.WritePng(fromTexture);
     int width = 0, height = 0;
     EXPECT_EQ(ReadBack(fromTexture, width, height), topFirst);
     std::filesystem::remove(fromTexture);

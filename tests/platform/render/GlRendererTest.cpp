@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,14 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Error.h"
+#include "platform/frame/RenderFrame.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
-#include "platform/frame/RenderFrame.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 #include "support/AllocationCounter.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -167,7 +169,11 @@ TEST_F(GlRendererTest, DrawsSkyLitMeshPanelBadgeAndText) {
     BuildScene();
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());
     const Texture image = m_Renderer->ReadPixels();
-    m_Renderer->Screenshot("GlRendererTest.png");
+    // The screenshot goes to a temporary folder, never into the working one.
+    const Testing::TempDir shots;
+    const std::filesystem::path shot = shots.Path() / "GlRendererTest.png";
+    m_Renderer->Screenshot(shot.string());
+    EXPECT_GT(std::filesystem::file_size(shot), 0u);
     ASSERT_EQ(image.Width(), kWidth);
     ASSERT_EQ(image.Height(), kHeight);
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/ui/Canvas.h"
 #include "platform/base/Error.h"
+#include "platform/ui/Canvas.h"
 #include "support/UITestScene.h"
 
 using namespace Platform;
@@ -66,11 +66,11 @@ TEST(CanvasTest, RootCanvasesComeInSortOrderThenCreationOrder) {
 TEST(CanvasTest, RefusesImpossibleSettings) {
     Testing::UITestScene scene;
     Canvas& canvas = scene.MakeCanvas();
-    EXPECT_THROW(Canvas::SetScreenSize(0, 720), Error);
-    EXPECT_THROW(Canvas::SetScreenSize(1280, -1), Error);
+    EXPECT_THROW(scene.engine.SetScreenSize(0, 720), Error);
+    EXPECT_THROW(scene.engine.SetScreenSize(1280, -1), Error);
     EXPECT_THROW(canvas.SetMatchWidthOrHeight(1.5f), Error);
     EXPECT_THROW(canvas.SetReferenceResolution({0, 720}), Error);
-    EXPECT_EQ(Canvas::ScreenSize(), glm::ivec2(1280, 720));
+    EXPECT_EQ(canvas.ScreenSize(), glm::ivec2(1280, 720));
     // A canvas must sit on a layout rectangle.
     EXPECT_THROW(scene.engine.CreateObject("Plain").AddComponent<Canvas>(), Error);
 }

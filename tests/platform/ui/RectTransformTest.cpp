@@ -79,7 +79,7 @@ TEST(RectTransformTest, AnElementKeepsItsAnchoredPlaceWhenTheScreenTurns) {
     Transform& root = scene.MakeCanvas().GetTransform();
     RectTransform& corner = scene.MakeElement("Corner", root, {1, 1}, {1, 1}, {-20, -20}, {200, 100}, {1, 1});
     ExpectRect(corner.ScreenRect(), {1060, 20, 200, 100});
-    Canvas::SetScreenSize(720, 1280);
+    scene.engine.SetScreenSize(720, 1280);
     ExpectRect(corner.ScreenRect(), {500, 20, 200, 100});
     EXPECT_EQ(corner.AnchoredPosition(), glm::vec2(-20, -20));
 }
@@ -141,10 +141,20 @@ TEST(RectTransformTest, ScreenPointsMapIntoTheElementThroughScaleAndRotation) {
 
 TEST(RectTransformTest, AnElementOnNoCanvasCannotBeMappedToTheScreen) {
     Testing::UITestScene scene;
-    RectTransform& loose = *scene.engine.CreateUIObject("Loose").GetTransform().AsRect();
+    RectTransform& loose = *scene.engine.CreateUIObject("Loose").GetTransform().As<RectTransform>();
     EXPECT_EQ(loose.GetCanvas(), nullptr);
     EXPECT_THROW(loose.ScreenRect(), Error);
     EXPECT_THROW(loose.Contains({0, 0}), Error);
     // Without a parent rectangle the size is the size delta.
     EXPECT_EQ(loose.Size(), glm::vec2(100, 100));
+}
+
+TEST(RectTransformTest, OnlyInterfaceObjectsGetALayoutRectangle) {
+    Testing::UITestScene scene;
+    Transform& plain = scene.engine.CreateObject("Plain").GetTransform();
+    Transform& element = scene.engine.CreateUIObject("Element").GetTransform();
+    EXPECT_EQ(plain.As<RectTransform>(), nullptr);
+    EXPECT_EQ(element.As<RectTransform>(), static_cast<RectTransform*>(&element));
+    const Transform& constant = element;
+    EXPECT_NE(constant.As<RectTransform>(), nullptr);
 }

@@ -4,7 +4,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/TextMeasure.h"
+#include "platform/world/TextMeasure.h"
 #include "support/AllocationCounter.h"
 #include "support/UITestScene.h"
 
@@ -53,7 +53,7 @@ TEST_F(TextTest, TheEstimateCountsCharactersOnTheLongestLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const glm::vec2 size = TextMeasure::Measure(c.text, c.size);
+        const glm::vec2 size = TextMeasure().Measure(c.text, c.size);
         EXPECT_NEAR(size.x, c.measured.x, 1e-3f);
         EXPECT_NEAR(size.y, c.measured.y, 1e-3f);
     }
@@ -63,10 +63,11 @@ TEST_F(TextTest, TheMeasureCanBeReplacedInOnePlace) {
     label.SetText("Level 3");
     label.SetFontSize(20);
     EXPECT_NEAR(label.PreferredSize().x, 0.56f * 20 * 7, 1e-3f);
-    TextMeasure::Function previous = TextMeasure::Set(
+    TextMeasure& measure = scene.engine.GetTextMeasure();
+    TextMeasure::Function previous = measure.Set(
         [](std::string_view text, float size) { return glm::vec2(text.size() * size, 2 * size); });
     EXPECT_EQ(label.PreferredSize(), glm::vec2(140, 40));
-    TextMeasure::Set(std::move(previous));
+    measure.Set(std::move(previous));
     EXPECT_NEAR(label.PreferredSize().x, 0.56f * 20 * 7, 1e-3f);
 }
 

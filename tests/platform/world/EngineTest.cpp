@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/world/Engine.h"
 #include "platform/base/StateMachine.h"
+#include "platform/world/Engine.h"
+#include "platform/world/TransformTweens.h"
 #include "support/LogCapture.h"
 
 using namespace Platform;
@@ -21,7 +22,7 @@ protected:
     void Awake() override { g_Events->push_back(tag + ".Awake"); }
     void OnEnable() override { g_Events->push_back(tag + ".OnEnable"); }
     void Start() override { g_Events->push_back(tag + ".Start"); }
-    void Update() override { g_Events->push_back(tag + ".Update"); }
+    void Update(float) override { g_Events->push_back(tag + ".Update"); }
     void OnDisable() override { g_Events->push_back(tag + ".OnDisable"); }
     void OnDestroy() override { g_Events->push_back(tag + ".OnDestroy"); }
     void OnApplicationQuit() override { g_Events->push_back(tag + ".Quit"); }
@@ -246,4 +247,51 @@ TEST(Random, WholeNumberRangesExcludeTheUpperBound) {
     EXPECT_EQ(random.Range(5, 5), 5);
     Random again(42);
     EXPECT_EQ(Random(7).Next(), Random(7).Next());
+}
+
+namespace {
+
+// Remembers the step each per-frame hook was given.
+class StepRecorder : public Component {
+public:
+    std::vector<float> updates;
+    std::vector<float> lateUpdates;
+
+protected:
+    void Update(float deltaSeconds) override { updates.push_back(deltaSeconds); }
+    void LateUpdate(float deltaSeconds) override { lateUpdates.push_back(deltaSeconds); }
+};
+
+} // namespace
+
+TEST_F(EngineTest, EveryFrameHookReceivesTheStepOfItsFrame) {
+    StepRecorder& recorder = engine.CreateObject("Steps").AddComponent<StepRecorder>();
+    std::vector<float> hooks;
+    engine.AddFrameHook([&hooks](float deltaSeconds) { hooks.push_back(deltaSeconds); });
+    float tweened = 0.0f;
+    engine.Tweens()
+        .Between<float>(0.0f, 1.0f, 1.0f, [&tweened](float v) { tweened = v; })
+        .Eased(Ease::Type::Linear);
+    engine.Step(0.25f);
+    engine.Step(0.5f);
+    EXPECT_EQ(recorder.updates, (std::vector<float>{0.25f, 0.5f}));
+    EXPECT_EQ(recorder.lateUpdates, (std::vector<float>{0.25f, 0.5f}));
+    EXPECT_EQ(hooks, (std::vector<float>{0.25f, 0.5f}));
+    EXPECT_FLOAT_EQ(tweened, 0.75f) << "the engine's tweens play the same steps";
+}
+
+TEST(EngineServices, BelongToTheirEngineAndGoWithIt) {
+    {
+        Engine engine;
+        GameObject& object = engine.CreateObject("Mover");
+        TransformTweens::Move(object.GetTransform(), {1, 2, 3}, 1.0f);
+        EXPECT_EQ(engine.Tweens().CountOn(&object.GetTransform()), 1u);
+        engine.SetScreenSize(640, 480);
+        engine.GetTextMeasure().Set([](std::string_view, float) { return glm::vec2(1, 1); });
+    }
+    Engine next;
+    EXPECT_EQ(next.Tweens().RecordsInUse(), 0u);
+    EXPECT_EQ(next.ScreenSize(), glm::ivec2(1280, 720));
+    EXPECT_EQ(next.GetTextMeasure().Measure("GO", 10), TextMeasure::Estimate("GO", 10));
+    EXPECT_THROW(next.SetScreenSize(0, 720), Error);
 }

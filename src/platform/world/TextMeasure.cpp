@@ -1,20 +1,16 @@
-#include "platform/ui/TextMeasure.h"
+#include "platform/world/TextMeasure.h"
 
 #include <algorithm>
 
 namespace Platform {
 
-namespace {
-TextMeasure::Function g_Measure;
-}
-
-glm::vec2 TextMeasure::Measure(std::string_view text, float fontSize) {
-    return g_Measure ? g_Measure(text, fontSize) : Estimate(text, fontSize);
+glm::vec2 TextMeasure::Measure(std::string_view text, float fontSize) const {
+    return m_Measure ? m_Measure(text, fontSize) : Estimate(text, fontSize);
 }
 
 TextMeasure::Function TextMeasure::Set(Function measure) {
-    Function previous = std::move(g_Measure);
-    g_Measure = std::move(measure);
+    Function previous = std::move(m_Measure);
+    m_Measure = std::move(measure);
     return previous;
 }
 

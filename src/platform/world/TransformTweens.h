@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/tween/Tween.h"
@@ -10,24 +9,19 @@
 
 namespace Platform {
 
-class CanvasGroup;
-class Graphic;
-class Object;
-class RectTransform;
+class Component;
 class Transform;
 
-// Ready-made tweens of the values the game animates most, on the game's tween engine. Each one targets
-// the component it touches, so it ends silently should that component go first, and the Stop, Finish
-// and Rewind helpers below reach it through that component.
-class TweenTargets {
+// Ready-made tweens of a transform, on the tween engine of the transform's own engine. Each one targets
+// the transform, so it ends silently should the transform go first, and the Stop, Finish and Rewind
+// helpers below reach it through its component. The interface's own (layout rectangles, fades) are in
+// UITweens.
+class TransformTweens {
 public:
     // World and local position, or only the world height.
     static Tween Move(Transform& transform, glm::vec3 end, float duration);
     static Tween MoveY(Transform& transform, float endY, float duration);
     static Tween LocalMove(Transform& transform, glm::vec3 end, float duration);
-    // The anchored position of a layout rectangle, or only its vertical part.
-    static Tween AnchorMove(RectTransform& rect, glm::vec2 end, float duration);
-    static Tween AnchorMoveY(RectTransform& rect, float endY, float duration);
     // The local scale; the float form scales all three axes alike.
     static Tween Scale(Transform& transform, glm::vec3 end, float duration);
     static Tween Scale(Transform& transform, float end, float duration);
@@ -35,18 +29,18 @@ public:
     // turn through every angle in between.
     static Tween LocalRotate(Transform& transform, glm::vec3 endEulerDegrees, float duration,
                              TweenEngine::RotateMode mode = TweenEngine::RotateMode::Shortest);
-    // The opacity of a group, or the alpha of a graphic's colour.
-    static Tween Fade(CanvasGroup& group, float end, float duration);
-    static Tween Fade(Graphic& graphic, float end, float duration);
     // Springs the local scale out by amount and back.
     static Tween PunchScale(Transform& transform, glm::vec3 amount, float duration, int vibrations = 10,
                             float elasticity = 1.0f);
 
-    // Every tween on the object: ended where it is, ended at its end value with its completion, or put
-    // back to its start. Each returns how many it reached.
-    static std::size_t StopAll(const Object& target);
-    static std::size_t FinishAll(const Object& target);
-    static std::size_t RewindAll(const Object& target);
+    // Every tween on the component (any kind): ended where it is, ended at its end value with its
+    // completion, or put back to its start. Each returns how many it reached.
+    static std::size_t StopAll(const Component& target);
+    static std::size_t FinishAll(const Component& target);
+    static std::size_t RewindAll(const Component& target);
+
+    // The tween engine of the component's engine.
+    static TweenEngine& EngineOf(const Component& component);
 };
 
 } // namespace Platform

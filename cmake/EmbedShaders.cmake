@@ -1,0 +1,32 @@
+# Writes a header holding every GLSL file of SHADER_DIR as a string constant, so the renderer carries its
+# shaders inside the program and reads no file at run time. Run as a build step:
+#   cmake -DSHADER_DIR=<folder> -DOUTPUT=<header> -P EmbedShaders.cmake
+# <folder>/MeshVertex.glsl becomes Platform::Shaders::MeshVertex.
+if(NOT SHADER_DIR OR NOT OUTPUT)
+  message(FATAL_ERROR "EmbedShaders.cmake needs SHADER_DIR and OUTPUT")
+endif()
+file(GLOB shaders "${SHADER_DIR}/*.glsl")
+list(SORT shaders)
+set(text "// Made by cmake/EmbedShaders.cmake from ${SHADER_DIR}; edit the .glsl files, not this.\n")
+string(APPEND text "#pragma once\n\n#include <string_view>\n\nnamespace Platform::Shaders {\n")
+foreach(shader ${shaders})
+  get_filename_component(name "${shader}" NAME_WE)
+  if(NOT name MATCHES "^[A-Za-z][A-Za-z0-9]*$")
+    message(FATAL_ERROR "Shader file '${shader}' needs a name usable in C++ (letters and digits)")
+  endif()
+  file(READ "${shader}" source)
+  string(FIND "${source}" ")glsl\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "Shader file '${shader}' contains the text ')glsl\"', which ends the embedded string")
+  endif()
+  string(APPEND text "\ninline constexpr std::string_view ${name} = R\"glsl(${source})glsl\";\n")
+endforeach()
+string(APPEND text "\n} // namespace Platform::Shaders\n")
+# Rewritten only when it changes, so an unchanged shader set rebuilds nothing.
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" previous)
+  if(previous STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${OUTPUT}" "${text}")
