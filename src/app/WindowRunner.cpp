@@ -277,10 +277,8 @@ void WindowRunner::DriveJoystick() {
     Platform::OnScreenJoystick* joystick = Platform::OnScreenControls::FindJoystick("Joystick");
     if (!joystick)
         return;
-    const glm::vec2 axes(static_cast<float>(m_Steer[1]) - static_cast<float>(m_Steer[0]),
-                         static_cast<float>(m_Steer[2]) - static_cast<float>(m_Steer[3]));
-    const float length = std::sqrt(axes.x * axes.x + axes.y * axes.y);
-    joystick->SetAxes(length > 1.0f ? axes / length : axes);
+    joystick->SetAxes(
+        Platform::OnScreenJoystick::AxesForKeys(m_Steer[0], m_Steer[1], m_Steer[2], m_Steer[3]));
 }
 
 void WindowRunner::DrawFrame(Session& session) {

@@ -29,6 +29,31 @@ void OnScreenJoystick::SetMovementRange(float range) {
     m_MovementRange = range;
 }
 
+glm::vec2 OnScreenJoystick::Axes() const {
+    if (!m_Interactable)
+        return glm::vec2(0.0f);
+    return m_Dragging ? m_DragAxes : m_DirectAxes;
+}
+
+void OnScreenJoystick::SetInteractable(bool interactable) {
+    m_Interactable = interactable;
+    if (!interactable)
+        EndDrag();
+}
+
+void OnScreenJoystick::SetVisuals(RectTransform* base, RectTransform* knob) {
+    m_Base = Ref<RectTransform>(base);
+    m_Knob = Ref<RectTransform>(knob);
+    PlaceVisuals();
+}
+
+glm::vec2 OnScreenJoystick::AxesForKeys(bool left, bool right, bool up, bool down) {
+    const glm::vec2 axes(static_cast<float>(right) - static_cast<float>(left),
+                         static_cast<float>(up) - static_cast<float>(down));
+    const float length = glm::length(axes);
+    return length > 1.0f ? axes / length : axes;
+}
+
 void OnScreenJoystick::SetAxes(glm::vec2 axes) {
     if (std::isnan(axes.x) || std::isnan(axes.y))
         throw Error("Joystick '" + ControlName() + "' cannot take axes that are not numbers");
@@ -44,12 +69,31 @@ void OnScreenJoystick::Awake() {
 }
 
 void OnScreenJoystick::OnDisable() {
+    EndDrag();
+}
+
+void OnScreenJoystick::EndDrag() {
     m_Dragging = false;
     m_DragAxes = glm::vec2(0.0f);
+    PlaceVisuals();
+}
+
+// The visuals are children of the area, so a point in the area's frame is their local position.
+void OnScreenJoystick::PlaceVisuals() {
+    if (RectTransform* base = m_Base.Get()) {
+        base->GetGameObject().SetActive(m_Dragging);
+        if (m_Dragging)
+            base->SetLocalPosition(glm::vec3(m_DragOrigin, 0.0f));
+    }
+    if (RectTransform* knob = m_Knob.Get()) {
+        knob->GetGameObject().SetActive(m_Dragging);
+        if (m_Dragging)
+            knob->SetLocalPosition(glm::vec3(m_DragOrigin + m_DragAxes * m_MovementRange, 0.0f));
+    }
 }
 
 void OnScreenJoystick::OnPointerDown(const PointerEvent& event) {
-    if (m_Dragging)
+    if (m_Dragging || !m_Interactable)
         return;
     const std::optional<glm::vec2> local =
         GetTransform().As<RectTransform>()->ScreenPointToLocalPoint(event.position);
@@ -59,6 +103,7 @@ void OnScreenJoystick::OnPointerDown(const PointerEvent& event) {
     m_DragPointer = event.pointerId;
     m_DragOrigin = *local;
     m_DragAxes = glm::vec2(0.0f);
+    PlaceVisuals();
 }
 
 void OnScreenJoystick::OnPointerDrag(const PointerEvent& event) {
@@ -73,13 +118,13 @@ void OnScreenJoystick::OnPointerDrag(const PointerEvent& event) {
     if (length > 1.0f)
         axes /= length;
     m_DragAxes = glm::clamp(axes, glm::vec2(-1.0f), glm::vec2(1.0f));
+    PlaceVisuals();
 }
 
 void OnScreenJoystick::OnPointerUp(const PointerEvent& event) {
     if (!m_Dragging || event.pointerId != m_DragPointer)
         return;
-    m_Dragging = false;
-    m_DragAxes = glm::vec2(0.0f);
+    EndDrag();
 }
 
 } // namespace Platform
