@@ -8,6 +8,7 @@
 
 namespace Platform {
 
+class Collider;
 class GameObject;
 class Transform;
 
@@ -15,7 +16,9 @@ class Transform;
 // object is first active in the hierarchy, OnEnable/OnDisable as the component becomes active and
 // enabled or stops being so, Start once before its first Update, Update and LateUpdate every frame while
 // active and enabled, OnDestroy at the end of the frame in which it was destroyed, OnApplicationQuit
-// when the program quits.
+// when the program quits. OnTriggerEnter and OnTriggerExit tell the components of a trigger volume's object
+// and of a body's object that the body entered or left the volume, passing the other collider (at the
+// frame's physics point; see PhysicsWorld).
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -47,10 +50,13 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend class PhysicsWorld;
 
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;

@@ -35,6 +35,8 @@ Engine::~Engine() {
     m_Registry.clear();
     m_StartQueue.clear();
     m_SceneManager.reset();
+    m_Services[NavigationSlot].reset();
+    m_Services[PhysicsSlot].reset();
     g_Current = nullptr;
 }
 
@@ -74,6 +76,9 @@ void Engine::Step(float deltaSeconds) {
     ResumeCoroutines();
     m_Timers.Update(m_Time);
     m_Tweens.Update(deltaSeconds);
+    for (std::unique_ptr<EngineService>& service : m_Services)
+        if (service)
+            service->FrameStep(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
     for (std::size_t i = 0; i < count && i < m_Registry.size(); ++i) {

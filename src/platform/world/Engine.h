@@ -10,6 +10,7 @@
 #include "platform/base/Random.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
+#include "platform/world/EngineService.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Prefab.h"
 #include "platform/world/Scene.h"
@@ -19,14 +20,18 @@
 
 namespace Platform {
 
+class NavigationWorld;
+class PhysicsWorld;
+
 // The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, and the
 // services the game reaches through it: the timer service, the tween engine, the random generator, the
-// text measure and the screen size. One engine is current at a time; the game reaches it through
-// Engine::Current(), a component through its object (GetGameObject().GetEngine()). Tests make a fresh
-// engine each and drive it with Step at fixed time steps.
+// text measure, the screen size, and the collision world and walkable area of the higher wings. One engine is
+// current at a time; the game reaches it through Engine::Current(), a component through its object
+// (GetGameObject().GetEngine()). Tests make a fresh engine each and drive it with Step at fixed time steps.
 //
-// Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens, frame
-// hooks, LateUpdate, then the end-of-frame point where destroyed objects and unloaded scenes go.
+// Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens,
+// navigation (agents move), physics (trigger events), frame hooks, LateUpdate, then the end-of-frame point
+// where destroyed objects and unloaded scenes go.
 class Engine {
 public:
     Engine();
@@ -92,6 +97,11 @@ public:
     // --- services
     TimerService& Timers() { return m_Timers; }
     TweenEngine& Tweens() { return m_Tweens; }
+    // The collision world and the walkable area. Their wings sit above this one, so each wing defines
+    // its accessor (PhysicsWorld.cpp, NavigationWorld.cpp) and makes its service on first use; the engine
+    // owns them and steps them at their points of the frame.
+    PhysicsWorld& Physics();
+    NavigationWorld& Navigation();
     Random& GetRandom() { return m_Random; }
     // Sound, music and vibration; silent (recording) until the front end gives it a device.
     Platform::Audio& Audio() { return m_Audio; }
@@ -142,6 +152,10 @@ private:
 
     // Before the scenes, so it outlives every component that plays a sound.
     Platform::Audio m_Audio;
+    // Services of the higher wings, made on first use and stepped in slot order after the tweens. They
+    // outlive the scenes, whose colliders and agents leave them.
+    enum ServiceSlot { NavigationSlot, PhysicsSlot, ServiceCount };
+    std::unique_ptr<EngineService> m_Services[ServiceCount];
     std::unique_ptr<SceneManager> m_SceneManager;
     Scene* m_StartScene = nullptr;
     Scene* m_PersistentScene = nullptr;

@@ -14,8 +14,10 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
 }
 
 GameObject::~GameObject() {
-    for (Transform* child : m_Transform->m_Children)
+    for (Transform* child : m_Transform->m_Children) {
         child->m_Parent = nullptr;
+        ++child->m_ChangeCount;
+    }
     m_Transform->DetachFromParent();
 }
 

@@ -42,6 +42,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     m_Parent = parent;
+    ++m_ChangeCount;
     if (parent) {
         parent->m_Children.push_back(this);
         Scene* from = GetGameObject().GetScene();
@@ -130,6 +131,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : rotation;
+    ++m_ChangeCount;
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -172,6 +174,7 @@ void Transform::DetachFromParent() {
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_Parent = nullptr;
+    ++m_ChangeCount;
 }
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,11 +34,23 @@ public:
 
     // A layout rectangle derives its local position from its anchors and anchored position.
     virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
-    virtual void SetLocalPosition(glm::vec3 position) { m_LocalPosition = position; }
+    virtual void SetLocalPosition(glm::vec3 position) {
+        m_LocalPosition = position;
+        ++m_ChangeCount;
+    }
     glm::quat LocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(glm::quat rotation) { m_LocalRotation = glm::normalize(rotation); }
+    void SetLocalRotation(glm::quat rotation) {
+        m_LocalRotation = glm::normalize(rotation);
+        ++m_ChangeCount;
+    }
     glm::vec3 LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(glm::vec3 scale) { m_LocalScale = scale; }
+    void SetLocalScale(glm::vec3 scale) {
+        m_LocalScale = scale;
+        ++m_ChangeCount;
+    }
+    // Grows with every change of the local placement or of the parent link. Summed over the object and
+    // its ancestors it tells whether the world placement may have moved since it was last read.
+    std::uint64_t ChangeCount() const { return m_ChangeCount; }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
@@ -86,6 +99,7 @@ private:
     glm::vec3 m_LocalPosition{0.0f};
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
+    std::uint64_t m_ChangeCount = 0;
 };
 
 } // namespace Platform

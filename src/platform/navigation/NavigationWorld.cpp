@@ -1,0 +1,318 @@
+#include "platform/navigation/NavigationWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/base/Error.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+
+namespace Platform {
+
+namespace {
+
+// Agents closer than their radii plus this margin steer apart.
+constexpr float SeparationMargin = 0.2f;
+constexpr float Pi = 3.14159265f;
+
+float YawOf(const glm::quat& rotation) {
+    const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+    return std::atan2(forward.x, forward.z);
+}
+
+} // namespace
+
+// The engine's accessor lives with the service, whose wing sits above the engine's.
+NavigationWorld& Engine::Navigation() {
+    std::unique_ptr<EngineService>& service = m_Services[NavigationSlot];
+    if (!service)
+        service = std::make_unique<NavigationWorld>(Physics());
+    return static_cast<NavigationWorld&>(*service);
+}
+
+NavigationWorld::NavigationWorld(PhysicsWorld& physics) : m_Physics(physics) {
+    m_Agents.reserve(32);
+    m_Scratch.reserve(64);
+}
+
+NavigationWorld::~NavigationWorld() {
+    for (NavigationAgent* agent : m_Agents)
+        if (agent)
+            agent->m_World = nullptr;
+}
+
+void NavigationWorld::Build(const Area& area) {
+    if (!(area.agentRadius >= 0.0f) || !(area.agentHeight >= 0.0f))
+        throw Error("A walkable area needs a radius and a height of at least 0, not " +
+                    std::to_string(area.agentRadius) + " and " + std::to_string(area.agentHeight));
+    m_Grid.Build(area.floors, area.cellSize, area.agentRadius);
+    m_Area = area;
+    m_Obstacles.clear();
+    m_SolidScratch.clear();
+    m_Physics.GetSolids(m_SolidScratch, area.obstacleLayers);
+    for (Collider* solid : m_SolidScratch) {
+        const ColliderShape shape = solid->WorldShape();
+        if (shape.bounds.max.y < area.height || shape.bounds.min.y > area.height + area.agentHeight)
+            continue;
+        const int obstacle = m_Grid.AddObstacle(shape);
+        m_Obstacles.push_back({Ref<Collider>(solid), obstacle});
+    }
+    m_SolidScratch.clear();
+    RefreshObstacles();
+    for (NavigationAgent* agent : m_Agents)
+        if (agent)
+            agent->ResetPath();
+}
+
+void NavigationWorld::Clear() {
+    m_Grid = NavigationGrid();
+    m_Obstacles.clear();
+    for (NavigationAgent* agent : m_Agents)
+        if (agent)
+            agent->ResetPath();
+}
+
+bool NavigationWorld::FindPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) {
+    corners.clear();
+    if (!m_Grid.FindPath({from.x, from.z}, {to.x, to.z}, m_Scratch))
+        return false;
+    for (const glm::vec2& corner : m_Scratch)
+        corners.push_back({corner.x, m_Area.height, corner.y});
+    return true;
+}
+
+bool NavigationWorld::SamplePosition(glm::vec3 point, glm::vec3& nearest) const {
+    glm::vec2 found;
+    if (!m_Grid.NearestWalkable({point.x, point.z}, found))
+        return false;
+    nearest = {found.x, m_Area.height, found.y};
+    return true;
+}
+
+void NavigationWorld::Register(NavigationAgent& agent) {
+    m_Agents.push_back(&agent);
+}
+
+void NavigationWorld::Unregister(NavigationAgent& agent) {
+    std::replace(m_Agents.begin(), m_Agents.end(), &agent, static_cast<NavigationAgent*>(nullptr));
+    m_HasHoles = true;
+}
+
+void NavigationWorld::Compact() {
+    std::erase(m_Agents, nullptr);
+    m_HasHoles = false;
+}
+
+void NavigationWorld::RefreshObstacles() {
+    for (const ObstacleLink& link : m_Obstacles) {
+        const Collider* collider = link.collider.Get();
+        const bool active = collider && collider->IsActiveAndEnabled();
+        if (active != m_Grid.ObstacleActive(link.obstacle))
+            m_Grid.SetObstacleActive(link.obstacle, active);
+    }
+}
+
+bool NavigationWorld::PlanPath(NavigationAgent& agent) {
+    const glm::vec3 position = agent.GetTransform().Position();
+    agent.m_Corners.clear();
+    agent.m_NextCorner = 0;
+    agent.m_PathVersion = m_Grid.Version();
+    if (!m_Grid.FindPath({position.x, position.z},
+                         {agent.m_RequestedDestination.x, agent.m_RequestedDestination.z}, m_Scratch)) {
+        agent.m_HasPath = false;
+        return false;
+    }
+    for (const glm::vec2& corner : m_Scratch)
+        agent.m_Corners.push_back({corner.x, m_Area.height, corner.y});
+    agent.m_Destination = agent.m_Corners.back();
+    agent.m_HasPath = true;
+    return true;
+}
+
+void NavigationWorld::Step(float deltaSeconds) {
+    if (m_HasHoles)
+        Compact();
+    if (!IsBuilt())
+        return;
+    RefreshObstacles();
+    for (std::size_t i = 0; i < m_Agents.size(); ++i)
+        if (NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled())
+            StepAgent(*agent, deltaSeconds);
+    KeepApart();
+}
+
+void NavigationWorld::KeepApart() {
+    // Pairs still closer than their radii after everyone moved go apart, each by half, in pair order.
+    for (int round = 0; round < 4; ++round) {
+        bool pushed = false;
+        for (std::size_t i = 0; i < m_Agents.size(); ++i) {
+            NavigationAgent* first = m_Agents[i];
+            if (!first || !first->IsActiveAndEnabled())
+                continue;
+            for (std::size_t j = i + 1; j < m_Agents.size(); ++j) {
+                NavigationAgent* second = m_Agents[j];
+                if (!second || !second->IsActiveAndEnabled())
+                    continue;
+                const glm::vec3 a = first->GetTransform().Position();
+                const glm::vec3 b = second->GetTransform().Position();
+                const glm::vec2 apart{a.x - b.x, a.z - b.z};
+                const float distance = glm::length(apart);
+                const float keep = first->m_Radius + second->m_Radius;
+                if (distance >= keep)
+                    continue;
+                // Exactly on top of each other: apart along x, the first to the left.
+                const glm::vec2 direction = distance > 1e-6f ? apart / distance : glm::vec2(-1.0f, 0.0f);
+                const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
+                Shift(*first, half);
+                Shift(*second, -half);
+                pushed = true;
+            }
+        }
+        if (!pushed)
+            break;
+    }
+}
+
+void NavigationWorld::Shift(NavigationAgent& agent, glm::vec2 offset) {
+    if (agent.m_Mover && agent.m_Mover->IsActiveAndEnabled()) {
+        agent.m_Mover->Move({offset.x, 0.0f, offset.y});
+        return;
+    }
+    Transform& transform = agent.GetTransform();
+    const glm::vec3 position = transform.Position();
+    const glm::vec2 target{position.x + offset.x, position.z + offset.y};
+    if (m_Grid.IsWalkable(target))
+        transform.SetPosition({target.x, position.y, target.y});
+}
+
+void NavigationWorld::StepAgent(NavigationAgent& agent, float dt) {
+    Transform& transform = agent.GetTransform();
+    const glm::vec3 position = transform.Position();
+    const glm::vec2 here{position.x, position.z};
+
+    // The area changed under the path (a wall opened): the same destination, found again.
+    if (agent.m_HasPath && agent.m_PathVersion != m_Grid.Version())
+        PlanPath(agent);
+
+    glm::vec2 desired{0.0f};
+    bool travelling = false;
+    if (agent.m_HasPath && !agent.m_Stopped) {
+        const std::size_t last = agent.m_Corners.size() - 1;
+        // Pass corners already reached; the end is never passed, only approached.
+        const float reach = std::max(m_Grid.CellSize(), agent.m_Speed * dt);
+        while (agent.m_NextCorner < last) {
+            const glm::vec3 corner = agent.m_Corners[agent.m_NextCorner];
+            if (glm::length(glm::vec2(corner.x, corner.z) - here) > reach)
+                break;
+            ++agent.m_NextCorner;
+        }
+        const float remaining = agent.RemainingDistance();
+        if (remaining > agent.m_StoppingDistance) {
+            const glm::vec3 corner = agent.m_Corners[agent.m_NextCorner];
+            const glm::vec2 toCorner = glm::vec2(corner.x, corner.z) - here;
+            const float length = glm::length(toCorner);
+            if (length > 1e-6f) {
+                // Brake so as to come to rest at the stopping distance.
+                const float braking =
+                    std::sqrt(2.0f * agent.m_Acceleration * (remaining - agent.m_StoppingDistance));
+                desired = toCorner / length * std::min(agent.m_Speed, braking);
+                travelling = true;
+            }
+        }
+    }
+
+    // Keep apart: a push away from every agent nearer than the two radii and a margin.
+    if (travelling) {
+        glm::vec2 push{0.0f};
+        for (NavigationAgent* other : m_Agents) {
+            if (!other || other == &agent || !other->IsActiveAndEnabled())
+                continue;
+            const glm::vec3 there = other->GetTransform().Position();
+            const glm::vec2 away = here - glm::vec2(there.x, there.z);
+            const float distance = glm::length(away);
+            const float keep = agent.m_Radius + other->m_Radius + SeparationMargin;
+            if (distance >= keep || distance < 1e-6f)
+                continue;
+            push += away / distance * ((keep - distance) / keep);
+        }
+        desired += push * agent.m_Speed;
+        const float speed = glm::length(desired);
+        if (speed > agent.m_Speed)
+            desired *= agent.m_Speed / speed;
+    }
+
+    glm::vec2 velocity{agent.m_Velocity.x, agent.m_Velocity.z};
+    const glm::vec2 change = desired - velocity;
+    const float changeLength = glm::length(change);
+    const float maxChange = agent.m_Acceleration * dt;
+    if (changeLength <= maxChange)
+        velocity = desired;
+    else
+        velocity += change * (maxChange / changeLength);
+    if (!travelling && glm::length(velocity) <= maxChange)
+        velocity = glm::vec2(0.0f);
+
+    glm::vec2 step = velocity * dt;
+    // No overlap with the others where they stand now: out of any the move would run into, a few rounds
+    // so that pushing out of one does not leave it inside another.
+    for (int round = 0; round < 3; ++round) {
+        bool pushed = false;
+        for (NavigationAgent* other : m_Agents) {
+            if (!other || other == &agent || !other->IsActiveAndEnabled())
+                continue;
+            const glm::vec3 there = other->GetTransform().Position();
+            const glm::vec2 away = here + step - glm::vec2(there.x, there.z);
+            const float distance = glm::length(away);
+            const float keep = agent.m_Radius + other->m_Radius;
+            if (distance >= keep || distance < 1e-6f)
+                continue;
+            step += away / distance * (keep - distance);
+            pushed = true;
+        }
+        if (!pushed)
+            break;
+    }
+    agent.m_Velocity = {velocity.x, 0.0f, velocity.y};
+
+    if (step != glm::vec2(0.0f)) {
+        if (agent.m_Mover && agent.m_Mover->IsActiveAndEnabled()) {
+            agent.m_Mover->Move({step.x, 0.0f, step.y});
+        } else {
+            // Without a body the area itself is the wall: keep to walkable ground, sliding along it.
+            glm::vec2 target = here + step;
+            if (!m_Grid.IsWalkable(target)) {
+                if (m_Grid.IsWalkable({here.x + step.x, here.y}))
+                    target = {here.x + step.x, here.y};
+                else if (m_Grid.IsWalkable({here.x, here.y + step.y}))
+                    target = {here.x, here.y + step.y};
+                else if (m_Grid.IsWalkable(here))
+                    target = here;
+            }
+            transform.SetPosition({target.x, position.y, target.y});
+        }
+    }
+
+    // Turn toward the walking direction at the angular speed.
+    if (glm::dot(velocity, velocity) > 1e-8f) {
+        const float current = YawOf(transform.Rotation());
+        const float wanted = std::atan2(velocity.x, velocity.y);
+        float delta = wanted - current;
+        while (delta > Pi)
+            delta -= 2.0f * Pi;
+        while (delta < -Pi)
+            delta += 2.0f * Pi;
+        const float maxTurn = glm::radians(agent.m_AngularSpeed) * dt;
+        const float yaw = current + std::clamp(delta, -maxTurn, maxTurn);
+        transform.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    }
+}
+
+} // namespace Platform

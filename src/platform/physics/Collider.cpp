@@ -1,0 +1,178 @@
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/base/Error.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+
+namespace Platform {
+
+namespace {
+
+void CheckSize(const Collider& collider, float value, const char* what) {
+    if (!(value >= 0.0f) || !std::isfinite(value))
+        throw Error("The collider on '" + collider.Name() + "' cannot have a " + what + " of " +
+                    std::to_string(value));
+}
+
+} // namespace
+
+Collider::~Collider() {
+    Unregister();
+}
+
+void Collider::SetBox(glm::vec3 center, glm::vec3 halfExtents) {
+    CheckSize(*this, halfExtents.x, "half width");
+    CheckSize(*this, halfExtents.y, "half height");
+    CheckSize(*this, halfExtents.z, "half depth");
+    if (m_Mover)
+        throw Error("The body of '" + Name() + "' is a capsule and cannot become a box");
+    m_Kind = ColliderKind::Box;
+    m_Center = center;
+    m_HalfExtents = halfExtents;
+    ++m_SizeChanges;
+}
+
+void Collider::SetSphere(glm::vec3 center, float radius) {
+    CheckSize(*this, radius, "radius");
+    if (m_Mover)
+        throw Error("The body of '" + Name() + "' is a capsule and cannot become a sphere");
+    m_Kind = ColliderKind::Sphere;
+    m_Center = center;
+    m_Radius = radius;
+    ++m_SizeChanges;
+}
+
+void Collider::SetCapsule(glm::vec3 center, float radius, float height) {
+    CheckSize(*this, radius, "radius");
+    CheckSize(*this, height, "height");
+    m_Kind = ColliderKind::Capsule;
+    m_Center = center;
+    m_Radius = radius;
+    m_Height = std::max(height, 2.0f * radius);
+    ++m_SizeChanges;
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger && m_Mover)
+        throw Error("The body of '" + Name() + "' cannot be a trigger volume");
+    if (m_IsTrigger == trigger)
+        return;
+    m_IsTrigger = trigger;
+    if (m_World)
+        m_World->m_ListsDirty = true;
+}
+
+int Collider::Layer() const {
+    return GetGameObject().Layer();
+}
+
+const std::string& Collider::Tag() const {
+    return GetGameObject().Tag();
+}
+
+bool Collider::CompareTag(std::string_view tag) const {
+    return GetGameObject().CompareTag(tag);
+}
+
+bool Collider::CacheValid() const {
+    if (!m_HasCache || m_CachedSize != m_SizeChanges)
+        return false;
+    const Transform* transform = &GetTransform();
+    for (std::size_t i = 0; i < m_CachedLength; ++i, transform = transform->Parent())
+        if (transform != m_CachedChain[i] || transform->ChangeCount() != m_CachedCounts[i])
+            return false;
+    return transform == nullptr;
+}
+
+const ColliderShape& Collider::WorldShape() const {
+    if (CacheValid())
+        return m_Cached;
+    m_Cached = ComputeWorldShape();
+    m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
+    m_CachedSize = m_SizeChanges;
+    m_CachedLength = 0;
+    const Transform* transform = &GetTransform();
+    for (; transform && m_CachedLength < CachedDepth; transform = transform->Parent(), ++m_CachedLength) {
+        m_CachedChain[m_CachedLength] = transform;
+        m_CachedCounts[m_CachedLength] = transform->ChangeCount();
+    }
+    // Deeper than the cache follows: never valid.
+    m_HasCache = transform == nullptr;
+    return m_Cached;
+}
+
+const ShapeGeometry::Core& Collider::WorldCore() const {
+    WorldShape();
+    return m_CachedCore;
+}
+
+ColliderShape Collider::ComputeWorldShape() const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+    const glm::quat rotation = transform.Rotation();
+    const glm::vec3 scale = glm::abs(transform.LossyScale());
+
+    // Only the yaw counts: the forward axis seen from above. Looking straight up or down, the right
+    // axis gives it instead.
+    glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+    glm::vec2 flatForward{forward.x, forward.z};
+    if (glm::dot(flatForward, flatForward) < 1e-8f) {
+        const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
+        flatForward = {-right.z, right.x};
+    }
+    flatForward = glm::normalize(flatForward);
+
+    ColliderShape shape;
+    shape.kind = m_Kind;
+    shape.axisX = {flatForward.y, -flatForward.x};
+    const glm::vec3 offset = m_Center * scale;
+    shape.center = position + glm::vec3(shape.axisX.x * offset.x + flatForward.x * offset.z, offset.y,
+                                        shape.axisX.y * offset.x + flatForward.y * offset.z);
+    glm::vec3 reach{0.0f};
+    switch (m_Kind) {
+    case ColliderKind::Box: {
+        shape.halfExtents = m_HalfExtents * scale;
+        const glm::vec2 axisZ = flatForward;
+        reach = {std::abs(shape.axisX.x) * shape.halfExtents.x + std::abs(axisZ.x) * shape.halfExtents.z,
+                 shape.halfExtents.y,
+                 std::abs(shape.axisX.y) * shape.halfExtents.x + std::abs(axisZ.y) * shape.halfExtents.z};
+        break;
+    }
+    case ColliderKind::Sphere:
+        shape.radius = m_Radius * std::max({scale.x, scale.y, scale.z});
+        reach = glm::vec3(shape.radius);
+        break;
+    case ColliderKind::Capsule: {
+        shape.radius = m_Radius * std::max(scale.x, scale.z);
+        const float height = std::max(m_Height * scale.y, 2.0f * shape.radius);
+        shape.halfSegment = height * 0.5f - shape.radius;
+        reach = {shape.radius, height * 0.5f, shape.radius};
+        break;
+    }
+    }
+    shape.bounds = Bounds::FromCenter(shape.center, reach);
+    return shape;
+}
+
+void Collider::Awake() {
+    m_World = &GetGameObject().GetEngine().Physics();
+    m_World->Register(*this);
+}
+
+void Collider::OnDestroy() {
+    Unregister();
+}
+
+void Collider::Unregister() {
+    if (m_World)
+        m_World->Unregister(*this);
+    m_World = nullptr;
+}
+
+} // namespace Platform

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/ShapeGeometry.h"
+#include "platform/world/Component.h"
+#include "platform/world/Transform.h"
+
+namespace Platform {
+
+class CharacterMover;
+class PhysicsWorld;
+
+// A collider on a scene object: a box, a sphere or an upright capsule, placed by its object's transform
+// (position, yaw, scale) and taking part in physics only while active and enabled. A trigger collider
+// is a volume that bodies pass through and are told about; any other collider is solid and blocks
+// character movers. The object's layer and tag are the collider's.
+//
+//   GameObject& item = engine.CreateObject("SpeedItem");
+//   item.SetLayer(LayerTable::NameToLayer("SpeedItem"));
+//   Collider& volume = item.AddComponent<Collider>();
+//   volume.SetSphere({0, 0.3f, 0}, 0.35f);
+//   volume.SetTrigger(true);
+//
+// Components on the trigger's object and on the body's object hear of it through Component's
+// OnTriggerEnter(Collider& other) and OnTriggerExit(Collider& other); see PhysicsWorld for when and in
+// which order.
+class Collider : public Component {
+public:
+    Collider() = default;
+    ~Collider() override;
+
+    ColliderKind Kind() const { return m_Kind; }
+    // Offset from the object's origin, in its own frame (scaled and turned with it).
+    glm::vec3 Center() const { return m_Center; }
+    // Box half sizes in the object's own frame.
+    glm::vec3 HalfExtents() const { return m_HalfExtents; }
+    float Radius() const { return m_Radius; }
+    // Capsule height from end to end, at least twice the radius.
+    float Height() const { return m_Height; }
+
+    void SetBox(glm::vec3 center, glm::vec3 halfExtents);
+    void SetSphere(glm::vec3 center, float radius);
+    // An upright capsule; a height below twice the radius is taken as twice the radius (a sphere).
+    void SetCapsule(glm::vec3 center, float radius, float height);
+
+    bool IsTrigger() const { return m_IsTrigger; }
+    // A body cannot be a trigger.
+    void SetTrigger(bool trigger);
+
+    // The collider of a character mover: the body that enters trigger volumes.
+    bool IsBody() const { return m_Mover != nullptr; }
+    CharacterMover* Mover() const { return m_Mover; }
+
+    int Layer() const;
+    const std::string& Tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // The shape where the object stands now; worked out again only when the object, an ancestor or the
+    // collider's own size has changed since the last call.
+    const ColliderShape& WorldShape() const;
+    Bounds WorldBounds() const { return WorldShape().bounds; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    // Set by a character mover on itself.
+    void MarkBody(CharacterMover& mover) { m_Mover = &mover; }
+
+private:
+    friend class PhysicsWorld;
+
+    void Unregister();
+    // Whether the object and its ancestors are where the cached shape was worked out.
+    bool CacheValid() const;
+    // WorldShape as a core, for the world's tests.
+    const ShapeGeometry::Core& WorldCore() const;
+    ColliderShape ComputeWorldShape() const;
+
+    ColliderKind m_Kind = ColliderKind::Box;
+    glm::vec3 m_Center{0.0f};
+    glm::vec3 m_HalfExtents{0.5f};
+    float m_Radius = 0.5f;
+    float m_Height = 1.0f;
+    bool m_IsTrigger = false;
+    CharacterMover* m_Mover = nullptr;
+
+    PhysicsWorld* m_World = nullptr;
+    // Place in the world's registration list, kept by the world.
+    std::size_t m_Slot = 0;
+    std::size_t m_BodySlot = 0;
+    std::uint64_t m_SizeChanges = 0;
+    static constexpr std::size_t CachedDepth = 4;
+    mutable ColliderShape m_Cached;
+    mutable ShapeGeometry::Core m_CachedCore;
+    // The transforms from the object up (at most CachedDepth; deeper objects are worked out every time)
+    // and their change counts when the cached shape was worked out.
+    mutable const Transform* m_CachedChain[CachedDepth] = {};
+    mutable std::uint64_t m_CachedCounts[CachedDepth] = {};
+    mutable std::size_t m_CachedLength = 0;
+    mutable std::uint64_t m_CachedSize = 0;
+    mutable bool m_HasCache = false;
+    // The shape and activity as the world's last refresh found them.
+    ColliderShape m_Shape;
+    bool m_Live = false;
+};
+
+} // namespace Platform

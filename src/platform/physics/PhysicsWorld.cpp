@@ -1,0 +1,415 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "platform/base/Error.h"
+#include "platform/physics/Collider.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+
+namespace Platform {
+
+using ShapeGeometry::Core;
+
+namespace {
+
+bool OnMask(int layerMask, int layer) {
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
+}
+
+// Resets a flag when the scope ends, also when a trigger handler throws.
+struct SteppingScope {
+    explicit SteppingScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
+    ~SteppingScope() { m_Flag = false; }
+    bool& m_Flag;
+};
+
+} // namespace
+
+// The engine's accessor lives with the service, whose wing sits above the engine's.
+PhysicsWorld& Engine::Physics() {
+    std::unique_ptr<EngineService>& service = m_Services[PhysicsSlot];
+    if (!service)
+        service = std::make_unique<PhysicsWorld>();
+    return static_cast<PhysicsWorld&>(*service);
+}
+
+PhysicsWorld::PhysicsWorld() {
+    m_Colliders.reserve(512);
+    m_Bodies.reserve(32);
+    m_BodyStates.reserve(32);
+    m_Events.reserve(64);
+    m_Exits.reserve(64);
+    m_Solids.reserve(64);
+    m_SolidList.reserve(64);
+    m_TriggerList.reserve(512);
+    m_TriggerOrder.reserve(512);
+    m_LiveTriggers.reserve(512);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* collider : m_Colliders)
+        if (collider)
+            collider->m_World = nullptr;
+}
+
+std::size_t PhysicsWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, std::span<Collider*> results,
+                                     int layerMask, Triggers triggers) const {
+    const Core box = ShapeGeometry::BoxCore(center, glm::abs(halfExtents));
+    const Bounds bounds = Bounds::FromCenter(center, glm::abs(halfExtents));
+    std::size_t found = 0;
+    for (Collider* collider : m_Colliders) {
+        if (!collider || !OnMask(layerMask, collider->Layer()) ||
+            (triggers == Triggers::Ignore && collider->m_IsTrigger) || !collider->IsActiveAndEnabled())
+            continue;
+        if (!collider->WorldShape().bounds.Intersects(bounds) ||
+            !ShapeGeometry::Overlaps(box, collider->WorldCore()))
+            continue;
+        if (found < results.size())
+            results[found] = collider;
+        ++found;
+    }
+    return found;
+}
+
+void PhysicsWorld::GetSolids(std::vector<Collider*>& out, int layerMask) const {
+    for (Collider* collider : m_Colliders)
+        if (collider && !collider->m_IsTrigger && !collider->IsBody() && OnMask(layerMask, collider->Layer()))
+            out.push_back(collider);
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    collider.m_Slot = m_Colliders.size();
+    m_Colliders.push_back(&collider);
+    ++m_Count;
+    m_ListsDirty = true;
+    if (collider.IsBody()) {
+        collider.m_BodySlot = m_Bodies.size();
+        m_Bodies.push_back(&collider);
+        BodyState& state = m_BodyStates.emplace_back();
+        state.contacts.reserve(16);
+        state.touched.reserve(16);
+    }
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    if (collider.m_Slot < m_Colliders.size() && m_Colliders[collider.m_Slot] == &collider) {
+        m_Colliders[collider.m_Slot] = nullptr;
+        --m_Count;
+        m_HasHoles = true;
+        m_ListsDirty = true;
+    }
+    // Kept in place, so the order along x holds.
+    for (LiveTrigger& live : m_LiveTriggers)
+        if (live.collider == &collider)
+            live.collider = nullptr;
+    if (collider.IsBody()) {
+        if (collider.m_BodySlot < m_Bodies.size() && m_Bodies[collider.m_BodySlot] == &collider) {
+            m_Bodies[collider.m_BodySlot] = nullptr;
+            m_BodyStates[collider.m_BodySlot].contacts.clear();
+            m_BodyStates[collider.m_BodySlot].touched.clear();
+        }
+    } else {
+        for (BodyState& state : m_BodyStates) {
+            std::erase_if(state.contacts,
+                          [&](const Contact& contact) { return contact.trigger == &collider; });
+            std::erase(state.touched, &collider);
+        }
+    }
+    for (std::vector<Event>* events : {&m_Events, &m_Exits})
+        for (Event& event : *events)
+            if (event.body == &collider || event.trigger == &collider)
+                event.body = event.trigger = nullptr;
+}
+
+void PhysicsWorld::Compact() {
+    std::size_t kept = 0;
+    for (Collider* collider : m_Colliders)
+        if (collider) {
+            collider->m_Slot = kept;
+            m_Colliders[kept++] = collider;
+        }
+    m_Colliders.resize(kept);
+    kept = 0;
+    for (std::size_t i = 0; i < m_Bodies.size(); ++i)
+        if (m_Bodies[i]) {
+            m_Bodies[i]->m_BodySlot = kept;
+            m_Bodies[kept] = m_Bodies[i];
+            if (kept != i)
+                std::swap(m_BodyStates[kept], m_BodyStates[i]);
+            ++kept;
+        }
+    m_Bodies.resize(kept);
+    m_BodyStates.resize(kept);
+    m_HasHoles = false;
+}
+
+void PhysicsWorld::RefreshLists() {
+    m_SolidList.clear();
+    m_TriggerList.clear();
+    m_TriggerOrder.clear();
+    for (Collider* collider : m_Colliders)
+        if (collider && collider->m_IsTrigger)
+            m_TriggerList.push_back(collider);
+        else if (collider && !collider->IsBody())
+            m_SolidList.push_back(collider);
+    m_ListsDirty = false;
+}
+
+void PhysicsWorld::Step() {
+    if (m_Stepping)
+        throw Error("The physics step cannot run inside a trigger handler");
+    if (m_HasHoles)
+        Compact();
+    if (m_ListsDirty)
+        RefreshLists();
+    for (Collider* body : m_Bodies) {
+        body->m_Live = body->IsActiveAndEnabled();
+        if (body->m_Live)
+            body->m_Shape = body->WorldShape();
+    }
+    // Volumes in last step's order along x, so that sorting again has little to do.
+    if (m_TriggerOrder.size() != m_TriggerList.size())
+        m_TriggerOrder = m_TriggerList;
+    m_LiveTriggers.clear();
+    m_WidestTrigger = 0.0f;
+    for (Collider* trigger : m_TriggerOrder) {
+        trigger->m_Live = trigger->IsActiveAndEnabled();
+        if (!trigger->m_Live)
+            continue;
+        trigger->m_Shape = trigger->WorldShape();
+        const Bounds& bounds = trigger->m_Shape.bounds;
+        m_LiveTriggers.push_back({bounds, ShapeGeometry::CoreOf(trigger->m_Shape), trigger});
+        m_WidestTrigger = std::max(m_WidestTrigger, bounds.max.x - bounds.min.x);
+    }
+    // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
+    // as the volumes barely move from one step to the next.
+    const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
+        return a.bounds.min.x < b.bounds.min.x ||
+               (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
+    };
+    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
+            std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
+    // The live ones lead the order next time, the others follow in their order.
+    std::size_t placed = 0;
+    for (const LiveTrigger& live : m_LiveTriggers)
+        m_TriggerOrder[placed++] = live.collider;
+    for (Collider* trigger : m_TriggerList)
+        if (!trigger->m_Live)
+            m_TriggerOrder[placed++] = trigger;
+
+    m_Events.clear();
+    m_Exits.clear();
+    const auto bySlot = [](const Event& a, const Event& b) { return a.trigger->m_Slot < b.trigger->m_Slot; };
+    for (std::size_t b = 0; b < m_Bodies.size(); ++b) {
+        Collider* body = m_Bodies[b];
+        BodyState& state = m_BodyStates[b];
+        if (!body->m_Live) {
+            // Switched off: its overlaps end without a word.
+            state.contacts.clear();
+            state.touched.clear();
+            continue;
+        }
+        const Core core = ShapeGeometry::CoreOf(body->m_Shape);
+        for (Contact& contact : state.contacts)
+            contact.seen = false;
+        const std::size_t firstEntry = m_Events.size();
+        const auto touch = [&](Collider* trigger) {
+            auto known = std::find_if(state.contacts.begin(), state.contacts.end(),
+                                      [&](const Contact& contact) { return contact.trigger == trigger; });
+            if (known != state.contacts.end()) {
+                known->seen = true;
+                return;
+            }
+            state.contacts.push_back({trigger, true});
+            m_Events.push_back({body, trigger, true});
+        };
+        const Bounds& reach = body->m_Shape.bounds;
+        for (std::size_t i = FirstCandidate(reach.min.x); i < m_LiveTriggers.size(); ++i) {
+            const LiveTrigger& live = m_LiveTriggers[i];
+            if (live.bounds.min.x > reach.max.x)
+                break;
+            if (reach.Intersects(live.bounds) && ShapeGeometry::Overlaps(core, live.core))
+                touch(live.collider);
+        }
+        // Passed through during a move and still on.
+        for (Collider* trigger : state.touched)
+            if (trigger->m_Live)
+                touch(trigger);
+        state.touched.clear();
+        std::sort(m_Events.begin() + static_cast<std::ptrdiff_t>(firstEntry), m_Events.end(), bySlot);
+        const std::size_t firstExit = m_Exits.size();
+        for (const Contact& contact : state.contacts)
+            if (!contact.seen && contact.trigger->m_Live)
+                m_Exits.push_back({body, contact.trigger, false});
+        std::sort(m_Exits.begin() + static_cast<std::ptrdiff_t>(firstExit), m_Exits.end(), bySlot);
+        std::erase_if(state.contacts, [](const Contact& contact) { return !contact.seen; });
+    }
+    m_Events.insert(m_Events.end(), m_Exits.begin(), m_Exits.end());
+    m_Exits.clear();
+
+    const SteppingScope stepping(m_Stepping);
+    for (std::size_t i = 0; i < m_Events.size(); ++i)
+        Deliver(i);
+    m_Events.clear();
+}
+
+std::size_t PhysicsWorld::FirstCandidate(float minX) const {
+    const float from = minX - m_WidestTrigger;
+    return static_cast<std::size_t>(
+        std::lower_bound(m_LiveTriggers.begin(), m_LiveTriggers.end(), from,
+                         [](const LiveTrigger& live, float x) { return live.bounds.min.x < x; }) -
+        m_LiveTriggers.begin());
+}
+
+void PhysicsWorld::Deliver(std::size_t event) {
+    DeliverSide(event, true);
+    DeliverSide(event, false);
+}
+
+void PhysicsWorld::DeliverSide(std::size_t index, bool toTrigger) {
+    const auto deliverable = [&] {
+        const Event& event = m_Events[index];
+        return event.body && event.trigger && event.body->IsActiveAndEnabled() &&
+               event.trigger->IsActiveAndEnabled();
+    };
+    if (!deliverable())
+        return;
+    Collider& owner = toTrigger ? *m_Events[index].trigger : *m_Events[index].body;
+    Collider& other = toTrigger ? *m_Events[index].body : *m_Events[index].trigger;
+    const bool enter = m_Events[index].enter;
+    const GameObject& object = owner.GetGameObject();
+    // By index: a handler may add components.
+    for (std::size_t c = 0; c < object.Components().size(); ++c) {
+        Component& component = *object.Components()[c];
+        if (!component.IsActiveAndEnabled() || component.m_Destroying)
+            continue;
+        if (enter)
+            component.OnTriggerEnter(other);
+        else
+            component.OnTriggerExit(other);
+        if (!deliverable())
+            return;
+    }
+}
+
+CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec3 displacement) {
+    CharacterMover::MoveResult result;
+    if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z))
+        throw Error("The body of '" + body.Name() + "' cannot move by (" + std::to_string(displacement.x) +
+                    ", " + std::to_string(displacement.y) + ", " + std::to_string(displacement.z) + ")");
+    if (!body.IsActiveAndEnabled())
+        return result;
+    Transform& transform = body.GetTransform();
+    const glm::vec3 start = transform.Position();
+    const Core core = body.WorldCore();
+    const float radius = core.radius;
+    const float skin = CharacterMover::SkinWidth;
+    // The vertical part goes as it is; the body's height span covers where it was and where it goes.
+    const float bottom = std::min(core.y0, core.y0 + displacement.y) - radius;
+    const float top = std::max(core.y1, core.y1 + displacement.y) + radius;
+
+    if (m_ListsDirty)
+        RefreshLists();
+    // Only solids within the reach of this move: a slide stays within the move's length of the start.
+    const float reach = glm::length(glm::vec2(displacement.x, displacement.z)) + radius + 2.0f * skin + 0.01f;
+    const Bounds region{{core.center.x - reach, bottom, core.center.y - reach},
+                        {core.center.x + reach, top, core.center.y + reach}};
+    m_Solids.clear();
+    for (Collider* collider : m_SolidList) {
+        if (!collider->IsActiveAndEnabled())
+            continue;
+        if (!collider->WorldShape().bounds.Intersects(region))
+            continue;
+        m_Solids.push_back(collider->WorldCore());
+    }
+
+    glm::vec2 point = core.center;
+    const glm::vec2 from = point;
+    // Out of anything the body was placed into.
+    for (int round = 0; round < 4; ++round) {
+        bool pushed = false;
+        for (const Core& solid : m_Solids) {
+            glm::vec2 normal;
+            float depth = 0.0f;
+            if (ShapeGeometry::Penetration(point, radius, solid, normal, depth)) {
+                point += normal * (depth + skin);
+                pushed = true;
+                result.hitSides = true;
+            }
+        }
+        if (!pushed)
+            break;
+    }
+    if (point != from)
+        RecordTouches(body, from, point, core);
+
+    glm::vec2 remaining{displacement.x, displacement.z};
+    glm::vec2 previousNormal{0.0f};
+    bool hasPrevious = false;
+    for (int pass = 0; pass < 4 && glm::dot(remaining, remaining) > 1e-14f; ++pass) {
+        float first = 2.0f;
+        glm::vec2 firstNormal{0.0f};
+        for (const Core& solid : m_Solids) {
+            float t = 0.0f;
+            glm::vec2 normal;
+            if (ShapeGeometry::CastCircle(point, remaining, radius, solid, t, normal) && t < first) {
+                first = t;
+                firstNormal = normal;
+            }
+        }
+        if (first > 1.0f) {
+            RecordTouches(body, point, point + remaining, core);
+            point += remaining;
+            remaining = glm::vec2(0.0f);
+            break;
+        }
+        result.hitSides = true;
+        const glm::vec2 stop = point + remaining * first + firstNormal * skin;
+        RecordTouches(body, point, stop, core);
+        point = stop;
+        remaining *= 1.0f - first;
+        remaining -= firstNormal * glm::dot(remaining, firstNormal);
+        // Into a corner: sliding along the second wall would lead back into the first.
+        if (hasPrevious && glm::dot(remaining, previousNormal) < 0.0f)
+            remaining = glm::vec2(0.0f);
+        previousNormal = firstNormal;
+        hasPrevious = true;
+    }
+
+    const glm::vec3 end{start.x + (point.x - from.x), start.y + displacement.y, start.z + (point.y - from.y)};
+    transform.SetPosition(end);
+    result.moved = end - start;
+    body.m_LastBlocked = result.hitSides;
+    return result;
+}
+
+void PhysicsWorld::RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const Core& core) {
+    if (body.m_World != this || body.m_BodySlot >= m_Bodies.size() || m_Bodies[body.m_BodySlot] != &body)
+        return;
+    std::vector<Collider*>& touched = m_BodyStates[body.m_BodySlot].touched;
+    const float reach = core.radius;
+    const Bounds sweep{{std::min(from.x, to.x) - reach, core.y0 - reach, std::min(from.y, to.y) - reach},
+                       {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
+    // Volumes active at the last step, found near where that step saw them, tested where they are now;
+    // one switched on since is first tested by the next step.
+    for (std::size_t i = FirstCandidate(sweep.min.x); i < m_LiveTriggers.size(); ++i) {
+        const LiveTrigger& live = m_LiveTriggers[i];
+        if (live.bounds.min.x > sweep.max.x)
+            break;
+        Collider* trigger = live.collider;
+        if (!trigger || !live.bounds.Intersects(sweep) || !trigger->IsActiveAndEnabled())
+            continue;
+        if (!ShapeGeometry::SweptOverlaps(core, from, to, trigger->WorldCore()))
+            continue;
+        if (std::find(touched.begin(), touched.end(), trigger) == touched.end())
+            touched.push_back(trigger);
+    }
+}
+
+} // namespace Platform

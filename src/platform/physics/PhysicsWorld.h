@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/physics/Bounds.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/ShapeGeometry.h"
+#include "platform/world/EngineService.h"
+
+namespace Platform {
+
+class Collider;
+
+// The engine's collision world, reached as engine.Physics(). It knows every collider that has been
+// active once (registration order is the order of first activation) and answers two questions: where
+// a character mover may go (CharacterMover::Move) and what lies in a box (OverlapBox). Once per frame,
+// at the engine's physics point, it tells components about bodies entering and leaving trigger volumes.
+//
+//   Collider* found[64];
+//   const std::size_t count = engine.Physics().OverlapBox(center, {15, 15, 15}, found,
+//                                                         LayerTable::Mask(speedItemLayer));
+//   for (std::size_t i = 0; i < std::min(count, std::size(found)); ++i) ...
+//
+// Trigger events, per step:
+// - A body (a character mover's collider) enters a trigger volume when it overlaps the volume now, or
+//   touched it during a move since the last step, and did not overlap it at the last step. It leaves
+//   when it no longer overlaps. Each entry is told once; leaving and coming back is a new entry.
+// - Order: bodies in registration order; for each body, the volumes it entered in registration order.
+//   So when two racers touch one item in the same frame, the earlier-registered racer is told first.
+//   Entries are reported before exits.
+// - Each event calls OnTriggerEnter (or OnTriggerExit) on the enabled components of the volume's object,
+//   passing the body, then on those of the body's object, passing the volume; components in the order
+//   they were added.
+// - A collider that is not active and enabled takes part in nothing: it is not found, blocks nothing,
+//   enters nothing. When one is switched off its overlaps end without an exit call, and an event of the
+//   current step whose collider a previous call switched off is not delivered.
+class PhysicsWorld : public EngineService {
+public:
+    static constexpr int AllLayers = -1;
+    enum class Triggers { Include, Ignore };
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Colliders whose shape overlaps the axis-aligned box, on a layer of the mask, in registration
+    // order. Returns how many were found; only the first results.size() are written, so a return above
+    // the buffer's size means some were left out. Allocates nothing.
+    std::size_t OverlapBox(glm::vec3 center, glm::vec3 halfExtents, std::span<Collider*> results,
+                           int layerMask = AllLayers, Triggers triggers = Triggers::Include) const;
+
+    // Solid (not trigger, not body) colliders on a layer of the mask, active or not, in registration
+    // order. For building derived data such as a walkable area.
+    void GetSolids(std::vector<Collider*>& out, int layerMask = AllLayers) const;
+
+    std::size_t ColliderCount() const { return m_Count; }
+
+    // The engine's physics point: refresh shapes, find entries and exits, tell the components.
+    void Step();
+    void FrameStep(float) override { Step(); }
+
+private:
+    friend class Collider;
+    friend class CharacterMover;
+
+    struct Contact {
+        Collider* trigger = nullptr;
+        // Still overlapping at this step.
+        bool seen = false;
+    };
+    struct BodyState {
+        std::vector<Contact> contacts;
+        // Volumes touched during moves since the last step.
+        std::vector<Collider*> touched;
+    };
+    struct Event {
+        Collider* body = nullptr;
+        Collider* trigger = nullptr;
+        bool enter = true;
+    };
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    CharacterMover::MoveResult MoveBody(CharacterMover& body, glm::vec3 displacement);
+    void Compact();
+    // The solid and trigger lists follow registrations and trigger switches.
+    void RefreshLists();
+    // The first volume of the last step's list, in x order, that may reach past minX.
+    std::size_t FirstCandidate(float minX) const;
+    void Deliver(std::size_t event);
+    void DeliverSide(std::size_t event, bool toTrigger);
+    void RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
+
+    // Registration order, with empty slots where colliders went; compacted between steps.
+    std::vector<Collider*> m_Colliders;
+    std::vector<Collider*> m_Bodies;
+    std::vector<BodyState> m_BodyStates;
+    std::vector<Event> m_Events;
+    std::vector<Event> m_Exits;
+    struct LiveTrigger {
+        Bounds bounds;
+        ShapeGeometry::Core core;
+        Collider* collider = nullptr;
+    };
+    // Registered solids and triggers, active or not, in registration order.
+    std::vector<Collider*> m_SolidList;
+    std::vector<Collider*> m_TriggerList;
+    // The triggers, those live at the last step first, in their order along x then.
+    std::vector<Collider*> m_TriggerOrder;
+    bool m_ListsDirty = false;
+    // Triggers active at the last step, with their shapes then.
+    std::vector<LiveTrigger> m_LiveTriggers;
+    float m_WidestTrigger = 0.0f;
+    std::vector<ShapeGeometry::Core> m_Solids;
+    std::size_t m_Count = 0;
+    bool m_HasHoles = false;
+    bool m_Stepping = false;
+};
+
+} // namespace Platform

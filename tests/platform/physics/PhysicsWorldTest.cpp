@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/world/Engine.h"
+#include "support/AllocationCounter.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+// Writes every trigger call it hears as "<object>+<other object>" or "<object>-<other object>".
+class TriggerLog : public Component {
+public:
+    explicit TriggerLog(std::vector<std::string>& log) : m_Log(log) {}
+    // Switches the volume off when a body first touches it, as a collected item goes back to its pool.
+    bool deactivateOnEnter = false;
+
+protected:
+    void OnTriggerEnter(Collider& other) override {
+        m_Log.push_back(Name() + "+" + other.Name());
+        if (deactivateOnEnter)
+            GetGameObject().SetActive(false);
+    }
+    void OnTriggerExit(Collider& other) override { m_Log.push_back(Name() + "-" + other.Name()); }
+
+private:
+    std::vector<std::string>& m_Log;
+};
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    GameObject& Body(const std::string& name, glm::vec3 position, float radius = 0.4f) {
+        GameObject& object = engine.CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<CharacterMover>().SetCapsule({0, 0.9f, 0}, radius, 1.8f);
+        object.AddComponent<TriggerLog>(log);
+        return object;
+    }
+    GameObject& Volume(const std::string& name, glm::vec3 position, int layer = 0) {
+        GameObject& object = engine.CreateObject(name);
+        object.SetLayer(layer);
+        object.GetTransform().SetPosition(position);
+        Collider& collider = object.AddComponent<Collider>();
+        collider.SetSphere({0, 0.3f, 0}, 0.3f);
+        collider.SetTrigger(true);
+        object.AddComponent<TriggerLog>(log);
+        return object;
+    }
+    GameObject& Wall(glm::vec3 center, glm::vec3 halfExtents, float yawDegrees = 0.0f) {
+        GameObject& object = engine.CreateObject("Wall");
+        object.GetTransform().SetPosition(center);
+        object.GetTransform().SetRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
+        object.AddComponent<Collider>().SetBox({0, 0, 0}, halfExtents);
+        return object;
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine.Step(Frame);
+    }
+
+    Engine engine;
+    std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(PhysicsWorldTest, AVolumeIsEnteredOncePerEntryAndAgainAfterLeaving) {
+    GameObject& racer = Body("Racer", {-3, 0, 0});
+    Volume("Item", {0, 0, 0});
+    CharacterMover& body = *racer.GetComponent<CharacterMover>();
+    Run(1);
+    EXPECT_TRUE(log.empty());
+
+    // Walk across the item at 6 units per second, back, and across again.
+    for (int leg = 0; leg < 3; ++leg) {
+        const float direction = leg % 2 == 0 ? 1.0f : -1.0f;
+        for (int i = 0; i < 60; ++i) {
+            body.Move({direction * 6.0f * Frame, 0, 0});
+            engine.Step(Frame);
+        }
+    }
+    EXPECT_EQ(log, (Log{"Item+Racer", "Racer+Item", "Item-Racer", "Racer-Item", "Item+Racer", "Racer+Item",
+                        "Item-Racer", "Racer-Item", "Item+Racer", "Racer+Item", "Item-Racer", "Racer-Item"}));
+}
+
+TEST_F(PhysicsWorldTest, ABodyStandingStillInsideIsToldOnlyOnce) {
+    Body("Racer", {0, 0, 0});
+    Volume("Area", {0, 0, 0});
+    Run(30);
+    EXPECT_EQ(log, (Log{"Area+Racer", "Racer+Area"}));
+}
+
+TEST(PhysicsWorldCases, InactiveCollidersTakePartInNothing) {
+    struct Case {
+        const char* name;
+        bool volumeActive;
+        bool bodyActive;
+        bool volumeEnabled;
+    };
+    for (const Case& c : {Case{"volume off", false, true, true}, Case{"body off", true, false, true},
+                          Case{"collider disabled", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        std::vector<std::string> heard;
+        GameObject& body = local.CreateObject("Racer");
+        body.AddComponent<CharacterMover>();
+        body.AddComponent<TriggerLog>(heard);
+        GameObject& volume = local.CreateObject("Item");
+        Collider& collider = volume.AddComponent<Collider>();
+        collider.SetTrigger(true);
+        volume.AddComponent<TriggerLog>(heard);
+        volume.SetActive(c.volumeActive);
+        body.SetActive(c.bodyActive);
+        collider.SetEnabled(c.volumeEnabled);
+        for (int i = 0; i < 5; ++i)
+            local.Step(Frame);
+        EXPECT_TRUE(heard.empty());
+        Collider* found[4];
+        EXPECT_EQ(local.Physics().OverlapBox({0, 0.5f, 0}, {2, 2, 2}, found),
+                  static_cast<std::size_t>(c.bodyActive) + (c.volumeActive && c.volumeEnabled ? 1u : 0u));
+
+        // Switched on again while overlapping: a fresh entry.
+        volume.SetActive(true);
+        body.SetActive(true);
+        collider.SetEnabled(true);
+        local.Step(Frame);
+        EXPECT_EQ(heard, (Log{"Item+Racer", "Racer+Item"}));
+    }
+}
+
+TEST_F(PhysicsWorldTest, SwitchingOffEndsTheOverlapWithoutAnExit) {
+    Body("Racer", {0, 0, 0});
+    GameObject& item = Volume("Item", {0, 0, 0});
+    Run(2);
+    item.SetActive(false);
+    Run(2);
+    EXPECT_EQ(log, (Log{"Item+Racer", "Racer+Item"}));
+    item.SetActive(true);
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item+Racer", "Racer+Item", "Item+Racer", "Racer+Item"}));
+}
+
+TEST_F(PhysicsWorldTest, TwoBodiesTouchingOneItemAreToldInRegistrationOrderAndOnlyTheFirstCounts) {
+    // Registered in the order B, A: B is told first wherever it stands.
+    Body("B", {0.5f, 0, 0});
+    Body("A", {-0.5f, 0, 0});
+    GameObject& item = Volume("Item", {0, 0, 0});
+    item.GetComponent<TriggerLog>()->deactivateOnEnter = true;
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item+B"}));
+}
+
+TEST_F(PhysicsWorldTest, AVolumePassedThroughWithinOneMoveIsEntered) {
+    GameObject& racer = Body("Racer", {0, 0, -2});
+    Volume("Gate", {0, 0, 0});
+    Run(1);
+    racer.GetComponent<CharacterMover>()->Move({0, 0, 4});
+    Run(2);
+    EXPECT_EQ(log, (Log{"Gate+Racer", "Racer+Gate", "Gate-Racer", "Racer-Gate"}));
+}
+
+TEST_F(PhysicsWorldTest, BoxQueryFindsCollidersByLayerAndReportsWhatDidNotFit) {
+    Volume("Item1", {1, 0, 0}, 8);
+    Volume("Other", {2, 0, 0}, 9);
+    Volume("Item2", {-1, 0, 3}, 8);
+    Volume("Far", {30, 0, 0}, 8);
+    GameObject& gone = Volume("Gone", {0, 0, 1}, 8);
+    gone.SetActive(false);
+    Wall({0, 1, -2}, {5, 1, 0.2f}).SetLayer(8);
+    Body("Racer", {0, 0, 0}).SetLayer(10);
+
+    Collider* found[8] = {};
+    const std::size_t count = engine.Physics().OverlapBox({0, 0, 0}, {15, 15, 15}, found, 1 << 8);
+    ASSERT_EQ(count, 3u);
+    EXPECT_EQ(found[0]->Name(), "Item1");
+    EXPECT_EQ(found[1]->Name(), "Item2");
+    EXPECT_EQ(found[2]->Name(), "Wall");
+    EXPECT_EQ(
+        engine.Physics().OverlapBox({0, 0, 0}, {15, 15, 15}, found, 1 << 8, PhysicsWorld::Triggers::Ignore),
+        1u);
+    Collider* small[1] = {};
+    EXPECT_EQ(engine.Physics().OverlapBox({0, 0, 0}, {15, 15, 15}, small, 1 << 8), 3u);
+    EXPECT_EQ(small[0]->Name(), "Item1");
+    // The box's edge: a sphere of radius 0.3 at x = 1 reaches to 1.3.
+    EXPECT_EQ(engine.Physics().OverlapBox({2.0f, 0, 0}, {0.69f, 1, 1}, found, 1 << 8), 0u);
+    EXPECT_EQ(engine.Physics().OverlapBox({2.0f, 0, 0}, {0.71f, 1, 1}, found, 1 << 8), 1u);
+}
+
+TEST(PhysicsWorldCases, AMoverSlidesAlongWallsAtShallowAndSteepAngles) {
+    struct Case {
+        const char* name;
+        float angleDegrees; // from the wall's direction, into it
+        float wallYaw;
+    };
+    for (const Case& c : {Case{"shallow", 10, 0}, Case{"steep", 80, 0}, Case{"shallow turned wall", 10, 30},
+                          Case{"steep turned wall", 80, -45}}) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        const glm::quat turn = glm::angleAxis(glm::radians(c.wallYaw), glm::vec3(0, 1, 0));
+        // A wall whose near face is the line through the origin along `along`, the body 1 unit off it.
+        const glm::vec3 along = turn * glm::vec3(1, 0, 0);
+        const glm::vec3 inward = turn * glm::vec3(0, 0, 1);
+        GameObject& wall = local.CreateObject("Wall");
+        wall.GetTransform().SetPosition(inward * 0.25f + glm::vec3(0, 1, 0));
+        wall.GetTransform().SetRotation(turn);
+        wall.AddComponent<Collider>().SetBox({0, 0, 0}, {50, 1, 0.25f});
+        GameObject& racer = local.CreateObject("Racer");
+        racer.GetTransform().SetPosition(-inward * 1.0f);
+        CharacterMover& body = racer.AddComponent<CharacterMover>();
+        body.SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+
+        const float angle = glm::radians(c.angleDegrees);
+        const glm::vec3 direction = along * std::cos(angle) + inward * std::sin(angle);
+        for (int i = 0; i < 120; ++i)
+            body.Move(direction * 9.0f * Frame);
+        const glm::vec3 end = racer.GetTransform().Position();
+        const float off = -glm::dot(end, inward);
+        EXPECT_NEAR(off, 0.4f + CharacterMover::SkinWidth, 0.002f);
+        // Along the wall it keeps the tangential part of every step once it touches.
+        const float travelled = glm::dot(end, along);
+        const float toContact = (1.0f - 0.4f) / std::sin(angle);
+        const float expected = toContact * std::cos(angle) + (18.0f - toContact) * std::cos(angle);
+        EXPECT_NEAR(travelled, expected, 0.02f);
+        EXPECT_TRUE(body.IsBlocked());
+    }
+}
+
+TEST_F(PhysicsWorldTest, AMoverStopsDeadInACorner) {
+    // A right-angled corner: walls at x = 2 and z = 2; walking diagonally into it ends at the corner.
+    Wall({2.25f, 1, 0}, {0.25f, 1, 5});
+    Wall({0, 1, 2.25f}, {5, 1, 0.25f});
+    GameObject& racer = Body("Racer", {0, 0, 0});
+    CharacterMover& body = *racer.GetComponent<CharacterMover>();
+    for (const glm::vec3& direction : {glm::vec3(1, 0, 1), glm::vec3(1, 0, 0.2f), glm::vec3(0.2f, 0, 1)}) {
+        for (int i = 0; i < 120; ++i)
+            body.Move(glm::normalize(direction) * 9.0f * Frame);
+        EXPECT_NEAR(racer.GetTransform().Position().x, 1.6f, 0.01f);
+        EXPECT_NEAR(racer.GetTransform().Position().z, 1.6f, 0.01f);
+    }
+    const glm::vec3 before = racer.GetTransform().Position();
+    const CharacterMover::MoveResult result = body.Move(glm::vec3(1, 0, 1) * 0.1f);
+    EXPECT_LT(glm::length(result.moved), 1e-3f);
+    EXPECT_LT(glm::length(racer.GetTransform().Position() - before), 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, AMoverNeverPassesThroughAThinWall) {
+    Wall({0, 1, 3}, {10, 1, 0.05f});
+    GameObject& racer = Body("Racer", {0, 0, 0});
+    CharacterMover& body = *racer.GetComponent<CharacterMover>();
+    // One long stride, then a steady push at rush speed, then one placed straight into the wall.
+    body.Move({0, 0, 20});
+    EXPECT_LT(racer.GetTransform().Position().z, 3.0f - 0.05f - 0.4f + 1e-3f);
+    for (int i = 0; i < 60; ++i)
+        body.Move({0, 0, 9.0f * Frame});
+    EXPECT_LT(racer.GetTransform().Position().z, 3.0f - 0.05f - 0.4f + 1e-3f);
+    racer.GetTransform().SetPosition({0, 0, 2.9f});
+    body.Move({0, 0, 0.1f});
+    EXPECT_LT(racer.GetTransform().Position().z, 3.0f - 0.05f - 0.4f + 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, AWallSwitchedOffLetsMoversThrough) {
+    GameObject& wall = Wall({0, 1, 3}, {10, 1, 0.25f});
+    GameObject& racer = Body("Racer", {0, 0, 0});
+    CharacterMover& body = *racer.GetComponent<CharacterMover>();
+    body.Move({0, 0, 5});
+    EXPECT_LT(racer.GetTransform().Position().z, 2.4f);
+    wall.SetActive(false);
+    body.Move({0, 0, 5});
+    EXPECT_GT(racer.GetTransform().Position().z, 7.0f);
+}
+
+TEST_F(PhysicsWorldTest, SteadyFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    std::vector<CharacterMover*> bodies;
+    for (int i = 0; i < 8; ++i)
+        bodies.push_back(Body("Racer" + std::to_string(i), {i - 4.0f, 0, -5}).GetComponent<CharacterMover>());
+    for (int i = 0; i < 100; ++i)
+        Volume("Item" + std::to_string(i), {(i % 10) - 5.0f, 0, (i / 10) - 5.0f}, 8);
+    Wall({0, 1, 6}, {10, 1, 0.25f});
+    Collider* found[128];
+    const auto frame = [&](int f) {
+        for (CharacterMover* body : bodies)
+            body->Move({0, 0, (f % 120 < 60 ? 9.0f : -9.0f) * Frame});
+        engine.Physics().OverlapBox({0, 0, 0}, {15, 15, 15}, found, 1 << 8);
+        engine.Step(Frame);
+    };
+    for (int f = 0; f < 240; ++f)
+        frame(f);
+    log.reserve(log.size() + 10000);
+    Testing::AllocationCounter counter;
+    counter.Start();
+    for (int f = 0; f < 240; ++f)
+        frame(f);
+    counter.Stop();
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+TEST_F(PhysicsWorldTest, CollidersFollowTheirObjectsParentsAndScale) {
+    GameObject& poolA = engine.CreateObject("PoolA");
+    GameObject& poolB = engine.CreateObject("PoolB");
+    GameObject& item = Volume("Item", {0, 0, 0}, 8);
+    item.GetTransform().SetParent(&poolA.GetTransform(), false);
+    Collider* found[4];
+    const auto foundAt = [&](glm::vec3 where) {
+        return engine.Physics().OverlapBox(where + glm::vec3(0, 0.3f, 0), {0.05f, 0.05f, 0.05f}, found,
+                                           1 << 8);
+    };
+    EXPECT_EQ(foundAt({0, 0, 0}), 1u);
+
+    poolA.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(foundAt({0, 0, 0}), 0u);
+    EXPECT_EQ(foundAt({5, 0, 0}), 1u);
+
+    // Under a parent that has changed less often: the item stands where the new parent puts it.
+    poolB.GetTransform().SetPosition({-3, 0, 2});
+    item.GetTransform().SetParent(&poolB.GetTransform(), false);
+    EXPECT_EQ(foundAt({5, 0, 0}), 0u);
+    EXPECT_EQ(foundAt({-3, 0, 2}), 1u);
+
+    // Scaled up, the sphere reaches further.
+    EXPECT_EQ(engine.Physics().OverlapBox({-3, 0.3f, 2.5f}, {0.05f, 0.05f, 0.05f}, found, 1 << 8), 0u);
+    poolB.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    EXPECT_EQ(engine.Physics().OverlapBox({-3, 0.6f, 2.5f}, {0.05f, 0.05f, 0.05f}, found, 1 << 8), 1u);
+}
+
+TEST_F(PhysicsWorldTest, TriggerCallsComeAfterUpdateAndBeforeLateUpdateOfTheSameFrame) {
+    // A racer walking into a volume in its Update hears of it in that frame, before its LateUpdate.
+    class Walker : public Component {
+    public:
+        explicit Walker(std::vector<std::string>& heard) : m_Heard(heard) {}
+
+    protected:
+        void Update(float) override {
+            m_Heard.push_back("Update");
+            GetGameObject().GetComponent<CharacterMover>()->Move({0, 0, 1});
+        }
+        void LateUpdate(float) override { m_Heard.push_back("LateUpdate"); }
+        void OnTriggerEnter(Collider& other) override { m_Heard.push_back("enter " + other.Name()); }
+
+    private:
+        std::vector<std::string>& m_Heard;
+    };
+    GameObject& racer = engine.CreateObject("Racer");
+    racer.GetTransform().SetPosition({0, 0, -2.5f});
+    racer.AddComponent<CharacterMover>().SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+    racer.AddComponent<Walker>(log);
+    Volume("Item", {0, 0, 0});
+    Run(2);
+    EXPECT_EQ(log, (Log{"Update", "LateUpdate", "Update", "Item+Racer", "enter Item", "LateUpdate"}));
+}
