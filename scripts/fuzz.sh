@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs them all at once for a set time.
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+# The save store reads files up to 1 MiB, and its faults hide in long inputs (deep nesting, many members),
+# so its inputs may grow that long; the other targets stay at 8 KiB.
 # Each run starts from the target's seed corpus (tests/fuzz/corpus/<target>, never written to) and keeps
 # what it learns in build-fuzz/corpus/<target>; a crash is saved as build-fuzz/findings/<target>/crash-*.
 # Logs go to build-fuzz/logs/<target>.log. The exit status is non-zero when any target failed.
@@ -21,8 +23,10 @@ cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/findings/$target" "$build/logs"
+  max_len=8192
+  [ "$target" = save_store ] && max_len=$(( (1 << 20) + 4096 ))
   "$build/fuzz_$target" "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target/" >"$build/logs/$target.log" 2>&1 &
   pids+=($!)
 done

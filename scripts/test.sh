@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Streakline and runs every test: once in a normal build and once
-# under AddressSanitizer + UBSan.
+# under AddressSanitizer + UBSan; then builds the fuzz programs with clang, replays their seed corpora
+# and fuzzes each for a few seconds, so a fuzz program that no longer builds or a seed that fails shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,3 +15,34 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTREAKLINE_SANITIZE
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DSTREAKLINE_FUZZ=ON -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF -DSTREAKLINE_WINDOW=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs"
+targets=(trail_table save_store competition_file vector3_text quaternion_text)
+# What the short runs learn, their logs and any crash stay in build/fuzz/check until the next run.
+learned=build/fuzz/check
+rm -rf "$learned"
+pids=()
+for target in "${targets[@]}"; do
+  max_len=8192
+  [ "$target" = save_store ] && max_len=$(( (1 << 20) + 4096 ))
+  mkdir -p "$learned/$target"
+  # The seeds first as they are, then five seconds of fuzzing from them; nothing is written to tests/.
+  ( build/fuzz/fuzz_"$target" -runs=0 -max_len="$max_len" tests/fuzz/corpus/"$target" &&
+    build/fuzz/fuzz_"$target" "$learned/$target" tests/fuzz/corpus/"$target" -max_total_time=5 -timeout=10 \
+      -rss_limit_mb=2048 -max_len="$max_len" -artifact_prefix="$learned/$target/crash-" ) \
+    >"$learned/$target.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "fuzz ${targets[$i]}: seeds replayed and 5 s fuzzed, nothing found"
+  else
+    echo "fuzz ${targets[$i]}: FAILED"
+    tail -n 40 "$learned/${targets[$i]}.log"
+    status=1
+  fi
+done
+exit $status

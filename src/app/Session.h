@@ -52,6 +52,7 @@ public:
     Platform::UIInput& Input() { return *m_Input; }
     std::string Summary() const { return m_Game->Summary(); }
     nlohmann::ordered_json Report() const { return m_Game->Report(); }
+    std::string NotSaved() const { return m_Game->NotSaved(); }
 
     // Clicks the element of that name through the pointer routing when it is shown; false otherwise.
     bool ClickIfShown(std::string_view name);

@@ -1,9 +1,15 @@
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -20,6 +26,36 @@
 namespace {
 
 std::atomic<bool> g_Stop{false};
+
+// The longest run asked of the game: about 31 years of game time, far more than any soak, and few enough
+// frames for any counter.
+constexpr double MaxSeconds = 1e9;
+
+// A number from `lowest` to `highest`, refusing what the plain range checks let through (NaN, infinity),
+// with a message that states the bounds as they were given.
+CLI::Validator FiniteRange(double lowest, double highest, std::string_view bounds) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && stop == end && std::isfinite(value) && value >= lowest &&
+                value <= highest)
+                return {};
+            return fmt::format("'{}' is not a number from {}", text, bounds);
+        },
+        fmt::format("number from {}", bounds));
+}
+
+// A seed is a whole number from 0 to 2^64 - 1 in plain decimal digits; anything else would play as some
+// other seed.
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || stop != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 void RequestStop(int) {
     g_Stop.store(true);
@@ -46,19 +82,26 @@ int main(int argc, char** argv) {
     std::string reportPath;
     std::string dataDir;
     std::string resourceDir;
-    std::uint64_t seed = 0;
+    std::string seed;
     app.set_version_flag("--version", std::string("streakline ") + STREAKLINE_VERSION);
     app.add_flag("--headless", headless, "Run the game loop without a window (60 fixed steps per second)");
     app.add_option("--seconds", seconds, "Stop after this many seconds of game time, then quit (saving)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
     app.add_option("--taps-per-second", options.tapsPerSecond, "Tap the background at this rate")
-        ->check(CLI::Range(0.0, 60.0));
+        ->check(FiniteRange(0.0, 60.0, "0 to 60"));
     app.add_flag("--auto-buy", options.autoBuy, "Press the buy button of the next trail whenever it shows");
     app.add_option("--data-dir", dataDir, "Keep the save files in this folder instead of the per-user one");
     app.add_option("--resources", resourceDir, "Read the game's resources from this folder")
         ->check(CLI::ExistingDirectory);
     auto* seedOption =
-        app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly");
+        app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return ParseSeed(text) ? std::string()
+                                           : fmt::format("'{}' is not a whole number from 0 to {}", text,
+                                                         std::numeric_limits<std::uint64_t>::max());
+                },
+                "whole number from 0 to 2^64-1"));
     std::string inputScriptPath;
     app.add_option("--input-script", inputScriptPath,
                    "Feed the timed inputs of this file (see docs/input-script.md)")
@@ -76,7 +119,7 @@ int main(int argc, char** argv) {
     int windowHeight = 720;
     app.add_option("--screenshot", screenshotFiles, "Write what the window shows to this PNG (with --at)");
     app.add_option("--at", screenshotTimes, "Game time in seconds of each --screenshot, in the same order")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
     app.add_option("--benchmark-frames", benchmarkFrames, "Draw this many frames and print their times")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--width", windowWidth, "Window width in points")->check(CLI::Range(64, 8192));
@@ -99,7 +142,7 @@ int main(int argc, char** argv) {
     options.resourceDir =
         std::filesystem::path(resourceDir.empty() ? Session::DefaultResourceDir : resourceDir);
     if (*seedOption)
-        options.seed = seed;
+        options.seed = ParseSeed(seed);
 #ifndef STREAKLINE_HAS_WINDOW
     if (!headless) {
         std::fprintf(stderr, "streakline: this build has no window; running headless\n");
@@ -175,16 +218,31 @@ int main(int argc, char** argv) {
             session.Step();
         session.Quit();
         std::printf("%s\n", session.Summary().c_str());
+        int status = 0;
         if (!reportPath.empty()) {
+            // Checked after the last byte left the stream's buffer and the file was closed: a full disk
+            // shows only then.
             std::ofstream report(reportPath);
             report << session.Report().dump(2) << '\n';
-            if (!report)
-                throw Platform::Error("Cannot write the report to '" + reportPath + "'");
+            report.flush();
+            report.close();
+            if (report.fail()) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "streakline: Cannot write the report to '%s': %s\n", reportPath.c_str(),
+                             std::strerror(errno));
+                status = 2;
+            }
         }
+        // The last line says what the player would lose, as the end of the run could not keep it.
+        if (const std::string notSaved = session.NotSaved(); !notSaved.empty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "streakline: not saved: %s\n", notSaved.c_str());
+            status = 3;
+        }
+        return status;
     } catch (const std::exception& error) {
         // Nothing is saved after a failure: a file that failed to load stays as it was.
         std::fprintf(stderr, "streakline: %s\n", error.what());
         return 2;
     }
-    return 0;
 }

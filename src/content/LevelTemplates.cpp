@@ -5,8 +5,8 @@
 
 #include "content/RoadTextures.h"
 #include "geometry/MapRoad.h"
-#include "platform/world/Engine.h"
 #include "platform/base/Path.h"
+#include "platform/world/Engine.h"
 #include "run/GameMap.h"
 
 namespace MyGame {
@@ -66,6 +66,8 @@ const std::vector<LevelTemplates::Shape>& LevelTemplates::Shapes() {
         {1400.0f, {{1.1f, 140.0f}}},                               // tighter bends, left and right
         {1800.0f, {{0.45f, 600.0f}, {0.6f, 110.0f}}},              // long arcs broken by quick turns
         {2200.0f, {{0.9f, 320.0f}, {0.4f, 90.0f}, {0.2f, 45.0f}}}, // restless and winding
+        {2600.0f, {{0.75f, 380.0f}, {0.35f, 60.0f}}},              // broad sweeps with a nervous edge
+        {3000.0f, {{1.0f, 220.0f}, {0.3f, 75.0f}}},                // one bend running into the next
     };
     return shapes;
 }

@@ -10,9 +10,10 @@
 
 namespace MyGame {
 
-// The level templates: five hand-shaped roads for map levels 1 to 5 and a long default road for every
-// level after them. Lengths grow with the speed a player has reached by then, so a level takes about a
-// minute.
+// The level templates: seven hand-shaped roads for map levels 1 to 7, each carrying its own level
+// number (the level-complete screen announces the character that number unlocks), and a long default
+// road, carrying 8, for every level after them. Lengths grow with the speed a player has reached by then, so
+// a level takes about a minute.
 class LevelTemplates {
 public:
     struct Shape {

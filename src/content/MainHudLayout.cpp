@@ -403,7 +403,8 @@ UITrailItem& BuildHudTrailItem(Platform::Engine& engine, Transform& hud, const s
                                const std::string& buyName, bool owned) {
     RectTransform& rect =
         Element(engine, name, hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, vec2(x, 32.0f), vec2(0.0f));
-    MainHudLayout::BuildTrailItem(engine, rect.GetGameObject(), buyName);
+    MainHudLayout::BuildTrailItem(engine, rect.GetGameObject(), buyName,
+                                  MainHudLayout::BuyPlacement::UnderTile);
     UITrailItem& item = *rect.GetGameObject().GetComponent<UITrailItem>();
     // The HUD's two buttons keep these flags: the worn trail shows as owned and equipped, the next one
     // shows its buy button.
@@ -564,10 +565,11 @@ UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas)
 } // namespace
 
 void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
-                                   const std::string& buyButtonName) {
+                                   const std::string& buyButtonName, BuyPlacement placement) {
+    const bool onTile = placement == BuyPlacement::OnTile;
     Transform& parent = root.GetTransform();
     RectTransform& rect = *parent.As<Platform::RectTransform>();
-    rect.SetSizeDelta({120.0f, 204.0f});
+    rect.SetSizeDelta({120.0f, onTile ? 112.0f : 204.0f});
     // Hits on the face go to the item's own button; the buy button below has its own.
     Fill(rect, vec4(0.0f), 18.0f, true);
     RectTransform& face = Element(engine, "Face", parent, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
@@ -585,17 +587,21 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
                                 vec2(0.0f, 2.0f), vec2(0.0f, 30.0f)),
                         "", 24.0f);
 
-    RectTransform& buy = Element(engine, buyButtonName, parent, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
-                                 vec2(0.0f), vec2(0.0f, k_Touch));
+    RectTransform& buy = onTile ? Stretched(engine, buyButtonName, parent)
+                                : Element(engine, buyButtonName, parent, {0.0f, 0.0f}, {1.0f, 0.0f},
+                                          {0.5f, 0.0f}, vec2(0.0f), vec2(0.0f, k_Touch));
     // White under the button's tints, so the disabled state reads grey rather than dark green.
     Fill(buy, k_White, 18.0f, true);
-    Fill(
-        Element(engine, "Coin", buy, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(6.0f, 0.0f), vec2(30.0f)),
-        k_White)
-        .SetSprite(CoinSprite());
-    Text& price = Label(Element(engine, "PriceText", buy, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
-                                vec2(16.0f, 0.0f), vec2(-36.0f, 0.0f)),
-                        "", 28.0f);
+    // Beside the price under the tile; over it on the tile, where the price needs the tile's whole width.
+    RectTransform& coin = onTile ? Centered(engine, "Coin", buy, vec2(0.0f, 22.0f), vec2(44.0f))
+                                 : Element(engine, "Coin", buy, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+                                           vec2(6.0f, 0.0f), vec2(30.0f));
+    Fill(coin, k_White).SetSprite(CoinSprite());
+    RectTransform& priceRect = onTile ? Element(engine, "PriceText", buy, {0.0f, 0.0f}, {1.0f, 0.0f},
+                                                {0.5f, 0.0f}, vec2(0.0f, 8.0f), vec2(-8.0f, 40.0f))
+                                      : Element(engine, "PriceText", buy, {0.0f, 0.0f}, {1.0f, 1.0f},
+                                                {0.5f, 0.5f}, vec2(16.0f, 0.0f), vec2(-36.0f, 0.0f));
+    Text& price = Label(priceRect, "", 28.0f);
 
     UITrailItem& item = root.AddComponent<UITrailItem>();
     UITrailItem* owner = &item;
@@ -609,7 +615,10 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
 const Platform::Prefab& MainHudLayout::TrailItemPrefab() {
     static const Platform::Prefab prefab(
         "TrailItem",
-        [](Platform::Engine& engine, GameObject& root) { BuildTrailItem(engine, root, "BuyButton"); }, true);
+        [](Platform::Engine& engine, GameObject& root) {
+            BuildTrailItem(engine, root, "BuyButton", BuyPlacement::OnTile);
+        },
+        true);
     return prefab;
 }
 

@@ -29,8 +29,11 @@ public:
     static const Platform::Prefab& TrailItemPrefab();
     static const Platform::Prefab& CharacterItemPrefab();
     // Fills an object with one trail entry; the buy button gets the given name.
+    // Where the next trail's buy button goes: under the tile, as a button of its own on the HUD, or over
+    // the tile itself, so the bag's grid keeps one tile size.
+    enum class BuyPlacement { UnderTile, OnTile };
     static void BuildTrailItem(Platform::Engine& engine, Platform::GameObject& root,
-                               const std::string& buyButtonName);
+                               const std::string& buyButtonName, BuyPlacement placement);
 };
 
 } // namespace MyGame

@@ -31,6 +31,7 @@
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/main/UIMain.h"
+#include "ui/main/UISaveNotice.h"
 
 namespace MyGame {
 
@@ -88,6 +89,30 @@ Platform::GameObject& MakeLoadingScreen(Platform::Engine& engine) {
     return canvas;
 }
 
+// A dark band at the top of the screen that tells the player when saving fails, over both modes.
+void MakeSaveNotice(Platform::Engine& engine, DataManager& data) {
+    Platform::GameObject& canvas = MakeCanvas(engine, "NoticeCanvas", 90);
+    Platform::GameObject& banner = engine.CreateUIObject("SaveNotice", &canvas.GetTransform());
+    Platform::RectTransform& rect = *banner.GetTransform().As<Platform::RectTransform>();
+    rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetAnchoredPosition({0.0f, -24.0f});
+    rect.SetSizeDelta({620.0f, 72.0f});
+    Platform::Image& band = banner.AddComponent<Platform::Image>();
+    band.SetColor({0.55f, 0.1f, 0.12f, 0.92f});
+    band.SetCornerRadius(20.0f);
+    band.SetRaycastTarget(false);
+    Platform::GameObject& label = engine.CreateUIObject("SaveNoticeText", &banner.GetTransform());
+    Stretch(label);
+    Platform::Text& text = label.AddComponent<Platform::Text>();
+    text.SetText(UISaveNotice::Message);
+    text.SetFontSize(34.0f);
+    text.SetRaycastTarget(false);
+    UISaveNotice& notice = canvas.AddComponent<UISaveNotice>();
+    notice.SetDataManager(&data);
+    notice.SetBanner(&banner);
+}
+
 } // namespace
 
 void StreaklineGame::Boot(Platform::Engine& engine) {
@@ -143,6 +168,10 @@ void StreaklineGame::Suspend() {
         DataManager::Instance().Save(Player::Instance().GetPlayerData());
 }
 
+std::string StreaklineGame::NotSaved() const {
+    return DataManager::HasInstance() ? DataManager::Instance().NotSaved() : std::string();
+}
+
 void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     // The catalogue, with its template lists.
     auto trails = std::make_shared<TrailsConfig>();
@@ -180,7 +209,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     game.SetPlayer(&runner);
     game.SetLoadingCanvas(&MakeLoadingScreen(engine));
     engine.CreateObject("SceneLoader").AddComponent<SceneLoader>();
-    engine.CreateObject("DataManager").AddComponent<DataManager>();
+    MakeSaveNotice(engine, engine.CreateObject("DataManager").AddComponent<DataManager>());
 }
 
 void StreaklineGame::BuildMainScene(Platform::Engine& engine) {

@@ -14,6 +14,7 @@ public:
     nlohmann::ordered_json Report() const override;
     // Saves the progress record when it is loaded.
     void Suspend() override;
+    std::string NotSaved() const override;
 
     static void BuildStartScene(Platform::Engine& engine);
     static void BuildMainScene(Platform::Engine& engine);

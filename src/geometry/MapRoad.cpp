@@ -94,7 +94,7 @@ void MapRoad::BuildRoadMesh(const Platform::Path& path, const RoadInfoData& look
     out.subMeshes[3].resize(kFinishBandIndices);
 
     const bool follow = FollowsPathFrame(path, flattenSurface);
-    BuildFinishBand(path, halfWidth, look.Thickness(), follow, out);
+    BuildFinishBand(path, roadWidth, look.Thickness(), follow, out);
     BuildStations(path, halfWidth, look.Thickness(), follow, out);
     BuildRoadIndices(points + 1, out);
     out.RecalculateBounds();
@@ -181,9 +181,11 @@ void MapRoad::CreateRoadMesh() {
 }
 
 // Two stations one unit before and after the last path point, so the band is two units long. Its
-// side strips take their texture across the slab's thickness relative to the road's width.
-void MapRoad::BuildFinishBand(const Platform::Path& path, float halfWidth, float slab, bool followPathFrame,
+// side strips take their texture across the slab's thickness relative to the road's width, with the
+// width's sign as the level gives it; the positions use its size.
+void MapRoad::BuildFinishBand(const Platform::Path& path, float roadWidth, float slab, bool followPathFrame,
                               Platform::Mesh& out) {
+    const float halfWidth = std::abs(roadWidth);
     const std::size_t last = path.NumPoints() - 1;
     const glm::vec3& point = path.Points()[last];
     const glm::vec3& tangent = path.Tangents()[last];
@@ -191,7 +193,7 @@ void MapRoad::BuildFinishBand(const Platform::Path& path, float halfWidth, float
     const glm::vec3 s = frame.side * (halfWidth + kBandMargin);
     const glm::vec3 top = frame.up * kBandMargin;
     const glm::vec3 bottom = frame.up * (slab + kBandMargin);
-    const float g = slab / (2.0f * halfWidth);
+    const float g = slab / (2.0f * roadWidth);
     for (std::size_t k = 0; k < 2; ++k) {
         const glm::vec3 centre = k == 0 ? point - tangent : point + tangent;
         const float v = float(k);

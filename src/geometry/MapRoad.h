@@ -8,13 +8,13 @@
 #include <glm/vec3.hpp>
 
 #include "geometry/RoadInfoData.h"
-#include "platform/world/Component.h"
-#include "platform/world/GameObject.h"
+#include "platform/base/Path.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/base/Path.h"
+#include "platform/world/Component.h"
+#include "platform/world/GameObject.h"
 
 namespace MyGame {
 
@@ -84,7 +84,7 @@ private:
     void AssignMeshComponents();
     void AssignMaterials();
     void CreateRoadMesh();
-    static void BuildFinishBand(const Platform::Path& path, float halfWidth, float slab, bool followPathFrame,
+    static void BuildFinishBand(const Platform::Path& path, float roadWidth, float slab, bool followPathFrame,
                                 Platform::Mesh& out);
     static void BuildStations(const Platform::Path& path, float halfWidth, float slab, bool followPathFrame,
                               Platform::Mesh& out);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "platform/io/DataFolder.h"
 #include "platform/io/FileSystem.h"
 #include "platform/io/SaveStore.h"
@@ -15,9 +17,14 @@ namespace MyGame {
 using Key = Constant::SaveKey;
 
 void DataManager::Init() {
+    // What a crash between making a temporary file and renaming it left behind.
+    Platform::FileSystem& files = Platform::FileSystem::Current();
+    for (const std::filesystem::path& file :
+         {Platform::SaveStore::PathOf(FileName), Platform::Settings::FilePath(), CompetitionFilePath()})
+        files.RemoveStaleTemporaries(file);
     Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
     // A present value that cannot be read as its type stops start-up here, before anything is written,
-    // so a damaged file stays exactly as it was. A complete file is not rewritten.
+    // so a damaged file stays exactly as it was.
     bool missing = !Platform::FileSystem::Current().Exists(writer.File());
     for (const std::string_view key : Key::All) {
         if (writer.HasKey(key)) {
@@ -32,8 +39,17 @@ void DataManager::Init() {
         missing = true;
         writer.Write(key, key == Key::LevelDistance || key == Key::Money ? std::int32_t{0} : std::int32_t{1});
     }
-    if (missing)
+    try {
         writer.Commit();
+        m_ProgressNotSaved.clear();
+    } catch (const Platform::Error& error) {
+        // Without the file or a key the record cannot load; a complete file loads as it is.
+        if (missing)
+            throw;
+        Platform::Debug::LogErrorf("Progress not saved: {}", error.what());
+        m_ProgressNotSaved = error.what();
+        ++m_FailedSaves;
+    }
     m_CompetitionCountdownTime = Platform::Time::time() + CompetitionCountdown;
 }
 
@@ -67,9 +83,12 @@ bool DataManager::Save(const PlayerData& playerData) {
         writer.Write(Key::SelectedCharacter, playerData.SeletedCharacter());
         writer.Write(Key::Money, playerData.Money());
         writer.Commit();
+        m_ProgressNotSaved.clear();
         return true;
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Progress not saved: {}", error.what());
+        m_ProgressNotSaved = error.what();
+        ++m_FailedSaves;
         return false;
     }
 }
@@ -79,8 +98,10 @@ bool DataManager::ShowClickGuide() {
         return false;
     try {
         Platform::Settings::SetInt("ShowClickGuide", 1);
+        m_ClickGuideNotSaved.clear();
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Click guide flag not stored: {}", error.what());
+        m_ClickGuideNotSaved = error.what();
     }
     return true;
 }
@@ -127,8 +148,11 @@ void DataManager::SaveCompetitionStoredData() {
     try {
         Platform::FileSystem::Current().WriteAtomic(CompetitionFilePath(),
                                                     m_CompetitionStoredData->CompetitionText());
+        m_WinsNotSaved.clear();
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Competition wins not saved: {}", error.what());
+        m_WinsNotSaved = error.what();
+        ++m_FailedSaves;
     }
 }
 
@@ -142,6 +166,21 @@ void DataManager::ResetCompetitionCountdownTime() {
 
 float DataManager::CompetitionRemainTime() const {
     return m_CompetitionCountdownTime - Platform::Time::time();
+}
+
+std::string DataManager::NotSaved() const {
+    std::string parts;
+    const auto add = [&](std::string_view part, const std::string& error) {
+        if (error.empty())
+            return;
+        if (!parts.empty())
+            parts += "; ";
+        parts += fmt::format("{} ({})", part, error);
+    };
+    add("the progress", m_ProgressNotSaved);
+    add("the race wins", m_WinsNotSaved);
+    add("the click guide flag", m_ClickGuideNotSaved);
+    return parts;
 }
 
 std::filesystem::path DataManager::CompetitionFilePath() {
@@ -171,7 +210,8 @@ void DataManager::MakeUsable(PlayerData& data, int trailsCount, int charactersCo
         warn(Key::TrailLevel, data.TrailLevel(), used);
         data.SetTrailLevel(used);
     }
-    if (data.SeletedTrailId() < 1 || data.SeletedTrailId() > trails) {
+    // Only a trail that was bought can be worn, and only an unlocked character.
+    if (data.SeletedTrailId() < 1 || data.SeletedTrailId() > data.TrailLevel()) {
         warn(Key::SelectedTrail, data.SeletedTrailId(), data.TrailLevel());
         data.SetSeletedTrailId(data.TrailLevel());
     }
@@ -181,7 +221,7 @@ void DataManager::MakeUsable(PlayerData& data, int trailsCount, int charactersCo
         warn(Key::CharacterLevel, data.CharacterLevel(), used);
         data.SetCharacterLevel(used);
     }
-    if (data.SeletedCharacter() < 1 || data.SeletedCharacter() > characters) {
+    if (data.SeletedCharacter() < 1 || data.SeletedCharacter() > data.CharacterLevel()) {
         warn(Key::SelectedCharacter, data.SeletedCharacter(), data.CharacterLevel());
         data.SetSeletedCharacter(data.CharacterLevel());
     }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "flow/Singleton.h"
@@ -16,14 +17,17 @@ namespace MyGame {
 // Loading never repairs the file: a file that cannot be read stops the game with an error naming it,
 // and nothing is saved over it. A save is written whole in one atomic replace; a save that fails is
 // reported once and leaves the previous file as it was, and the next save point writes everything again.
+// What the last attempt at each stored part left unsaved is kept, so the end of the program and the
+// screen can tell the player.
 class DataManager : public Singleton<DataManager> {
 public:
     static constexpr std::string_view ClassName = "DataManager";
     static constexpr std::string_view FileName = "Player";
     static constexpr float CompetitionCountdown = 45.0f;
 
-    // Writes the keys missing from the save file (and the file when it is missing), after checking that
-    // every present key reads as its type; starts the competition countdown.
+    // Checks that every present key reads as its type, adds the missing ones and commits the file (also
+    // a complete one, which is then in the game's compact form); starts the competition countdown. A
+    // commit that fails where the file was complete counts as a failed save and start-up goes on.
     void Init();
     std::unique_ptr<PlayerData> LoadPlayerData() const;
     // True when the record reached storage.
@@ -44,6 +48,13 @@ public:
     void ResetCompetitionCountdownTime();
     float CompetitionRemainTime() const;
 
+    // What the last attempts left unsaved, as "the progress (reason)" and so on joined by "; ", or empty.
+    std::string NotSaved() const;
+    // True while the last save of the progress or of the race wins failed.
+    bool SaveFailing() const { return !m_ProgressNotSaved.empty() || !m_WinsNotSaved.empty(); }
+    // Failed saves of the progress and the race wins in this run, for whatever watches for new ones.
+    int FailedSaves() const { return m_FailedSaves; }
+
     static std::filesystem::path CompetitionFilePath();
     // Brings values that read fine but cannot be used back into range, with a warning for each.
     static void MakeUsable(PlayerData& data, int trailsCount, int charactersCount);
@@ -51,6 +62,11 @@ public:
 private:
     std::unique_ptr<CompetitionStoredData> m_CompetitionStoredData;
     float m_CompetitionCountdownTime = 0.0f;
+    // The error of the last failed attempt at each part, empty once a later attempt succeeded.
+    std::string m_ProgressNotSaved;
+    std::string m_WinsNotSaved;
+    std::string m_ClickGuideNotSaved;
+    int m_FailedSaves = 0;
 };
 
 } // namespace MyGame

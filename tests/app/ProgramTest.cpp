@@ -16,10 +16,12 @@ struct Outcome {
     std::string output; // stdout and stderr together
 };
 
-// Runs the real program headless with its data in `dataDir`, after the given arguments.
-Outcome RunProgram(const std::filesystem::path& dataDir, const std::string& arguments) {
-    const std::string command = std::string("'") + STREAKLINE_BINARY + "' --headless --data-dir '" +
-                                dataDir.string() + "' " + arguments + " 2>&1";
+// Runs the real program headless with its data in `dataDir`, after the given arguments; a run that does
+// not end within a minute is stopped. `shellSetup` runs first in the same shell (limits, traps).
+Outcome RunProgram(const std::filesystem::path& dataDir, const std::string& arguments,
+                   const std::string& shellSetup = "") {
+    const std::string command = shellSetup + " exec timeout 60 '" + STREAKLINE_BINARY +
+                                "' --headless --data-dir '" + dataDir.string() + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -112,6 +114,71 @@ TEST(ProgramTest, ADamagedSaveFileStopsTheProgramWithOneMessageAndStaysAsItWas) 
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line: " << run.output;
         EXPECT_EQ(dir.Read("Saves/Player.json"), c.text);
     }
+}
+
+TEST(ProgramTest, ArgumentsThatCannotBeHonouredAreRefusedWithAShortMessage) {
+    struct Case {
+        const char* arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds -1", "--seconds"},
+        {"--seconds 2e17", "--seconds"},
+        {"--seconds 1e400", "--seconds"},
+        {"--taps-per-second nan", "--taps-per-second"},
+        {"--taps-per-second 61", "--taps-per-second"},
+        {"--seed -1", "--seed"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed 99999999999999999999999", "--seed"},
+        {"--seed 12abc", "--seed"},
+        {"--seed ''", "--seed"},
+        {"--at nan --screenshot x.png", "--at"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Testing::TempDir dir;
+        const Outcome run = RunProgram(dir.Path(), c.arguments);
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.exitCode, 124) << "the run did not end";
+        const std::string firstLine = run.output.substr(0, run.output.find('\n'));
+        EXPECT_NE(firstLine.find(c.named), std::string::npos) << run.output;
+        EXPECT_LT(firstLine.size(), 120u) << firstLine;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{}) << "nothing ran";
+    }
+    const Testing::TempDir dir;
+    const Outcome limits = RunProgram(dir.Path(), "--seed 18446744073709551615 --seconds 0.5");
+    EXPECT_EQ(limits.exitCode, 0) << limits.output;
+}
+
+TEST(ProgramTest, AReportThatCannotBeWrittenEndsTheProgramWithAnError) {
+    const Testing::TempDir dir;
+    const Outcome run = RunProgram(dir.Path(), "--seconds 1 --seed 1 --report /dev/full");
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Cannot write the report to '/dev/full': No space left on device"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(ProgramTest, ARunWhoseSavesFailedEndsWithAnErrorSayingWhatWasNotSaved) {
+    // No file may grow (writes fail with "File too large" rather than killing the program), so every
+    // save of a complete, loadable file fails.
+    const Testing::TempDir dir;
+    const std::string save = R"({"MapLevel":2,"LevelDistance":0.0,"TrailLevel":1,"SelectedTrail":1,)"
+                             R"("CharacterLevel":1,"SelectedCharacter":1,"Money":10})";
+    dir.Write("Saves/Player.json", save);
+    dir.Write("Settings.json", R"({"ShowClickGuide":1})");
+    const Outcome run = RunProgram(dir.Path(), "--seconds 3 --seed 1", "trap '' XFSZ; ulimit -f 0;");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    const std::size_t lastLine = run.output.rfind('\n', run.output.size() - 2) + 1;
+    EXPECT_EQ(run.output.substr(lastLine, 43), "streakline: not saved: the progress (Cannot") << run.output;
+    EXPECT_NE(run.output.find("File too large", lastLine), std::string::npos) << run.output;
+    EXPECT_EQ(dir.Read("Saves/Player.json"), save);
+
+    // The same run with room to write ends well.
+    const Outcome fine = RunProgram(dir.Path(), "--seconds 3 --seed 1");
+    EXPECT_EQ(fine.exitCode, 0) << fine.output;
 }
 
 TEST(ProgramTest, UnusableSavedValuesArePlayedWithAWarning) {

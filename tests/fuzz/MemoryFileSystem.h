@@ -21,10 +21,13 @@ public:
     }
 
 protected:
-    std::error_code ReadWhole(const std::filesystem::path& file, std::string& text) override {
+    std::error_code ReadWhole(const std::filesystem::path& file, std::string& text,
+                              std::size_t limit) override {
         const std::string* found = Find(file);
         if (!found)
             return {ENOENT, std::system_category()};
+        if (found->size() > limit)
+            return {static_cast<int>(ReadRefusal::TooLarge), ReadCategory()};
         text = *found;
         return {};
     }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include <unistd.h>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/io/DataFolder.h"
@@ -51,6 +54,82 @@ TEST_F(DataManagerTest, InitKeepsPresentValuesAndAppendsOnlyTheMissingKeysAtTheE
     Data().Init();
     EXPECT_EQ(SaveText(), R"({"Money":9000000000,"MapLevel":5,"SelectedCharacter":-3,"LevelDistance":0,)"
                           R"("TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1})");
+}
+
+TEST_F(DataManagerTest, InitCommitsAlsoACompleteFileSoAFileWrittenByHandBecomesCompact) {
+    const std::string spaced =
+        R"({ "MapLevel": 2, "LevelDistance": 1.5, "TrailLevel": 3, "SelectedTrail": 2,)"
+        R"( "CharacterLevel": 2, "SelectedCharacter": 1, "Money": 70 })";
+    WriteSave(spaced);
+    Data().Init();
+    EXPECT_EQ(SaveText(), R"({"MapLevel":2,"LevelDistance":1.5,"TrailLevel":3,"SelectedTrail":2,)"
+                          R"("CharacterLevel":2,"SelectedCharacter":1,"Money":70})");
+    EXPECT_EQ(Data().NotSaved(), "");
+}
+
+TEST_F(DataManagerTest, AFailedCommitAtInitStopsStartUpOnlyWhenTheFileLackedSomething) {
+    Testing::FaultyFileSystem faulty;
+    const auto replaced = Platform::FileSystem::Replace(faulty);
+    faulty.SetReadOnlyFolder(m_Dir.Path() / "Saves");
+    LogCapture log;
+    WriteSave(R"({"MapLevel":2})");
+    EXPECT_THAT(Testing::ThrownMessage([&] { Data().Init(); }), testing::HasSubstr("Player.json"));
+    EXPECT_EQ(Data().FailedSaves(), 0);
+
+    // A complete file loads as it is: the failed commit is a failed save, and play goes on.
+    WriteSave(R"({"MapLevel":2,"LevelDistance":0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
+              R"("SelectedCharacter":1,"Money":5})");
+    Data().Init();
+    EXPECT_EQ(log.Count(Platform::Debug::Level::Error), 1);
+    EXPECT_EQ(Data().FailedSaves(), 1);
+    EXPECT_TRUE(Data().SaveFailing());
+    EXPECT_THAT(Data().NotSaved(), testing::HasSubstr("the progress (Cannot write"));
+    EXPECT_EQ(Data().LoadPlayerData()->Money(), 5);
+}
+
+TEST_F(DataManagerTest, WhatTheLastAttemptLeftUnsavedIsKeptUntilALaterSaveSucceeds) {
+    Data().Init();
+    PlayerData record;
+    Testing::FaultyFileSystem faulty;
+    {
+        const auto replaced = Platform::FileSystem::Replace(faulty);
+        faulty.SetDiskSpace(0);
+        const LogCapture log;
+        EXPECT_FALSE(Data().Save(record));
+        Data().GetCompetitionStoredData().SetWin(3);
+        Data().SaveCompetitionStoredData();
+        EXPECT_TRUE(Data().ShowClickGuide());
+    }
+    EXPECT_EQ(Data().FailedSaves(), 2);
+    EXPECT_TRUE(Data().SaveFailing());
+    const std::string notSaved = Data().NotSaved();
+    for (const char* part : {"the progress (", "the race wins (", "the click guide flag ("})
+        EXPECT_THAT(notSaved, testing::HasSubstr(part));
+    EXPECT_THAT(notSaved, testing::HasSubstr("No space left on device"));
+
+    EXPECT_TRUE(Data().Save(record));
+    EXPECT_THAT(Data().NotSaved(), testing::Not(testing::HasSubstr("the progress")));
+    Data().SaveCompetitionStoredData();
+    EXPECT_FALSE(Data().SaveFailing());
+    EXPECT_TRUE(Data().ShowClickGuide()) << "the flag never reached the file";
+    EXPECT_EQ(Data().NotSaved(), "");
+    EXPECT_EQ(Data().FailedSaves(), 2);
+}
+
+TEST_F(DataManagerTest, InitRemovesTheTemporaryFilesThatEarlierRunsLeftAtACrash) {
+    const std::string ours = std::to_string(::getpid());
+    // No process has a number this high; process 1 always runs.
+    for (const std::string& name : std::vector<std::string>{
+             ".Player.json.999999999.1.tmp", ".Player.json." + ours + ".7.tmp", ".Player.json.1.2.tmp",
+             ".Other.json.999999999.1.tmp", ".Player.json.999999999.tmp", "Player.json.tmp"})
+        m_Dir.Write("Saves/" + name, "{");
+    m_Dir.Write(".Settings.json.999999999.4.tmp", "{");
+    m_Dir.Write(".CompetitionData.json.999999999.5.tmp", "{");
+    Data().Init();
+    EXPECT_EQ(m_Dir.Names("Saves"),
+              (std::vector<std::string>{".Other.json.999999999.1.tmp", ".Player.json.1.2.tmp",
+                                        ".Player.json.999999999.tmp", "Player.json", "Player.json.tmp"}));
+    EXPECT_EQ(m_Dir.Names(), std::vector<std::string>{"Saves"});
 }
 
 TEST_F(DataManagerTest, SaveWritesTheSevenKeysInOrderWithADecimalDistanceAndSixtyFourBitMoney) {
@@ -159,6 +238,18 @@ TEST_F(DataManagerTest, UnusableValuesAreBroughtIntoRangeWithAWarningEach) {
          [](const PlayerData& d) { return d.CharacterLevel() == 8; }},
         {"unknown worn character", [](PlayerData& d) { d.SetSeletedCharacter(-1); },
          [](const PlayerData& d) { return d.SeletedCharacter() == d.CharacterLevel(); }},
+        {"worn trail never bought",
+         [](PlayerData& d) {
+             d.SetTrailLevel(4);
+             d.SetSeletedTrailId(16);
+         },
+         [](const PlayerData& d) { return d.TrailLevel() == 4 && d.SeletedTrailId() == 4; }},
+        {"worn character still locked",
+         [](PlayerData& d) {
+             d.SetCharacterLevel(3);
+             d.SetSeletedCharacter(5);
+         },
+         [](const PlayerData& d) { return d.CharacterLevel() == 3 && d.SeletedCharacter() == 3; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

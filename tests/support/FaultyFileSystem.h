@@ -35,10 +35,11 @@ public:
     int Calls(Step step) const { return m_Calls[Index(step)]; }
 
 protected:
-    std::error_code ReadWhole(const std::filesystem::path& file, std::string& text) override {
+    std::error_code ReadWhole(const std::filesystem::path& file, std::string& text,
+                              std::size_t limit) override {
         if (const std::error_code error = Enter(Step::Read, file, false))
             return error;
-        return FileSystem::ReadWhole(file, text);
+        return FileSystem::ReadWhole(file, text, limit);
     }
     std::error_code Stat(const std::filesystem::path& path, bool& exists) override {
         if (const std::error_code error = Enter(Step::Exists, std::nullopt, false))

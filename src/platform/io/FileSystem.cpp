@@ -1,8 +1,11 @@
 #include "platform/io/FileSystem.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,24 @@ std::error_code LastError() {
 std::filesystem::path FolderOf(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+class ReadRefusalCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "read refusal"; }
+    std::string message(int code) const override {
+        switch (static_cast<FileSystem::ReadRefusal>(code)) {
+        case FileSystem::ReadRefusal::NotRegularFile:
+            return "it is not a regular file";
+        case FileSystem::ReadRefusal::TooLarge:
+            return fmt::format("it is larger than {} MiB", FileSystem::ReadLimit >> 20);
+        }
+        return "it cannot be read";
+    }
+};
+
+std::error_code Refusal(FileSystem::ReadRefusal refusal) {
+    return {static_cast<int>(refusal), FileSystem::ReadCategory()};
 }
 
 [[noreturn]] void ThrowStep(const std::filesystem::path& file, FileSystem::Step step, std::error_code error) {
@@ -70,9 +91,14 @@ std::string_view FileSystem::StepName(Step step) {
     return "unknown step";
 }
 
+const std::error_category& FileSystem::ReadCategory() {
+    static const ReadRefusalCategory category;
+    return category;
+}
+
 std::string FileSystem::ReadText(const std::filesystem::path& file) {
     std::string text;
-    if (const std::error_code error = ReadWhole(file, text))
+    if (const std::error_code error = ReadWhole(file, text, ReadLimit))
         throw Error(fmt::format("Cannot read '{}': {}", file.string(), error.message()));
     return text;
 }
@@ -125,14 +151,71 @@ void FileSystem::WriteAtomic(const std::filesystem::path& file, std::string_view
         ThrowStep(file, Step::SyncFolder, error);
 }
 
-std::error_code FileSystem::ReadWhole(const std::filesystem::path& file, std::string& text) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+int FileSystem::RemoveStaleTemporaries(const std::filesystem::path& file) {
+    // The names OpenTemporary makes: ".<file name>.<process>.<counter>.tmp".
+    const std::string prefix = "." + file.filename().string() + ".";
+    const std::string_view suffix = ".tmp";
+    const auto staleProcess = [&](std::string_view name) {
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+            !name.ends_with(suffix))
+            return false;
+        name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        const std::size_t dot = name.find('.');
+        long process = 0;
+        unsigned counter = 0;
+        const std::string_view processText = name.substr(0, dot);
+        const std::string_view counterText = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+        const auto [processEnd, processError] =
+            std::from_chars(processText.data(), processText.data() + processText.size(), process);
+        const auto [counterEnd, counterError] =
+            std::from_chars(counterText.data(), counterText.data() + counterText.size(), counter);
+        if (processError != std::errc() || processEnd != processText.data() + processText.size() ||
+            counterError != std::errc() || counterEnd != counterText.data() + counterText.size() ||
+            process <= 0 || process > std::numeric_limits<pid_t>::max())
+            return false;
+        // This process writes nothing while it starts; any other process that still runs may be writing.
+        return process == ::getpid() || (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH);
+    };
+
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FolderOf(file), error);
+    if (error) {
+        if (error != std::errc::no_such_file_or_directory)
+            Debug::LogWarningf("Cannot look for temporary files in '{}': {}", FolderOf(file).string(),
+                               error.message());
+        return 0;
+    }
+    int removed = 0;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        if (!staleProcess(entry.path().filename().string()))
+            continue;
+        if (const std::error_code removeError = RemoveFile(entry.path()))
+            Debug::LogWarningf("Cannot remove the temporary file '{}': {}", entry.path().string(),
+                               removeError.message());
+        else
+            ++removed;
+    }
+    return removed;
+}
+
+std::error_code FileSystem::ReadWhole(const std::filesystem::path& file, std::string& text,
+                                      std::size_t limit) {
+    // Without O_NONBLOCK, opening a pipe would wait for a writer that may never come.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return LastError();
     text.clear();
-    char buffer[4096];
+    struct stat info {};
     std::error_code error;
-    for (;;) {
+    if (::fstat(descriptor, &info) != 0)
+        error = LastError();
+    else if (!S_ISREG(info.st_mode))
+        error = Refusal(ReadRefusal::NotRegularFile);
+    else if (static_cast<std::uintmax_t>(info.st_size) > limit)
+        error = Refusal(ReadRefusal::TooLarge);
+    char buffer[4096];
+    // The file may grow while it is read: one byte past the limit is enough to know.
+    while (!error) {
         const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
@@ -141,8 +224,12 @@ std::error_code FileSystem::ReadWhole(const std::filesystem::path& file, std::st
         if (count <= 0)
             break;
         text.append(buffer, static_cast<std::size_t>(count));
+        if (text.size() > limit)
+            error = Refusal(ReadRefusal::TooLarge);
     }
     ::close(descriptor);
+    if (error)
+        text.clear();
     return error;
 }
 

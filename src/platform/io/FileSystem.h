@@ -38,6 +38,14 @@ public:
     [[nodiscard]] static Replacement Replace(FileSystem& layer) { return Replacement(layer); }
     static std::string_view StepName(Step step);
 
+    // Nothing the game reads comes near this; a larger file is refused before it is taken in whole.
+    static constexpr std::size_t ReadLimit = std::size_t{1} << 20;
+    // The errors of a read refused for what the file is, beside the system's own.
+    static const std::error_category& ReadCategory();
+    enum class ReadRefusal { NotRegularFile = 1, TooLarge };
+
+    // The whole text of a regular file of at most ReadLimit bytes. Anything else (a device, a pipe, a
+    // folder) is refused without waiting on it.
     std::string ReadText(const std::filesystem::path& file);
     bool Exists(const std::filesystem::path& path);
     void CreateFolders(const std::filesystem::path& folder);
@@ -47,8 +55,15 @@ public:
     // place but may not survive a power loss. Either way it throws once; no step is retried.
     void WriteAtomic(const std::filesystem::path& file, std::string_view text);
 
+    // Removes the temporary files that WriteAtomic left beside `file` when a process crashed before its
+    // rename: those of this process and of processes that no longer run (another one may be writing). A
+    // file that cannot be removed is reported as a warning; returns how many were removed.
+    int RemoveStaleTemporaries(const std::filesystem::path& file);
+
 protected:
-    virtual std::error_code ReadWhole(const std::filesystem::path& file, std::string& text);
+    // Reads at most `limit` bytes; a larger file or one that is not regular is a ReadRefusal.
+    virtual std::error_code ReadWhole(const std::filesystem::path& file, std::string& text,
+                                      std::size_t limit);
     virtual std::error_code Stat(const std::filesystem::path& path, bool& exists);
     virtual std::error_code MakeFolders(const std::filesystem::path& folder);
     // Creates a new, empty file next to `target` that no one else uses.

@@ -3,11 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
-#include "platform/io/DataFolder.h"
 #include "platform/base/Error.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/FileSystem.h"
 
 namespace Platform {
@@ -99,6 +102,87 @@ Int ReadInteger(const std::filesystem::path& file, std::string_view key, const J
     }
 }
 
+// Builds the document from the parser's events, refusing nesting beyond SaveStore::MaxDepth. Each open
+// object keeps an index of its names, so a member is placed in constant time where the library's own
+// builder searches the whole object for every name.
+class DocumentBuilder final : public nlohmann::json_sax<Json> {
+public:
+    Json& Result() { return m_Result; }
+    const std::string& Problem() const { return m_Problem; }
+
+    bool null() override { return Place(nullptr); }
+    bool boolean(bool value) override { return Place(value); }
+    bool number_integer(number_integer_t value) override { return Place(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Place(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Place(value); }
+    bool string(string_t& value) override { return Place(std::move(value)); }
+    bool binary(binary_t& value) override { return Place(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool key(string_t& name) override {
+        Frame& frame = m_Open.back();
+        Json::object_t& members = frame.value->get_ref<Json::object_t&>();
+        const auto [found, added] = frame.names.try_emplace(name, members.size());
+        if (added)
+            // The vector's own emplace_back: the name is known to be new, so no search is needed.
+            members.Json::object_t::Container::emplace_back(std::move(name), nullptr);
+        m_Member = &(members.begin() + static_cast<std::ptrdiff_t>(found->second))->second;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        m_Problem = fmt::format("does not parse: {}", error.what());
+        return false;
+    }
+
+private:
+    struct Frame {
+        Json* value;
+        std::unordered_map<std::string, std::size_t> names;
+    };
+
+    // Puts a value where the document stands: the root, the next array element or the member just named.
+    Json* Put(Json value) {
+        if (m_Open.empty()) {
+            m_Result = std::move(value);
+            return &m_Result;
+        }
+        Json& container = *m_Open.back().value;
+        if (container.is_array()) {
+            container.get_ref<Json::array_t&>().push_back(std::move(value));
+            return &container.get_ref<Json::array_t&>().back();
+        }
+        *m_Member = std::move(value);
+        return m_Member;
+    }
+    bool Place(Json value) {
+        Put(std::move(value));
+        return true;
+    }
+    bool Open(Json container) {
+        if (m_Open.size() >= static_cast<std::size_t>(SaveStore::MaxDepth)) {
+            m_Problem = fmt::format("is nested more than {} deep", SaveStore::MaxDepth);
+            return false;
+        }
+        // A child's elements live in storage of their own, so the pointer stays good while the parent,
+        // which cannot grow until the child closes, keeps it.
+        m_Open.push_back({Put(std::move(container)), {}});
+        return true;
+    }
+    bool Close() {
+        m_Open.pop_back();
+        return true;
+    }
+
+    Json m_Result;
+    std::vector<Frame> m_Open;
+    Json* m_Member = nullptr;
+    std::string m_Problem;
+};
+
 } // namespace
 
 std::filesystem::path SaveStore::PathOf(std::string_view storeName) {
@@ -124,11 +208,16 @@ SaveStore::SaveStore(std::filesystem::path file, Access access) : m_File(std::mo
         return;
     }
     const std::string text = files.ReadText(m_File);
+    DocumentBuilder builder;
+    bool parsed = false;
     try {
-        m_Data = Json::parse(text);
+        parsed = Json::sax_parse(text, &builder);
     } catch (const Json::exception& error) {
         throw Error(fmt::format("Save file '{}' does not parse: {}", m_File.string(), error.what()));
     }
+    if (!parsed)
+        throw Error(fmt::format("Save file '{}' {}", m_File.string(), builder.Problem()));
+    m_Data = std::move(builder.Result());
     if (!m_Data.is_object())
         throw Error(
             fmt::format("Save file '{}' holds {}, not a JSON object", m_File.string(), Describe(m_Data)));

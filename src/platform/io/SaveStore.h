@@ -19,9 +19,16 @@ concept SaveValue = std::same_as<T, std::int32_t> || std::same_as<T, std::int64_
 // needs the file; a writer starts from it, or from an empty store when it is missing, and changes the
 // file only on Commit. Members stand in the order they were last written. Every error names the file,
 // the key and the problem.
+//
+// A file is read only when writing it back is safe: at most 1 MiB (the file layer's read limit) and
+// nested at most MaxDepth deep, since writing a value walks it recursively. Reading takes time linear in
+// the file's length, however many members it holds; of a repeated name the first place and the last
+// value count.
 class SaveStore {
 public:
     enum class Access { Read, Write };
+    // The store's object itself is the first level.
+    static constexpr int MaxDepth = 64;
 
     static std::filesystem::path PathOf(std::string_view storeName);
     static SaveStore OpenReader(std::string_view storeName);

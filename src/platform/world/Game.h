@@ -26,6 +26,9 @@ public:
     // The program is about to be suspended or may be killed without warning: keep the player's progress
     // now, without quitting.
     virtual void Suspend() {}
+    // What the player would lose if the program ended now, for its last line; empty when everything the
+    // game keeps reached storage.
+    virtual std::string NotSaved() const { return {}; }
 };
 
 } // namespace Platform

@@ -6,12 +6,12 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/world/Component.h"
-#include "platform/world/GameObject.h"
 #include "platform/base/Object.h"
-#include "platform/world/Prefab.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/Prefab.h"
 #include "progress/TrailData.h"
 #include "ui/main/UIBagTabs.h"
 #include "ui/main/UICharacterItem.h"
@@ -28,7 +28,7 @@ public:
     static constexpr float SlideSeconds = 0.4f;
     static constexpr float HiddenY = -1200.0f;
     // Items are laid out in rows that fill the list's width, in cells of this size.
-    static constexpr glm::vec2 CellSize{128.0f, 212.0f};
+    static constexpr glm::vec2 CellSize{128.0f, 120.0f};
 
     struct Parts {
         UIBagTabs* tabs = nullptr;

@@ -3,11 +3,16 @@
 #include <functional>
 #include <limits>
 
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/io/DataFolder.h"
 #include "platform/base/Error.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/FileSystem.h"
 #include "platform/io/SaveStore.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
@@ -230,4 +235,70 @@ TEST_F(SaveStoreTest, AnUnreadableFileIsAnErrorNamingIt) {
     layer.FailStep(Platform::FileSystem::Step::Read, 1, EIO);
     EXPECT_EQ(Testing::ThrownMessage([] { SaveStore::OpenWriter("Player"); }),
               "Cannot read '" + SaveStore::PathOf("Player").string() + "': Input/output error");
+}
+
+TEST_F(SaveStoreTest, AFileNestedDeeperThanTheLimitIsRefusedBeforeAnythingIsWritten) {
+    // One level below the limit still reads and saves; a deeper member is refused when the store opens,
+    // so no commit ever has to write what it could not.
+    const auto nested = [](int depth) {
+        return R"({"MapLevel":2,"x":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    PlaceFile(nested(SaveStore::MaxDepth));
+    SaveStore writer = SaveStore::OpenWriter("Player");
+    writer.Write("MapLevel", 3);
+    writer.Commit();
+    EXPECT_EQ(SaveStore::OpenReader("Player").Read<std::int32_t>("MapLevel"), 3);
+
+    for (const int depth : {SaveStore::MaxDepth + 1, 100'000}) {
+        SCOPED_TRACE(depth);
+        const std::string text = nested(depth);
+        const std::filesystem::path file = PlaceFile(text);
+        for (const SaveStore::Access access : {SaveStore::Access::Read, SaveStore::Access::Write}) {
+            const std::string message = Testing::ThrownMessage([&] { SaveStore store(file, access); });
+            EXPECT_THAT(message, HasSubstr("Save file '" + file.string() + "'"));
+            EXPECT_THAT(message, HasSubstr("nested more than 64 deep"));
+        }
+        EXPECT_EQ(SavedText(), text);
+    }
+    std::string objects;
+    for (int i = 0; i < 100'000; ++i)
+        objects += R"({"a":)";
+    objects += "1" + std::string(100'000, '}');
+    EXPECT_THAT(Testing::ThrownMessage([&] { SaveStore(PlaceFile(objects), SaveStore::Access::Write); }),
+                HasSubstr("nested more than 64 deep"));
+}
+
+TEST_F(SaveStoreTest, ManyMembersReadInOrderAndARepeatedNameKeepsItsFirstPlaceWithTheLastValue) {
+    std::string text = "{";
+    for (int i = 0; i < 60'000; ++i)
+        text += fmt::format(R"("k{}":{},)", i, i);
+    text += R"("k7":-1,"MapLevel":4})";
+    PlaceFile(text);
+    const SaveStore reader = SaveStore::OpenReader("Player");
+    EXPECT_EQ(reader.Read<std::int32_t>("k59999"), 59'999);
+    EXPECT_EQ(reader.Read<std::int32_t>("k7"), -1);
+    SaveStore writer = SaveStore::OpenWriter("Player");
+    writer.Write("MapLevel", 5);
+    writer.Commit();
+    const std::string saved = SavedText();
+    EXPECT_EQ(saved.substr(0, 30), R"({"k0":0,"k1":1,"k2":2,"k3":3,")");
+    EXPECT_NE(saved.find(R"("k6":6,"k7":-1,"k8":8,)"), std::string::npos);
+    EXPECT_EQ(saved.substr(saved.size() - 28), R"("k59999":59999,"MapLevel":5})");
+}
+
+TEST_F(SaveStoreTest, OnlyARegularFileUpToTheReadLimitIsRead) {
+    const std::filesystem::path file = SaveStore::PathOf("Player");
+    PlaceFile(R"({"x":")" + std::string(Platform::FileSystem::ReadLimit, 'a') + R"("})");
+    EXPECT_EQ(Testing::ThrownMessage([] { SaveStore::OpenReader("Player"); }),
+              "Cannot read '" + file.string() + "': it is larger than 1 MiB");
+
+    // A device that never ends and a pipe that no one writes are refused at once.
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/zero", file);
+    EXPECT_EQ(Testing::ThrownMessage([] { SaveStore::OpenWriter("Player"); }),
+              "Cannot read '" + file.string() + "': it is not a regular file");
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(Testing::ThrownMessage([] { SaveStore::OpenReader("Player"); }),
+              "Cannot read '" + file.string() + "': it is not a regular file");
 }
