@@ -4,12 +4,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/world/Engine.h"
+#include "platform/frame/RenderFrame.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/frame/RenderFrame.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/world/Engine.h"
 #include "progress/DBManager.h"
 #include "run/Character.h"
 

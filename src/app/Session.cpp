@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include "app/RaceAutopilot.h"
+
 #include <random>
 
 #include "platform/base/Error.h"
@@ -120,6 +122,7 @@ void Session::Feed(const InputScript::Entry& entry) {
         }
         return;
     case InputScript::Kind::Joystick:
+        m_ScriptSteers = true;
         if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick"))
             stick->SetAxes(entry.value);
         else
@@ -141,11 +144,20 @@ void Session::FeedAutoplay() {
             m_NextTapAt += 1.0 / m_Options.tapsPerSecond;
         }
     }
-    // Twice a second a keen player presses what the screen offers.
+    // Twice a second a keen player presses what the screen offers: the next level, the next trail, the
+    // race once it opens and the reward once it can be claimed.
     if (m_Engine->FrameCount() % 30 == 0) {
         if (m_Options.autoNext)
             ClickIfShown("NextButton");
-        if (m_Options.autoBuy)
+        if (m_Options.autoBuy) {
             ClickIfShown("NextTrailBuyButton");
+            ClickIfShown("CompetitionButton");
+            ClickIfShown("ClaimButton");
+        }
     }
+    // In a race the keen player steers, unless a script holds the stick.
+    if (m_Options.autoBuy && !m_ScriptSteers)
+        if (glm::vec2 axes; RaceAutopilot::Steer(axes))
+            if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick"))
+                stick->SetAxes(axes);
 }

@@ -16,7 +16,7 @@
 
 // One run of the game in an engine, stepped at a fixed 1/60 s, with the input a player would give fed
 // in before each frame: timed taps on the background and, when asked, the buttons a keen player presses
-// (next level, buy the next trail).
+// (next level, buy the next trail, race, claim, and steering in the race).
 class Session {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -68,4 +68,6 @@ private:
     std::unique_ptr<Platform::UIInput> m_Input;
     double m_NextTapAt = 0.0;
     std::size_t m_NextScriptEntry = 0;
+    // The input script has taken the joystick: the autoplay leaves it alone from then on.
+    bool m_ScriptSteers = false;
 };

@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "app/RaceAutopilot.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/io/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "progress/Constant.h"
@@ -27,6 +30,15 @@ std::size_t TotalPoolCopies() {
             total += pool->Count();
     return total;
 }
+
+// A little slack for the allocator. AddressSanitizer keeps freed blocks in quarantine (256 MiB by
+// default) before reusing them, so there every race scene loaded and unloaded adds to the resident size
+// until the quarantine is full: the slack covers it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t MemorySlackKb = (8 + 256) * 1024;
+#else
+constexpr std::size_t MemorySlackKb = 8 * 1024;
+#endif
 
 } // namespace
 
@@ -80,8 +92,13 @@ void Soak::Act() {
         m_Session.Input().PointerUp(0, point);
         m_NextTapAt = now + 1.0 / m_Random.Range(3.0f, 8.0f);
     }
+    // In a race the player steers for the items and the track, and claims the reward when it shows.
+    if (glm::vec2 axes; RaceAutopilot::Steer(axes))
+        if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick"))
+            stick->SetAxes(axes);
     if (now < m_NextDecisionAt)
         return;
+    m_Session.ClickIfShown("ClaimButton");
     m_NextDecisionAt = now + m_Random.Range(0.5f, 3.0f);
     // A bag left open when the level ends lies over the level-complete screen: close it first.
     if (MyGame::UIMain::HasInstance() && MyGame::UIMain::Instance().LevelCompleteShown() &&
@@ -156,11 +173,11 @@ void Soak::CheckInvariants() {
     }
 
     // Memory stays flat once every screen has been built (the bag's items on its first opening, the
-    // level-complete pictures): a little slack for the allocator, nothing that grows with the hours.
+    // level-complete pictures): nothing that grows with the hours.
     const std::size_t resident = ResidentKb();
     if (m_Result.residentStartKb == 0 && m_Result.levelsCompleted >= WarmLevels)
         m_Result.residentStartKb = resident;
-    else if (m_Result.residentStartKb != 0 && resident > m_Result.residentStartKb + 8 * 1024)
+    else if (m_Result.residentStartKb != 0 && resident > m_Result.residentStartKb + MemorySlackKb)
         Violation(
             fmt::format("resident memory grew from {} KiB to {} KiB", m_Result.residentStartKb, resident));
 }

@@ -9,11 +9,11 @@
 #include "content/PixelCanvas.h"
 #include "content/ShapeMeshes.h"
 #include "platform/anim/Animator.h"
-#include "platform/world/Engine.h"
 #include "platform/anim/FigureRig.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/world/Engine.h"
 #include "run/Character.h"
 
 namespace MyGame {

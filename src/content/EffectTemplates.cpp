@@ -1,11 +1,25 @@
 #include "content/EffectTemplates.h"
 
+#include <memory>
+
+#include "content/ArenaPieces.h"
+#include "content/ColliderParts.h"
+#include "content/PixelCanvas.h"
 #include "content/PopupRise.h"
-#include "platform/world/Engine.h"
-#include "platform/ui/Image.h"
+#include "content/ShapeMeshes.h"
+#include "geometry/DistanceText.h"
+#include "geometry/SpeedItem.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Texture.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Engine.h"
+#include "platform/world/LayerTable.h"
+#include "progress/Constant.h"
 #include "run/CommonEffect.h"
 #include "ui/main/UIAddMoney.h"
 
@@ -13,9 +27,32 @@ namespace MyGame {
 
 namespace {
 
+std::shared_ptr<Platform::Material> GlowMaterial(const char* name, glm::vec4 color) {
+    auto material = std::make_shared<Platform::Material>();
+    material->name = name;
+    material->color = color;
+    material->emission = color * 0.35f;
+    return material;
+}
+
 void Burst(Platform::GameObject& object, Platform::ParticleSystem::Settings settings) {
     object.AddComponent<Platform::ParticleSystem>().Configure(std::move(settings));
     object.AddComponent<CommonEffect>();
+}
+
+// A small gold coin, drawn once per run.
+Platform::Sprite PopupCoin() {
+    static std::shared_ptr<Platform::Texture> texture;
+    if (!texture) {
+        texture = std::make_shared<Platform::Texture>(48, 48, "PopupCoin");
+        PixelCanvas c(*texture);
+        c.Clear(glm::vec4(0.0f));
+        c.FillCircle({24, 24}, 23, {0.6f, 0.38f, 0.02f, 1});
+        c.FillCircle({24, 24}, 19, {1.0f, 0.8f, 0.18f, 1});
+        c.FillRing({24, 24}, 12, 14.5f, {0.85f, 0.6f, 0.08f, 1});
+        c.FillRoundedRect({21, 15}, {27, 33}, 2, {0.85f, 0.6f, 0.08f, 1});
+    }
+    return Platform::Sprite{texture};
 }
 
 } // namespace
@@ -71,7 +108,8 @@ const Platform::Prefab& EffectTemplates::SpeedLine() {
     return prefab;
 }
 
-// The floating "+amount" label of an income tick; it pops in, rises, fades and returns itself to the pool.
+// The floating coin and "+amount" label of an income tick; it pops in, rises, fades and returns itself to
+// the pool. The race's claim sends the same pop-ups, coin first, to the balance.
 const Platform::Prefab& EffectTemplates::AddMoneyUI() {
     static const Platform::Prefab prefab(
         "AddMoneyUI",
@@ -84,20 +122,53 @@ const Platform::Prefab& EffectTemplates::AddMoneyUI() {
             text.SetOutlineColor({0.2f, 0.12f, 0.0f, 1.0f});
             text.SetOutlineWidth(3.0f);
             text.SetRaycastTarget(false);
+            // Left of the label, so the coin shows with any text, or none.
+            Platform::GameObject& coinObject = engine.CreateUIObject("Coin", &label.GetTransform());
+            Platform::RectTransform& coinRect = *coinObject.GetTransform().As<Platform::RectTransform>();
+            coinRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+            coinRect.SetPivot({1.0f, 0.5f});
+            coinRect.SetAnchoredPosition({-4.0f, 0.0f});
+            coinRect.SetSizeDelta({44.0f, 44.0f});
+            Platform::Image& coin = coinObject.AddComponent<Platform::Image>();
+            coin.SetSprite(PopupCoin());
+            coin.SetRaycastTarget(false);
             object.AddComponent<UIAddMoney>().SetNumText(&text);
-            object.AddComponent<PopupRise>().SetLabel(&text);
+            PopupRise& rise = object.AddComponent<PopupRise>();
+            rise.SetLabel(&text);
+            rise.SetIcon(&coin);
         },
         true);
     return prefab;
 }
 
+// A small gem on the layer "SpeedItem" with a trigger volume that racers' bodies touch.
 const Platform::Prefab& EffectTemplates::SpeedItem() {
-    static const Platform::Prefab prefab("SpeedItem", [](Platform::Engine&, Platform::GameObject&) {});
+    static const Platform::Prefab prefab(
+        "SpeedItem", [](Platform::Engine& engine, Platform::GameObject& object) {
+            static const auto yellow = GlowMaterial("SpeedItemYellow", {1.0f, 0.83f, 0.15f, 1.0f});
+            static const auto blue = GlowMaterial("SpeedItemBlue", {0.25f, 0.6f, 1.0f, 1.0f});
+            static const auto gem = ShapeMeshes::Sphere(0.22f, 6, 4);
+            object.SetLayer(Platform::LayerTable::NameToLayer(Constant::Layer::SpeedItemLayerName));
+            ColliderParts::AddSphereTrigger(object, {0.0f, 0.3f, 0.0f}, 0.4f);
+            Platform::GameObject& body = engine.CreateObject("Gem", &object.GetTransform());
+            body.GetTransform().SetLocalPosition({0.0f, 0.3f, 0.0f});
+            body.AddComponent<Platform::MeshFilter>().SetMesh(gem);
+            Platform::MeshRenderer& renderer = body.AddComponent<Platform::MeshRenderer>();
+            renderer.SetMaterials({yellow});
+            MyGame::SpeedItem& item = object.AddComponent<MyGame::SpeedItem>();
+            item.SetRenderer(&renderer);
+            item.SetMaterials(yellow, blue);
+        });
     return prefab;
 }
 
+// A line across the track with a signboard beside it; its label says the distance it marks.
 const Platform::Prefab& EffectTemplates::DistanceText() {
-    static const Platform::Prefab prefab("DistanceText", [](Platform::Engine&, Platform::GameObject&) {});
+    static const Platform::Prefab prefab(
+        "DistanceText", [](Platform::Engine& engine, Platform::GameObject& object) {
+            Platform::TextMesh& label = ArenaPieces::DressDistanceSign(engine, object);
+            object.AddComponent<MyGame::DistanceText>().SetLabel(&label);
+        });
     return prefab;
 }
 

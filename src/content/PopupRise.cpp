@@ -28,6 +28,13 @@ void PopupRise::OnEnable() {
     TransformTweens::Scale(rect, 1.0f, PopSeconds).Eased(Platform::Ease::Type::OutBack);
     UITweens::AnchorMoveY(rect, FloatUnits, FloatSeconds).Eased(Platform::Ease::Type::OutSine);
     UITweens::Fade(*label, 0.0f, FadeSeconds).Delayed(FadeDelay).Eased(Platform::Ease::Type::InSine);
+    if (Platform::Image* icon = m_Icon.Get()) {
+        TransformTweens::StopAll(*icon);
+        glm::vec4 iconColor = icon->Color();
+        iconColor.a = 1.0f;
+        icon->SetColor(iconColor);
+        UITweens::Fade(*icon, 0.0f, FadeSeconds).Delayed(FadeDelay).Eased(Platform::Ease::Type::InSine);
+    }
 }
 
 } // namespace MyGame

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "platform/world/Component.h"
 #include "platform/base/Object.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
 
 namespace MyGame {
 
 // The look of a money pop-up on top of its own short rise: each time the pop-up is handed out, its label
-// pops in with overshoot, floats up and fades out just before the pop-up goes back to its pool.
+// (with the icon beside it) pops in with overshoot, floats up and fades out just before the pop-up goes
+// back to its pool.
 class PopupRise : public Platform::Component {
 public:
     static constexpr float PopSeconds = 0.25f;
@@ -19,12 +21,16 @@ public:
 
     void SetLabel(Platform::Text* label) { m_Label = Platform::Ref<Platform::Text>(label); }
     Platform::Text* Label() const { return m_Label.Get(); }
+    // An image under the label that fades with it.
+    void SetIcon(Platform::Image* icon) { m_Icon = Platform::Ref<Platform::Image>(icon); }
+    Platform::Image* Icon() const { return m_Icon.Get(); }
 
 protected:
     void OnEnable() override;
 
 private:
     Platform::Ref<Platform::Text> m_Label;
+    Platform::Ref<Platform::Image> m_Icon;
 };
 
 } // namespace MyGame

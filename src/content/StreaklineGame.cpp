@@ -4,11 +4,14 @@
 
 #include <fmt/format.h>
 
+#include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
+#include "competition/RaceHistory.h"
 #include "content/CharacterTemplates.h"
+#include "content/CompetitionArena.h"
 #include "content/EffectTemplates.h"
 #include "content/LevelTemplates.h"
 #include "content/MainHudLayout.h"
-#include "content/RaceComingSoon.h"
 #include "content/SoundBank.h"
 #include "content/TrailTemplates.h"
 #include "content/WorldDressing.h"
@@ -89,6 +92,24 @@ Platform::GameObject& MakeLoadingScreen(Platform::Engine& engine) {
     return canvas;
 }
 
+nlohmann::ordered_json LastRaceReport() {
+    if (!RaceHistory::HasInstance() || RaceHistory::Instance().RaceCount() == 0)
+        return nullptr;
+    const RaceHistory& history = RaceHistory::Instance();
+    const RaceHistory::Race& race = history.LastRace();
+    nlohmann::ordered_json racers = nlohmann::ordered_json::array();
+    for (const RaceHistory::Racer& racer : race.racers)
+        racers.push_back({{"name", racer.name},
+                          {"player", racer.isPlayer},
+                          {"rank", racer.rank},
+                          {"energy", ShortestDouble(racer.energy)},
+                          {"distance", ShortestDouble(racer.distance)}});
+    return {{"races", history.RaceCount()},
+            {"racers", racers},
+            {"reward", race.reward},
+            {"claimed", race.claimed}};
+}
+
 // A dark band at the top of the screen that tells the player when saving fails, over both modes.
 void MakeSaveNotice(Platform::Engine& engine, DataManager& data) {
     Platform::GameObject& canvas = MakeCanvas(engine, "NoticeCanvas", 90);
@@ -157,6 +178,7 @@ nlohmann::ordered_json StreaklineGame::Report() const {
     } else {
         report["progress"] = nullptr;
     }
+    report["lastRace"] = LastRaceReport();
     report["moneyShown"] = UIMain::HasInstance() ? UIMain::Instance().ShownMoney() : 0;
     report["frames"] = Platform::Engine::Current().FrameCount();
     report["gameTime"] = ShortestDouble(Platform::Engine::Current().Time());
@@ -188,8 +210,8 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     pools.SetEntityGroups({
         {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16,
          Platform::Ref<Platform::Transform>(&popups.GetTransform())},
-        {"SpeedItem", &EffectTemplates::SpeedItem(), 20, {}},
-        {"DistanceText", &EffectTemplates::DistanceText(), 30, {}},
+        {"SpeedItem", &EffectTemplates::SpeedItem(), SpeedItemCapacity, {}},
+        {"DistanceText", &EffectTemplates::DistanceText(), CompetitionManager::MarkerCount, {}},
         {"MysticExplosion", &EffectTemplates::MysticExplosion(), 8, {}},
         {"Confetti", &EffectTemplates::Confetti(), 4, {}},
         {"SpeedLine", &EffectTemplates::SpeedLine(), 2, {}},
@@ -210,6 +232,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     game.SetLoadingCanvas(&MakeLoadingScreen(engine));
     engine.CreateObject("SceneLoader").AddComponent<SceneLoader>();
     MakeSaveNotice(engine, engine.CreateObject("DataManager").AddComponent<DataManager>());
+    engine.CreateObject("RaceHistory").AddComponent<RaceHistory>();
 }
 
 void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
@@ -235,14 +258,7 @@ void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
 }
 
 void StreaklineGame::BuildCompetitionScene(Platform::Engine& engine) {
-    Platform::GameObject& canvas = MakeCanvas(engine, "CompetitionCanvas", 0);
-    Platform::GameObject& label = engine.CreateUIObject("ComingSoonText", &canvas.GetTransform());
-    Stretch(label);
-    Platform::Text& text = label.AddComponent<Platform::Text>();
-    text.SetText("The race opens soon!");
-    text.SetFontSize(56.0f);
-    text.SetOutlineColor({0.1f, 0.2f, 0.4f, 1.0f});
-    canvas.AddComponent<RaceComingSoon>();
+    CompetitionArena::Build(engine);
 }
 
 } // namespace MyGame

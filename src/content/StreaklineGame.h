@@ -8,6 +8,9 @@ namespace MyGame {
 // start scene with everything that must outlive a mode.
 class StreaklineGame : public Platform::Game {
 public:
+    // Speed items out at once: five batches of twenty at most, with room to spare.
+    static constexpr int SpeedItemCapacity = 120;
+
     std::string Name() const override { return "Streakline"; }
     void Boot(Platform::Engine& engine) override;
     std::string Summary() const override;

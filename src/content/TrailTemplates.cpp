@@ -13,8 +13,8 @@
 #include <glm/vec4.hpp>
 
 #include "content/PixelCanvas.h"
-#include "platform/world/Engine.h"
 #include "platform/graphics/TrailRenderer.h"
+#include "platform/world/Engine.h"
 #include "run/Trail.h"
 
 namespace MyGame {

@@ -7,6 +7,9 @@
 #include <fmt/format.h>
 
 #include "platform/base/Error.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/world/GameObject.h"
 
 namespace MyGame {
 
@@ -16,6 +19,15 @@ void RoadGenerator::GenerateRoad() {
     BuildBoxMesh(width, thickness, length, startBuffer, endBuffer, *mesh);
     m_Mesh = std::move(mesh);
     m_Materials.assign({roadMaterial});
+    Platform::GameObject& object = GetGameObject();
+    Platform::MeshFilter* filter = object.GetComponent<Platform::MeshFilter>();
+    if (!filter)
+        filter = &object.AddComponent<Platform::MeshFilter>();
+    filter->SetMesh(m_Mesh);
+    Platform::MeshRenderer* renderer = object.GetComponent<Platform::MeshRenderer>();
+    if (!renderer)
+        renderer = &object.AddComponent<Platform::MeshRenderer>();
+    renderer->SetMaterials(m_Materials);
 }
 
 // x across, y up, z along. Each face lists its corners so that its two triangles (0, 1, 2) and

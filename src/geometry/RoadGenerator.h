@@ -5,12 +5,14 @@
 
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
+#include "platform/world/Component.h"
 
 namespace MyGame {
 
 // The straight competition track: a box with its top at y = 0, running along +z from behind its origin
-// (startBuffer) to past its length (endBuffer), `width` across x and `thickness` deep.
-class RoadGenerator {
+// (startBuffer) to past its length (endBuffer), `width` across x and `thickness` deep. It draws through
+// the mesh slot and the drawing component of its own scene object.
+class RoadGenerator : public Platform::Component {
 public:
     float width = 1.0f;
     float thickness = 1.0f;
@@ -19,7 +21,9 @@ public:
     float endBuffer = 0.0f;
     std::shared_ptr<Platform::Material> roadMaterial;
 
-    // Builds a fresh box mesh from the fields and puts it in the mesh slot, replacing the last one.
+    // Builds a fresh box mesh from the fields and puts it in the object's mesh slot (adding one if
+    // missing), replacing the last one; the object's drawing component (added if missing) takes
+    // roadMaterial as its single material.
     void GenerateRoad();
     const std::shared_ptr<Platform::Mesh>& GetMesh() const { return m_Mesh; }
     // The single drawing slot: roadMaterial.

@@ -85,6 +85,45 @@ TEST(ProgramTest, TwoRunsWithTheSameSeedGiveTheSameReport) {
     EXPECT_EQ(reports[0], reports[1]);
 }
 
+// Ten minutes of a keen player: it buys its way to the race, races (steering, claiming), returns to the
+// run and races again as the countdown allows; the same seed plays the same races.
+TEST(ProgramTest, AKeenPlayerRacesClaimsAndPlaysOnTheSameWayTwice) {
+    std::string reports[2];
+    for (std::string& report : reports) {
+        const Testing::TempDir dir;
+        const Outcome run =
+            RunProgram(dir.Path(), "--seconds 600 --taps-per-second 4 --auto-buy --seed 1 --report '" +
+                                       (dir.Path() / "r.json").string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        report = dir.Read("r.json");
+        const auto reported = nlohmann::json::parse(report);
+        EXPECT_EQ(reported["state"], "Main");
+        const auto& race = reported["lastRace"];
+        ASSERT_TRUE(race.is_object()) << report;
+        EXPECT_GE(race["races"].get<int>(), 2);
+        EXPECT_TRUE(race["claimed"].get<bool>());
+        ASSERT_EQ(race["racers"].size(), 8u);
+        int rank = 0, players = 0;
+        for (const auto& racer : race["racers"]) {
+            EXPECT_EQ(racer["rank"].get<int>(), ++rank);
+            EXPECT_GE(racer["energy"].get<double>(), 1.0);
+            players += racer["player"].get<bool>();
+            if (racer["player"].get<bool>()) {
+                EXPECT_EQ(racer["name"], "You");
+            }
+        }
+        EXPECT_EQ(players, 1);
+        EXPECT_GT(race["reward"].get<long long>(), 0);
+        // Every first place the player took is in the wins file.
+        const auto wins = nlohmann::json::parse(dir.Read("CompetitionData.json"));
+        int total = 0;
+        for (const auto& [level, count] : wins.items())
+            total += count.get<int>();
+        EXPECT_GE(total, race["racers"][0]["player"].get<bool>() ? 1 : 0);
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
 TEST(ProgramTest, ADamagedSaveFileStopsTheProgramWithOneMessageAndStaysAsItWas) {
     struct Case {
         const char* what;

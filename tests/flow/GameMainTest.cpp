@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "competition/CompetitionManager.h"
 #include "platform/world/GameObject.h"
 #include "progress/DataManager.h"
 #include "run/GameMap.h"
@@ -95,8 +96,10 @@ TEST(GameMainTest, NextLevelAndACompetitionVisitGoThroughLoadingAndBackToMain) {
     EXPECT_EQ(rig.Engine().Scenes().GetSceneByName("Main"), nullptr);
     EXPECT_FALSE(Runner(rig).GetGameObject().ActiveSelf());
 
-    // The stand-in race ends itself after three seconds; the way back shows the loading screen.
-    std::vector<States> seen;
+    // The race ends as a claim ends it; the way back shows the loading screen.
+    rig.StepFrames(30, Tick);
+    MyGame::CompetitionManager::Instance().OnCompetitionFinish();
+    std::vector<States> seen{States::Competition};
     while (!rig.InState(States::Main)) {
         rig.Step(Tick);
         if (seen.empty() || seen.back() != GameMain::Instance().State())
@@ -141,6 +144,8 @@ TEST(GameMainTest, ATapWhileLoadingOrRacingChangesNothing) {
     rig.StepUntil(States::Competition, Tick);
     GameMain::Instance().OnMainBgTapped();
     EXPECT_FALSE(Runner(rig).IsClicking());
+    rig.StepFrames(180, Tick);
+    MyGame::CompetitionManager::Instance().OnCompetitionFinish();
     rig.StepUntil(States::Main, Tick);
     // Back in the main mode the first tick sees no tap from the race: the boost window is long past.
     rig.Step(Tick);
@@ -377,6 +382,7 @@ TEST(GameMainTest, LeavingOrQuittingInTheTwoSecondsAfterALevelEndKeepsTheNextLev
         GameMain::Instance().StartCompetition();
         EXPECT_EQ(rig.ReadSave(), SaveText(2, "0.0", 3, 2, Record().Money()));
         rig.StepUntil(States::Competition, Tick);
+        MyGame::CompetitionManager::Instance().OnCompetitionFinish();
         rig.StepUntil(States::Main, Tick);
         rig.Step(Tick);
         // The cancelled complete screen made no stray HUD that would clash with the new one.

@@ -7,6 +7,9 @@
 
 #include "geometry/RoadGenerator.h"
 #include "platform/base/Error.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/world/Engine.h"
 
 using MyGame::RoadGenerator;
 
@@ -21,7 +24,9 @@ Platform::Mesh Box(float width, float thickness, float length, float startBuffer
 } // namespace
 
 TEST(RoadGenerator, DefaultTrackSpansItsLengthWithTexturesAlongZ) {
-    RoadGenerator track;
+    Platform::Engine engine;
+    Platform::GameObject& object = engine.CreateObject("Track");
+    RoadGenerator& track = object.AddComponent<RoadGenerator>();
     track.roadMaterial = std::make_shared<Platform::Material>();
     track.GenerateRoad();
     const Platform::Mesh& mesh = *track.GetMesh();
@@ -36,6 +41,9 @@ TEST(RoadGenerator, DefaultTrackSpansItsLengthWithTexturesAlongZ) {
     EXPECT_EQ(mesh.GetBounds().min, glm::vec3(-0.5f, -1.0f, 0.0f));
     EXPECT_EQ(mesh.GetBounds().max, glm::vec3(0.5f, 0.0f, 10.0f));
     EXPECT_EQ(track.GetMaterials(), (std::vector<std::shared_ptr<Platform::Material>>{track.roadMaterial}));
+    // The object draws it: the mesh slot holds it and the drawing component has the road's material.
+    EXPECT_EQ(object.GetComponent<Platform::MeshFilter>()->GetMesh(), track.GetMesh());
+    EXPECT_EQ(object.GetComponent<Platform::MeshRenderer>()->Materials(), track.GetMaterials());
 
     // Each build replaces the mesh with a fresh one.
     const auto first = track.GetMesh();

@@ -6,17 +6,17 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/graphics/Camera.h"
-#include "platform/world/Engine.h"
-#include "platform/graphics/Environment.h"
 #include "platform/base/Error.h"
-#include "platform/world/GameObject.h"
-#include "platform/world/LayerTable.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Environment.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/graphics/TrailRenderer.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/LayerTable.h"
 #include "platform/world/Transform.h"
 
 namespace Platform {
@@ -240,6 +240,7 @@ void SceneRenderer::AddInterface(const Engine& engine) {
             rect.rotation = item.rotation;
             rect.color = item.color;
             rect.texture = item.texture;
+            rect.renderTexture = item.renderTexture;
             rect.uvRect = {item.uv.x, item.uv.y, item.uv.x + item.uv.width, item.uv.y + item.uv.height};
             rect.cornerRadius = item.cornerRadius;
             overlay.AddRect(rect);

@@ -8,16 +8,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/base/Bounds.h"
+
 namespace Platform {
-
-// Axis-aligned box of a mesh in its own space.
-struct Bounds {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
-
-    glm::vec3 Center() const { return (min + max) * 0.5f; }
-    glm::vec3 Size() const { return max - min; }
-};
 
 // Triangle mesh with one vertex stream and any number of index lists (sub-meshes), one per material
 // slot of the drawing component. The version grows with every change so the renderer knows when to

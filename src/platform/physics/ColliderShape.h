@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/Bounds.h"
+#include "platform/base/Bounds.h"
 
 namespace Platform {
 

@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/physics/Bounds.h"
+#include "platform/base/Bounds.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ShapeGeometry.h"

@@ -12,8 +12,9 @@
 namespace Platform {
 
 // A text label drawn inside its element's rectangle: the string (UTF-8), the font size and outline
-// width in canvas units, the colour and outline colour (a transparent outline draws none), and where in
-// the rectangle the text sits. Labels do not take pointer hits unless told to, so text over a button or
+// width in canvas units, the colour and outline colour (a transparent outline draws none; the outline
+// takes on the opacity the text is drawn with, so it fades with it), and where in the rectangle the text
+// sits. Labels do not take pointer hits unless told to, so text over a button or
 // over the background never swallows a tap.
 //
 // Setting the text never allocates when the new string fits the capacity already held (Reserve ahead

@@ -5,10 +5,12 @@
 #include <glm/vec4.hpp>
 
 #include "platform/base/Rect.h"
-#include "platform/ui/Text.h"
 #include "platform/graphics/Texture.h"
+#include "platform/ui/Text.h"
 
 namespace Platform {
+
+class RenderTexture;
 
 // One thing the user interface asks the renderer to draw, as plain data in screen pixels (origin at the
 // top left, y down). The rectangle is the element's before rotation; rotation turns it about its centre,
@@ -22,8 +24,10 @@ struct UIDrawItem {
     float rotation = 0.0f;
     glm::vec4 color{1.0f};
 
-    // A rectangle: a texture part tinted by the colour, or the plain colour without a texture.
+    // A rectangle: a texture part tinted by the colour, or the plain colour without a texture. A camera's
+    // render texture takes the place of the texture for a raw image.
     const Texture* texture = nullptr;
+    const RenderTexture* renderTexture = nullptr;
     Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
     float cornerRadius = 0.0f;
 

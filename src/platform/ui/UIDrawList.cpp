@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Engine.h"
@@ -114,13 +115,28 @@ void UIDrawList::EmitGraphics(const RectTransform& element, const glm::mat4& mat
         }
     }
 
+    if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->Enabled() && raw->Texture()) {
+        glm::vec4 color = raw->Color() * raw->StateTint();
+        color.a *= alpha;
+        if (color.a > 0.0f) {
+            const ScreenPlacement placement = place(localRect);
+            UIDrawItem& item = m_Items.emplace_back();
+            item.kind = UIDrawItem::Kind::Rect;
+            item.rect = placement.rect;
+            item.rotation = placement.rotation;
+            item.color = color;
+            item.renderTexture = raw->Texture().get();
+        }
+    }
+
     if (const Text* text = object.GetComponent<Text>(); text && text->Enabled() && !text->GetText().empty()) {
         glm::vec4 color = text->Color() * text->StateTint();
         color.a *= alpha;
         if (color.a > 0.0f) {
             const ScreenPlacement placement = place(localRect);
+            // The outline fades with the text, so a label faded out leaves no outline behind.
             glm::vec4 outline = text->OutlineColor();
-            outline.a *= alpha;
+            outline.a *= color.a;
             UIDrawItem& item = m_Items.emplace_back();
             item.kind = UIDrawItem::Kind::Text;
             item.rect = placement.rect;

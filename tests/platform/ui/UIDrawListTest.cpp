@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/graphics/RenderTexture.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
 #include "support/AllocationCounter.h"
@@ -132,6 +134,45 @@ TEST(UIDrawListTest, FillAmountShowsTheLeftPartOfImageAndSprite) {
         ExpectRect(list.Items()[0].rect, {100, 600, c.width, 20});
         EXPECT_NEAR(list.Items()[0].uv.width, c.width / 400, 1e-6f);
     }
+}
+
+// A label faded out takes its outline with it.
+TEST(UIDrawListTest, AnOutlineFadesWithItsText) {
+    Testing::UITestScene scene;
+    Transform& root = scene.MakeCanvas().GetTransform();
+    RectTransform& rect = scene.MakeElement("Label", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 60});
+    Text& label = rect.GetGameObject().AddComponent<Text>();
+    label.SetText("3");
+    label.SetOutlineColor({0, 0, 0, 0.8f});
+    UIDrawList list;
+    for (const float alpha : {1.0f, 0.25f}) {
+        label.SetColor({1, 1, 1, alpha});
+        list.Build(scene.engine);
+        ASSERT_EQ(list.Items().size(), 1u);
+        EXPECT_FLOAT_EQ(list.Items()[0].outlineColor.a, 0.8f * alpha);
+    }
+}
+
+// A raw image draws its camera's target in its rectangle; without a target it draws nothing.
+TEST(UIDrawListTest, ARawImageDrawsItsRenderTexture) {
+    Testing::UITestScene scene;
+    Transform& root = scene.MakeCanvas().GetTransform();
+    RectTransform& rect = scene.MakeElement("Podium", root, {0, 0}, {0, 0}, {100, 100}, {200, 300}, {0, 0});
+    RawImage& podium = rect.GetGameObject().AddComponent<RawImage>();
+    UIDrawList list;
+    list.Build(scene.engine);
+    EXPECT_TRUE(list.Items().empty());
+
+    auto target = std::make_shared<RenderTexture>(64, 96, "Victory1");
+    podium.SetTexture(target);
+    podium.SetColor({1, 1, 1, 0.5f});
+    list.Build(scene.engine);
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(list.Items()[0].renderTexture, target.get());
+    EXPECT_EQ(list.Items()[0].texture, nullptr);
+    EXPECT_FLOAT_EQ(list.Items()[0].color.a, 0.5f);
+    ExpectRect(list.Items()[0].rect, {100, 320, 200, 300});
+    EXPECT_FALSE(podium.RaycastTarget());
 }
 
 TEST(UIDrawListTest, ALabelRollingEveryFrameAllocatesNothing) {

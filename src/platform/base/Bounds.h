@@ -5,7 +5,7 @@
 
 namespace Platform {
 
-// An axis-aligned box in world space, given by its corners.
+// An axis-aligned box given by its corners: a mesh's in its own space, a collider's in world space.
 struct Bounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
@@ -14,6 +14,7 @@ struct Bounds {
         return {center - halfExtents, center + halfExtents};
     }
     glm::vec3 Center() const { return (min + max) * 0.5f; }
+    glm::vec3 Size() const { return max - min; }
     glm::vec3 HalfExtents() const { return (max - min) * 0.5f; }
     // Touching boxes intersect.
     bool Intersects(const Bounds& other) const {

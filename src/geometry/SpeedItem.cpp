@@ -1,0 +1,69 @@
+#include "geometry/SpeedItem.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+
+namespace MyGame {
+
+void SpeedItem::SetRenderer(Platform::MeshRenderer* renderer) {
+    m_Renderer = Platform::Ref<Platform::MeshRenderer>(renderer);
+}
+
+void SpeedItem::SetMaterials(std::shared_ptr<Platform::Material> yellow,
+                             std::shared_ptr<Platform::Material> blue) {
+    m_Material1 = std::move(yellow);
+    m_Material2 = std::move(blue);
+}
+
+void SpeedItem::Show(ItemType type, float duration, float delay) {
+    m_ItemType = type;
+    m_Value = type == ItemType::Blue ? BlueValue : YellowValue;
+    if (Platform::MeshRenderer* renderer = m_Renderer.Get())
+        renderer->SetMaterial(0, type == ItemType::Blue ? m_Material2 : m_Material1);
+    Platform::Transform* transform = &GetTransform();
+    transform->SetLocalScale(glm::vec3(0.0f));
+    Platform::TweenEngine& tweens = Platform::Engine::Current().Tweens();
+    Platform::Tween grow =
+        tweens
+            .To<glm::vec3>([transform] { return transform->LocalScale(); },
+                           [transform](glm::vec3 scale) { transform->SetLocalScale(scale); }, glm::vec3(1.0f),
+                           duration)
+            .Eased(Platform::Ease::Type::OutSine);
+    Platform::Tween rise = tweens
+                               .To<float>([transform] { return transform->LocalPosition().y; },
+                                          [transform](float y) {
+                                              glm::vec3 position = transform->LocalPosition();
+                                              position.y = y;
+                                              transform->SetLocalPosition(position);
+                                          },
+                                          RestHeight, duration)
+                               .Eased(Platform::Ease::Type::OutBack);
+    tweens.Sequence().Then(grow).Then(rise).Delayed(delay).Targeting(transform);
+}
+
+void SpeedItem::Update(float deltaSeconds) {
+    if (!GetGameObject().ActiveSelf())
+        return;
+    Platform::Transform& transform = GetTransform();
+    const float degrees = SpinDegreesPerSecond * deltaSeconds;
+    transform.SetLocalRotation(transform.LocalRotation() *
+                               glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+}
+
+void SpeedItem::OnTriggerEnter(Platform::Collider& other) {
+    if (!other.CompareTag("Player"))
+        return;
+    CompetitionPlayer* racer = other.GetGameObject().GetComponent<CompetitionPlayer>();
+    if (!racer || !CompetitionManager::HasInstance())
+        return;
+    CompetitionManager::Instance().CollectSpeedItem(*racer, *this);
+}
+
+} // namespace MyGame

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/base/Object.h"
+#include "platform/world/Component.h"
+
+namespace Platform {
+class Collider;
+class Material;
+class MeshRenderer;
+} // namespace Platform
+
+namespace MyGame {
+
+// A spinning item of the race's collection stage, worth energy to the racer that touches it first. The
+// race controller spawns, lists and takes back the items; the item keeps its kind and value, plays its
+// appearance and reports touches by racers' bodies (tag "Player") to the controller.
+class SpeedItem : public Platform::Component {
+public:
+    enum class ItemType { Yellow = 0, Blue = 1 };
+
+    static constexpr float YellowValue = 0.1f;
+    static constexpr float BlueValue = 0.2f;
+    static constexpr float RestHeight = 0.2f;
+    static constexpr float SpinDegreesPerSecond = 90.0f;
+
+    void SetRenderer(Platform::MeshRenderer* renderer);
+    void SetMaterials(std::shared_ptr<Platform::Material> yellow, std::shared_ptr<Platform::Material> blue);
+
+    float Value() const { return m_Value; }
+    ItemType GetItemType() const { return m_ItemType; }
+
+    // Sets the kind and value, then after delay grows from nothing over duration and pops up to its
+    // resting height over another duration.
+    void Show(ItemType type, float duration = 0.3f, float delay = 0.0f);
+
+protected:
+    void Update(float deltaSeconds) override;
+    void OnTriggerEnter(Platform::Collider& other) override;
+
+private:
+    Platform::Ref<Platform::MeshRenderer> m_Renderer;
+    std::shared_ptr<Platform::Material> m_Material1;
+    std::shared_ptr<Platform::Material> m_Material2;
+    ItemType m_ItemType = ItemType::Yellow;
+    float m_Value = YellowValue;
+};
+
+} // namespace MyGame

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/world/Component.h"
+#include "platform/world/Coroutine.h"
+#include "platform/world/Prefab.h"
+
+namespace MyGame {
+
+// The start countdown: "3", "2", "1" and "GO!", a new label every second. Each label holds still for
+// 0.5 s, then grows to five times its size and fades out over 1 s and is destroyed; the last one is gone
+// 4.5 s after the start.
+class UICountdown : public Platform::Component {
+public:
+    static constexpr int Steps = 4;
+    static constexpr float StepSeconds = 1.0f;
+    static constexpr float HoldSeconds = 0.5f;
+    static constexpr float VanishSeconds = 1.0f;
+    static constexpr float VanishScale = 5.0f;
+
+    // The label template: a scene object with a text label, at scale 1 and full opacity.
+    void SetCountdownTextPrefab(const Platform::Prefab* prefab) { m_CountdownTextPrefab = prefab; }
+    const Platform::Prefab* CountdownTextPrefab() const { return m_CountdownTextPrefab; }
+
+    void StartCountdown();
+
+private:
+    Platform::Coroutine Countdown();
+    void ShowLabel(int step);
+
+    const Platform::Prefab* m_CountdownTextPrefab = nullptr;
+};
+
+} // namespace MyGame

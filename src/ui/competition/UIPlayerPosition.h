@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/base/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/world/Component.h"
+
+namespace MyGame {
+
+class CompetitionPlayer;
+
+// One racer's marker on the race mini-map: the racer's avatar, and for the player's racer alone its
+// name and live rank ("1st", "2nd", "3rd", "4th" ... also "21th": every other number ends in "th").
+class UIPlayerPosition : public Platform::Component {
+public:
+    struct Parts {
+        Platform::Image* playerImage = nullptr;
+        Platform::Text* nameText = nullptr;
+        Platform::Text* rankText = nullptr;
+    };
+    void SetParts(const Parts& parts);
+    Platform::Image* PlayerImage() const { return m_PlayerImage.Get(); }
+    Platform::Text* NameText() const { return m_NameText.Get(); }
+    Platform::Text* RankText() const { return m_RankText.Get(); }
+
+    CompetitionPlayer* Player() const { return m_Player.Get(); }
+    // Shows the racer's avatar; the name and rank labels show only on the player's own marker.
+    void SetPlayer(CompetitionPlayer* player);
+    // Written every frame of the jump; allocates nothing.
+    void SetRank(std::int32_t rank);
+
+private:
+    Platform::Ref<Platform::Image> m_PlayerImage;
+    Platform::Ref<Platform::Text> m_NameText;
+    Platform::Ref<Platform::Text> m_RankText;
+    Platform::Ref<CompetitionPlayer> m_Player;
+};
+
+} // namespace MyGame

@@ -1,0 +1,416 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "competition/CompetitionAI.h"
+#include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
+#include "geometry/DistanceText.h"
+#include "geometry/RoadGenerator.h"
+#include "geometry/SpeedItem.h"
+#include "platform/base/Random.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "progress/CompetitionStoredData.h"
+#include "progress/DBManager.h"
+#include "progress/DataManager.h"
+#include "run/Character.h"
+#include "run/Trail.h"
+#include "services/PoolManager.h"
+#include "support/AllocationCounter.h"
+#include "support/RaceRig.h"
+#include "ui/competition/UICompetitionResult.h"
+#include "ui/competition/UICountdown.h"
+
+namespace {
+
+using MyGame::CompetitionAI;
+using MyGame::CompetitionManager;
+using MyGame::CompetitionPlayer;
+using States = CompetitionManager::States;
+using Testing::RaceRig;
+
+constexpr double Frame = 1.0 / 60.0;
+
+template <typename T> T& Find(Platform::Engine& engine) {
+    std::vector<T*> found;
+    engine.FindObjectsOfType(found);
+    if (found.size() != 1)
+        throw Platform::Error("expected one component of the kind, found " + std::to_string(found.size()));
+    return *found.front();
+}
+
+std::string WinsFileText() {
+    std::ifstream in(MyGame::DataManager::CompetitionFilePath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CompetitionManagerTest, TimelineRunsOnTheClockFromTheFirstFrame) {
+    RaceRig race;
+    Platform::Engine& engine = race.rig.Engine();
+    const double first = race.loadedAt;
+    EXPECT_EQ(race.Race().State(), States::Init);
+
+    race.StepUntil(States::Prepare, 2.0);
+    const double prepare = race.Now();
+    EXPECT_GE(prepare - first, 0.5 - 1e-6);
+    EXPECT_LT(prepare - first, 0.5 + Frame + 1e-6);
+
+    // The countdown's first label appears 1 s into the preparation.
+    const Platform::Transform& countdown = Find<MyGame::UICountdown>(engine).GetTransform();
+    const std::size_t labelsBefore = countdown.ChildCount();
+    while (race.Now() < prepare + 1.0 - 1e-6) {
+        EXPECT_EQ(countdown.ChildCount(), labelsBefore) << "at " << race.Now() - prepare;
+        race.Step();
+    }
+    race.Step();
+    EXPECT_GT(countdown.ChildCount(), labelsBefore);
+
+    race.StepUntil(States::StartCollect, 5.0);
+    const double collect = race.Now();
+    EXPECT_GE(collect - prepare, 4.0 - 1e-6);
+    EXPECT_LT(collect - prepare, 4.0 + Frame + 1e-6);
+
+    // Batches: the frames in which items were added (collecting only ever takes them away).
+    std::vector<double> batches;
+    std::size_t items = 0;
+    double lastCollectFrame = collect;
+    while (race.Race().State() == States::StartCollect) {
+        if (race.Race().SpeedItems().size() > items)
+            batches.push_back(race.Now());
+        items = race.Race().SpeedItems().size();
+        lastCollectFrame = race.Now();
+        race.Step();
+    }
+    // The state changes at the timers' point of a frame; the first batch comes with the next update.
+    ASSERT_EQ(batches.size(), 5u);
+    EXPECT_NEAR(batches.front(), collect + Frame, 1e-9);
+    for (std::size_t i = 1; i < batches.size(); ++i)
+        EXPECT_GT(batches[i] - batches[i - 1], 3.0);
+    // The jump stage opens in the first frame after 15 s: the last collecting frame was not yet past.
+    EXPECT_LE(static_cast<float>(lastCollectFrame) - static_cast<float>(collect), 15.0f);
+    EXPECT_GT(race.Now() - collect, 15.0);
+    EXPECT_EQ(race.Race().State(), States::StartJump);
+    EXPECT_TRUE(race.Race().SpeedItems().empty());
+}
+
+TEST(CompetitionManagerTest, TheFieldStandsOnTheCircleFacingTheOriginWithSpeedsFromTrails) {
+    RaceRig race(3);
+    race.StepUntil(States::Prepare, 2.0);
+    const auto& all = race.Race().AllPlayers();
+    ASSERT_EQ(all.size(), 8u);
+    const glm::vec3 places[8] = {{0, 0, -3}, {-2.121f, 0, -2.121f}, {-3, 0, 0}, {-2.121f, 0, 2.121f},
+                                 {0, 0, 3},  {2.121f, 0, 2.121f},   {3, 0, 0},  {2.121f, 0, -2.121f}};
+    std::set<std::string> names;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        const glm::vec3 at = all[k]->GetTransform().Position();
+        EXPECT_NEAR(at.x, places[k].x, 1e-3f) << "racer " << k;
+        EXPECT_NEAR(at.y, places[k].y, 1e-3f) << "racer " << k;
+        EXPECT_NEAR(at.z, places[k].z, 1e-3f) << "racer " << k;
+        const glm::vec3 facing = all[k]->GetTransform().Forward();
+        EXPECT_NEAR(glm::dot(facing, -glm::normalize(at)), 1.0f, 1e-4f) << "racer " << k;
+        EXPECT_EQ(all[k]->IsPlayer(), k == 0);
+        names.insert(all[k]->PlayerName());
+        EXPECT_FLOAT_EQ(all[k]->CompetitionRushSpeed(), 1.5f * all[k]->CompetitionBaseSpeed());
+        EXPECT_GE(all[k]->CompetitionBaseSpeed(), 4.0f);
+        EXPECT_LE(all[k]->CompetitionBaseSpeed(), 6.0f);
+    }
+    EXPECT_EQ(all[0]->PlayerName(), "You");
+    EXPECT_EQ(names.size(), 8u) << "opponent names are unique";
+    // Trail 3 runs at 8.5: walking 4, rushing 6, flying 8.5.
+    EXPECT_FLOAT_EQ(all[0]->CompetitionBaseSpeed(), 4.0f);
+    EXPECT_FLOAT_EQ(all[0]->CompetitionBaseFlySpeed(), 8.5f);
+
+    // Every opponent wears a trail of its group and flies at that trail's speed times 0.75 to 1.5.
+    int weak = 0;
+    for (CompetitionPlayer* opponent : race.Opponents()) {
+        const MyGame::Trail* trail = opponent->GetCharacter()->GetTrail();
+        ASSERT_NE(trail, nullptr);
+        const int id = trail->GetTrailData()->Id;
+        EXPECT_TRUE(id == 1 || id == 3 || id == 4 || id == 5) << id;
+        weak += id == 1;
+        const float speed = trail->GetTrailData()->Speed;
+        EXPECT_GE(opponent->CompetitionBaseFlySpeed(), 0.75f * speed - 1e-4f);
+        EXPECT_LE(opponent->CompetitionBaseFlySpeed(), 1.5f * speed + 1e-4f);
+        EXPECT_NE(opponent->GetCharacter()->CharacterId(), 2)
+            << "opponents never wear the player's character";
+    }
+    EXPECT_TRUE(weak == 1 || weak == 2);
+
+    // Staggered entrances: opponent i grows from i x 0.1 + 0.1 s to i x 0.1 + 0.35 s into the preparation.
+    const double prepare = race.Now();
+    const auto scaleOf = [&](int i) {
+        return all[static_cast<std::size_t>(i)]->GetTransform().LocalScale().x;
+    };
+    while (race.Now() < prepare + 0.8 - Frame - 1e-6) {
+        EXPECT_EQ(scaleOf(7), 0.0f) << "at " << race.Now() - prepare;
+        race.Step();
+    }
+    EXPECT_FLOAT_EQ(scaleOf(0), 1.0f);
+    EXPECT_FLOAT_EQ(scaleOf(1), 1.0f);
+    while (race.Now() < prepare + 1.05 + 1e-6)
+        race.Step();
+    EXPECT_FLOAT_EQ(scaleOf(7), 1.0f);
+}
+
+TEST(CompetitionManagerTest, GroupsAndTheirChancesFollowTheWinCount) {
+    Platform::Random random(7);
+    constexpr int Draws = 40000;
+    for (const int wins : {0, 1, 2, 3, 6}) {
+        const float p = std::clamp(0.7f - 0.2f * static_cast<float>(wins), 0.2f, 0.7f);
+        EXPECT_FLOAT_EQ(CompetitionManager::StrongGroupAbsence(wins), p);
+        int noStrong = 0, oneWeak = 0, oneStrong = 0;
+        for (int i = 0; i < Draws; ++i) {
+            const CompetitionManager::FieldGroups groups = CompetitionManager::DrawGroups(random, wins);
+            ASSERT_TRUE(groups.weak == 1 || groups.weak == 2);
+            ASSERT_GE(groups.strong, 0);
+            ASSERT_LE(groups.strong, 2);
+            ASSERT_GE(groups.even, 3);
+            ASSERT_EQ(groups.weak + groups.strong + groups.even, 7);
+            noStrong += groups.strong == 0;
+            oneWeak += groups.weak == 1;
+            oneStrong += groups.strong == 1;
+        }
+        // Five standard deviations of a share over 40000 draws stay below 0.013.
+        EXPECT_NEAR(static_cast<double>(noStrong) / Draws, p, 0.013) << wins << " wins";
+        EXPECT_NEAR(static_cast<double>(oneWeak) / Draws, 0.5, 0.013) << wins << " wins";
+        EXPECT_NEAR(static_cast<double>(oneStrong) / (Draws - noStrong), 0.5, 0.02) << wins << " wins";
+    }
+}
+
+TEST(CompetitionManagerTest, AnItemTouchedByTwoRacersInOneFrameCountsForTheFirstOnly) {
+    RaceRig race;
+    race.StepUntil(States::StartCollect, 6.0);
+    race.Step();
+    ASSERT_FALSE(race.Race().SpeedItems().empty());
+    MyGame::SpeedItem& item = *race.Race().SpeedItems().front();
+    const float value = item.Value();
+    CompetitionPlayer& first = *race.Opponents()[0];
+    CompetitionPlayer& second = *race.Opponents()[1];
+    const float firstEnergy = first.Energy(), secondEnergy = second.Energy();
+    const std::size_t before = race.Race().SpeedItems().size();
+    race.Race().CollectSpeedItem(first, item);
+    race.Race().CollectSpeedItem(second, item);
+    EXPECT_FLOAT_EQ(first.Energy(), firstEnergy + value);
+    EXPECT_FLOAT_EQ(second.Energy(), secondEnergy);
+    EXPECT_EQ(race.Race().SpeedItems().size(), before - 1);
+    EXPECT_FALSE(item.GetGameObject().ActiveSelf()) << "the item is back in its pool";
+    // The collector's driver chooses anew.
+    EXPECT_FALSE(race.Race().AIPlayers()[0]->HasTarget());
+}
+
+// A racer of a bare engine that has flown `flown` units along +z.
+CompetitionPlayer& FlownRacer(Platform::Engine& engine, const char* name, float flown) {
+    CompetitionPlayer& racer = engine.CreateObject(name).AddComponent<CompetitionPlayer>();
+    engine.Step(1.0f / 60.0f);
+    racer.OnAreaEntered("JumpArea");
+    racer.GetTransform().SetPosition(racer.GetTransform().Position() + glm::vec3(0, 0, flown));
+    return racer;
+}
+
+TEST(CompetitionManagerTest, RankingIsByDistanceAndTiesGoToTheEarlierRacer) {
+    Platform::Engine engine;
+    CompetitionPlayer& you = FlownRacer(engine, "You", 5.0f);
+    CompetitionPlayer& a = FlownRacer(engine, "A", 7.0f);
+    CompetitionPlayer& b = FlownRacer(engine, "B", 5.0f);
+    CompetitionPlayer& c = FlownRacer(engine, "C", 7.0f);
+    CompetitionPlayer& d = engine.CreateObject("D").AddComponent<CompetitionPlayer>();
+    std::vector<CompetitionPlayer*> list = {&you, &a, &b, &c, &d};
+    CompetitionManager::RankByDistance(list);
+    EXPECT_EQ(list, (std::vector<CompetitionPlayer*>{&a, &c, &you, &b, &d}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(list[static_cast<std::size_t>(i)]->CompetitionRank(), i + 1);
+    EXPECT_EQ(d.Distance(), 0.0f) << "a racer that never took off has flown nothing";
+}
+
+// Lands the field at once: every racer but `flier` counted as landed where it stands, the flier
+// taking off now (a flight of 2 s at least).
+void LandAllBut(RaceRig& race, CompetitionPlayer& flier) {
+    for (CompetitionAI* ai : race.Race().AIPlayers())
+        ai->OnPlayerStartRush(*ai->Racer());
+    flier.OnAreaEntered("JumpArea");
+    for (CompetitionPlayer* racer : race.Race().AllPlayers())
+        if (racer != &flier)
+            racer->ForceLand();
+}
+
+TEST(CompetitionManagerTest, AWinIsRecordedAndWrittenTwoSecondsAfterTheLastLandingOnlyForFirstPlace) {
+    for (const bool playerWins : {true, false}) {
+        SCOPED_TRACE(playerWins ? "player first" : "player last");
+        RaceRig race(4);
+        race.StepUntil(States::StartJump, 30.0);
+        const std::string before = WinsFileText();
+        CompetitionPlayer& flier = playerWins ? race.You() : *race.Opponents()[3];
+        LandAllBut(race, flier);
+        race.StepUntil(States::End, 5.0);
+        const double landed = race.Now();
+        EXPECT_TRUE(race.Race().Finished());
+        EXPECT_EQ(race.Race().AllPlayers().front(), &flier);
+        EXPECT_EQ(race.You().CompetitionRank(), playerWins ? 1 : 2);
+        while (race.Now() < landed + 2.0 - 1e-6) {
+            EXPECT_EQ(WinsFileText(), before) << "at " << race.Now() - landed;
+            EXPECT_FALSE(race.Race().ResultsShown());
+            race.Step();
+        }
+        race.Step();
+        ASSERT_TRUE(race.Race().ResultsShown());
+        const MyGame::CompetitionStoredData wins =
+            MyGame::CompetitionStoredData::ParseCompetitionText(WinsFileText(), "CompetitionData.json");
+        EXPECT_EQ(wins.GetWinTimes(4), playerWins ? 1 : 0);
+        EXPECT_EQ(MyGame::DataManager::Instance().GetCompetitionStoredData().GetWinTimes(4),
+                  playerWins ? 1 : 0);
+    }
+}
+
+TEST(CompetitionManagerTest, MoneyChangesOnlyAfterTheClaimByTheRewardShown) {
+    RaceRig race(4, 1, 5000);
+    race.StepUntil(States::StartJump, 30.0);
+    LandAllBut(race, *race.Opponents()[0]);
+    race.StepUntil(States::End, 5.0);
+    for (int i = 0; i < 200 && !race.Race().ResultsShown(); ++i)
+        race.Step();
+    const MyGame::UICompetitionResult& result = Find<MyGame::UICompetitionResult>(race.rig.Engine());
+    const std::int64_t reward = race.You().Reward();
+    // Trail 4 earns 30 a tick; second place is worth 2.225 x 900 in single precision (2002.49991).
+    EXPECT_EQ(reward, 2002);
+    EXPECT_EQ(result.OldMoney(), 5000);
+    EXPECT_EQ(result.AddMoney(), reward);
+    race.rig.StepFrames(120);
+    EXPECT_EQ(race.Record().Money(), 5000) << "nothing is paid before the claim";
+
+    ASSERT_TRUE(race.rig.GetSession().ClickIfShown("ClaimButton"));
+    const double claimed = race.Now();
+    while (race.Now() < claimed + 2.0 - 1e-6) {
+        EXPECT_EQ(race.Record().Money(), 5000);
+        race.Step();
+    }
+    race.Step();
+    EXPECT_EQ(race.Record().Money(), 5000 + reward);
+    EXPECT_TRUE(race.rig.InState(MyGame::GameMain::States::Loading));
+    race.rig.StepUntil(MyGame::GameMain::States::Main);
+    EXPECT_EQ(race.Record().Money(), 5000 + reward);
+}
+
+TEST(CompetitionManagerTest, TheTrackAndItsMarkersFollowThePlayersBaseFlyingSpeed) {
+    RaceRig race(4);
+    race.StepUntil(States::StartJump, 30.0);
+    // Trail 4 flies at 10.5: 10.5 x 5 + 300 units, whatever the energy and the opponents.
+    const MyGame::RoadGenerator& road = Find<MyGame::RoadGenerator>(race.rig.Engine());
+    EXPECT_FLOAT_EQ(road.length, 10.5f * 5.0f + 300.0f);
+    ASSERT_NE(road.GetMesh(), nullptr);
+    const glm::vec3 origin = road.GetTransform().Position();
+    race.Step();
+    const auto& markers = race.Race().DistanceTexts();
+    ASSERT_EQ(markers.size(), 30u);
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const glm::vec3 at = markers[i]->GetTransform().Position();
+        EXPECT_FLOAT_EQ(at.z, origin.z + (static_cast<float>(i) + 0.5f) * 10.0f);
+        EXPECT_FLOAT_EQ(at.y, origin.y + 0.01f);
+        EXPECT_EQ(markers[i]->Text(), std::to_string((i + 1) * 100) + "m");
+    }
+    // The markers keep ahead of the player: 25 units along, they start at the third slot.
+    race.You().GetTransform().SetPosition(origin + glm::vec3(0, 0, 25.0f));
+    race.Step();
+    EXPECT_FLOAT_EQ(markers[0]->GetTransform().Position().z, origin.z + 25.0f);
+    EXPECT_EQ(markers[0]->Text(), "300m");
+    EXPECT_EQ(markers[29]->Text(), "3200m");
+}
+
+// The pools outlive the race scene: markers, items and the speed line go back to them, so race after
+// race uses the same copies and none of them dies with the race.
+TEST(CompetitionManagerTest, EveryRaceGivesItsPooledObjectsBackAndTheNextUsesTheSameCopies) {
+    RaceRig race(4);
+    const auto pool = [](const char* name) { return MyGame::PoolManager::Instance().FindPool(name); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        race.StepUntil(States::StartJump, 30.0);
+        race.Step();
+        LandAllBut(race, race.You());
+        race.rig.StepFrames(30);
+        EXPECT_EQ(pool("SpeedLine")->CountUsedItems(), 1u) << "the player's flight trails a speed line";
+        race.StepUntil(States::End, 5.0);
+        MyGame::CompetitionManager::Instance().OnCompetitionFinish();
+        race.rig.StepUntil(MyGame::GameMain::States::Main);
+        race.Step();
+        for (const char* name : {"DistanceText", "SpeedItem", "SpeedLine"}) {
+            EXPECT_EQ(pool(name)->CountUsedItems(), 0u) << name;
+            for (Platform::GameObject* copy : pool(name)->Items())
+                EXPECT_TRUE(copy->IsAlive() && !copy->IsDestroying()) << name;
+        }
+        EXPECT_EQ(pool("DistanceText")->Count(), 30u);
+        MyGame::GameMain::Instance().StartCompetition();
+        race.rig.StepUntil(MyGame::GameMain::States::Competition);
+    }
+}
+
+TEST(CompetitionManagerTest, TheMiniMapScaleRoundsUpToWhole100MetresWithinRange) {
+    EXPECT_EQ(CompetitionManager::MiniMapScale(640.0f), 700);
+    EXPECT_EQ(CompetitionManager::MiniMapScale(600.0f), 600);
+    EXPECT_EQ(CompetitionManager::MiniMapScale(0.0f), 0);
+    EXPECT_EQ(CompetitionManager::MiniMapScale(1e12f), 2147483647) << "no wrap beyond the 32-bit range";
+}
+
+TEST(CompetitionManagerTest, ARacerHeldBackIsLandedAtTheJumpStageLimitSoTheRaceEnds) {
+    RaceRig race(3);
+    race.StepUntil(States::StartJump, 30.0);
+    const double opened = race.Now();
+    // Every opponent held in the arena, its driver switched off; the player stands still.
+    for (CompetitionAI* ai : race.Race().AIPlayers())
+        ai->OnPlayerStartRush(*ai->Racer());
+    race.StepUntil(States::End, CompetitionManager::JumpStageLimit + 1.0);
+    EXPECT_GT(race.Now() - opened, CompetitionManager::JumpStageLimit);
+    EXPECT_LT(race.Now() - opened, CompetitionManager::JumpStageLimit + 2.0 * Frame);
+    for (const CompetitionPlayer* racer : race.Race().AllPlayers()) {
+        EXPECT_FALSE(racer->CanMove());
+        EXPECT_EQ(racer->Distance(), 0.0f);
+    }
+    EXPECT_EQ(race.Race().AllPlayers().front(), &race.You()) << "a field that never flew ends in a tie";
+    EXPECT_TRUE(race.Race().Finished());
+}
+
+TEST(CompetitionManagerTest, CollectionStageFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    RaceRig race;
+    race.StepUntil(States::StartCollect, 6.0);
+    // The first two seconds warm what grows once (the racers' first moves, the item pools' first use)
+    // and see the countdown's last label go.
+    race.rig.StepFrames(120);
+    Testing::AllocationCounter counter;
+    counter.Start();
+    // Twelve seconds: four more batches, items collected, the AI choosing targets.
+    for (int i = 0; i < 720; ++i)
+        race.Step();
+    counter.Stop();
+    EXPECT_EQ(race.Race().State(), States::StartCollect);
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+TEST(CompetitionManagerTest, JumpStageFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    RaceRig race;
+    race.StepUntil(States::StartJump, 30.0);
+    race.rig.StepFrames(30);
+    // The player's racer rushes, flies and lands, the markers keeping ahead of it; the opponents are
+    // held back so that the race's end (podium cameras, results) stays out of the measured frames.
+    for (CompetitionAI* ai : race.Race().AIPlayers())
+        ai->OnPlayerStartRush(*ai->Racer());
+    race.You().OnAreaEntered("RushArea");
+    race.rig.StepFrames(2);
+    Testing::AllocationCounter counter;
+    counter.Start();
+    for (int i = 0; i < 600 && race.Race().State() == States::StartJump; ++i)
+        race.Step();
+    counter.Stop();
+    EXPECT_FALSE(race.You().CanMove()) << "the player has flown and landed in the measured frames";
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include <cmath>
+#include <memory>
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "geometry/SpeedItem.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+
+namespace {
+
+using MyGame::SpeedItem;
+
+constexpr float Frame = 1.0f / 60.0f;
+
+struct Item {
+    Item() {
+        Platform::GameObject& object = engine.CreateObject("SpeedItem");
+        renderer = &object.AddComponent<Platform::MeshRenderer>();
+        item = &object.AddComponent<SpeedItem>();
+        item->SetRenderer(renderer);
+        item->SetMaterials(yellow, blue);
+    }
+    void StepFor(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / Frame)); i < n; ++i)
+            engine.Step(Frame);
+    }
+    float Scale() const { return item->GetTransform().LocalScale().x; }
+    float Height() const { return item->GetTransform().LocalPosition().y; }
+
+    Platform::Engine engine;
+    std::shared_ptr<Platform::Material> yellow = std::make_shared<Platform::Material>();
+    std::shared_ptr<Platform::Material> blue = std::make_shared<Platform::Material>();
+    Platform::MeshRenderer* renderer = nullptr;
+    SpeedItem* item = nullptr;
+};
+
+TEST(SpeedItemTest, ABlueItemIsWorthMoreAndPopsUpOverTwiceItsDuration) {
+    Item it;
+    EXPECT_FLOAT_EQ(it.item->Value(), 0.1f) << "a copy never shown is worth a yellow item";
+    it.item->Show(SpeedItem::ItemType::Blue);
+    EXPECT_FLOAT_EQ(it.item->Value(), 0.2f);
+    EXPECT_EQ(it.renderer->Materials().at(0), it.blue);
+    EXPECT_EQ(it.Scale(), 0.0f);
+    it.StepFor(0.3f);
+    EXPECT_FLOAT_EQ(it.Scale(), 1.0f);
+    EXPECT_FLOAT_EQ(it.Height(), 0.0f);
+    it.StepFor(0.3f);
+    EXPECT_FLOAT_EQ(it.Height(), 0.2f);
+}
+
+TEST(SpeedItemTest, AYellowItemWaitsOutItsDelayBeforeGrowing) {
+    Item it;
+    it.item->Show(SpeedItem::ItemType::Yellow, 0.25f, 1.0f);
+    EXPECT_FLOAT_EQ(it.item->Value(), 0.1f);
+    EXPECT_EQ(it.renderer->Materials().at(0), it.yellow);
+    it.StepFor(1.0f - Frame);
+    EXPECT_EQ(it.Scale(), 0.0f);
+    it.StepFor(0.25f + Frame);
+    EXPECT_FLOAT_EQ(it.Scale(), 1.0f);
+    it.StepFor(0.25f);
+    EXPECT_FLOAT_EQ(it.Height(), 0.2f);
+}
+
+TEST(SpeedItemTest, ItSpinsAQuarterTurnASecondAtAnyFrameRate) {
+    for (const float frame : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 144.0f}) {
+        Item it;
+        const int frames = static_cast<int>(std::lround(1.0f / frame));
+        for (int i = 0; i < frames; ++i)
+            it.engine.Step(frame);
+        // A quarter turn about y takes +z to +x.
+        const glm::vec3 forward = it.item->GetTransform().Forward();
+        EXPECT_NEAR(forward.x, 1.0f, 1e-3f) << frame;
+        EXPECT_NEAR(forward.z, 0.0f, 1e-3f) << frame;
+    }
+}
+
+} // namespace
