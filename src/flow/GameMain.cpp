@@ -137,6 +137,11 @@ void GameMain::Competition_Enter() {
     GameAudio::RaceMusic();
 }
 
+// A race left in any state takes its flight's wind with it.
+void GameMain::Competition_Exit() {
+    GameAudio::StopWind();
+}
+
 void GameMain::Main_Exit() {
     SettleFinishedLevel();
     m_LevelComplete = false;

@@ -46,7 +46,7 @@ public:
     void Main_Update();
     void Main_Exit();
     void Competition_Enter();
-    void Competition_Exit() {}
+    void Competition_Exit();
 
 protected:
     void Awake() override;

@@ -111,54 +111,72 @@ TEST_F(GameAudioTest, AScriptedSessionPlaysTheMainModesSounds) {
     EXPECT_EQ(Audio().Music(), Sound::MainMusic);
 }
 
-TEST_F(GameAudioTest, TheRaceMusicStartsWithTheRaceAndTheRaceHooksPlayTheirSounds) {
+// The keen player of --auto-buy races once the race button opens, steering to the items and claiming.
+TEST(GameAudioRaceTest, ARaceHasItsMusicCountdownPickupsRushWindLandingFanfareAndCoins) {
+    Testing::TempDir dir;
     Testing::MainHudSession::Save save;
     save.trailLevel = 3;
     save.selectedTrail = 3;
-    Start(save);
-    hud->Run(46.0); // the competition button's lock runs out
-    hud->Tap("CompetitionButton");
-    ASSERT_TRUE(hud->RunUntil(
-        [] { return MyGame::GameMain::Instance().State() == MyGame::GameMain::States::Competition; }, 5.0));
-    EXPECT_EQ(Audio().Music(), Sound::RaceMusic);
-    EXPECT_EQ(LastTrack(), Sound::RaceMusic);
+    Testing::MainHudSession::WriteSave(dir, save);
+    Session::Options options;
+    options.dataDir = dir.Path();
+    options.seed = 5;
+    options.autoBuy = true;
+    Session session(options, std::make_unique<MyGame::StreaklineGame>());
+    session.Boot();
+    const auto inState = [](MyGame::GameMain::States state) {
+        return MyGame::GameMain::HasInstance() && MyGame::GameMain::Instance().HasState() &&
+               MyGame::GameMain::Instance().State() == state;
+    };
+    const auto stepUntil = [&session](auto done, double seconds) {
+        for (long long i = 0; i < static_cast<long long>(seconds * 60.0) && !done(); ++i)
+            session.Step();
+        return done();
+    };
+    ASSERT_TRUE(stepUntil([&] { return inState(MyGame::GameMain::States::Competition); }, 60.0));
+    Platform::Audio& audio = session.Engine().Audio();
+    EXPECT_EQ(audio.Music(), Sound::RaceMusic);
+    RecordingAudioBackend& recorder = *audio.Recorder();
+    recorder.Clear();
 
-    Recorder().Clear();
-    for (int i = 0; i < 3; ++i) {
-        GameAudio::CountdownBeep();
-        hud->Run(1.0);
-    }
-    GameAudio::CountdownGo();
     std::vector<float> pickupPitches;
-    for (int i = 0; i < 4; ++i) {
-        GameAudio::ItemPickup();
-        pickupPitches.push_back(Recorder().Events().back().pitch);
-        hud->Run(0.3);
-    }
-    GameAudio::Rush();
-    GameAudio::StartWind();
-    GameAudio::StartWind(); // once is enough
-    hud->Run(1.0);
-    GameAudio::StopWind();
-    GameAudio::Landing();
-    GameAudio::ResultsFanfare();
-    GameAudio::ClaimCoins();
+    bool ducked = false;
+    std::size_t seen = 0;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            const std::vector<RecordingAudioBackend::Event> events = recorder.Events();
+            for (; seen < events.size(); ++seen)
+                if (events[seen].Name() == Sound::ItemPickup)
+                    pickupPitches.push_back(events[seen].pitch);
+            ducked = ducked || audio.MusicDucked();
+            return inState(MyGame::GameMain::States::Main);
+        },
+        120.0));
+    ASSERT_LT(recorder.Total(), RecordingAudioBackend::Capacity);
 
-    EXPECT_EQ(Count(Sound::CountdownBeep), 3u);
-    EXPECT_EQ(Count(Sound::CountdownGo), 1u);
+    EXPECT_EQ(recorder.EffectCount(Sound::CountdownBeep), 3u);
+    EXPECT_EQ(recorder.EffectCount(Sound::CountdownGo), 1u);
+    EXPECT_GE(pickupPitches.size(), 2u);
+    bool climbed = false;
     for (std::size_t i = 1; i < pickupPitches.size(); ++i)
-        EXPECT_GT(pickupPitches[i], pickupPitches[i - 1]) << "quick pickups climb";
+        climbed = climbed || pickupPitches[i] > pickupPitches[i - 1];
+    EXPECT_TRUE(climbed) << "quick pickups climb in pitch";
     std::size_t windStarts = 0, windStops = 0;
-    for (const RecordingAudioBackend::Event& event : Recorder().Events()) {
+    for (const RecordingAudioBackend::Event& event : recorder.Events()) {
         windStarts += event.kind == Kind::LoopStart && event.Name() == Sound::Wind ? 1 : 0;
         windStops += event.kind == Kind::LoopStop ? 1 : 0;
     }
-    EXPECT_EQ(windStarts, 1u);
+    EXPECT_EQ(windStarts, 1u) << "the player's flight only";
     EXPECT_EQ(windStops, 1u);
     for (const std::string_view name :
          {Sound::Rush, Sound::Landing, Sound::ResultsFanfare, Sound::ClaimCoins})
-        EXPECT_EQ(Count(name), 1u) << name;
-    EXPECT_TRUE(Audio().MusicDucked()) << "quieter under the results";
+        EXPECT_EQ(recorder.EffectCount(name), 1u) << name;
+    EXPECT_TRUE(ducked) << "quieter under the results";
+    session.Step();
+    EXPECT_EQ(audio.Music(), Sound::MainMusic);
+    EXPECT_FALSE(audio.MusicDucked());
+    session.Quit();
+    Platform::DataFolder::SetOverride({});
 }
 
 // Sound has its own random draws: switching everything off changes nothing in the game.
