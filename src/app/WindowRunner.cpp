@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "app/AvatarPortraits.h"
@@ -34,6 +36,16 @@ Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool 
     settings.vsync = !lockstep;
     settings.frameCap = lockstep ? 0 : 60;
     return settings;
+}
+
+// The process's high-water mark of resident memory (VmHWM), 0 where the system does not say.
+std::size_t PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(6)));
+    return 0;
 }
 
 } // namespace
@@ -109,6 +121,9 @@ void WindowRunner::Run(Session& session) {
         DrawFrame(session);
         TakeDueScreenshots(session);
         m_Window->Present();
+        if (m_FramesDrawn == 0)
+            m_Benchmark.firstFrameMilliseconds =
+                std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
         ++m_FramesDrawn;
         if (m_Options.benchmarkFrames > 0) {
             frameTimes.push_back(
@@ -312,4 +327,5 @@ void WindowRunner::Summarise(const std::vector<double>& frameTimes, long long dr
     m_Benchmark.p99Milliseconds = sorted[p99];
     m_Benchmark.drawCallsPerFrame = static_cast<double>(drawCalls) / static_cast<double>(count);
     m_Benchmark.drawableSize = DrawableSize();
+    m_Benchmark.peakResidentKb = PeakResidentKb();
 }

@@ -54,6 +54,8 @@ public:
         const Platform::Font* font = nullptr;
         // Set from a signal handler (Ctrl-C, SIGTERM): the run ends and the game quits as on closing.
         const std::atomic<bool>* stop = nullptr;
+        // When the program started, for the benchmark's time to the first frame.
+        std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     };
     struct BenchmarkResult {
         int frames = 0;
@@ -61,6 +63,8 @@ public:
         double p99Milliseconds = 0.0;
         double drawCallsPerFrame = 0.0;
         glm::ivec2 drawableSize{0};
+        double firstFrameMilliseconds = 0.0; // from the program's start until the first frame was shown
+        std::size_t peakResidentKb = 0;      // the most memory the process held at once, at the end
     };
 
     // Opens the window; throws Platform::Error when it or its context cannot be made.

@@ -17,6 +17,7 @@ namespace Platform {
 // normal, pressed, or disabled.
 class Button : public PointerHandler {
 public:
+    Button() { MarkKind(ComponentKind::Button); }
     bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool interactable);
     bool IsInteractable() const override;
@@ -57,5 +58,7 @@ private:
     glm::vec4 m_PressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 m_DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<Button> = ComponentKind::Button;
 
 } // namespace Platform

@@ -94,12 +94,25 @@ void UIMain::ShowCompetitionButton() {
 
 void UIMain::AddMoney(std::int64_t money, glm::vec3 pos) {
     Platform::GameObject& popup = PoolManager::SpawnObject(PopupEntity, pos);
-    if (UIAddMoney* label = popup.GetComponent<UIAddMoney>())
+    if (UIAddMoney* label = PopupLabel(popup))
         label->Show(money);
     else
         PoolManager::ReleaseObject(popup, UIAddMoney::RiseSeconds + UIAddMoney::ReleaseDelay);
     UpdateMoney(true);
     UpdateBagButtonNotification();
+}
+
+UIAddMoney* UIMain::PopupLabel(Platform::GameObject& popup) {
+    for (auto& [object, label] : m_PopupLabels)
+        if (object == &popup) {
+            // A copy made where a destroyed one was has a label of its own: look again.
+            if (!label)
+                label = Platform::Ref<UIAddMoney>(popup.GetComponent<UIAddMoney>());
+            return label.Get();
+        }
+    UIAddMoney* label = popup.GetComponent<UIAddMoney>();
+    m_PopupLabels.emplace_back(&popup, Platform::Ref<UIAddMoney>(label));
+    return label;
 }
 
 void UIMain::UpdateMoney(bool roll) {
@@ -196,6 +209,7 @@ void UIMain::OnSettingsButtonTapped() {
 }
 
 void UIMain::Awake() {
+    m_PopupLabels.reserve(32);
     if (UIBackground* background = m_Background.Get())
         background->OnTapAction = [this] { OnBackgroundTap(); };
     if (UIBagPanel* bag = m_BagPanel.Get()) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -13,6 +15,7 @@
 
 namespace MyGame {
 
+class UIAddMoney;
 class UIBackground;
 class UIBagButton;
 class UIBagPanel;
@@ -90,6 +93,8 @@ private:
     void OnSelectCharacterAction(std::int32_t characterId);
     void OnNextLevelAction();
     void OnBuyMainTrailAction(UITrailItem& trailItem);
+    // The label of a pooled pop-up, looked up once per copy: the pool hands out the same few copies again.
+    UIAddMoney* PopupLabel(Platform::GameObject& popup);
 
     Platform::Ref<UIBackground> m_Background;
     Platform::Ref<Platform::Text> m_MoneyText;
@@ -103,6 +108,7 @@ private:
     Platform::Ref<UILevelComplete> m_UILevelComplete;
     Platform::Ref<UIClickTips> m_ClickTips;
     Platform::Ref<UISettingsPanel> m_SettingsPanel;
+    std::vector<std::pair<const Platform::GameObject*, Platform::Ref<UIAddMoney>>> m_PopupLabels;
     std::int64_t m_OldMoneyNum = 0;
     bool m_ShowClickGuide = false;
 };
