@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/base/Random.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
@@ -104,6 +105,8 @@ public:
     PhysicsWorld& Physics();
     NavigationWorld& Navigation();
     Random& GetRandom() { return m_Random; }
+    // Sound, music and vibration; silent (recording) until the front end gives it a device.
+    Platform::Audio& Audio() { return m_Audio; }
     TextMeasure& GetTextMeasure() { return m_TextMeasure; }
     const TextMeasure& GetTextMeasure() const { return m_TextMeasure; }
 
@@ -152,6 +155,8 @@ private:
     bool m_HasQuit = false;
     bool m_QuitRequested = false;
 
+    // Before the scenes, so it outlives every component that plays a sound.
+    Platform::Audio m_Audio;
     // Services of the higher wings, made on first use and stepped in slot order after the tweens. They
     // outlive the scenes, whose colliders and agents leave them.
     enum ServiceSlot { NavigationSlot, PhysicsSlot, ServiceCount };
