@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "app/AvatarPortraits.h"
 #include "app/Session.h"
 #include "platform/base/Debug.h"
+#include "platform/base/Error.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/SdlAudioBackend.h"
+#include "platform/render/SdlHaptics.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -33,6 +38,16 @@ Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool 
     return settings;
 }
 
+// The process's high-water mark of resident memory (VmHWM), 0 where the system does not say.
+std::size_t PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(6)));
+    return 0;
+}
+
 } // namespace
 
 WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
@@ -40,11 +55,19 @@ WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
                      [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
     m_Window = std::make_unique<Platform::Window>(SettingsFor(m_Options, Lockstep()));
     m_Renderer = std::make_unique<Platform::GlRenderer>();
+    try {
+        m_AudioBackend = std::make_unique<Platform::SdlAudioBackend>();
+    } catch (const Platform::Error& error) {
+        Platform::Debug::Logf("Playing without sound: {}", error.what());
+    }
+    m_Haptics = std::make_unique<Platform::SdlHaptics>();
     m_Scene.SetFont(m_Options.font);
     m_Events.reserve(64);
 }
 
 WindowRunner::~WindowRunner() {
+    m_AudioBackend.reset();
+    m_Haptics.reset();
     m_Renderer.reset();
     m_Window.reset();
 }
@@ -57,6 +80,11 @@ void WindowRunner::Run(Session& session) {
     AvatarPortraits::Paint(*m_Renderer);
     const glm::ivec2 size = DrawableSize();
     session.Engine().SetScreenSize(size.x, size.y);
+    Platform::Audio& audio = session.Engine().Audio();
+    if (m_AudioBackend)
+        audio.SetBackend(std::move(m_AudioBackend));
+    if (m_Haptics)
+        audio.SetHaptics(std::move(m_Haptics));
     std::vector<double> frameTimes;
     frameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
     long long drawCalls = 0;
@@ -93,6 +121,9 @@ void WindowRunner::Run(Session& session) {
         DrawFrame(session);
         TakeDueScreenshots(session);
         m_Window->Present();
+        if (m_FramesDrawn == 0)
+            m_Benchmark.firstFrameMilliseconds =
+                std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
         ++m_FramesDrawn;
         if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
             ++m_FramesTimed;
@@ -153,6 +184,7 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         return;
     case Type::Restored:
         m_Suspended = false;
+        session.Engine().Audio().SetPaused(false);
         return;
     case Type::CloseRequested:
     case Type::Terminating:
@@ -189,12 +221,17 @@ void WindowRunner::HandleKey(Session& session, Platform::Key key, bool down, boo
     case Key::B:
         ToggleBag(session);
         return;
+    case Key::O:
+        ToggleSettings(session);
+        return;
     case Key::Enter:
         session.ClickIfShown("NextButton");
         return;
     case Key::Escape:
     case Key::Back:
-        if (!session.ClickIfShown("BagCloseButton"))
+        // The uppermost open panel closes first: the reset question, the settings, the bag.
+        if (!session.ClickIfShown("ResetCancelButton") && !session.ClickIfShown("SettingsCloseButton") &&
+            !session.ClickIfShown("BagCloseButton"))
             m_Running = false;
         return;
     default:
@@ -207,10 +244,16 @@ void WindowRunner::ToggleBag(Session& session) {
         session.ClickIfShown("BagButton");
 }
 
+void WindowRunner::ToggleSettings(Session& session) {
+    if (!session.ClickIfShown("SettingsCloseButton"))
+        session.ClickIfShown("SettingsButton");
+}
+
 void WindowRunner::Suspend(Session& session) {
     if (m_Suspended)
         return;
     m_Suspended = true;
+    session.Engine().Audio().SetPaused(true);
     session.Input().CancelAll();
     m_FingerUsed.fill(false);
     m_Steer.fill(false);
@@ -285,4 +328,5 @@ void WindowRunner::Summarise(const std::vector<double>& frameTimes, long long dr
     m_Benchmark.p99Milliseconds = sorted[p99];
     m_Benchmark.drawCallsPerFrame = static_cast<double>(drawCalls) / static_cast<double>(count);
     m_Benchmark.drawableSize = DrawableSize();
+    m_Benchmark.peakResidentKb = PeakResidentKb();
 }

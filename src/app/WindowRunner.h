@@ -17,7 +17,9 @@
 class Session;
 
 namespace Platform {
+class AudioBackend;
 class Font;
+class Haptics;
 class GlRenderer;
 class Window;
 } // namespace Platform
@@ -29,6 +31,10 @@ class Window;
 //
 // Screenshots and benchmarks run in lockstep instead: exactly one step per drawn frame, unpaced, so a
 // picture shows the game at its exact time on any machine, with or without a display.
+//
+// Sound goes to the audio device when one opens, else the game plays on silent after one log line; it
+// pauses while the game is in the background. Keys: Space taps, B opens or closes the bag, O the
+// settings, Enter takes the next level, Escape closes the uppermost panel or else leaves.
 class WindowRunner {
 public:
     struct Screenshot {
@@ -50,6 +56,8 @@ public:
         const Platform::Font* font = nullptr;
         // Set from a signal handler (Ctrl-C, SIGTERM): the run ends and the game quits as on closing.
         const std::atomic<bool>* stop = nullptr;
+        // When the program started, for the benchmark's time to the first frame.
+        std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     };
     struct BenchmarkResult {
         int frames = 0;
@@ -57,6 +65,8 @@ public:
         double p99Milliseconds = 0.0;
         double drawCallsPerFrame = 0.0;
         glm::ivec2 drawableSize{0};
+        double firstFrameMilliseconds = 0.0; // from the program's start until the first frame was shown
+        std::size_t peakResidentKb = 0;      // the most memory the process held at once, at the end
     };
 
     // Opens the window; throws Platform::Error when it or its context cannot be made.
@@ -79,6 +89,8 @@ private:
     void HandleEvent(Session& session, const Platform::InputEvent& event);
     void HandleKey(Session& session, Platform::Key key, bool down, bool repeat);
     void ToggleBag(Session& session);
+    void ToggleSettings(Session& session);
+    void SetPaused(Session& session, bool paused);
     void Suspend(Session& session);
     // The interface's pointer id for a mouse button or finger; -1 for a finger it does not follow.
     int PointerIdFor(const Platform::InputEvent& event, bool release);
@@ -90,6 +102,9 @@ private:
     Options m_Options;
     std::unique_ptr<Platform::Window> m_Window;
     std::unique_ptr<Platform::GlRenderer> m_Renderer;
+    // Handed to the session's engine when the run starts.
+    std::unique_ptr<Platform::AudioBackend> m_AudioBackend;
+    std::unique_ptr<Platform::Haptics> m_Haptics;
     Platform::SceneRenderer m_Scene;
     std::vector<Platform::InputEvent> m_Events;
     std::size_t m_NextScreenshot = 0;

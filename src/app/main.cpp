@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/BakedFont.h"
 #include "app/Session.h"
 #include "app/Soak.h"
 #include "content/StreaklineGame.h"
@@ -65,7 +67,8 @@ void RequestStop(int) {
 // Without it the layout keeps its estimate and the window shows no text.
 std::unique_ptr<Platform::Font> LoadFont(const std::filesystem::path& resourceRoot) {
     try {
-        return std::make_unique<Platform::Font>(Platform::Font::FindDefaultPath({}, resourceRoot));
+        return std::make_unique<Platform::Font>(Platform::Font::FindDefaultPath({}, resourceRoot),
+                                                BakedFont());
     } catch (const Platform::Error& error) {
         Platform::Debug::Logf("No font, text is measured by estimate: {}", error.what());
         return nullptr;
@@ -75,6 +78,7 @@ std::unique_ptr<Platform::Font> LoadFont(const std::filesystem::path& resourceRo
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto startedAt = std::chrono::steady_clock::now();
     CLI::App app{"Streakline: an idle runner with a trail shop and a race mode.", "streakline"};
     Session::Options options;
     bool headless = false;
@@ -177,6 +181,7 @@ int main(int argc, char** argv) {
             windowOptions.benchmarkFrom = benchmarkFrom;
             windowOptions.font = font.get();
             windowOptions.stop = &g_Stop;
+            windowOptions.startedAt = startedAt;
             for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
                 windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
             window = std::make_unique<WindowRunner>(std::move(windowOptions));
@@ -196,9 +201,10 @@ int main(int argc, char** argv) {
             if (const WindowRunner::BenchmarkResult& bench = window->Benchmark(); bench.frames > 0)
                 std::printf(
                     "benchmark: %d frames at %dx%d, mean %.2f ms (%.1f fps), p99 %.2f ms, %.1f draw calls "
-                    "per frame\n",
+                    "per frame, first frame after %.0f ms, peak resident memory %zu KiB\n",
                     bench.frames, bench.drawableSize.x, bench.drawableSize.y, bench.meanMilliseconds,
-                    1000.0 / bench.meanMilliseconds, bench.p99Milliseconds, bench.drawCallsPerFrame);
+                    1000.0 / bench.meanMilliseconds, bench.p99Milliseconds, bench.drawCallsPerFrame,
+                    bench.firstFrameMilliseconds, bench.peakResidentKb);
         }
 #endif
         if (soak) {

@@ -19,6 +19,39 @@ glm::vec4 Solid(glm::vec4 color, glm::vec2) {
 
 } // namespace
 
+template <typename Inside, typename ColorAt>
+void PixelCanvas::FillShape(glm::vec2 min, glm::vec2 max, const Inside& inside, const ColorAt& color) {
+    // NaN fails these comparisons too, so a broken box draws nothing.
+    if (!(min.x <= max.x && min.y <= max.y))
+        return;
+    const auto first = [](float v, int size) {
+        return static_cast<int>(std::floor(std::clamp(v, 0.0f, static_cast<float>(size))));
+    };
+    const auto last = [](float v, int size) {
+        return static_cast<int>(std::ceil(std::clamp(v, 0.0f, static_cast<float>(size)))) - 1;
+    };
+    const int x0 = first(min.x, m_Texture.Width()), x1 = last(max.x, m_Texture.Width());
+    const int y0 = first(min.y, m_Texture.Height()), y1 = last(max.y, m_Texture.Height());
+    constexpr float step = 1.0f / SamplesPerAxis;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < SamplesPerAxis; ++sy) {
+                for (int sx = 0; sx < SamplesPerAxis; ++sx) {
+                    const glm::vec2 p(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * step,
+                                      static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * step);
+                    const bool clipped = m_Clip && glm::distance(p, m_Clip->center) > m_Clip->radius;
+                    hits += !clipped && inside(p) ? 1 : 0;
+                }
+            }
+            if (hits > 0) {
+                const glm::vec2 middle(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                Blend(x, y, color(middle), static_cast<float>(hits) / (SamplesPerAxis * SamplesPerAxis));
+            }
+        }
+    }
+}
+
 void PixelCanvas::Clear(glm::vec4 color) {
     for (int y = 0; y < m_Texture.Height(); ++y)
         for (int x = 0; x < m_Texture.Width(); ++x)
@@ -111,38 +144,6 @@ void PixelCanvas::FillLine(glm::vec2 a, glm::vec2 b, float width, glm::vec4 colo
 
 void PixelCanvas::SetClipCircle(glm::vec2 center, float radius) {
     m_Clip = Circle{center, radius};
-}
-
-void PixelCanvas::FillShape(glm::vec2 min, glm::vec2 max, const Inside& inside, const ColorAt& color) {
-    // NaN fails these comparisons too, so a broken box draws nothing.
-    if (!(min.x <= max.x && min.y <= max.y))
-        return;
-    const auto first = [](float v, int size) {
-        return static_cast<int>(std::floor(std::clamp(v, 0.0f, static_cast<float>(size))));
-    };
-    const auto last = [](float v, int size) {
-        return static_cast<int>(std::ceil(std::clamp(v, 0.0f, static_cast<float>(size)))) - 1;
-    };
-    const int x0 = first(min.x, m_Texture.Width()), x1 = last(max.x, m_Texture.Width());
-    const int y0 = first(min.y, m_Texture.Height()), y1 = last(max.y, m_Texture.Height());
-    constexpr float step = 1.0f / SamplesPerAxis;
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < SamplesPerAxis; ++sy) {
-                for (int sx = 0; sx < SamplesPerAxis; ++sx) {
-                    const glm::vec2 p(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * step,
-                                      static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * step);
-                    const bool clipped = m_Clip && glm::distance(p, m_Clip->center) > m_Clip->radius;
-                    hits += !clipped && inside(p) ? 1 : 0;
-                }
-            }
-            if (hits > 0) {
-                const glm::vec2 middle(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                Blend(x, y, color(middle), static_cast<float>(hits) / (SamplesPerAxis * SamplesPerAxis));
-            }
-        }
-    }
 }
 
 void PixelCanvas::Blend(int x, int y, glm::vec4 color, float coverage) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -40,10 +39,10 @@ private:
         glm::vec2 center;
         float radius;
     };
-    using Inside = std::function<bool(glm::vec2)>;
-    using ColorAt = std::function<glm::vec4(glm::vec2)>;
-
-    // Covers the pixels of the box [min, max] that the shape touches.
+    // Covers the pixels of the box [min, max] that the shape touches: inside(glm::vec2) tells a sample
+    // in the shape, color(glm::vec2) gives a pixel's colour at its middle. A template, so the tests of
+    // the 16 samples of every pixel are inlined.
+    template <typename Inside, typename ColorAt>
     void FillShape(glm::vec2 min, glm::vec2 max, const Inside& inside, const ColorAt& color);
     void Blend(int x, int y, glm::vec4 color, float coverage);
 

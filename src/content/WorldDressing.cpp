@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <glm/gtc/constants.hpp>
@@ -34,6 +35,9 @@ glm::vec4 Rgb(unsigned hex) {
 }
 
 // Soft patches of lighter and deeper green; the waves have whole periods across the image, so it tiles.
+// Made once and shared by every visit of the main mode.
+std::shared_ptr<Platform::Texture> GroundTexture();
+
 std::shared_ptr<Platform::Texture> MakeGroundTexture() {
     constexpr int kSize = 128;
     auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "Ground");
@@ -47,6 +51,28 @@ std::shared_ptr<Platform::Texture> MakeGroundTexture() {
             texture->SetPixel(x, y, glm::mix(light, deep, 0.5f + 0.5f * wave));
         }
     return texture;
+}
+
+std::shared_ptr<Platform::Texture> GroundTexture() {
+    static const std::shared_ptr<Platform::Texture> texture = MakeGroundTexture();
+    return texture;
+}
+
+// The meshes of the last level dressed. Finishing a level reloads the main mode, and the next visit often
+// shows the same road (a race in between, or every level past the last shape, which share the default
+// one), so they are kept for it. A road is a level template's path, shared and never changed: holding
+// it makes its address a safe key.
+struct Dressing {
+    std::shared_ptr<const Platform::Path> path;
+    std::int32_t level = 0;
+    float roadWidth = 0.0f;
+    std::shared_ptr<Platform::Mesh> ground;
+    std::vector<std::shared_ptr<Platform::Mesh>> props;
+};
+
+Dressing& LastDressing() {
+    static Dressing last;
+    return last;
 }
 
 struct PropShapes {
@@ -64,29 +90,49 @@ const PropShapes& Shapes() {
 }
 
 void Append(Platform::Mesh& out, const Platform::Mesh& part, const glm::mat4& model, glm::vec4 color) {
-    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    const std::size_t base = out.vertices.size();
+    const std::size_t count = part.vertices.size();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    for (std::size_t i = 0; i < part.vertices.size(); ++i) {
-        out.vertices.push_back(glm::vec3(model * glm::vec4(part.vertices[i], 1.0f)));
-        out.normals.push_back(glm::normalize(normalMatrix * part.normals[i]));
-        out.uv.push_back(glm::vec2(0.0f));
-        out.colors.push_back(part.colors.empty() ? color : part.colors[i] * color);
+    out.vertices.resize(base + count);
+    out.normals.resize(base + count);
+    out.uv.resize(base + count, glm::vec2(0.0f));
+    out.colors.resize(base + count);
+    glm::vec3* vertices = out.vertices.data() + base;
+    glm::vec3* normals = out.normals.data() + base;
+    glm::vec4* colors = out.colors.data() + base;
+    for (std::size_t i = 0; i < count; ++i) {
+        vertices[i] = glm::vec3(model * glm::vec4(part.vertices[i], 1.0f));
+        normals[i] = glm::normalize(normalMatrix * part.normals[i]);
     }
+    if (part.colors.empty())
+        std::fill(colors, colors + count, color);
+    else
+        for (std::size_t i = 0; i < count; ++i)
+            colors[i] = part.colors[i] * color;
+    std::vector<std::uint32_t>& indices = out.subMeshes.front();
+    const auto first = static_cast<std::uint32_t>(base);
     for (const std::uint32_t index : part.subMeshes.front())
-        out.subMeshes.front().push_back(base + index);
+        indices.push_back(first + index);
 }
 
-// Each prop stands on the ground at its foot, turned about Y and scaled; returns its footprint radius.
-float AddProp(Platform::Mesh& out, glm::vec3 foot, Platform::Random& random, int kind) {
-    const PropShapes& shapes = Shapes();
+// One prop as drawn from the level's generator: its kind, its placement, the colour picked for it and its
+// footprint radius. Planned before it is drawn, so a prop that would touch the road costs no geometry.
+struct PropPlan {
+    int kind = 0;
+    glm::mat4 place{1.0f};
+    glm::vec4 color{1.0f};
+    float radius = 0.0f;
+};
+
+// Each prop stands on the ground at its foot, turned about Y and scaled.
+PropPlan PlanProp(glm::vec3 foot, Platform::Random& random, int kind) {
+    PropPlan plan;
+    plan.kind = kind;
     const float turn = random.Range(0.0f, 360.0f);
     const float size = random.Range(0.75f, 1.5f);
-    const glm::mat4 place =
+    plan.place =
         glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), foot), glm::radians(turn), glm::vec3(0, 1, 0)),
                    glm::vec3(size));
-    const auto at = [&](glm::vec3 offset, glm::vec3 scale = glm::vec3(1.0f)) {
-        return glm::scale(glm::translate(place, offset), scale);
-    };
     static const glm::vec4 leaves[] = {Rgb(0x5DBB63), Rgb(0x7CCB6B), Rgb(0x49A65A), Rgb(0x8FD07A)};
     static const glm::vec4 blooms[] = {Rgb(0xF48FB1), Rgb(0xFFCC80), Rgb(0x81D4FA)};
     static const glm::vec4 stones[] = {Rgb(0xB0B7C3), Rgb(0xC9C3B8), Rgb(0x9EA7B3)};
@@ -96,35 +142,118 @@ float AddProp(Platform::Mesh& out, glm::vec3 foot, Platform::Random& random, int
     };
     switch (kind) {
     case 0: // a pointed fir
-        Append(out, *shapes.trunk, at({0.0f, 0.25f, 0.0f}), Rgb(0x8D6E63));
-        Append(out, *shapes.crown, at({0.0f, 0.9f, 0.0f}), pick(leaves));
-        return 0.42f * size;
+        plan.color = pick(leaves);
+        plan.radius = 0.42f * size;
+        break;
     case 1: // a round tree, sometimes in bloom
-        Append(out, *shapes.trunk, at({0.0f, 0.25f, 0.0f}, {1.2f, 1.2f, 1.2f}), Rgb(0x8D6E63));
-        Append(out, *shapes.ball, at({0.0f, 0.85f, 0.0f}),
-               random.Value() < 0.3f ? pick(blooms) : pick(leaves));
-        return 0.45f * size;
+        plan.color = random.Value() < 0.3f ? pick(blooms) : pick(leaves);
+        plan.radius = 0.45f * size;
+        break;
     case 2: // a rock, low and wide
-        Append(out, *shapes.rock, at({0.0f, 0.06f, 0.0f}, {1.3f, 0.7f, 1.0f}), pick(stones));
-        return 0.4f * size;
+        plan.color = pick(stones);
+        plan.radius = 0.4f * size;
+        break;
     default: // a flag
+        plan.color = pick(banners);
+        plan.radius = 0.45f * size;
+        break;
+    }
+    return plan;
+}
+
+void DrawProp(Platform::Mesh& out, const PropPlan& plan) {
+    const PropShapes& shapes = Shapes();
+    const auto at = [&](glm::vec3 offset, glm::vec3 scale = glm::vec3(1.0f)) {
+        return glm::scale(glm::translate(plan.place, offset), scale);
+    };
+    switch (plan.kind) {
+    case 0:
+        Append(out, *shapes.trunk, at({0.0f, 0.25f, 0.0f}), Rgb(0x8D6E63));
+        Append(out, *shapes.crown, at({0.0f, 0.9f, 0.0f}), plan.color);
+        return;
+    case 1:
+        Append(out, *shapes.trunk, at({0.0f, 0.25f, 0.0f}, {1.2f, 1.2f, 1.2f}), Rgb(0x8D6E63));
+        Append(out, *shapes.ball, at({0.0f, 0.85f, 0.0f}), plan.color);
+        return;
+    case 2:
+        Append(out, *shapes.rock, at({0.0f, 0.06f, 0.0f}, {1.3f, 0.7f, 1.0f}), plan.color);
+        return;
+    default:
         Append(out, *shapes.pole, at({0.0f, 0.65f, 0.0f}), Rgb(0xF5F5F5));
-        Append(out, *shapes.banner, at({0.22f, 1.15f, 0.0f}), pick(banners));
-        return 0.45f * size;
+        Append(out, *shapes.banner, at({0.22f, 1.15f, 0.0f}), plan.color);
+        return;
     }
 }
 
-// Whether a footprint of this radius at the point keeps its margin from every part of the road.
-bool ClearOfRoad(const Platform::Path& path, glm::vec3 point, float radius, float roadHalfWidth) {
-    const float keep = roadHalfWidth + WorldDressing::kRoadMargin + radius;
-    const std::vector<glm::vec3>& samples = path.Points();
-    for (const glm::vec3& sample : samples) {
-        const glm::vec2 d(sample.x - point.x, sample.z - point.z);
-        if (d.x * d.x + d.y * d.y < keep * keep)
-            return false;
+// The road's sample points bucketed by square cells of the ground plane, so a footprint is checked only
+// against the samples of the cells it reaches instead of the whole road.
+class RoadSamples {
+public:
+    RoadSamples(const std::vector<glm::vec3>& points, float cell) : m_Points(points), m_Cell(cell) {
+        if (points.empty())
+            return;
+        glm::vec2 low(points.front().x, points.front().z), high = low;
+        for (const glm::vec3& point : points) {
+            low = glm::min(low, glm::vec2(point.x, point.z));
+            high = glm::max(high, glm::vec2(point.x, point.z));
+        }
+        m_Low = low;
+        // A road spread very wide gets coarser cells rather than a huge table.
+        const glm::vec2 extent = high - low;
+        while ((extent.x / m_Cell + 1.0f) * (extent.y / m_Cell + 1.0f) > static_cast<float>(1 << 20))
+            m_Cell *= 2.0f;
+        m_Columns = CellOf(high.x, low.x) + 1;
+        m_Rows = CellOf(high.y, low.y) + 1;
+        m_Starts.assign(static_cast<std::size_t>(m_Columns * m_Rows) + 1, 0);
+        for (const glm::vec3& point : points)
+            ++m_Starts[Index(point) + 1];
+        for (std::size_t i = 1; i < m_Starts.size(); ++i)
+            m_Starts[i] += m_Starts[i - 1];
+        m_Members.resize(points.size());
+        std::vector<std::uint32_t> next(m_Starts.begin(), m_Starts.end() - 1);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            m_Members[next[Index(points[i])]++] = static_cast<std::uint32_t>(i);
     }
-    return true;
-}
+
+    // Whether no sample lies closer than keep to the point in the ground plane.
+    bool NoneWithin(glm::vec3 point, float keep) const {
+        if (m_Points.empty())
+            return true;
+        const long firstColumn = std::max(CellOf(point.x - keep, m_Low.x), 0L);
+        const long lastColumn = std::min(CellOf(point.x + keep, m_Low.x), m_Columns - 1);
+        const long firstRow = std::max(CellOf(point.z - keep, m_Low.y), 0L);
+        const long lastRow = std::min(CellOf(point.z + keep, m_Low.y), m_Rows - 1);
+        for (long row = firstRow; row <= lastRow; ++row)
+            for (long column = firstColumn; column <= lastColumn; ++column) {
+                const std::size_t cell = static_cast<std::size_t>(row * m_Columns + column);
+                for (std::uint32_t at = m_Starts[cell]; at < m_Starts[cell + 1]; ++at) {
+                    const glm::vec3& sample = m_Points[m_Members[at]];
+                    const glm::vec2 d(sample.x - point.x, sample.z - point.z);
+                    if (d.x * d.x + d.y * d.y < keep * keep)
+                        return false;
+                }
+            }
+        return true;
+    }
+
+private:
+    long CellOf(float value, float low) const {
+        // Far outside the road's box counts as its last cell on that side; the range check above drops it.
+        const float cell = std::floor((value - low) / m_Cell);
+        return static_cast<long>(std::clamp(cell, -1.0f, 1.0e6f));
+    }
+    std::size_t Index(const glm::vec3& point) const {
+        return static_cast<std::size_t>(CellOf(point.z, m_Low.y) * m_Columns + CellOf(point.x, m_Low.x));
+    }
+
+    const std::vector<glm::vec3>& m_Points;
+    float m_Cell;
+    glm::vec2 m_Low{0.0f};
+    long m_Columns = 0;
+    long m_Rows = 0;
+    std::vector<std::uint32_t> m_Starts;  // per cell, where its members begin; one more at the end
+    std::vector<std::uint32_t> m_Members; // sample indices, cell by cell
+};
 
 } // namespace
 
@@ -139,10 +268,19 @@ WorldDressing::BuildProps(const Platform::Path& path, float roadHalfWidth, Platf
     std::vector<std::shared_ptr<Platform::Mesh>> chunks;
     const float length = path.Length();
     const float halfWidth = std::abs(roadHalfWidth);
+    // Cells about as wide as the largest keep-out distance, so a footprint reaches at most four.
+    const RoadSamples road(path.Points(), std::max(halfWidth + kRoadMargin + 0.7f, 1.0f));
+    std::size_t reserveVertices = 0, reserveIndices = 0;
     for (float chunkStart = 0.0f; chunkStart < length; chunkStart += kChunkLength) {
         auto mesh = std::make_shared<Platform::Mesh>();
         mesh->name = "Props" + std::to_string(chunks.size());
         mesh->subMeshes.resize(1);
+        // Stretches of road hold about as many props as the one before.
+        mesh->vertices.reserve(reserveVertices);
+        mesh->normals.reserve(reserveVertices);
+        mesh->uv.reserve(reserveVertices);
+        mesh->colors.reserve(reserveVertices);
+        mesh->subMeshes.front().reserve(reserveIndices);
         const float chunkEnd = std::min(chunkStart + kChunkLength, length);
         for (const float side : {-1.0f, 1.0f})
             for (float s = chunkStart + random.Range(0.5f, 3.0f); s < chunkEnd;
@@ -154,15 +292,15 @@ WorldDressing::BuildProps(const Platform::Path& path, float roadHalfWidth, Platf
                 const float offset = halfWidth + kNearest + (kFarthest - kNearest) * spread * spread;
                 glm::vec3 foot = path.GetPointAtDistance(s) + path.GetNormalAtDistance(s) * (side * offset);
                 foot.y = -kGroundDepth;
-                Platform::Mesh prop;
-                prop.subMeshes.resize(1);
-                const float radius = AddProp(prop, foot, random, kind);
-                if (!ClearOfRoad(path, foot, radius, halfWidth))
+                const PropPlan plan = PlanProp(foot, random, kind);
+                if (!road.NoneWithin(foot, halfWidth + kRoadMargin + plan.radius))
                     continue;
-                Append(*mesh, prop, glm::mat4(1.0f), glm::vec4(1.0f));
+                DrawProp(*mesh, plan);
             }
         if (mesh->vertices.empty())
             continue;
+        reserveVertices = mesh->vertices.size() + mesh->vertices.size() / 4;
+        reserveIndices = mesh->subMeshes.front().size() + mesh->subMeshes.front().size() / 4;
         mesh->RecalculateBounds();
         mesh->MarkChanged();
         chunks.push_back(std::move(mesh));
@@ -196,7 +334,7 @@ std::shared_ptr<Platform::Mesh> WorldDressing::BuildGround(const Platform::Path&
 void WorldDressing::Awake() {
     m_GroundMaterial = std::make_shared<Platform::Material>();
     m_GroundMaterial->name = "Ground";
-    m_GroundMaterial->mainTexture = MakeGroundTexture();
+    m_GroundMaterial->mainTexture = GroundTexture();
     m_PropMaterial = std::make_shared<Platform::Material>();
     m_PropMaterial->name = "Props";
 }
@@ -221,13 +359,18 @@ void WorldDressing::Dress(GameMap& map) {
         object.AddComponent<Platform::MeshFilter>().SetMesh(std::move(mesh));
         object.AddComponent<Platform::MeshRenderer>().SetMaterials({material});
     };
-    addDrawing("Ground", BuildGround(*road->pathHolder), m_GroundMaterial);
-    // Each level has its own fixed layout, apart from the game's random draws.
-    Platform::Random random(0x57EA4u + static_cast<std::uint64_t>(std::max(map.Level(), 0)));
-    for (std::shared_ptr<Platform::Mesh>& props : BuildProps(*road->pathHolder, road->roadWidth, random)) {
-        std::string name = props->name;
-        addDrawing(std::move(name), std::move(props), m_PropMaterial);
+    Dressing& dressing = LastDressing();
+    if (dressing.path != road->pathHolder || dressing.level != map.Level() ||
+        dressing.roadWidth != road->roadWidth) {
+        dressing =
+            Dressing{road->pathHolder, map.Level(), road->roadWidth, BuildGround(*road->pathHolder), {}};
+        // Each level has its own fixed layout, apart from the game's random draws.
+        Platform::Random random(0x57EA4u + static_cast<std::uint64_t>(std::max(map.Level(), 0)));
+        dressing.props = BuildProps(*road->pathHolder, road->roadWidth, random);
     }
+    addDrawing("Ground", dressing.ground, m_GroundMaterial);
+    for (const std::shared_ptr<Platform::Mesh>& props : dressing.props)
+        addDrawing(props->name, props, m_PropMaterial);
 }
 
 } // namespace MyGame

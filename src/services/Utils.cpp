@@ -1,6 +1,7 @@
 #include "services/Utils.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -97,7 +98,11 @@ void Utils::ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, st
 }
 
 std::string Utils::FormatFloat(float value) {
-    return fmt::format("{:.7g}", value);
+    // Seven significant digits as printf's %.7g writes them; to_chars does it without a format parser.
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 7);
+    return std::string(text, written.ptr);
 }
 
 glm::vec3 Utils::GetBezierPoint(float t, glm::vec3 start, glm::vec3 center, glm::vec3 end) {

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,40 @@ TEST(WindowSmokeTest, PlaysAWholeRaceFromTheThirdTrailBackToTheMainMode) {
     ASSERT_TRUE(report["lastRace"].is_object());
     EXPECT_TRUE(report["lastRace"]["claimed"].get<bool>());
     EXPECT_EQ(report["lastRace"]["racers"].size(), 8u);
+}
+
+// A software driver queues every frame the program does not wait for; 600 unpaced frames with two render
+// threads, the slowest set-up, once held over 2 GB. The program waits on the frame before last.
+TEST(WindowSmokeTest, SixHundredUnpacedFramesKeepThePeakResidentMemoryBounded) {
+    if (std::system((std::string("'") + STREAKLINE_BINARY + "' --has-window").c_str()) != 0)
+        GTEST_SKIP() << "this build has no window";
+    Testing::TempDir dir;
+    const std::string log = (dir.Path() / "log.txt").string();
+    const std::string command =
+        std::string(
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen "
+            "LP_NUM_THREADS=2 '") +
+        STREAKLINE_BINARY + "' --benchmark-frames 600 --taps-per-second 4 --seed 1 --data-dir '" +
+        (dir.Path() / "data").string() + "' > '" + log + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        if (std::system(("grep -q 'cannot be created\\|video cannot start' '" + log + "'").c_str()) == 0)
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        FAIL() << "the program failed, see " << log;
+    }
+    std::ifstream output(log);
+    const std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    const std::string marker = "peak resident memory ";
+    const std::size_t at = text.find(marker);
+    ASSERT_NE(at, std::string::npos) << text;
+    const long long peakKb = std::stoll(text.substr(at + marker.size()));
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer's shadow memory and quarantine come on top (about 650 MB here); without the wait
+    // the run holds several gigabytes either way.
+    constexpr long long kLimitKb = 1000 * 1024;
+#else
+    constexpr long long kLimitKb = 200 * 1024;
+#endif
+    EXPECT_LT(peakKb, kLimitKb) << text;
 }
 
 } // namespace

@@ -13,6 +13,7 @@ class RenderTexture;
 // into a render texture. The world is left-handed (+Z forward), so projections are built that way.
 class Camera : public Component {
 public:
+    Camera() { MarkKind(ComponentKind::Camera); }
     float fieldOfView = 45.0f;
     float nearClip = 0.1f;
     float farClip = 400.0f;
@@ -28,5 +29,7 @@ public:
     // front of the camera (negative behind it).
     glm::vec3 WorldToScreenPoint(glm::vec3 world, float screenWidth, float screenHeight) const;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<Camera> = ComponentKind::Camera;
 
 } // namespace Platform

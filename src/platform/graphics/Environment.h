@@ -12,6 +12,7 @@ namespace Platform {
 // one it keeps these defaults, a bright day.
 class Environment : public Component {
 public:
+    Environment() { MarkKind(ComponentKind::Environment); }
     glm::vec3 skyTop{0.50f, 0.72f, 0.96f};
     glm::vec3 skyHorizon{0.90f, 0.95f, 0.99f};
     SunLight sun{{0.35f, -0.80f, 0.48f}, {1.0f, 0.93f, 0.80f}};
@@ -20,5 +21,7 @@ public:
     float fogStart = 45.0f;
     float fogEnd = 140.0f;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<Environment> = ComponentKind::Environment;
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,14 +57,26 @@ std::string Font::FindDefaultPath(const std::string& overridePath,
 }
 
 Font::Font(const std::string& path) : m_Path(path), m_Info(std::make_unique<stbtt_fontinfo>()) {
-    std::ifstream file(path, std::ios::binary);
+    Read();
+    Bake();
+}
+
+Font::Font(const std::string& path, std::span<const std::uint8_t> savedBake)
+    : m_Path(path), m_Info(std::make_unique<stbtt_fontinfo>()) {
+    Read();
+    m_FromSavedBake = LoadBake(savedBake);
+    if (!m_FromSavedBake)
+        Bake();
+}
+
+void Font::Read() {
+    std::ifstream file(m_Path, std::ios::binary);
     if (!file)
-        throw Error("Font file '" + path + "' cannot be read");
+        throw Error("Font file '" + m_Path + "' cannot be read");
     m_FileBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     const int offset = m_FileBytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_FileBytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(m_Info.get(), m_FileBytes.data(), offset))
-        throw Error("Font file '" + path + "' is not a TrueType font");
-    Bake();
+        throw Error("Font file '" + m_Path + "' is not a TrueType font");
 }
 
 Font::~Font() = default;
@@ -235,6 +248,123 @@ void Font::Bake() {
         glyph.uvMax = glyph.uvMin + glyph.size / atlasSize;
         stbtt_FreeSDF(bitmap.pixels, nullptr);
     }
+}
+
+// A saved bake: a header naming the file's size and hash and the bake settings, the metrics, the glyph
+// table, then the atlas alpha row by row. Numbers are in this machine's byte order: it is read by the
+// program built beside it.
+namespace {
+
+constexpr std::uint32_t kBakeMagic = 0x42464C53u; // "SLFB"
+constexpr std::uint32_t kBakeFormat = 1;
+
+class BakeWriter {
+public:
+    template <typename T> void Put(const T& value) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+        m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof(T));
+    }
+    void Put(glm::vec2 value) {
+        Put(value.x);
+        Put(value.y);
+    }
+    std::vector<std::uint8_t>& Bytes() { return m_Bytes; }
+
+private:
+    std::vector<std::uint8_t> m_Bytes;
+};
+
+class BakeReader {
+public:
+    explicit BakeReader(std::span<const std::uint8_t> bytes) : m_Bytes(bytes) {}
+    // False, reading nothing, once the bytes run short.
+    template <typename T> bool Get(T& value) {
+        if (m_Bytes.size() - m_At < sizeof(T))
+            return false;
+        std::memcpy(&value, m_Bytes.data() + m_At, sizeof(T));
+        m_At += sizeof(T);
+        return true;
+    }
+    bool Get(glm::vec2& value) { return Get(value.x) && Get(value.y); }
+    std::span<const std::uint8_t> Rest() const { return m_Bytes.subspan(m_At); }
+
+private:
+    std::span<const std::uint8_t> m_Bytes;
+    std::size_t m_At = 0;
+};
+
+} // namespace
+
+std::uint64_t Font::FileHash() const {
+    // FNV-1a over the whole file.
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const unsigned char byte : m_FileBytes)
+        hash = (hash ^ byte) * 0x100000001B3ull;
+    return hash;
+}
+
+std::vector<std::uint8_t> Font::SaveBake() const {
+    BakeWriter out;
+    out.Put(kBakeMagic);
+    out.Put(kBakeFormat);
+    out.Put(static_cast<std::uint64_t>(m_FileBytes.size()));
+    out.Put(FileHash());
+    out.Put(kBakeSize);
+    out.Put(static_cast<std::int32_t>(kSdfPadding));
+    out.Put(static_cast<std::int32_t>(m_Atlas->Width()));
+    out.Put(static_cast<std::int32_t>(m_Atlas->Height()));
+    out.Put(m_BakeScale);
+    out.Put(m_Ascent);
+    out.Put(m_LineHeight);
+    for (const Glyph& glyph : m_Glyphs) {
+        out.Put(static_cast<std::uint8_t>(glyph.present ? 1 : 0));
+        out.Put(glyph.advance);
+        out.Put(glyph.offset);
+        out.Put(glyph.size);
+        out.Put(glyph.uvMin);
+        out.Put(glyph.uvMax);
+    }
+    const std::vector<std::uint8_t>& pixels = m_Atlas->Pixels();
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        out.Put(pixels[i]);
+    return std::move(out.Bytes());
+}
+
+bool Font::LoadBake(std::span<const std::uint8_t> saved) {
+    BakeReader in(saved);
+    std::uint32_t magic = 0, format = 0;
+    std::uint64_t fileSize = 0, fileHash = 0;
+    float bakeSize = 0.0f;
+    std::int32_t padding = 0, width = 0, height = 0;
+    if (!in.Get(magic) || magic != kBakeMagic || !in.Get(format) || format != kBakeFormat ||
+        !in.Get(fileSize) || fileSize != m_FileBytes.size() || !in.Get(fileHash) || !in.Get(bakeSize) ||
+        bakeSize != kBakeSize || !in.Get(padding) || padding != kSdfPadding || !in.Get(width) ||
+        !in.Get(height) || width <= 0 || height <= 0 || width > 8192 || height > 8192 ||
+        fileHash != FileHash())
+        return false;
+    float bakeScale = 0.0f, ascent = 0.0f, lineHeight = 0.0f;
+    if (!in.Get(bakeScale) || !in.Get(ascent) || !in.Get(lineHeight))
+        return false;
+    std::array<Glyph, 256> glyphs{};
+    for (Glyph& glyph : glyphs) {
+        std::uint8_t present = 0;
+        if (!in.Get(present) || !in.Get(glyph.advance) || !in.Get(glyph.offset) || !in.Get(glyph.size) ||
+            !in.Get(glyph.uvMin) || !in.Get(glyph.uvMax))
+            return false;
+        glyph.present = present != 0;
+    }
+    const std::span<const std::uint8_t> alpha = in.Rest();
+    if (alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    m_BakeScale = bakeScale;
+    m_Ascent = ascent;
+    m_LineHeight = lineHeight;
+    m_Glyphs = glyphs;
+    m_Atlas = std::make_unique<Texture>(width, height, "FontAtlas " + m_Path);
+    std::vector<std::uint8_t>& pixels = m_Atlas->MutablePixels();
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        pixels[i * 4 + 3] = alpha[i];
+    return true;
 }
 
 } // namespace Platform

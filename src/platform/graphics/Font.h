@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,11 +54,19 @@ public:
 
     // Reads and bakes the file; throws Error naming it when it cannot be read or is no TrueType face.
     explicit Font(const std::string& path);
+    // The same, taking the atlas and glyph table from a saved bake (SaveBake) when it was made from a file
+    // with the same bytes and the same bake settings; any other saved bake, damaged or short, is ignored
+    // and the face baked afresh.
+    Font(const std::string& path, std::span<const std::uint8_t> savedBake);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     const std::string& Path() const { return m_Path; }
+    // The atlas and glyph table as bytes, tied to this file's contents, for a build step to keep.
+    std::vector<std::uint8_t> SaveBake() const;
+    // Whether the atlas came from a saved bake.
+    bool FromSavedBake() const { return m_FromSavedBake; }
     const Texture& Atlas() const { return *m_Atlas; }
 
     float Ascent(float pixelSize) const { return m_Ascent * pixelSize; }
@@ -81,7 +91,10 @@ public:
     static char32_t NextCodepoint(std::string_view text, std::size_t& at);
 
 private:
+    void Read();
     void Bake();
+    bool LoadBake(std::span<const std::uint8_t> saved);
+    std::uint64_t FileHash() const;
 
     std::string m_Path;
     std::vector<unsigned char> m_FileBytes;
@@ -91,6 +104,7 @@ private:
     float m_LineHeight = 0.0f;
     std::array<Glyph, 256> m_Glyphs{};
     std::unique_ptr<Texture> m_Atlas;
+    bool m_FromSavedBake = false;
 };
 
 template <typename Emit>

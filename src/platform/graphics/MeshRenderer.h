@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/world/Component.h"
 #include "platform/graphics/Material.h"
+#include "platform/world/Component.h"
 
 namespace Platform {
 
@@ -12,6 +12,7 @@ namespace Platform {
 // are fewer materials than sub-meshes). Figures cast a round shadow blob when castShadow is set.
 class MeshRenderer : public Component {
 public:
+    MeshRenderer() { MarkKind(ComponentKind::MeshRenderer); }
     const std::vector<std::shared_ptr<Material>>& Materials() const { return m_Materials; }
     void SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
         m_Materials = std::move(materials);
@@ -25,5 +26,7 @@ public:
 private:
     std::vector<std::shared_ptr<Material>> m_Materials;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<MeshRenderer> = ComponentKind::MeshRenderer;
 
 } // namespace Platform

@@ -15,6 +15,7 @@ namespace Platform {
 // callback runs, once per playback.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem() { MarkKind(ComponentKind::ParticleSystem); }
     struct Settings {
         int count = 40;
         float lifetime = 1.5f;
@@ -56,5 +57,7 @@ private:
     int m_Alive = 0;
     bool m_Playing = false;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<ParticleSystem> = ComponentKind::ParticleSystem;
 
 } // namespace Platform

@@ -14,6 +14,7 @@ namespace Platform {
 // seconds, drawn from full colour at the head to transparent at the tail.
 class TrailRenderer : public Component {
 public:
+    TrailRenderer() { MarkKind(ComponentKind::TrailRenderer); }
     static constexpr std::size_t Capacity = 256;
 
     struct Point {
@@ -55,5 +56,7 @@ private:
     glm::vec4 m_HeadColor{1.0f};
     glm::vec4 m_TailColor{1.0f, 1.0f, 1.0f, 0.0f};
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<TrailRenderer> = ComponentKind::TrailRenderer;
 
 } // namespace Platform

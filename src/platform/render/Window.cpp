@@ -55,6 +55,8 @@ Key TranslateKey(SDL_Keycode code) {
         return Key::D;
     case SDLK_b:
         return Key::B;
+    case SDLK_o:
+        return Key::O;
     case SDLK_F12:
         return Key::F12;
     default:
@@ -120,6 +122,9 @@ Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
 
 Window::~Window() {
     SDL_SetEventFilter(nullptr, nullptr);
+    for (void* fence : m_FrameFences)
+        if (fence)
+            glDeleteSync(static_cast<GLsync>(fence));
     SDL_GL_DeleteContext(m_Context);
     SDL_DestroyWindow(m_Window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -213,6 +218,17 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
 
 void Window::Present() {
     SDL_GL_SwapWindow(m_Window);
+    // The slot about to be reused holds the fence of the frame before last.
+    void*& slot = m_FrameFences[m_NextFence];
+    if (slot) {
+        const GLsync previous = static_cast<GLsync>(slot);
+        // A driver that never signals costs a second a frame, not a frozen game.
+        constexpr GLuint64 kWaitNanoseconds = 1'000'000'000;
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
+        glDeleteSync(previous);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_NextFence = (m_NextFence + 1) % kFramesInFlight;
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     if (!m_VsyncActive && m_FrameCap > 0) {
         const std::uint64_t frame = frequency / static_cast<std::uint64_t>(m_FrameCap);

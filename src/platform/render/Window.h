@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -38,7 +39,9 @@ public:
 
     // Appends the events that arrived since the last call; the caller clears the list.
     void PollEvents(std::vector<InputEvent>& out);
-    // Shows the frame just drawn, then waits out the frame cap when vsync does not pace the loop.
+    // Shows the frame just drawn, then waits until the driver has finished the frame before it, so at
+    // most two frames are in flight (a software driver otherwise queues every frame the loop outruns it
+    // by, and its memory grows without end); then waits out the frame cap when vsync does not pace.
     void Present();
 
     // Called by the event filter, on whatever thread delivers the notice.
@@ -53,6 +56,10 @@ private:
     bool m_VsyncActive = false;
     int m_FrameCap = 0;
     std::uint64_t m_LastPresent = 0;
+    // One fence per frame in flight (GLsync handles), the oldest waited on before another is queued.
+    static constexpr std::size_t kFramesInFlight = 2;
+    std::array<void*, kFramesInFlight> m_FrameFences{};
+    std::size_t m_NextFence = 0;
     std::atomic<bool> m_WillEnterBackground{false};
     std::atomic<bool> m_Terminating{false};
 };

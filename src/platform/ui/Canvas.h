@@ -19,6 +19,7 @@ class RectTransform;
 // creation order. Screen pixels have their origin at the top left with y down; canvas units run y up.
 class Canvas : public Component {
 public:
+    Canvas() { MarkKind(ComponentKind::Canvas); }
     static constexpr glm::vec2 DefaultReferenceResolution{1280.0f, 720.0f};
 
     // The active root canvases of the loaded scenes in drawing order (a canvas under another canvas is
@@ -52,5 +53,7 @@ private:
     float m_MatchWidthOrHeight = 0.5f;
     int m_SortOrder = 0;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<Canvas> = ComponentKind::Canvas;
 
 } // namespace Platform

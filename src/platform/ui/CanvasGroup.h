@@ -9,6 +9,7 @@ namespace Platform {
 // the tree is, and it takes pointer hits only if every group up the tree blocks raycasts.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { MarkKind(ComponentKind::CanvasGroup); }
     float Alpha() const { return m_Alpha; }
     // Clamped to [0, 1]; a value that is not a number is refused.
     void SetAlpha(float alpha);
@@ -27,5 +28,7 @@ private:
     bool m_Interactable = true;
     bool m_BlocksRaycasts = true;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<CanvasGroup> = ComponentKind::CanvasGroup;
 
 } // namespace Platform

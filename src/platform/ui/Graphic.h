@@ -24,7 +24,9 @@ public:
     RectTransform& GetRectTransform() const;
 
 protected:
-    explicit Graphic(bool raycastTarget) : m_RaycastTarget(raycastTarget) {}
+    explicit Graphic(bool raycastTarget) : m_RaycastTarget(raycastTarget) {
+        MarkKind(ComponentKind::Graphic);
+    }
     void Awake() override;
 
 private:
@@ -32,5 +34,7 @@ private:
     glm::vec4 m_StateTint{1.0f};
     bool m_RaycastTarget;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<Graphic> = ComponentKind::Graphic;
 
 } // namespace Platform

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/ui/Graphic.h"
 #include "platform/graphics/Sprite.h"
+#include "platform/ui/Graphic.h"
 
 namespace Platform {
 
@@ -13,7 +13,7 @@ namespace Platform {
 // also when fully transparent.
 class Image : public Graphic {
 public:
-    Image() : Graphic(true) {}
+    Image() : Graphic(true) { MarkKind(ComponentKind::Image); }
 
     const Sprite& GetSprite() const { return m_Sprite; }
     void SetSprite(Sprite sprite) { m_Sprite = std::move(sprite); }
@@ -29,5 +29,7 @@ private:
     float m_CornerRadius = 0.0f;
     float m_FillAmount = 1.0f;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<Image> = ComponentKind::Image;
 
 } // namespace Platform

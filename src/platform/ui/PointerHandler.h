@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/world/Component.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/world/Component.h"
 
 namespace Platform {
 
@@ -12,6 +12,7 @@ class UIInput;
 // release over the same handler while it is still interactable is a click.
 class PointerHandler : public Component {
 public:
+    PointerHandler() { MarkKind(ComponentKind::PointerHandler); }
     // Whether a press may start here now; a handler that is not interactable still takes the hit, so
     // what lies beneath it gets nothing.
     virtual bool IsInteractable() const { return true; }
@@ -25,5 +26,7 @@ protected:
 private:
     friend class UIInput;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<PointerHandler> = ComponentKind::PointerHandler;
 
 } // namespace Platform

@@ -34,11 +34,14 @@ void RectTransform::SetLocalPosition(glm::vec3 position) {
 }
 
 Rect RectTransform::LocalRect() const {
-    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>()) {
-        const glm::vec2 size = canvas->Size();
-        return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
-    }
+    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>())
+        return CanvasOwnRect(*canvas);
     return LocalRectIn(ParentRect());
+}
+
+Rect RectTransform::CanvasOwnRect(const Canvas& canvas) const {
+    const glm::vec2 size = canvas.Size();
+    return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
 }
 
 Rect RectTransform::LocalRectIn(const Rect& parentRect) const {
@@ -84,8 +87,11 @@ Rect RectTransform::ScreenRect() const {
 }
 
 std::optional<glm::vec2> RectTransform::ScreenPointToLocalPoint(glm::vec2 screenPoint) const {
-    const Canvas& canvas = RequireCanvas();
-    const glm::mat4 toCanvas = LocalToCanvasMatrix();
+    return CanvasPointToLocal(RequireCanvas(), LocalToCanvasMatrix(), screenPoint);
+}
+
+std::optional<glm::vec2> RectTransform::CanvasPointToLocal(const Canvas& canvas, const glm::mat4& toCanvas,
+                                                           glm::vec2 screenPoint) {
     // Only the plane of the canvas matters: invert the 2D part of the placement.
     const glm::vec2 ax(toCanvas[0]), ay(toCanvas[1]), origin(toCanvas[3]);
     const float determinant = ax.x * ay.y - ax.y * ay.x;
@@ -96,17 +102,38 @@ std::optional<glm::vec2> RectTransform::ScreenPointToLocalPoint(glm::vec2 screen
 }
 
 bool RectTransform::Contains(glm::vec2 screenPoint) const {
-    const std::optional<glm::vec2> local = ScreenPointToLocalPoint(screenPoint);
-    return local && LocalRect().Contains(*local);
+    return Contains(screenPoint, PlacementOnCanvas());
+}
+
+bool RectTransform::Contains(glm::vec2 screenPoint, const Placement& placement) const {
+    if (!placement.canvas)
+        RequireCanvas(); // throws, naming the element
+    const std::optional<glm::vec2> local =
+        CanvasPointToLocal(*placement.canvas, placement.toCanvas, screenPoint);
+    return local && placement.rect.Contains(*local);
 }
 
 glm::mat4 RectTransform::LocalToCanvasMatrix() const {
     if (GetGameObject().GetComponent<Canvas>() || !Parent())
         return glm::mat4(1.0f);
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition()) * glm::toMat4(LocalRotation()) *
-                            glm::scale(glm::mat4(1.0f), LocalScale());
+    const glm::mat4 local = LocalMatrixIn(ParentRect());
     const RectTransform* parent = Parent()->As<RectTransform>();
     return parent ? parent->LocalToCanvasMatrix() * local : local;
+}
+
+glm::mat4 RectTransform::LocalMatrixIn(const Rect& parentRect) const {
+    return glm::translate(glm::mat4(1.0f), glm::vec3(LocalPositionIn(parentRect), m_LocalZ)) *
+           glm::toMat4(LocalRotation()) * glm::scale(glm::mat4(1.0f), LocalScale());
+}
+
+RectTransform::Placement RectTransform::PlacementOnCanvas() const {
+    return {GetCanvas(), LocalToCanvasMatrix(), LocalRect()};
+}
+
+RectTransform::Placement RectTransform::PlacementUnder(const Placement& parent) const {
+    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>())
+        return {canvas, glm::mat4(1.0f), CanvasOwnRect(*canvas)};
+    return {parent.canvas, parent.toCanvas * LocalMatrixIn(parent.rect), LocalRectIn(parent.rect)};
 }
 
 Rect RectTransform::ParentRect() const {

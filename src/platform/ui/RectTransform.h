@@ -65,8 +65,26 @@ public:
     // From this element's frame into its canvas's frame (the canvas's own placement left out).
     glm::mat4 LocalToCanvasMatrix() const;
 
+    // Where the element lies: its canvas, its frame in the canvas's frame and its own rectangle, as
+    // GetCanvas, LocalToCanvasMatrix and LocalRect give them. Worked out from the parent's placement, a
+    // walk down the tree pays one step per element instead of a walk back up for each.
+    struct Placement {
+        const Canvas* canvas = nullptr;
+        glm::mat4 toCanvas{1.0f};
+        Rect rect;
+    };
+    Placement PlacementOnCanvas() const;
+    // From the placement of this element's parent, a RectTransform.
+    Placement PlacementUnder(const Placement& parent) const;
+    // Contains, with the element's placement at hand.
+    bool Contains(glm::vec2 screenPoint, const Placement& placement) const;
+
 private:
     Rect ParentRect() const;
+    glm::mat4 LocalMatrixIn(const Rect& parentRect) const;
+    Rect CanvasOwnRect(const Canvas& canvas) const;
+    static std::optional<glm::vec2> CanvasPointToLocal(const Canvas& canvas, const glm::mat4& toCanvas,
+                                                       glm::vec2 screenPoint);
     const Canvas& RequireCanvas() const;
 
     glm::vec2 m_AnchorMin{0.5f};

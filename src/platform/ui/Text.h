@@ -33,7 +33,7 @@ public:
         LowerRight
     };
 
-    Text() : Graphic(false) {}
+    Text() : Graphic(false) { MarkKind(ComponentKind::Text); }
 
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string_view text);
@@ -60,5 +60,7 @@ private:
     glm::vec4 m_OutlineColor{0.0f};
     float m_OutlineWidth = 2.0f;
 };
+
+template <> inline constexpr ComponentKind ComponentKindOf<Text> = ComponentKind::Text;
 
 } // namespace Platform

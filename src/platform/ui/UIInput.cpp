@@ -1,5 +1,6 @@
 #include "platform/ui/UIInput.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/base/Debug.h"
@@ -16,22 +17,37 @@ namespace Platform {
 
 namespace {
 
+// An element's placement on its canvas, worked out from its parent's when first asked for, so a walk
+// down the tree pays only for the elements on the way to one that takes hits.
+struct LazyPlacement {
+    const RectTransform& element;
+    const LazyPlacement* parent;
+    mutable std::optional<RectTransform::Placement> placement;
+
+    const RectTransform::Placement& Get() const {
+        if (!placement)
+            placement = parent ? element.PlacementUnder(parent->Get()) : element.PlacementOnCanvas();
+        return *placement;
+    }
+};
+
 // The topmost hit in the subtree: children (last first) lie above their parent.
-Graphic* HitIn(const Transform& t, glm::vec2 point, bool blocks) {
+Graphic* HitIn(const RectTransform& t, const LazyPlacement* parent, glm::vec2 point, bool blocks) {
     const GameObject& object = t.GetGameObject();
     if (!object.ActiveSelf() || object.IsDestroying())
         return nullptr;
     if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled())
         blocks = blocks && group->BlocksRaycasts();
+    const LazyPlacement placement{t, parent, std::nullopt};
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if ((*it)->As<RectTransform>())
-            if (Graphic* hit = HitIn(**it, point, blocks))
+        if (const RectTransform* child = (*it)->As<RectTransform>())
+            if (Graphic* hit = HitIn(*child, &placement, point, blocks))
                 return hit;
     if (!blocks)
         return nullptr;
     Graphic* graphic = object.GetComponent<Graphic>();
-    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.As<RectTransform>()->Contains(point))
+    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.Contains(point, placement.Get()))
         return graphic;
     return nullptr;
 }
@@ -131,7 +147,7 @@ void UIInput::CancelAll() {
 Graphic* UIInput::Raycast(glm::vec2 screenPoint) {
     Canvas::FindRootCanvases(m_Engine, m_Canvases);
     for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it)
-        if (Graphic* hit = HitIn((*it)->GetRectTransform(), screenPoint, true))
+        if (Graphic* hit = HitIn((*it)->GetRectTransform(), nullptr, screenPoint, true))
             return hit;
     return nullptr;
 }

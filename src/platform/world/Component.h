@@ -1,7 +1,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/base/Object.h"
 #include "platform/world/Coroutine.h"
@@ -11,6 +14,29 @@ namespace Platform {
 class Collider;
 class GameObject;
 class Transform;
+
+// The engine classes found by type on per-frame paths (hit tests, the interface's draw list, the frame's
+// renderers). Each marks itself when made, so finding one tests a bit instead of casting, and the engine
+// keeps a list of each kind. A class names its kind with a ComponentKindOf specialisation beside it.
+enum class ComponentKind : std::uint8_t {
+    Canvas,
+    CanvasGroup,
+    Graphic,
+    Image,
+    Text,
+    PointerHandler,
+    Button,
+    Camera,
+    Environment,
+    MeshFilter,
+    MeshRenderer,
+    TrailRenderer,
+    ParticleSystem,
+    None, // every other class, found by dynamic_cast
+};
+inline constexpr std::size_t kComponentKindCount = static_cast<std::size_t>(ComponentKind::None);
+
+template <typename T> inline constexpr ComponentKind ComponentKindOf = ComponentKind::None;
 
 // A behaviour attached to a scene object. The engine calls the lifecycle hooks: Awake once when the
 // object is first active in the hierarchy, OnEnable/OnDisable as the component becomes active and
@@ -32,6 +58,8 @@ public:
     // Active in the hierarchy and enabled: the state in which Update runs.
     bool IsActiveAndEnabled() const { return m_EnableCalled; }
 
+    bool IsKind(ComponentKind kind) const { return (m_Kinds >> static_cast<unsigned>(kind)) & 1u; }
+
     // Runs the sequence until its first wait; it then resumes once per frame after Update. It stops when
     // this component is destroyed or its object is deactivated.
     void StartCoroutine(Coroutine coroutine);
@@ -39,14 +67,17 @@ public:
 
 protected:
     Component() = default;
+    // Called by the constructor of each class of a kind.
+    void MarkKind(ComponentKind kind) { m_Kinds |= 1u << static_cast<unsigned>(kind); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
     // Every frame while active and enabled, after Start; the engine passes the frame's duration here (the
-    // one way the step reaches a component).
-    virtual void Update(float /*deltaSeconds*/) {}
-    virtual void LateUpdate(float /*deltaSeconds*/) {}
+    // one way the step reaches a component). The engine stops calling a class's Update or LateUpdate once
+    // it finds it is this empty one.
+    virtual void Update(float /*deltaSeconds*/) { m_HasUpdate = false; }
+    virtual void LateUpdate(float /*deltaSeconds*/) { m_HasLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -65,6 +96,22 @@ private:
     bool m_Started = false;
     bool m_StartQueued = false;
     bool m_Destroying = false;
+    bool m_HasUpdate = true;
+    bool m_HasLateUpdate = true;
+    std::uint32_t m_Kinds = 0;
+    // Where the engine's update lists hold this component; kNoSlot when it is in none.
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+    std::uint32_t m_UpdateSlot = kNoSlot;
+    std::uint32_t m_LateUpdateSlot = kNoSlot;
 };
+
+// The component as a T, or null: a bit test for the kinds above, dynamic_cast for other classes.
+template <typename T> T* ComponentCast(Component* component) {
+    constexpr ComponentKind kind = ComponentKindOf<std::remove_const_t<T>>;
+    if constexpr (kind != ComponentKind::None)
+        return component->IsKind(kind) ? static_cast<T*>(component) : nullptr;
+    else
+        return dynamic_cast<T*>(component);
+}
 
 } // namespace Platform

@@ -10,7 +10,7 @@ namespace {
 Engine* g_Current = nullptr;
 }
 
-Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
+Engine::Engine() : m_Audio([this] { return m_Time; }), m_SceneManager(std::make_unique<SceneManager>(*this)) {
     if (g_Current)
         throw Error("Only one engine may run at a time");
     g_Current = this;
@@ -33,6 +33,8 @@ Engine::~Engine() {
         if (sequence.handle)
             sequence.handle.destroy();
     m_Registry.clear();
+    for (std::vector<Component*>& members : m_ByKind)
+        members.clear();
     m_StartQueue.clear();
     m_SceneManager.reset();
     m_Services[NavigationSlot].reset();
@@ -67,11 +69,17 @@ void Engine::Step(float deltaSeconds) {
     RunStarts();
 
     // Components added during the pass first run in the next frame, after their Start.
-    const std::size_t count = m_Registry.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_Registry[i];
-        if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
-            component->Update(deltaSeconds);
+    const std::size_t updaters = m_Updaters.Size();
+    const std::size_t lateUpdaters = m_LateUpdaters.Size();
+    for (std::size_t i = m_Updaters.NextRunning(0, updaters); i < updaters;
+         i = m_Updaters.NextRunning(i + 1, updaters)) {
+        Component* component = m_Updaters.At(i);
+        component->Update(deltaSeconds);
+        if (!component->m_HasUpdate) {
+            m_Updaters.Forget(component->m_UpdateSlot);
+            component->m_UpdateSlot = Component::kNoSlot;
+            m_RegistryHasHoles = true;
+        }
     }
     ResumeCoroutines();
     m_Timers.Update(m_Time);
@@ -81,10 +89,15 @@ void Engine::Step(float deltaSeconds) {
             service->FrameStep(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
-    for (std::size_t i = 0; i < count && i < m_Registry.size(); ++i) {
-        Component* component = m_Registry[i];
-        if (component && component->m_EnableCalled && component->m_Started && !component->m_Destroying)
-            component->LateUpdate(deltaSeconds);
+    for (std::size_t i = m_LateUpdaters.NextRunning(0, lateUpdaters); i < lateUpdaters;
+         i = m_LateUpdaters.NextRunning(i + 1, lateUpdaters)) {
+        Component* component = m_LateUpdaters.At(i);
+        component->LateUpdate(deltaSeconds);
+        if (!component->m_HasLateUpdate) {
+            m_LateUpdaters.Forget(component->m_LateUpdateSlot);
+            component->m_LateUpdateSlot = Component::kNoSlot;
+            m_RegistryHasHoles = true;
+        }
     }
     EndOfFrame();
 }
@@ -134,6 +147,7 @@ void Engine::Destroy(Component& component) {
     if (component.m_Destroying)
         return;
     component.m_Destroying = true;
+    RefreshRuns(component);
     m_ComponentDestroyQueue.push_back(&component);
 }
 
@@ -207,6 +221,12 @@ void Engine::StopCoroutines(const Component& owner) {
 
 void Engine::Register(Component& component) {
     m_Registry.push_back(&component);
+    component.m_UpdateSlot = m_Updaters.Add(component);
+    component.m_LateUpdateSlot = m_LateUpdaters.Add(component);
+    RefreshRuns(component);
+    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
+        if (component.IsKind(static_cast<ComponentKind>(kind)))
+            m_ByKind[kind].push_back(&component);
 }
 
 void Engine::QueueStart(Component& component) {
@@ -230,6 +250,7 @@ void Engine::RunStarts() {
         if (component->m_Destroying || component->m_Started || !component->m_EnableCalled)
             continue;
         component->m_Started = true;
+        RefreshRuns(*component);
         component->Start();
     }
     m_StartQueue.clear();
@@ -293,7 +314,14 @@ void Engine::EndOfFrame() {
     m_SceneManager->CollectUnloaded();
 
     if (m_RegistryHasHoles) {
-        m_Registry.erase(std::remove(m_Registry.begin(), m_Registry.end(), nullptr), m_Registry.end());
+        const auto compact = [](std::vector<Component*>& list) {
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        };
+        compact(m_Registry);
+        m_Updaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_UpdateSlot = slot; });
+        m_LateUpdaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_LateUpdateSlot = slot; });
+        for (std::vector<Component*>& members : m_ByKind)
+            compact(members);
         m_RegistryHasHoles = false;
     }
 }
@@ -323,6 +351,7 @@ void Engine::TearDown(Component& component) {
     StopCoroutines(component);
     if (component.m_EnableCalled) {
         component.m_EnableCalled = false;
+        RefreshRuns(component);
         component.OnDisable();
     }
     if (component.m_Awoken)
@@ -330,8 +359,24 @@ void Engine::TearDown(Component& component) {
 }
 
 void Engine::Unregister(Component& component) {
-    std::replace(m_Registry.begin(), m_Registry.end(), &component, static_cast<Component*>(nullptr));
-    std::replace(m_StartQueue.begin(), m_StartQueue.end(), &component, static_cast<Component*>(nullptr));
+    const auto forget = [&](std::vector<Component*>& list) {
+        std::replace(list.begin(), list.end(), &component, static_cast<Component*>(nullptr));
+    };
+    forget(m_Registry);
+    forget(m_StartQueue);
+    m_Updaters.Forget(component.m_UpdateSlot);
+    component.m_UpdateSlot = Component::kNoSlot;
+    m_LateUpdaters.Forget(component.m_LateUpdateSlot);
+    component.m_LateUpdateSlot = Component::kNoSlot;
+    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
+        if (component.IsKind(static_cast<ComponentKind>(kind)))
+            forget(m_ByKind[kind]);
+}
+
+void Engine::RefreshRuns(Component& component) {
+    const bool runs = component.m_EnableCalled && component.m_Started && !component.m_Destroying;
+    m_Updaters.SetRuns(component.m_UpdateSlot, runs);
+    m_LateUpdaters.SetRuns(component.m_LateUpdateSlot, runs);
 }
 
 void Engine::DestroyScene(Scene& scene) {
@@ -344,8 +389,10 @@ void Engine::DestroyScene(Scene& scene) {
 
 void Engine::MarkSubtreeDestroying(GameObject& object) {
     object.m_Destroying = true;
-    for (auto& component : object.m_Components)
+    for (auto& component : object.m_Components) {
         component->m_Destroying = true;
+        object.m_Engine.RefreshRuns(*component);
+    }
     for (Transform* child : object.GetTransform().Children())
         MarkSubtreeDestroying(child->GetGameObject());
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/base/Random.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
@@ -16,6 +18,7 @@
 #include "platform/world/SceneManager.h"
 #include "platform/world/TextMeasure.h"
 #include "platform/world/TimerService.h"
+#include "platform/world/UpdateList.h"
 
 namespace Platform {
 
@@ -102,6 +105,8 @@ public:
     PhysicsWorld& Physics();
     NavigationWorld& Navigation();
     Random& GetRandom() { return m_Random; }
+    // Sound, music and vibration; silent (recording) until the front end gives it a device.
+    Platform::Audio& Audio() { return m_Audio; }
     TextMeasure& GetTextMeasure() { return m_TextMeasure; }
     const TextMeasure& GetTextMeasure() const { return m_TextMeasure; }
 
@@ -138,6 +143,9 @@ private:
     // The last hooks of a component that is going: its sequences stop, OnDisable, OnDestroy.
     void TearDown(Component& component);
     void Unregister(Component& component);
+    // After any change of a component's enabled, started or going state.
+    void RefreshRuns(Component& component);
+
     void DestroyScene(Scene& scene);
     static void MarkSubtreeDestroying(GameObject& object);
 
@@ -147,6 +155,8 @@ private:
     bool m_HasQuit = false;
     bool m_QuitRequested = false;
 
+    // Before the scenes, so it outlives every component that plays a sound.
+    Platform::Audio m_Audio;
     // Services of the higher wings, made on first use and stepped in slot order after the tweens. They
     // outlive the scenes, whose colliders and agents leave them.
     enum ServiceSlot { NavigationSlot, PhysicsSlot, ServiceCount };
@@ -159,6 +169,11 @@ private:
     std::vector<GameObject*> m_WakeQueue;
 
     std::vector<Component*> m_Registry;
+    // In creation order like the registry: each kind's members (gone ones null until the end of the frame),
+    // and the components whose Update or LateUpdate is not known to be empty.
+    std::array<std::vector<Component*>, kComponentKindCount> m_ByKind;
+    UpdateList m_Updaters;
+    UpdateList m_LateUpdaters;
     std::vector<Component*> m_StartQueue;
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
@@ -174,13 +189,17 @@ private:
 };
 
 template <typename T> void Engine::FindObjectsOfType(std::vector<T*>& out) const {
-    for (Component* component : m_Registry) {
+    constexpr ComponentKind kind = ComponentKindOf<std::remove_const_t<T>>;
+    const std::vector<Component*>* candidates = &m_Registry;
+    if constexpr (kind != ComponentKind::None)
+        candidates = &m_ByKind[static_cast<std::size_t>(kind)];
+    for (Component* component : *candidates) {
         if (!component || !component->IsActiveAndEnabled() || component->m_Destroying)
             continue;
         Scene* scene = component->GetGameObject().GetScene();
         if (!scene || !scene->IsLoaded())
             continue;
-        if (auto* found = dynamic_cast<T*>(component))
+        if (T* found = ComponentCast<T>(component))
             out.push_back(found);
     }
 }

@@ -65,11 +65,13 @@ void GameObject::RefreshComponent(Component& component, bool activeInHierarchy) 
     const bool shouldRun = activeInHierarchy && component.m_Enabled && !m_Destroying;
     if (shouldRun && !component.m_EnableCalled) {
         component.m_EnableCalled = true;
+        m_Engine.RefreshRuns(component);
         component.OnEnable();
         if (!component.m_Started)
             m_Engine.QueueStart(component);
     } else if (!shouldRun && component.m_EnableCalled) {
         component.m_EnableCalled = false;
+        m_Engine.RefreshRuns(component);
         m_Engine.StopCoroutines(component);
         component.OnDisable();
     }

@@ -77,13 +77,16 @@ template <typename T, typename... Args> T& GameObject::AddComponent(Args&&... ar
     static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one transform");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& result = *component;
+    if constexpr (ComponentKindOf<T> != ComponentKind::None)
+        if (!result.IsKind(ComponentKindOf<T>))
+            throw Error("A component class of a kind must mark its kind when made");
     AttachComponent(std::move(component));
     return result;
 }
 
 template <typename T> T* GameObject::GetComponent() const {
     for (const auto& component : m_Components)
-        if (auto* found = dynamic_cast<T*>(component.get()); found && !component->m_Destroying)
+        if (T* found = ComponentCast<T>(component.get()); found && !component->m_Destroying)
             return found;
     return nullptr;
 }
@@ -104,7 +107,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     if (!includeInactive && !ActiveInHierarchy())
         return;
     for (const auto& component : m_Components)
-        if (auto* found = dynamic_cast<T*>(component.get()); found && !component->m_Destroying)
+        if (T* found = ComponentCast<T>(component.get()); found && !component->m_Destroying)
             out.push_back(found);
     for (Transform* child : m_Transform->Children())
         child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);

@@ -8,6 +8,7 @@
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 #include "run/Player.h"
+#include "services/GameAudio.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/main/UIAddMoney.h"
@@ -18,6 +19,7 @@
 #include "ui/main/UICompetitionButton.h"
 #include "ui/main/UILevelComplete.h"
 #include "ui/main/UILevelProgress.h"
+#include "ui/main/UISettingsPanel.h"
 #include "ui/main/UITrailItem.h"
 
 namespace MyGame {
@@ -45,6 +47,7 @@ void UIMain::SetParts(const Parts& parts) {
     m_CanvasMain = Platform::Ref<Platform::CanvasGroup>(parts.canvasMain);
     m_UILevelComplete = Platform::Ref<UILevelComplete>(parts.levelComplete);
     m_ClickTips = Platform::Ref<UIClickTips>(parts.clickTips);
+    m_SettingsPanel = Platform::Ref<UISettingsPanel>(parts.settingsPanel);
 }
 
 bool UIMain::CompetitionButtonShown() const {
@@ -55,6 +58,11 @@ bool UIMain::CompetitionButtonShown() const {
 bool UIMain::LevelCompleteShown() const {
     const UILevelComplete* screen = m_UILevelComplete.Get();
     return screen && screen->GetGameObject().ActiveInHierarchy();
+}
+
+bool UIMain::SettingsShown() const {
+    const UISettingsPanel* panel = m_SettingsPanel.Get();
+    return panel && panel->IsShown();
 }
 
 float UIMain::ShownProgress() const {
@@ -86,12 +94,25 @@ void UIMain::ShowCompetitionButton() {
 
 void UIMain::AddMoney(std::int64_t money, glm::vec3 pos) {
     Platform::GameObject& popup = PoolManager::SpawnObject(PopupEntity, pos);
-    if (UIAddMoney* label = popup.GetComponent<UIAddMoney>())
+    if (UIAddMoney* label = PopupLabel(popup))
         label->Show(money);
     else
         PoolManager::ReleaseObject(popup, UIAddMoney::RiseSeconds + UIAddMoney::ReleaseDelay);
     UpdateMoney(true);
     UpdateBagButtonNotification();
+}
+
+UIAddMoney* UIMain::PopupLabel(Platform::GameObject& popup) {
+    for (auto& [object, label] : m_PopupLabels)
+        if (object == &popup) {
+            // A copy made where a destroyed one was has a label of its own: look again.
+            if (!label)
+                label = Platform::Ref<UIAddMoney>(popup.GetComponent<UIAddMoney>());
+            return label.Get();
+        }
+    UIAddMoney* label = popup.GetComponent<UIAddMoney>();
+    m_PopupLabels.emplace_back(&popup, Platform::Ref<UIAddMoney>(label));
+    return label;
 }
 
 void UIMain::UpdateMoney(bool roll) {
@@ -159,6 +180,7 @@ void UIMain::UpdateBagButtonNotification() {
 }
 
 void UIMain::OnLevelComplete() {
+    GameAudio::LevelComplete();
     if (Platform::CanvasGroup* group = m_CanvasMain.Get()) {
         // The faded HUD no longer takes taps: its buttons are not there for the player any more.
         group->SetInteractable(false);
@@ -170,15 +192,24 @@ void UIMain::OnLevelComplete() {
 }
 
 void UIMain::OnBagButtonTapped() {
+    GameAudio::BagOpen();
     if (UIBagPanel* bag = m_BagPanel.Get())
         bag->Show();
 }
 
 void UIMain::OnCompetitionButtonTapped() {
+    GameAudio::Button();
     GameMain::Instance().StartCompetition();
 }
 
+void UIMain::OnSettingsButtonTapped() {
+    GameAudio::Button();
+    if (UISettingsPanel* panel = m_SettingsPanel.Get())
+        panel->Show();
+}
+
 void UIMain::Awake() {
+    m_PopupLabels.reserve(32);
     if (UIBackground* background = m_Background.Get())
         background->OnTapAction = [this] { OnBackgroundTap(); };
     if (UIBagPanel* bag = m_BagPanel.Get()) {
@@ -190,6 +221,8 @@ void UIMain::Awake() {
         screen->SetOnNextAction([this] { OnNextLevelAction(); });
     if (UITrailItem* next = m_NextTrailItem.Get())
         next->SetOnBought([this](UITrailItem& item) { OnBuyMainTrailAction(item); });
+    if (UISettingsPanel* settings = m_SettingsPanel.Get())
+        settings->SetOnResetAction([] { return GameMain::Instance().ResetProgress(); });
 }
 
 void UIMain::Start() {
@@ -202,6 +235,7 @@ void UIMain::OnBackgroundTap() {
     if (m_ShowClickGuide)
         if (UIClickTips* tips = m_ClickTips.Get())
             tips->GetGameObject().SetActive(false);
+    GameAudio::Tap();
     GameMain::Instance().OnMainBgTapped();
 }
 
@@ -212,6 +246,8 @@ void UIMain::OnSelectTrailAction(const TrailData& trailData) {
 
 void UIMain::OnBuyTrailAction(const TrailData& trailData) {
     Player::Instance().BuyTrail(trailData);
+    if (Player::Instance().GetPlayerData().TrailLevel() >= trailData.Id)
+        GameAudio::Purchase();
     UpdateNextTrailItem();
 }
 
@@ -220,6 +256,7 @@ void UIMain::OnSelectCharacterAction(std::int32_t characterId) {
 }
 
 void UIMain::OnNextLevelAction() {
+    GameAudio::Button();
     GameMain::Instance().GotoNextLevel();
 }
 
@@ -230,8 +267,10 @@ void UIMain::OnBuyMainTrailAction(UITrailItem& trailItem) {
     // The row is the catalogue's own, so it outlives the item's move to the following trail. A trail
     // that the money did not cover is not worn.
     Player::Instance().BuyTrail(*trail);
-    if (Player::Instance().GetPlayerData().TrailLevel() >= trail->Id)
+    if (Player::Instance().GetPlayerData().TrailLevel() >= trail->Id) {
+        GameAudio::Purchase();
         Player::Instance().SetUpTrail(trail->Id);
+    }
     UpdateMainTrailItems();
 }
 

@@ -2,17 +2,20 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "flow/Singleton.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/base/Object.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "progress/TrailData.h"
 
 namespace MyGame {
 
+class UIAddMoney;
 class UIBackground;
 class UIBagButton;
 class UIBagPanel;
@@ -20,6 +23,7 @@ class UIClickTips;
 class UICompetitionButton;
 class UILevelComplete;
 class UILevelProgress;
+class UISettingsPanel;
 class UITrailItem;
 
 // The main HUD's controller: the money display and its pop-ups, the level progress, the two trail
@@ -45,6 +49,7 @@ public:
         Platform::CanvasGroup* canvasMain = nullptr;
         UILevelComplete* levelComplete = nullptr;
         UIClickTips* clickTips = nullptr;
+        UISettingsPanel* settingsPanel = nullptr;
     };
     // Before the HUD wakes: the handlers are subscribed then.
     void SetParts(const Parts& parts);
@@ -55,6 +60,7 @@ public:
     // What the screen shows now, for the program's report and for tests.
     bool CompetitionButtonShown() const;
     bool LevelCompleteShown() const;
+    bool SettingsShown() const;
     float ShownProgress() const;
 
     void InitProgress();
@@ -74,6 +80,7 @@ public:
     // Bound to buttons of the layout.
     void OnBagButtonTapped();
     void OnCompetitionButtonTapped();
+    void OnSettingsButtonTapped();
 
 protected:
     void Awake() override;
@@ -86,6 +93,8 @@ private:
     void OnSelectCharacterAction(std::int32_t characterId);
     void OnNextLevelAction();
     void OnBuyMainTrailAction(UITrailItem& trailItem);
+    // The label of a pooled pop-up, looked up once per copy: the pool hands out the same few copies again.
+    UIAddMoney* PopupLabel(Platform::GameObject& popup);
 
     Platform::Ref<UIBackground> m_Background;
     Platform::Ref<Platform::Text> m_MoneyText;
@@ -98,6 +107,8 @@ private:
     Platform::Ref<Platform::CanvasGroup> m_CanvasMain;
     Platform::Ref<UILevelComplete> m_UILevelComplete;
     Platform::Ref<UIClickTips> m_ClickTips;
+    Platform::Ref<UISettingsPanel> m_SettingsPanel;
+    std::vector<std::pair<const Platform::GameObject*, Platform::Ref<UIAddMoney>>> m_PopupLabels;
     std::int64_t m_OldMoneyNum = 0;
     bool m_ShowClickGuide = false;
 };

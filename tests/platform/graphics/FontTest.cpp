@@ -159,4 +159,61 @@ TEST(Font, BadFilesFailNamingThePath) {
     std::filesystem::remove(empty);
 }
 
+// A saved bake is taken back only for the file it was made from: the same glyphs and atlas as a fresh bake.
+TEST(Font, TakesBackASavedBakeOfTheSameFaceAndBakesAfreshForAnyOther) {
+    const Font& fresh = GameFont();
+    const std::vector<std::uint8_t> saved = fresh.SaveBake();
+    const auto sameAsFresh = [&](const Font& font) {
+        for (char32_t c = 0; c < 256; ++c) {
+            const Font::Glyph& a = font.GlyphFor(c);
+            const Font::Glyph& b = fresh.GlyphFor(c);
+            if (a.present != b.present || a.advance != b.advance || a.offset != b.offset ||
+                a.size != b.size || a.uvMin != b.uvMin || a.uvMax != b.uvMax)
+                return false;
+        }
+        return font.Atlas().Width() == fresh.Atlas().Width() &&
+               font.Atlas().Height() == fresh.Atlas().Height() &&
+               font.Atlas().Pixels() == fresh.Atlas().Pixels() && font.Ascent(10.0f) == fresh.Ascent(10.0f) &&
+               font.LineHeight(10.0f) == fresh.LineHeight(10.0f);
+    };
+    const Font restored(fresh.Path(), saved);
+    EXPECT_TRUE(restored.FromSavedBake());
+    EXPECT_TRUE(sameAsFresh(restored));
+
+    // A face with one byte changed is another face: its own bake, never the saved one.
+    const std::string edited = TempPath("edited.ttf");
+    std::filesystem::copy_file(fresh.Path(), edited, std::filesystem::copy_options::overwrite_existing);
+    {
+        std::fstream file(edited, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(0, std::ios::end);
+        const auto size = static_cast<std::streamoff>(file.tellp());
+        file.seekg(size - 1);
+        const char last = static_cast<char>(file.get());
+        file.seekp(size - 1);
+        file.put(static_cast<char>(last ^ 0x01));
+    }
+    EXPECT_FALSE(Font(edited, saved).FromSavedBake());
+    std::filesystem::remove(edited);
+
+    std::vector<std::uint8_t> wrongMagic = saved;
+    wrongMagic[0] ^= 0xFF;
+    std::vector<std::uint8_t> wrongFormat = saved;
+    wrongFormat[4] ^= 0x01;
+    const std::vector<std::uint8_t> shortOfTheAtlas(saved.begin(), saved.end() - 1);
+    const std::vector<std::uint8_t> headerOnly(saved.begin(), saved.begin() + 20);
+    std::vector<std::uint8_t> longer = saved;
+    longer.push_back(0);
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::vector<std::uint8_t>>>{
+             {"empty", {}},
+             {"wrong magic", wrongMagic},
+             {"wrong format", wrongFormat},
+             {"short of the atlas", shortOfTheAtlas},
+             {"header only", headerOnly},
+             {"a byte too long", longer}}) {
+        const Font font(fresh.Path(), bytes);
+        EXPECT_FALSE(font.FromSavedBake()) << name;
+        EXPECT_TRUE(sameAsFresh(font)) << name;
+    }
+}
+
 } // namespace

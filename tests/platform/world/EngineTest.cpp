@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/base/StateMachine.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/world/Engine.h"
 #include "platform/world/TransformTweens.h"
 #include "support/LogCapture.h"
@@ -27,6 +31,30 @@ protected:
     void OnDestroy() override { g_Events->push_back(tag + ".OnDestroy"); }
     void OnApplicationQuit() override { g_Events->push_back(tag + ".Quit"); }
 };
+
+// Updates as told: a hook runs in its Update; LateUpdate is the class's empty one.
+class Stepper : public Component {
+public:
+    std::string tag = "s";
+    std::function<void()> onUpdate;
+
+protected:
+    void Start() override { g_Events->push_back(tag + ".Start"); }
+    void Update(float) override {
+        g_Events->push_back(tag + ".Update");
+        if (onUpdate)
+            onUpdate();
+    }
+};
+
+// The other way round: Update is the empty one.
+class LateStepper : public Component {
+protected:
+    void LateUpdate(float) override { g_Events->push_back("late.LateUpdate"); }
+};
+
+// A game's own kind of picture: found by its class, and as the image it is.
+class Badge : public Image {};
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -223,6 +251,93 @@ struct Machine {
     void C_Update() { log.push_back("C_Update"); }
 };
 } // namespace
+
+// The frame pass visits running components in creation order, reading each one's state when it comes to
+// it: one switched on earlier in the same pass (and started before) still updates this frame when it
+// comes later, one switched off before its turn does not, and one made during the pass waits for its
+// Start in the next frame. An empty Update stops being called; the class's LateUpdate still runs.
+TEST_F(EngineTest, TheFramePassSeesStateChangesMadeEarlierInTheSamePass) {
+    std::vector<Stepper*> steppers;
+    for (const char* tag : {"a", "b", "c", "d"}) {
+        Stepper& stepper = engine.CreateObject(tag).AddComponent<Stepper>();
+        stepper.tag = tag;
+        steppers.push_back(&stepper);
+    }
+    engine.CreateObject("late").AddComponent<LateStepper>();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "d.Start", "a.Update",
+                                                "b.Update", "c.Update", "d.Update", "late.LateUpdate"}));
+
+    steppers[2]->SetEnabled(false);
+    steppers[3]->GetGameObject().SetActive(false);
+    // a brings c back (later: it updates this frame) and b switches itself off after its turn; d is off.
+    steppers[0]->onUpdate = [&] { steppers[2]->SetEnabled(true); };
+    steppers[1]->onUpdate = [&] {
+        steppers[1]->SetEnabled(false);
+        steppers[0]->SetEnabled(false);
+        engine.CreateObject("e").AddComponent<Stepper>().tag = "e";
+    };
+    events.clear();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "late.LateUpdate"}));
+
+    // e, made last frame, starts first; c switches d on before d's turn.
+    steppers[2]->onUpdate = [&] { steppers[3]->GetGameObject().SetActive(true); };
+    events.clear();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"e.Start", "c.Update", "d.Update", "e.Update", "late.LateUpdate"}));
+
+    // Destroyed components leave the pass for good, and so do those of a destroyed object.
+    engine.Destroy(*steppers[2]);
+    engine.Destroy(steppers[3]->GetGameObject());
+    steppers[0]->onUpdate = nullptr;
+    steppers[0]->SetEnabled(true);
+    events.clear();
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Update", "e.Update", "late.LateUpdate", "a.Update",
+                                                "e.Update", "late.LateUpdate"}));
+}
+
+// Lookups by class answer for the class and its subclasses only, whether the class has a kind bit (the
+// engine's per-frame ones) or not; FindObjectsOfType keeps creation order and drops what has gone.
+TEST_F(EngineTest, TypeLookupsFindTheClassAndItsSubclassesOnly) {
+    GameObject& first = engine.CreateUIObject("First");
+    Image& image = first.AddComponent<Image>();
+    Text& text = first.AddComponent<Text>();
+    GameObject& second = engine.CreateUIObject("Second");
+    Badge& badge = second.AddComponent<Badge>();
+    second.AddComponent<CanvasGroup>();
+    GameObject& hidden = engine.CreateUIObject("Hidden");
+    hidden.AddComponent<Text>();
+    hidden.SetActive(false);
+
+    EXPECT_EQ(first.GetComponent<Graphic>(), &image);
+    EXPECT_EQ(first.GetComponent<Text>(), &text);
+    EXPECT_EQ(first.GetComponent<Image>(), &image);
+    EXPECT_EQ(first.GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_EQ(first.GetComponent<Badge>(), nullptr);
+    EXPECT_EQ(second.GetComponent<Image>(), &badge);
+    EXPECT_EQ(second.GetComponent<Badge>(), &badge);
+    EXPECT_EQ(second.GetComponent<Text>(), nullptr);
+
+    const auto find = [&]<typename T>(T*) {
+        std::vector<T*> found;
+        engine.FindObjectsOfType(found);
+        return found;
+    };
+    EXPECT_EQ(find(static_cast<Graphic*>(nullptr)), (std::vector<Graphic*>{&image, &text, &badge}));
+    EXPECT_EQ(find(static_cast<Image*>(nullptr)), (std::vector<Image*>{&image, &badge}));
+    EXPECT_EQ(find(static_cast<Badge*>(nullptr)), (std::vector<Badge*>{&badge}));
+
+    engine.Destroy(text);
+    EXPECT_EQ(first.GetComponent<Text>(), nullptr); // going at once for lookups
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(find(static_cast<Graphic*>(nullptr)), (std::vector<Graphic*>{&image, &badge}));
+    hidden.SetActive(true);
+    EXPECT_EQ(find(static_cast<Text*>(nullptr)).size(), 1u);
+}
 
 TEST(StateMachine, BindsHandlersByNameAndNestsChangesFromEnter) {
     Machine m;

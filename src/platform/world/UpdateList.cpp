@@ -1,0 +1,47 @@
+#include "platform/world/UpdateList.h"
+
+#include <bit>
+
+namespace Platform {
+
+UpdateList::UpdateList() {
+    m_Components.reserve(1024);
+    m_Runs.reserve(1024 / kBits);
+}
+
+std::uint32_t UpdateList::Add(Component& component) {
+    const std::size_t index = m_Components.size();
+    if (index % kBits == 0)
+        m_Runs.push_back(0);
+    m_Components.push_back(&component);
+    return static_cast<std::uint32_t>(index);
+}
+
+void UpdateList::SetRuns(std::uint32_t index, bool runs) {
+    if (index >= m_Components.size())
+        return;
+    const std::uint64_t bit = std::uint64_t{1} << (index % kBits);
+    std::uint64_t& word = m_Runs[index / kBits];
+    word = runs ? (word | bit) : (word & ~bit);
+}
+
+void UpdateList::Forget(std::uint32_t index) {
+    if (index >= m_Components.size())
+        return;
+    SetRuns(index, false);
+    m_Components[index] = nullptr;
+}
+
+std::size_t UpdateList::NextRunning(std::size_t from, std::size_t end) const {
+    while (from < end) {
+        const std::uint64_t bits = m_Runs[from / kBits] >> (from % kBits);
+        if (bits != 0) {
+            const std::size_t found = from + static_cast<std::size_t>(std::countr_zero(bits));
+            return found < end ? found : end;
+        }
+        from = (from / kBits + 1) * kBits;
+    }
+    return end;
+}
+
+} // namespace Platform

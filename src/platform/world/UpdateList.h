@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+
+// The components of one frame pass (Update or LateUpdate) in creation order, with a bit per entry telling
+// whether it runs now, so a pass visits the running few without touching the many asleep (pooled copies,
+// templates, hidden screens). Entries of components that left are null until Compact.
+class UpdateList {
+public:
+    UpdateList();
+
+    std::size_t Size() const { return m_Components.size(); }
+    Component* At(std::size_t index) const { return m_Components[index]; }
+
+    // Appends the component, not running; returns its place.
+    std::uint32_t Add(Component& component);
+    void SetRuns(std::uint32_t index, bool runs);
+    // Empties the entry at index (no place: nothing).
+    void Forget(std::uint32_t index);
+    // The first running entry at from or after it and before end; end when there is none. Reads the bits
+    // as they are now, so a pass sees what earlier entries changed.
+    std::size_t NextRunning(std::size_t from, std::size_t end) const;
+    // Drops the empty entries; calls moved(component, newIndex) for each kept one.
+    template <typename Moved> void Compact(Moved&& moved);
+
+private:
+    static constexpr std::size_t kBits = 64;
+
+    std::vector<Component*> m_Components;
+    std::vector<std::uint64_t> m_Runs;
+};
+
+template <typename Moved> void UpdateList::Compact(Moved&& moved) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Components.size(); ++i) {
+        Component* component = m_Components[i];
+        if (!component)
+            continue;
+        const bool runs = (m_Runs[i / kBits] >> (i % kBits)) & 1u;
+        m_Components[kept] = component;
+        const std::uint64_t bit = std::uint64_t{1} << (kept % kBits);
+        m_Runs[kept / kBits] = runs ? (m_Runs[kept / kBits] | bit) : (m_Runs[kept / kBits] & ~bit);
+        moved(*component, static_cast<std::uint32_t>(kept));
+        ++kept;
+    }
+    m_Components.resize(kept);
+    m_Runs.resize((kept + kBits - 1) / kBits);
+    if (kept % kBits != 0)
+        m_Runs.back() &= (std::uint64_t{1} << (kept % kBits)) - 1;
+}
+
+} // namespace Platform
