@@ -132,6 +132,8 @@ CompetitionCameraManager& BuildCamera(Platform::Engine& engine) {
     rig.SetOutput(&camera);
     rig.SetFieldOfView(45.0f);
     rig.SetFollowOffset(CompetitionCameraManager::RaceStartFollowOffset);
+    // The stick steers in world axes (up the screen is +z), so the view must not swing as the racer turns.
+    rig.binding = Platform::CameraRig::Binding::World;
     CompetitionCameraManager& cameras =
         engine.CreateObject("CompetitionCameraManager").AddComponent<CompetitionCameraManager>();
     cameras.MainCamera = &camera;

@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UIInput.h"
 #include "platform/world/GameObject.h"
+#include "run/CompetitionCameraManager.h"
 #include "support/RaceRig.h"
 
 namespace {
@@ -116,6 +117,32 @@ TEST(CompetitionArenaTest, TheStickIsOffThroughTheCountdownAndTakesTheThumbOnceT
         EXPECT_GT(race.You().GetTransform().Position().x, before + 0.5f) << size.x;
         input.PointerUp(1, pushed);
     }
+}
+
+// The stick steers in world axes, so the arena's camera holds its view while the racer turns: pushed
+// right, the racer walks right on screen and the camera keeps looking along +z from behind and above.
+TEST(CompetitionArenaTest, TheArenaCameraHoldsItsViewWhileTheRacerTurns) {
+    Testing::RaceRig race;
+    Platform::Engine& engine = race.rig.Engine();
+    Platform::UIInput input{engine};
+    race.StepUntil(States::StartCollect);
+    race.Step();
+    const glm::vec2 thumb(640.0f, 600.0f);
+    input.PointerDown(1, thumb);
+    input.PointerMove(1, thumb + glm::vec2(80.0f, 0.0f));
+    for (int i = 0; i < 90; ++i)
+        race.Step();
+    input.PointerUp(1, thumb + glm::vec2(80.0f, 0.0f));
+    for (int i = 0; i < 60; ++i) // the racer stops and the camera settles behind it
+        race.Step();
+    EXPECT_GT(race.You().GetTransform().Forward().x, 0.9f) << "the racer faces where it walks";
+    const Platform::Transform& camera =
+        MyGame::CompetitionCameraManager::Instance().MainCamera->GetTransform();
+    EXPECT_NEAR(camera.Forward().x, 0.0f, 0.01f);
+    EXPECT_GT(camera.Forward().z, 0.5f);
+    const glm::vec3 behind = camera.Position() - race.You().GetTransform().Position();
+    EXPECT_NEAR(behind.x, 0.0f, 0.1f);
+    EXPECT_NEAR(behind.z, MyGame::CompetitionCameraManager::RaceStartFollowOffset.z, 0.1f);
 }
 
 // The drawn arena stands where its colliders do: the floor's rim on the walls' inner faces, the gate as wide
