@@ -424,15 +424,15 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::GuideArrow() {
     // The arrow's outline across x and along z: a shaft and a head, drawn twice, the white rim larger
     // and lower, the green face on top.
     const auto arrow = [&](float grow, float y) {
-        constexpr float kShaftStart = 0.75f, kHeadStart = 1.35f, kTip = 1.9f;
+        constexpr float kShaftStart = 2.3f, kHeadStart = 3.0f, kTip = 3.65f;
         const glm::vec2 middle(0.0f, 0.5f * (kShaftStart + kTip));
         const auto point = [&](float x, float z) {
             return OnFloor(middle + (glm::vec2(x, z) - middle) * grow, y);
         };
-        builder.Quad({point(-0.13f, kShaftStart), point(0.13f, kShaftStart), point(0.13f, kHeadStart),
-                      point(-0.13f, kHeadStart)},
+        builder.Quad({point(-0.15f, kShaftStart), point(0.15f, kShaftStart), point(0.15f, kHeadStart),
+                      point(-0.15f, kHeadStart)},
                      Up());
-        builder.Facet(point(-0.36f, kHeadStart), point(0.36f, kHeadStart), point(0.0f, kTip), Up());
+        builder.Facet(point(-0.42f, kHeadStart), point(0.42f, kHeadStart), point(0.0f, kTip), Up());
     };
     builder.Paint(Rgb(0xFFFFFF));
     arrow(1.22f, 0.04f);

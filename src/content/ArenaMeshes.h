@@ -63,8 +63,8 @@ public:
     static glm::vec3 SignLabelCentre(float sideOffset);
 
     // The guide arrow: a flat green arrow with a white rim lying just above the ground, pointing along
-    // +z from 0.75 to 1.9 units ahead of its origin, so it circles a racer it is attached to. One
-    // sub-mesh, vertex-coloured.
+    // +z from 2.3 to 3.65 units ahead of its origin, so it circles a racer it is attached to, beyond the
+    // widget that stands over the racer's head as the chase camera sees it. One sub-mesh, vertex-coloured.
     static std::shared_ptr<Platform::Mesh> GuideArrow();
 
     // The two speed items, told apart by shape: a puffy five-pointed star and a cut diamond, about half a
