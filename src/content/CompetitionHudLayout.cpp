@@ -183,7 +183,9 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
 // --- the race HUD
 
 UICountdown& BuildCountdown(Platform::Engine& engine, Transform& canvas) {
-    RectTransform& rect = Centered(engine, "Countdown", canvas, {0.0f, 60.0f}, {400.0f, 260.0f});
+    // Below the middle, where the player's racer stands with the field around and above it, so the numbers
+    // leave the player's own figure in view.
+    RectTransform& rect = Centered(engine, "Countdown", canvas, {0.0f, -200.0f}, {400.0f, 260.0f});
     UICountdown& countdown = rect.GetGameObject().AddComponent<UICountdown>();
     countdown.SetCountdownTextPrefab(&CompetitionHudLayout::CountdownTextPrefab());
     return countdown;

@@ -28,9 +28,9 @@ class UIPlayerEnergy;
 //
 // builds, into the scene being built:
 //   "CompetitionCanvas" (sort order 0) with the opponents' name labels (placed over their racers), the
-//       countdown in the middle, the energy and distance widgets as direct children (placed above the
-//       player's racer by local position; both start hidden), and the mini-map strip at the top (hidden
-//       until the jump);
+//       countdown below the middle (clear of the player's racer), the energy and distance widgets as direct
+//       children (placed above the player's racer by local position; both start hidden), and the mini-map
+//       strip at the top (hidden until the jump);
 //   "ResultCanvas" (sort order 40, under the money pop-ups' canvas at 50, so the claimed pop-ups fly
 //       over it) with the results screen, inactive until its Reset.
 // The podium's three render textures are shown on the results screen; hand them to the podium

@@ -8,16 +8,19 @@
 #include "content/CompetitionArena.h"
 #include "geometry/DistanceText.h"
 #include "geometry/StartLine.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIInput.h"
 #include "platform/world/GameObject.h"
 #include "run/CompetitionCameraManager.h"
 #include "support/RaceRig.h"
+#include "ui/competition/UICountdown.h"
 
 namespace {
 
@@ -143,6 +146,34 @@ TEST(CompetitionArenaTest, TheArenaCameraHoldsItsViewWhileTheRacerTurns) {
     const glm::vec3 behind = camera.Position() - race.You().GetTransform().Position();
     EXPECT_NEAR(behind.x, 0.0f, 0.1f);
     EXPECT_NEAR(behind.z, MyGame::CompetitionCameraManager::RaceStartFollowOffset.z, 0.1f);
+}
+
+// The countdown's numbers stand clear of the player's own figure, in both orientations, while they hold
+// still before growing.
+TEST(CompetitionArenaTest, TheCountdownLeavesThePlayersRacerInView) {
+    for (const glm::ivec2& size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+        Testing::RaceRig race;
+        Platform::Engine& engine = race.rig.Engine();
+        engine.SetScreenSize(size.x, size.y);
+        std::vector<MyGame::UICountdown*> countdowns;
+        engine.FindObjectsOfType(countdowns);
+        ASSERT_EQ(countdowns.size(), 1u);
+        const Platform::Transform& countdown = countdowns[0]->GetTransform();
+        for (int i = 0; i < 600 && countdown.Children().empty(); ++i)
+            race.Step();
+        ASSERT_FALSE(countdown.Children().empty()) << "the countdown never began";
+        race.Step();
+        const Platform::Rect label = countdown.Children()[0]->As<Platform::RectTransform>()->ScreenRect();
+        const Platform::Camera& camera = *MyGame::CompetitionCameraManager::Instance().MainCamera;
+        for (const float height : {0.1f, 0.5f, 1.0f}) {
+            const glm::vec3 at = camera.WorldToScreenPoint(
+                race.You().GetTransform().Position() + glm::vec3(0.0f, height, 0.0f),
+                static_cast<float>(size.x), static_cast<float>(size.y));
+            EXPECT_FALSE(at.x > label.x && at.x < label.x + label.width && at.y > label.y &&
+                         at.y < label.y + label.height)
+                << size.x << "x" << size.y << ": the number covers the racer at height " << height;
+        }
+    }
 }
 
 // The drawn arena stands where its colliders do: the floor's rim on the walls' inner faces, the gate as wide
