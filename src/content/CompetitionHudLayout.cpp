@@ -1,5 +1,6 @@
 #include "content/CompetitionHudLayout.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "content/HudBuilder.h"
 #include "content/PixelCanvas.h"
+#include "platform/base/Rect.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/Texture.h"
 #include "platform/ui/Button.h"
@@ -42,7 +44,9 @@ using Platform::RectTransform;
 using Platform::Text;
 using Platform::Transform;
 
-constexpr vec4 k_Backdrop{0.05f, 0.08f, 0.2f, 0.78f};
+// Opaque once faded in: the race behind it is then not drawn at all, which keeps the podium's three
+// cameras and the screen's panels within a frame on a software renderer.
+constexpr vec4 k_Backdrop{0.1f, 0.19f, 0.45f, 1.0f};
 constexpr vec4 k_Energy{0.55f, 1.0f, 0.45f, 1.0f};
 constexpr vec4 k_Strip{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr vec4 k_PlaceColors[3] = {
@@ -78,6 +82,25 @@ Platform::Sprite FlagSprite() {
                     {26.0f + 10.0f * static_cast<float>(column), 16.0f + 10.0f * static_cast<float>(row)}, 0,
                     (row + column) % 2 == 0 ? HudBuilder::Outline : HudBuilder::White);
     });
+}
+
+// A podium step's face, lit from above: a light top edge over a face that the place's colour tints.
+Platform::Sprite StepSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return HudBuilder::Picture(texture, "PodiumStep", 64, 64, [](PixelCanvas& c) {
+        c.FillRoundedRect({0, 0}, {64, 64}, 10, {0.82f, 0.82f, 0.82f, 1}, {0.62f, 0.62f, 0.62f, 1});
+        c.FillRoundedRect({0, 0}, {64, 40}, 10, {1, 1, 1, 1}, {0.9f, 0.9f, 0.9f, 1});
+    });
+}
+
+// The part of a podium camera's square picture that a window of the given shape shows: the racer from
+// just under its feet to a little over its raised hands, across the middle. The camera stands level
+// with the raised hands, so the figure fills the lower half of its picture.
+Platform::Rect PodiumView(vec2 window) {
+    constexpr float Top = 0.38f;
+    constexpr float Bottom = 1.0f;
+    const float width = (Bottom - Top) * window.x / window.y;
+    return {0.5f - 0.5f * width, Top, width, Bottom - Top};
 }
 
 // --- templates
@@ -190,14 +213,17 @@ struct ResultArrangement {
 };
 
 constexpr float k_BoardTop = 124.0f;
-constexpr vec2 k_PodiumSize{600.0f, 286.0f};
-constexpr vec2 k_PlaceSize{196.0f, 236.0f};
+constexpr vec2 k_PodiumSize{600.0f, 340.0f};
+constexpr float k_PlaceWidth = 192.0f;
+constexpr float k_PlaceGap = 6.0f;
 constexpr float k_RankListHeight = 460.0f;
 constexpr float k_ClaimBottom = 28.0f;
 constexpr float k_RewardBottom = 152.0f;
+constexpr vec2 k_RewardSize{380.0f, 84.0f};
+constexpr float k_RewardTop = k_RewardBottom + k_RewardSize.y; // above the canvas's bottom edge
 
 constexpr ResultArrangement k_Landscape{-300.0f, 300.0f, k_BoardTop, 560.0f};
-constexpr ResultArrangement k_Portrait{0.0f, 0.0f, k_BoardTop + k_PodiumSize.y + 24.0f, 640.0f};
+constexpr ResultArrangement k_Portrait{0.0f, 0.0f, k_BoardTop + k_PodiumSize.y + 20.0f, 640.0f};
 
 Text& BuildMoneyPanel(Platform::Engine& engine, Transform& screen) {
     RectTransform& panel = HudBuilder::Element(engine, "MoneyPanel", screen, {0.5f, 1.0f}, {0.5f, 1.0f},
@@ -214,37 +240,57 @@ Text& BuildMoneyPanel(Platform::Engine& engine, Transform& screen) {
     return money;
 }
 
-UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, float x,
+UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, float x, float scale,
                                CompetitionHudLayout::Widgets& widgets) {
     RectTransform& podium = HudBuilder::Element(engine, "Podium", screen, {0.5f, 1.0f}, {0.5f, 1.0f},
                                                 {0.5f, 1.0f}, {x, -k_BoardTop}, k_PodiumSize);
+    podium.SetLocalScale(glm::vec3(scale));
     UICompetitionTop3& top3 = podium.GetGameObject().AddComponent<UICompetitionTop3>();
-    // The winner stands in the middle and highest.
-    constexpr vec2 Places[3] = {{0.0f, 25.0f}, {-200.0f, -5.0f}, {200.0f, -25.0f}};
+    // The winner in the middle on the highest step, second on the left, third on the right; each racer's
+    // window stands on its step, the name and distance are written on the step's face.
+    constexpr float ColumnX[3] = {0.0f, -k_PlaceWidth - k_PlaceGap, k_PlaceWidth + k_PlaceGap};
+    constexpr float StepHeight[3] = {124.0f, 98.0f, 78.0f};
+    constexpr vec2 Frame{172.0f, 188.0f};
+    constexpr float Rim = 6.0f;
     for (int num = 1; num <= UICompetitionTop3::Places; ++num) {
         const std::size_t i = static_cast<std::size_t>(num - 1);
         const std::string suffix = std::to_string(num);
-        RectTransform& place = HudBuilder::Centered(engine, "Place" + suffix, podium, Places[i], k_PlaceSize);
-        RectTransform& frame = HudBuilder::Centered(engine, "Frame", place, {0.0f, 36.0f}, vec2(164.0f));
-        HudBuilder::Fill(frame, k_PlaceColors[i], 20.0f);
-        Platform::RawImage& picture =
-            HudBuilder::Centered(engine, "PodiumImage" + suffix, frame, vec2(0.0f), vec2(150.0f))
-                .GetGameObject()
-                .AddComponent<Platform::RawImage>();
+        const float placeHeight = StepHeight[i] + 4.0f + Frame.y + 16.0f;
+        RectTransform& place =
+            HudBuilder::Element(engine, "Place" + suffix, podium, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                {ColumnX[i], 0.0f}, {k_PlaceWidth, placeHeight});
+
+        RectTransform& step = HudBuilder::Element(engine, "Step", place, {0.0f, 0.0f}, {1.0f, 0.0f},
+                                                  {0.5f, 0.0f}, vec2(0.0f), {0.0f, StepHeight[i]});
+        HudBuilder::Fill(step, k_PlaceColors[i], 14.0f).SetSprite(StepSprite());
+        Text& name =
+            HudBuilder::Label(HudBuilder::Element(engine, "NameText", step, {0.0f, 1.0f}, {1.0f, 1.0f},
+                                                  {0.5f, 1.0f}, {0.0f, -6.0f}, {-8.0f, 36.0f}),
+                              "", 30.0f);
+        Text& distance =
+            HudBuilder::Label(HudBuilder::Element(engine, "DistanceText", step, {0.0f, 1.0f}, {1.0f, 1.0f},
+                                                  {0.5f, 1.0f}, {0.0f, -40.0f}, {-8.0f, 30.0f}),
+                              "", 26.0f);
+
+        RectTransform& frame = HudBuilder::Element(engine, "Frame", place, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                                   {0.5f, 0.0f}, {0.0f, StepHeight[i] + 4.0f}, Frame);
+        HudBuilder::Fill(frame, k_PlaceColors[i], 22.0f);
+        Platform::RawImage& picture = HudBuilder::Stretched(engine, "PodiumImage" + suffix, frame, Rim)
+                                          .GetGameObject()
+                                          .AddComponent<Platform::RawImage>();
         auto texture = std::make_shared<Platform::RenderTexture>(CompetitionHudLayout::PodiumTextureSize,
                                                                  CompetitionHudLayout::PodiumTextureSize,
                                                                  "Victory" + suffix);
         picture.SetTexture(texture);
+        picture.SetUVRect(PodiumView(Frame - 2.0f * Rim));
+        picture.SetCornerRadius(22.0f - Rim);
         widgets.podiumTextures[i] = texture;
+
         RectTransform& badge = HudBuilder::Element(engine, "Badge", frame, {0.0f, 1.0f}, {0.0f, 1.0f},
-                                                   vec2(0.5f), {10.0f, -10.0f}, vec2(52.0f));
-        HudBuilder::Fill(badge, k_PlaceColors[i], 26.0f);
+                                                   vec2(0.5f), {8.0f, -8.0f}, vec2(56.0f));
+        HudBuilder::Fill(badge, HudBuilder::Outline, 28.0f);
+        HudBuilder::Fill(HudBuilder::Stretched(engine, "Medal", badge, 4.0f), k_PlaceColors[i], 24.0f);
         HudBuilder::Label(HudBuilder::Stretched(engine, "Label", badge), suffix, 36.0f);
-        Text& name = HudBuilder::Label(
-            HudBuilder::Centered(engine, "NameText", place, {0.0f, -68.0f}, {196.0f, 40.0f}), "", 32.0f);
-        Text& distance = HudBuilder::Label(
-            HudBuilder::Centered(engine, "DistanceText", place, {0.0f, -100.0f}, {196.0f, 34.0f}), "", 28.0f,
-            HudBuilder::Gold);
         top3.SetPlace(num, {&name, &distance, &picture});
     }
     return top3;
@@ -298,7 +344,7 @@ UIRankList& BuildRankList(Platform::Engine& engine, Transform& screen, float x, 
 
 UICompetitionReward& BuildReward(Platform::Engine& engine, Transform& screen, float x) {
     RectTransform& panel = HudBuilder::Element(engine, "RewardPanel", screen, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                               {0.5f, 0.0f}, {x, k_RewardBottom}, {380.0f, 84.0f});
+                                               {0.5f, 0.0f}, {x, k_RewardBottom}, k_RewardSize);
     HudBuilder::Fill(panel, HudBuilder::Dark, 42.0f);
     panel.GetGameObject().AddComponent<Platform::CanvasGroup>();
     HudBuilder::Label(HudBuilder::Element(engine, "Caption", panel, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
@@ -336,7 +382,13 @@ Platform::CanvasGroup& BuildClaim(Platform::Engine& engine, Transform& screen, f
 UICompetitionResult& BuildResult(Platform::Engine& engine, Transform& canvas,
                                  CompetitionHudLayout::Widgets& widgets) {
     const glm::ivec2 screenSize = engine.ScreenSize();
-    const ResultArrangement& at = screenSize.y > screenSize.x ? k_Portrait : k_Landscape;
+    const bool portrait = screenSize.y > screenSize.x;
+    const ResultArrangement& at = portrait ? k_Portrait : k_Landscape;
+    // A landscape screen wider than 16:9 is shorter in canvas units: the podium shrinks to stay clear of
+    // the reward panel under it.
+    const float canvasHeight = canvas.GetGameObject().GetComponent<Platform::Canvas>()->Size().y;
+    const float podiumRoom = canvasHeight - k_BoardTop - k_RewardTop - 8.0f;
+    const float podiumScale = portrait ? 1.0f : std::min(1.0f, podiumRoom / k_PodiumSize.y);
 
     RectTransform& screen = HudBuilder::Stretched(engine, "CompetitionResult", canvas);
     // The backdrop takes the taps, so nothing behind the screen reacts to them.
@@ -346,7 +398,7 @@ UICompetitionResult& BuildResult(Platform::Engine& engine, Transform& canvas,
 
     UICompetitionResult::Parts parts;
     parts.moneyText = &BuildMoneyPanel(engine, screen);
-    parts.competitionTop3 = &BuildPodium(engine, screen, at.podiumX, widgets);
+    parts.competitionTop3 = &BuildPodium(engine, screen, at.podiumX, podiumScale, widgets);
     parts.rankList = &BuildRankList(engine, screen, at.rankListX, at.rankListTop, at.rowWidth);
     parts.competitionReward = &BuildReward(engine, screen, at.podiumX);
     parts.claimGroup = &BuildClaim(engine, screen, at.podiumX, result);
