@@ -49,6 +49,7 @@ using Platform::Transform;
 constexpr vec4 k_Backdrop{0.1f, 0.19f, 0.45f, 1.0f};
 constexpr vec4 k_Energy{0.55f, 1.0f, 0.45f, 1.0f};
 constexpr vec4 k_Strip{1.0f, 1.0f, 1.0f, 0.85f};
+constexpr vec4 k_Backing{0.08f, 0.1f, 0.18f, 0.7f};
 constexpr vec4 k_PlaceColors[3] = {
     {1.0f, 0.8f, 0.18f, 1.0f}, {0.78f, 0.8f, 0.86f, 1.0f}, {0.85f, 0.52f, 0.25f, 1.0f}};
 
@@ -119,18 +120,26 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     rect.SetPivot(vec2(0.5f));
     rect.SetAnchoredPosition(vec2(0.0f));
     rect.SetSizeDelta({64.0f, 64.0f});
+    // The player's mark, drawn first: a gold outline round the avatar and a dark backing for the rank,
+    // which lies over the other markers.
+    RectTransform& mark = HudBuilder::Centered(engine, "PlayerMark", rect, vec2(0.0f), vec2(0.0f));
+    HudBuilder::Fill(HudBuilder::Centered(engine, "Outline", mark, vec2(0.0f), vec2(76.0f)), HudBuilder::Gold,
+                     38.0f);
+    HudBuilder::Fill(HudBuilder::Element(engine, "RankBacking", mark, vec2(0.5f), vec2(0.5f), {0.0f, 0.5f},
+                                         {26.0f, 0.0f}, {100.0f, 40.0f}),
+                     k_Backing, 20.0f);
     HudBuilder::Fill(HudBuilder::Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), HudBuilder::Outline,
                      32.0f);
     Image& avatar = HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", rect, vec2(0.0f), vec2(56.0f)),
                                      HudBuilder::White, 28.0f);
     Text& name =
-        HudBuilder::Label(HudBuilder::Centered(engine, "NameText", rect, {0.0f, 50.0f}, {160.0f, 36.0f}), "",
-                          28.0f, HudBuilder::Gold);
+        HudBuilder::Label(HudBuilder::Centered(engine, "NameText", rect, {0.0f, 48.0f}, {160.0f, 32.0f}), "",
+                          24.0f, HudBuilder::Gold);
     // Beside the avatar rather than under it, clear of the distance widget that hangs over the racer.
     Text& rank = HudBuilder::Label(HudBuilder::Element(engine, "RankText", rect, {1.0f, 0.5f}, {1.0f, 0.5f},
-                                                       {0.0f, 0.5f}, {6.0f, 0.0f}, {90.0f, 40.0f}),
-                                   "", 32.0f, HudBuilder::White, Text::Alignment::MiddleLeft);
-    root.AddComponent<UIPlayerPosition>().SetParts({&avatar, &name, &rank});
+                                                       {0.0f, 0.5f}, {8.0f, 0.0f}, {64.0f, 40.0f}),
+                                   "", 26.0f, HudBuilder::White, Text::Alignment::MiddleLeft);
+    root.AddComponent<UIPlayerPosition>().SetParts({&avatar, &name, &rank, &mark.GetGameObject(), 1.3f});
 }
 
 // --- the race HUD
@@ -178,11 +187,17 @@ UIRacerNames& BuildRacerNames(Platform::Engine& engine, Transform& canvas,
 
 UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) {
     // The area's width is the strip's length; the mini-map fills it, with its markers anchored at the
-    // left end and the far-end distance just past the right end.
-    RectTransform& area = HudBuilder::Element(engine, "MiniMapArea", canvas, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                              {0.5f, 0.5f}, {-70.0f, -84.0f}, {400.0f, 16.0f});
+    // left end and the far-end distance just past the right end. It runs across the top of the screen,
+    // with room at the left for the start and at the right for the flag and the far-end distance.
+    constexpr float Left = 100.0f;
+    constexpr float Right = 230.0f;
+    RectTransform& area =
+        HudBuilder::Element(engine, "MiniMapArea", canvas, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                            {0.5f * (Left - Right), -84.0f}, {-(Left + Right), 16.0f});
     RectTransform& map = HudBuilder::Stretched(engine, "MiniMap", area);
-    HudBuilder::Fill(map, k_Strip, 8.0f);
+    // A light bar with a dark edge, so it reads over the green and over the track alike.
+    HudBuilder::Fill(map, k_Backing, 8.0f);
+    HudBuilder::Fill(HudBuilder::Stretched(engine, "Bar", map, 3.0f), k_Strip, 5.0f);
     HudBuilder::Fill(HudBuilder::Element(engine, "Start", map, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(0.5f),
                                          vec2(0.0f), vec2(28.0f)),
                      HudBuilder::Green, 14.0f);
