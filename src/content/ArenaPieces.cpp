@@ -76,6 +76,7 @@ struct Looks {
                                    .lit = false,
                                    .transparent = true});
     std::shared_ptr<Platform::Material> bright = MakeMaterial("Bright", {.lit = false});
+    std::shared_ptr<Platform::Material> shade = MakeMaterial("Shade", {.lit = false, .transparent = true});
     std::shared_ptr<Platform::Material> yellowGem =
         MakeMaterial("SpeedYellow", {.color = Rgb(0xFFCC1F), .emission = {0.28f, 0.2f, 0.0f}});
     std::shared_ptr<Platform::Material> blueGem =
@@ -154,7 +155,7 @@ void ArenaPieces::DressStartTile(Platform::GameObject& tile, int index) {
 Platform::GameObject& ArenaPieces::BuildRamp(Platform::Engine& engine, Platform::Transform* parent) {
     static const std::shared_ptr<Platform::Mesh> mesh =
         ArenaMeshes::Ramp(kTrackWidth, kRampLength, kRampHeight);
-    return Piece(engine, "Ramp", parent, mesh, {Shared().ramp, Shared().painted});
+    return Piece(engine, "Ramp", parent, mesh, {Shared().ramp, Shared().painted, Shared().shade});
 }
 
 const std::shared_ptr<Platform::Material>& ArenaPieces::TrackMaterial() {
