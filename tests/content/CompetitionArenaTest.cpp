@@ -154,6 +154,24 @@ TEST(CompetitionArenaTest, TheArenaCameraHoldsItsViewWhileTheRacerTurns) {
     EXPECT_NEAR(behind.z, MyGame::CompetitionCameraManager::RaceStartFollowOffset.z, 0.1f);
 }
 
+// Held upright, the race camera still shows the arena a good way to either side of the player's racer,
+// where the items lie; held sideways it shows more.
+TEST(CompetitionArenaTest, HeldUprightTheRaceCameraKeepsTheArenaAroundTheRacerInView) {
+    for (const glm::vec2& size : {glm::vec2(720.0f, 1280.0f), glm::vec2(1280.0f, 720.0f)}) {
+        Testing::RaceRig race;
+        race.StepUntil(States::StartCollect);
+        race.Step();
+        const Platform::Camera& camera = *MyGame::CompetitionCameraManager::Instance().MainCamera;
+        const glm::vec3 racer = race.You().GetTransform().Position();
+        for (const float side : {-6.0f, 6.0f}) {
+            const glm::vec3 at =
+                camera.WorldToScreenPoint(racer + glm::vec3(side, 0.0f, 0.0f), size.x, size.y);
+            EXPECT_GT(at.x, 0.0f) << size.x << ": " << side << " units aside is off the screen";
+            EXPECT_LT(at.x, size.x) << size.x << ": " << side << " units aside is off the screen";
+        }
+    }
+}
+
 // The countdown's numbers stand clear of the player's own figure, in both orientations, while they hold
 // still before growing.
 TEST(CompetitionArenaTest, TheCountdownLeavesThePlayersRacerInView) {
