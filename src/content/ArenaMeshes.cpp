@@ -20,6 +20,7 @@ namespace MyGame {
 namespace {
 
 constexpr int kCornerSteps = 8;
+constexpr float kStarLeanDegrees = 35.0f;
 // The banner hangs above the rush camera's line of sight (4.5 over the racer, 8 behind).
 constexpr float kArchHeight = 5.9f;
 
@@ -464,17 +465,20 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::SpeedStar() {
     const glm::vec3 centre(0.0f, kItemCentre, 0.0f);
     constexpr int kPoints = 5;
     constexpr float kOuter = 0.36f, kInner = 0.16f, kPuff = 0.16f;
+    // Leaning back, so that the race camera above and behind sees its face for most of a turn rather
+    // than its edge; as it spins it rocks like a coin.
+    const glm::mat3 lean = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(kStarLeanDegrees), {1, 0, 0}));
     std::array<glm::vec3, 2 * kPoints> rim;
     for (int i = 0; i < 2 * kPoints; ++i) {
         const float a = glm::pi<float>() * static_cast<float>(i) / kPoints;
         const float r = i % 2 == 0 ? kOuter : kInner;
-        rim[static_cast<std::size_t>(i)] = centre + glm::vec3(r * std::sin(a), r * std::cos(a), 0.0f);
+        rim[static_cast<std::size_t>(i)] = centre + lean * glm::vec3(r * std::sin(a), r * std::cos(a), 0.0f);
     }
     for (const float side : {-1.0f, 1.0f}) {
-        const glm::vec3 apex = centre + glm::vec3(0.0f, 0.0f, side * kPuff);
+        const glm::vec3 apex = centre + lean * glm::vec3(0.0f, 0.0f, side * kPuff);
         for (std::size_t i = 0; i < rim.size(); ++i) {
             const glm::vec3 a = rim[i], b = rim[(i + 1) % rim.size()];
-            builder.Facet(apex, a, b, (a + b) * 0.5f - centre + glm::vec3(0, 0, side * 0.2f));
+            builder.Facet(apex, a, b, (a + b) * 0.5f - centre + (apex - centre));
         }
     }
     Glow(builder, centre, 0.62f, glm::vec4(1.0f, 0.85f, 0.3f, 0.95f));
