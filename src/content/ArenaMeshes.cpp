@@ -20,7 +20,7 @@ namespace MyGame {
 namespace {
 
 constexpr int kCornerSteps = 8;
-constexpr float kStarLeanDegrees = 35.0f;
+constexpr float kStarLeanDegrees = 65.0f;
 // The banner hangs above the rush camera's line of sight (4.5 over the racer, 8 behind).
 constexpr float kArchHeight = 5.9f;
 
@@ -465,8 +465,8 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::SpeedStar() {
     const glm::vec3 centre(0.0f, kItemCentre, 0.0f);
     constexpr int kPoints = 5;
     constexpr float kOuter = 0.36f, kInner = 0.16f, kPuff = 0.16f;
-    // Leaning back, so that the race camera above and behind sees its face for most of a turn rather
-    // than its edge; as it spins it rocks like a coin.
+    // Leaning far back, so that the race camera above and behind sees its face all the way round a
+    // turn rather than its edge; as it spins it rocks like a tossed coin.
     const glm::mat3 lean = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(kStarLeanDegrees), {1, 0, 0}));
     std::array<glm::vec3, 2 * kPoints> rim;
     for (int i = 0; i < 2 * kPoints; ++i) {
