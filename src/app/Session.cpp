@@ -2,6 +2,7 @@
 
 #include "app/RaceAutopilot.h"
 
+#include <algorithm>
 #include <random>
 
 #include "platform/base/Error.h"
@@ -11,6 +12,7 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 #include <fmt/format.h>
@@ -49,9 +51,11 @@ void Session::Quit() {
     m_Engine->Quit();
 }
 
-bool Session::ClickIfShown(std::string_view name) {
+bool Session::ClickIfShown(std::string_view name, bool fullyShown) {
     const Platform::RectTransform* element = m_Input->FindByName(name);
     if (!element || !element->GetGameObject().ActiveInHierarchy())
+        return false;
+    if (fullyShown && Platform::CanvasGroup::EffectiveAlpha(*element) < 1.0f)
         return false;
     // A button that cannot be pressed now (a price not yet covered) is left alone.
     if (const Platform::Button* button = element->GetGameObject().GetComponent<Platform::Button>();
@@ -152,12 +156,44 @@ void Session::FeedAutoplay() {
         if (m_Options.autoBuy) {
             ClickIfShown("NextTrailBuyButton");
             ClickIfShown("CompetitionButton");
-            ClickIfShown("ClaimButton");
+            ClickIfShown("ClaimButton", true);
         }
     }
     // In a race the keen player steers, unless a script holds the stick.
-    if (m_Options.autoBuy && !m_ScriptSteers)
-        if (glm::vec2 axes; RaceAutopilot::Steer(axes))
-            if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick"))
-                stick->SetAxes(axes);
+    if (m_Options.autoBuy && !m_ScriptSteers) {
+        glm::vec2 axes(0.0f);
+        const bool racing = RaceAutopilot::Steer(axes);
+        Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick");
+        if (!stick) {
+            m_ThumbDown = false; // the stick went with the race scene
+        } else if (racing) {
+            SteerWithThumb(*stick, axes);
+        }
+    }
+}
+
+// The thumb lands low in the middle of the screen and drags toward where the player wants to go, as a
+// player would, so the floating stick shows; where the stick takes no drag, the axes go in directly.
+void Session::SteerWithThumb(Platform::OnScreenJoystick& stick, glm::vec2 axes) {
+    constexpr int ThumbPointer = 7;
+    const glm::vec2 screen(static_cast<float>(m_Options.screenWidth),
+                           static_cast<float>(m_Options.screenHeight));
+    const glm::vec2 thumb(0.5f * screen.x, 0.8f * screen.y);
+    const bool push = axes != glm::vec2(0.0f) && stick.IsInteractable();
+    if (!push) {
+        if (m_ThumbDown)
+            m_Input->PointerUp(ThumbPointer, thumb);
+        m_ThumbDown = false;
+        stick.SetAxes(axes);
+        return;
+    }
+    if (!m_ThumbDown) {
+        m_Input->PointerDown(ThumbPointer, thumb);
+        m_ThumbDown = true;
+    }
+    // Screen y grows downward, the stick's y up the screen.
+    const float reach = 0.12f * std::min(screen.x, screen.y);
+    m_Input->PointerMove(ThumbPointer, thumb + reach * glm::vec2(axes.x, -axes.y));
+    if (!stick.IsDragging())
+        stick.SetAxes(axes);
 }

@@ -14,6 +14,10 @@
 #include "platform/world/Game.h"
 #include "platform/world/TextMeasure.h"
 
+namespace Platform {
+class OnScreenJoystick;
+} // namespace Platform
+
 // One run of the game in an engine, stepped at a fixed 1/60 s, with the input a player would give fed
 // in before each frame: timed taps on the background and, when asked, the buttons a keen player presses
 // (next level, buy the next trail, race, claim, and steering in the race).
@@ -55,10 +59,13 @@ public:
     std::string NotSaved() const { return m_Game->NotSaved(); }
 
     // Clicks the element of that name through the pointer routing when it is shown; false otherwise.
-    bool ClickIfShown(std::string_view name);
+    // Clicks the named element if it is shown and can be pressed; with fullyShown, only once whatever
+    // fades it in has ended, as a player waits for a button to appear before pressing it.
+    bool ClickIfShown(std::string_view name, bool fullyShown = false);
 
 private:
     void FeedAutoplay();
+    void SteerWithThumb(Platform::OnScreenJoystick& stick, glm::vec2 axes);
     void FeedScript(double frameEnd);
     void Feed(const InputScript::Entry& entry);
 
@@ -70,4 +77,6 @@ private:
     std::size_t m_NextScriptEntry = 0;
     // The input script has taken the joystick: the autoplay leaves it alone from then on.
     bool m_ScriptSteers = false;
+    // The keen player's thumb is on the race stick.
+    bool m_ThumbDown = false;
 };

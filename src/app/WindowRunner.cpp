@@ -125,7 +125,8 @@ void WindowRunner::Run(Session& session) {
             m_Benchmark.firstFrameMilliseconds =
                 std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
         ++m_FramesDrawn;
-        if (m_Options.benchmarkFrames > 0) {
+        if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
+            ++m_FramesTimed;
             frameTimes.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
             drawCalls += m_Renderer->LastFrameStats().drawCalls;
@@ -141,7 +142,7 @@ bool WindowRunner::Finished(Session& session) const {
         return true;
     if (m_Options.seconds >= 0.0 && engine.TimeExact() + 1e-9 >= m_Options.seconds)
         return true;
-    if (m_Options.benchmarkFrames > 0 && m_FramesDrawn >= m_Options.benchmarkFrames)
+    if (m_Options.benchmarkFrames > 0 && m_FramesTimed >= m_Options.benchmarkFrames)
         return true;
     // Screenshots alone end the run with the last of them.
     return m_Options.seconds < 0.0 && m_Options.benchmarkFrames <= 0 && !m_Options.screenshots.empty() &&

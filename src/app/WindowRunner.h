@@ -51,6 +51,8 @@ public:
         std::vector<Screenshot> screenshots;
         // Draw this many frames, then report their times; 0 is no benchmark.
         int benchmarkFrames = 0;
+        // Frames drawn before this game time are neither timed nor counted (to time one stage of a race).
+        double benchmarkFrom = 0.0;
         const Platform::Font* font = nullptr;
         // Set from a signal handler (Ctrl-C, SIGTERM): the run ends and the game quits as on closing.
         const std::atomic<bool>* stop = nullptr;
@@ -107,6 +109,7 @@ private:
     std::vector<Platform::InputEvent> m_Events;
     std::size_t m_NextScreenshot = 0;
     int m_FramesDrawn = 0;
+    int m_FramesTimed = 0;
     bool m_Running = true;
     bool m_Suspended = false;
     // Fingers by slot; a touch's pointer id is a fixed offset plus its slot, apart from the mouse's.

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> screenshotFiles;
     std::vector<double> screenshotTimes;
     int benchmarkFrames = 0;
+    double benchmarkFrom = 0.0;
     int windowWidth = 1280;
     int windowHeight = 720;
     app.add_option("--screenshot", screenshotFiles, "Write what the window shows to this PNG (with --at)");
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
         ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
     app.add_option("--benchmark-frames", benchmarkFrames, "Draw this many frames and print their times")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--benchmark-from", benchmarkFrom, "Time only the frames from this game time on")
+        ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
     app.add_option("--width", windowWidth, "Window width in points")->check(CLI::Range(64, 8192));
     app.add_option("--height", windowHeight, "Window height in points")->check(CLI::Range(64, 8192));
     CLI11_PARSE(app, argc, argv);
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
             windowOptions.title = game->Name();
             windowOptions.seconds = seconds;
             windowOptions.benchmarkFrames = benchmarkFrames;
+            windowOptions.benchmarkFrom = benchmarkFrom;
             windowOptions.font = font.get();
             windowOptions.stop = &g_Stop;
             windowOptions.startedAt = startedAt;

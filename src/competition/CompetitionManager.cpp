@@ -20,6 +20,8 @@
 #include "platform/base/Error.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/RenderTexture.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -42,6 +44,7 @@
 #include "ui/competition/UICountdown.h"
 #include "ui/competition/UIPlayerDistance.h"
 #include "ui/competition/UIPlayerEnergy.h"
+#include "ui/competition/UIRacerNames.h"
 
 namespace MyGame {
 
@@ -118,6 +121,9 @@ void CompetitionManager::SetUICountdown(UICountdown* countdown) {
 }
 void CompetitionManager::SetPlayerEnergy(UIPlayerEnergy* energy) {
     m_PlayerEnergy = Platform::Ref<UIPlayerEnergy>(energy);
+}
+void CompetitionManager::SetRacerNames(UIRacerNames* names) {
+    m_RacerNames = Platform::Ref<UIRacerNames>(names);
 }
 void CompetitionManager::SetPlayerDistance(UIPlayerDistance* distance) {
     m_PlayerDistance = Platform::Ref<UIPlayerDistance>(distance);
@@ -229,6 +235,8 @@ void CompetitionManager::SetUpPlayer() {
     racer->SetIsPlayer(true);
     m_AllPlayers.push_back(racer);
     object.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    if (m_MarkPlayer)
+        m_MarkPlayer(*racer);
 
     if (m_GuideArrowPrefab && m_GuideArrowPrefab->IsValid()) {
         Platform::GameObject& arrowObject = engine.Instantiate(*m_GuideArrowPrefab, &object.GetTransform());
@@ -367,6 +375,8 @@ void CompetitionManager::Prepare_Enter() {
     NameOpponents();
     if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
         miniMap->SetUpPlayers(m_AllPlayers);
+    if (UIRacerNames* names = m_RacerNames.Get())
+        names->SetUpPlayers(m_AllPlayers);
     Platform::Engine& engine = Platform::Engine::Current();
     const Platform::Ref<CompetitionManager> self(this);
     engine.Timers().After(
@@ -389,6 +399,9 @@ void CompetitionManager::StartCollect_Enter() {
         energy->GetGameObject().SetActive(true);
     if (CompetitionPlayerController* controller = m_PlayerController.Get())
         controller->IsActive = true;
+    if (Platform::OnScreenJoystick* stick =
+            Platform::OnScreenControls::FindJoystick(CompetitionPlayerController::JoystickName))
+        stick->SetInteractable(true);
 }
 
 void CompetitionManager::StartCollect_Update() {
@@ -429,6 +442,8 @@ void CompetitionManager::CollectSpeedItem(CompetitionPlayer& player, SpeedItem& 
     if (found == m_SpeedItems.end())
         return;
     m_SpeedItems.erase(found);
+    if (m_PickupShow)
+        m_PickupShow(item.GetTransform().Position(), item.Value());
     PoolManager::ReleaseObject(item.GetGameObject());
     player.AddEnergy(item.Value());
     if (player.IsPlayer()) {
@@ -532,6 +547,8 @@ void CompetitionManager::GuardJumpStage() {
 }
 
 void CompetitionManager::End_Enter() {
+    if (UIRacerNames* names = m_RacerNames.Get())
+        names->GetGameObject().SetActive(false);
     StartCoroutine(CompetitionEnd());
 }
 

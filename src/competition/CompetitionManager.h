@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ class UICompetitionMiniMap;
 class UICompetitionResult;
 class UICountdown;
 class UIPlayerDistance;
+class UIRacerNames;
 class UIPlayerEnergy;
 
 // Runs one race from the moment the competition scene comes up until the player claims the reward:
@@ -99,6 +101,11 @@ public:
     void SetUICountdown(UICountdown* countdown);
     void SetPlayerEnergy(UIPlayerEnergy* energy);
     void SetPlayerDistance(UIPlayerDistance* distance);
+    void SetRacerNames(UIRacerNames* names);
+    // Looks the scene lays on the race, so the race stays free of their making: a mark on the player's
+    // racer once it exists, and the show where a speed item was collected (its place and value).
+    void SetMarkPlayer(std::function<void(CompetitionPlayer&)> mark) { m_MarkPlayer = std::move(mark); }
+    void SetPickupShow(std::function<void(glm::vec3, float)> show) { m_PickupShow = std::move(show); }
 
     // --- what others read
     States State() const { return fsm.HasState() ? fsm.State() : States::Init; }
@@ -173,6 +180,8 @@ private:
 
     const Platform::Prefab* m_CompetitionPlayerPrefab = nullptr;
     const Platform::Prefab* m_GuideArrowPrefab = nullptr;
+    std::function<void(CompetitionPlayer&)> m_MarkPlayer;
+    std::function<void(glm::vec3, float)> m_PickupShow;
     std::shared_ptr<const NamesConfig> m_NamesConfig;
     Platform::Ref<StartLine> m_StartLine;
     Platform::Ref<Platform::Transform> m_StartWall;
@@ -184,6 +193,7 @@ private:
     Platform::Ref<UICountdown> m_UICountdown;
     Platform::Ref<UIPlayerEnergy> m_PlayerEnergy;
     Platform::Ref<UIPlayerDistance> m_PlayerDistance;
+    Platform::Ref<UIRacerNames> m_RacerNames;
 
     Platform::Ref<GuideArrow> m_GuideArrow;
     Platform::Ref<CompetitionPlayer> m_Player;

@@ -191,6 +191,9 @@ void CompetitionPlayer::Flying_Enter() {
     jumpDown = false;
     endFlyTime = startFlyTime + flyDuration;
     maxJumpDownSpeed = std::min(maxJumpDownSpeed, fly);
+    if (Character* character = m_Character.Get())
+        if (Trail* trail = character->GetTrail())
+            trail->SetWidthScale(FlightTrailWidthScale);
     if (m_IsPlayer && PoolManager::PoolExist("SpeedLine")) {
         Platform::GameObject& line =
             PoolManager::SpawnObject("SpeedLine", GetTransform().TransformPoint(SpeedLineLocalPosition),
@@ -240,6 +243,9 @@ void CompetitionPlayer::End_Enter() {
         GameAudio::Landing();
     }
     SetTrailVisible(false);
+    if (Character* character = m_Character.Get())
+        if (Trail* trail = character->GetTrail())
+            trail->SetWidthScale(1.0f);
     SetIsRunning(false);
     ReturnSpeedLine();
     Platform::Transform* transform = &GetTransform();

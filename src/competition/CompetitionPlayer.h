@@ -58,6 +58,8 @@ public:
     static constexpr float EndTurnSeconds = 0.5f;
     // Where the speed line trails the player's racer in flight, in the racer's frame.
     static constexpr glm::vec3 SpeedLineLocalPosition{0.0f, 0.0f, -9.0f};
+    // The trail's ribbon is this many times wider in flight, so the fliers' streaks read from the camera.
+    static constexpr float FlightTrailWidthScale = 3.0f;
     static constexpr glm::vec3 PodiumCameraLocalPosition{0.0f, 1.15f, 2.97f};
     static constexpr float PodiumCameraFieldOfView = 45.0f;
     static constexpr int LastRank = 8;

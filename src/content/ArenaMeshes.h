@@ -49,7 +49,14 @@ public:
 
     // The jump ramp: a wedge `width` across, rising along +z from y = 0 at z = 0 to `height` at
     // z = `length`. Sub-mesh 0 is the slope (RampChevrons: u across, v up the slope, one repeat per two
-    // units); sub-mesh 1 the sides and the back, vertex-coloured.
+    // units); sub-mesh 1 the sides, the rails, the lip and the back, vertex-coloured; sub-mesh 2 the
+    // ramp's shade on the ground beyond it, black fading from kRampShadeOpacity to nothing over
+    // kRampShadeLength (vertex alpha, for a transparent material).
+    static constexpr float kRampRailWidth = 0.3f;
+    static constexpr float kRampRailHeight = 0.3f;
+    static constexpr float kRampLipDepth = 0.3f;
+    static constexpr float kRampShadeLength = 2.5f;
+    static constexpr float kRampShadeOpacity = 0.4f;
     static std::shared_ptr<Platform::Mesh> Ramp(float width, float length, float height);
 
     // A distance marker: a white line across the track at the marker's origin, a hair above it, and a
@@ -63,8 +70,8 @@ public:
     static glm::vec3 SignLabelCentre(float sideOffset);
 
     // The guide arrow: a flat green arrow with a white rim lying just above the ground, pointing along
-    // +z from 0.75 to 1.9 units ahead of its origin, so it circles a racer it is attached to. One
-    // sub-mesh, vertex-coloured.
+    // +z from 2.3 to 3.65 units ahead of its origin, so it circles a racer it is attached to, beyond the
+    // widget that stands over the racer's head as the chase camera sees it. One sub-mesh, vertex-coloured.
     static std::shared_ptr<Platform::Mesh> GuideArrow();
 
     // The two speed items, told apart by shape: a puffy five-pointed star and a cut diamond, about half a

@@ -19,10 +19,11 @@ namespace MyGame {
 class PickupPop;
 
 // The race arena's looks as scene objects, ready to be placed by the competition scene. The arena is a
-// rounded-rectangle stadium of warm sand centred on the origin, big enough for every speed item
-// (x in [-15, 15], z in [-12, 12]) and the racers' start circle (radius 3); a low wall runs round it with
-// a gate on the +z side, kGateHalfWidth either side of x = 0, under a banner arch. Beyond the gate the
-// track runs along +z, as wide as the gate (the flight's sideways limit is +-4).
+// stadium of warm sand centred on the origin, drawn to the competition scene's colliders: a floor of
+// 30 x 24 (every speed item lies in x [-15, 15], z [-12, 12], the racers start on a circle of radius 3),
+// a wall as high and thick as the blocking wall round it, with a gate on the +z side as wide as the
+// corridor (kGateHalfWidth either side of x = 0) under a banner arch. Beyond the gate the corridor and
+// then the track run along +z, as wide as the gate (the flight keeps within +-4 of the middle).
 //
 // Build* functions make a new object (a child of `parent` when given) and return it; Dress* functions
 // give an existing object (a template's root, a pooled copy) its mesh slot, drawing component and
@@ -30,15 +31,17 @@ class PickupPop;
 // that a piece changes at run time (noted below).
 class ArenaPieces {
 public:
-    static constexpr glm::vec2 kFloorHalfSize{17.0f, 14.0f};
-    static constexpr float kCornerRadius = 4.0f;
-    static constexpr float kGateHalfWidth = 4.0f;
+    static constexpr glm::vec2 kFloorHalfSize{15.0f, 12.0f};
+    static constexpr float kCornerRadius = 0.0f;
+    static constexpr float kGateHalfWidth = 7.0f;
     static constexpr float kStartRadius = 3.0f;
     static constexpr float kTrackWidth = 2.0f * kGateHalfWidth;
-    static constexpr glm::vec3 kStartWallSize{kTrackWidth + 0.3f, 1.2f, 0.3f};
+    static constexpr float kWallHeight = 1.5f;
+    static constexpr float kWallThickness = 0.5f;
+    static constexpr glm::vec3 kStartWallSize{kTrackWidth, kWallHeight, kWallThickness};
     // Ramp size: as wide as the track, rising to kRampHeight over kRampLength.
-    static constexpr float kRampLength = 3.0f;
-    static constexpr float kRampHeight = 0.8f;
+    static constexpr float kRampLength = 4.0f;
+    static constexpr float kRampHeight = 1.4f;
     // Start line tiles for rows of six across the track.
     static constexpr float kStartTileSize = kTrackWidth / 6.0f;
 

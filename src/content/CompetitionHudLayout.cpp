@@ -25,6 +25,7 @@
 #include "ui/competition/UIPlayerDistance.h"
 #include "ui/competition/UIPlayerEnergy.h"
 #include "ui/competition/UIPlayerPosition.h"
+#include "ui/competition/UIRacerNames.h"
 #include "ui/competition/UIRankItem.h"
 #include "ui/competition/UIRankList.h"
 
@@ -182,7 +183,9 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
 // --- the race HUD
 
 UICountdown& BuildCountdown(Platform::Engine& engine, Transform& canvas) {
-    RectTransform& rect = Centered(engine, "Countdown", canvas, {0.0f, 60.0f}, {400.0f, 260.0f});
+    // Below the middle, where the player's racer stands with the field around and above it, so the numbers
+    // leave the player's own figure in view.
+    RectTransform& rect = Centered(engine, "Countdown", canvas, {0.0f, -200.0f}, {400.0f, 260.0f});
     UICountdown& countdown = rect.GetGameObject().AddComponent<UICountdown>();
     countdown.SetCountdownTextPrefab(&CompetitionHudLayout::CountdownTextPrefab());
     return countdown;
@@ -198,6 +201,24 @@ Widget& BuildNumberWidget(Platform::Engine& engine, Transform& canvas, const std
     widget.SetNumText(&label);
     rect.GetGameObject().SetActive(false);
     return widget;
+}
+
+// Small white names with a dark edge; they take no presses, so the stick below stays free.
+UIRacerNames& BuildRacerNames(Platform::Engine& engine, Transform& canvas,
+                              Platform::Canvas& canvasComponent) {
+    RectTransform& root = Centered(engine, "RacerNames", canvas, vec2(0.0f), vec2(0.0f));
+    UIRacerNames& names = root.GetGameObject().AddComponent<UIRacerNames>();
+    names.SetCanvas(&canvasComponent);
+    for (std::size_t i = 0; i < UIRacerNames::Capacity; ++i) {
+        RectTransform& rect = Centered(engine, "Name" + std::to_string(i), root, vec2(0.0f), {240.0f, 40.0f});
+        rect.SetPivot({0.5f, 0.0f});
+        Text& label = Label(rect, "", 26.0f);
+        label.SetOutlineWidth(2.0f);
+        label.SetRaycastTarget(false);
+        names.SetLabel(i, &label);
+        rect.GetGameObject().SetActive(false);
+    }
+    return names;
 }
 
 UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) {
@@ -409,6 +430,7 @@ CompetitionHudLayout::Widgets CompetitionHudLayout::Build(Platform::Engine& engi
     GameObject& canvasObject = MakeCanvas(engine, "CompetitionCanvas", CanvasSortOrder);
     Transform& canvas = canvasObject.GetTransform();
     widgets.mainCanvas = canvasObject.GetComponent<Platform::Canvas>();
+    widgets.racerNames = &BuildRacerNames(engine, canvas, *widgets.mainCanvas);
     widgets.countdown = &BuildCountdown(engine, canvas);
     widgets.playerEnergy =
         &BuildNumberWidget<UIPlayerEnergy>(engine, canvas, "PlayerEnergy", "1.0", {200.0f, 84.0f}, k_Energy);

@@ -11,6 +11,7 @@
 namespace MyGame {
 
 class UICompetitionMiniMap;
+class UIRacerNames;
 class UICompetitionResult;
 class UICountdown;
 class UIPlayerDistance;
@@ -26,9 +27,10 @@ class UIPlayerEnergy;
 //   CompetitionHudLayout::Widgets hud = CompetitionHudLayout::Build(engine);
 //
 // builds, into the scene being built:
-//   "CompetitionCanvas" (sort order 0) with the countdown in the middle, the energy and distance
-//       widgets as direct children (placed above the player's racer by local position; both start
-//       hidden), and the mini-map strip at the top (hidden until the jump);
+//   "CompetitionCanvas" (sort order 0) with the opponents' name labels (placed over their racers), the
+//       countdown below the middle (clear of the player's racer), the energy and distance widgets as direct
+//       children (placed above the player's racer by local position; both start hidden), and the mini-map
+//       strip at the top (hidden until the jump);
 //   "ResultCanvas" (sort order 40, under the money pop-ups' canvas at 50, so the claimed pop-ups fly
 //       over it) with the results screen, inactive until its Reset.
 // The podium's three render textures are shown on the results screen; hand them to the podium
@@ -45,6 +47,7 @@ public:
         UIPlayerEnergy* playerEnergy = nullptr;
         UIPlayerDistance* playerDistance = nullptr;
         UICompetitionMiniMap* miniMap = nullptr;
+        UIRacerNames* racerNames = nullptr;
         UICompetitionResult* result = nullptr;
         std::array<std::shared_ptr<Platform::RenderTexture>, 3> podiumTextures;
     };

@@ -4,6 +4,7 @@
 
 #include "content/ArenaPieces.h"
 #include "content/ColliderParts.h"
+#include "content/PickupPop.h"
 #include "content/PixelCanvas.h"
 #include "content/PopupRise.h"
 #include "content/ShapeMeshes.h"
@@ -21,19 +22,12 @@
 #include "platform/world/LayerTable.h"
 #include "progress/Constant.h"
 #include "run/CommonEffect.h"
+#include "services/PoolManager.h"
 #include "ui/main/UIAddMoney.h"
 
 namespace MyGame {
 
 namespace {
-
-std::shared_ptr<Platform::Material> GlowMaterial(const char* name, glm::vec4 color) {
-    auto material = std::make_shared<Platform::Material>();
-    material->name = name;
-    material->color = color;
-    material->emission = color * 0.35f;
-    return material;
-}
 
 void Burst(Platform::GameObject& object, Platform::ParticleSystem::Settings settings) {
     object.AddComponent<Platform::ParticleSystem>().Configure(std::move(settings));
@@ -108,6 +102,14 @@ const Platform::Prefab& EffectTemplates::SpeedLine() {
     return prefab;
 }
 
+// The flight's speed lines, streaming past the camera behind the flying player's racer.
+const Platform::Prefab& EffectTemplates::RaceSpeedLines() {
+    static const Platform::Prefab prefab("SpeedLine", [](Platform::Engine&, Platform::GameObject& object) {
+        ArenaPieces::DressSpeedLines(object);
+    });
+    return prefab;
+}
+
 // The floating coin and "+amount" label of an income tick; it pops in, rises, fades and returns itself to
 // the pool. The race's claim sends the same pop-ups, coin first, to the balance.
 const Platform::Prefab& EffectTemplates::AddMoneyUI() {
@@ -145,19 +147,29 @@ const Platform::Prefab& EffectTemplates::AddMoneyUI() {
 const Platform::Prefab& EffectTemplates::SpeedItem() {
     static const Platform::Prefab prefab(
         "SpeedItem", [](Platform::Engine& engine, Platform::GameObject& object) {
-            static const auto yellow = GlowMaterial("SpeedItemYellow", {1.0f, 0.83f, 0.15f, 1.0f});
-            static const auto blue = GlowMaterial("SpeedItemBlue", {0.25f, 0.6f, 1.0f, 1.0f});
-            static const auto gem = ShapeMeshes::Sphere(0.22f, 6, 4);
             object.SetLayer(Platform::LayerTable::NameToLayer(Constant::Layer::SpeedItemLayerName));
             ColliderParts::AddSphereTrigger(object, {0.0f, 0.3f, 0.0f}, 0.4f);
             Platform::GameObject& body = engine.CreateObject("Gem", &object.GetTransform());
-            body.GetTransform().SetLocalPosition({0.0f, 0.3f, 0.0f});
-            body.AddComponent<Platform::MeshFilter>().SetMesh(gem);
-            Platform::MeshRenderer& renderer = body.AddComponent<Platform::MeshRenderer>();
-            renderer.SetMaterials({yellow});
+            Platform::MeshRenderer& renderer = ArenaPieces::DressSpeedItem(body, false);
             MyGame::SpeedItem& item = object.AddComponent<MyGame::SpeedItem>();
             item.SetRenderer(&renderer);
-            item.SetMaterials(yellow, blue);
+            item.SetMeshes(body.GetComponent<Platform::MeshFilter>(), ArenaPieces::SpeedItemMesh(false),
+                           ArenaPieces::SpeedItemMesh(true));
+            item.SetMaterials(ArenaPieces::SpeedItemMaterial(false), ArenaPieces::SpeedItemMaterial(true));
+        });
+    return prefab;
+}
+
+// The show of a collected speed item: sparkles and a rising "+0.1"; it goes back to its pool when done.
+const Platform::Prefab& EffectTemplates::PickupPop() {
+    static const Platform::Prefab prefab(
+        "PickupPop", [](Platform::Engine& engine, Platform::GameObject& object) {
+            MyGame::PickupPop& pop = ArenaPieces::DressPickupPop(engine, object);
+            pop.OnFinished().AddListener([self = Platform::Ref<Platform::GameObject>(&object)] {
+                if (Platform::GameObject* done = self.Get())
+                    if (PoolManager::HasInstance())
+                        PoolManager::ReleaseObject(*done);
+            });
         });
     return prefab;
 }

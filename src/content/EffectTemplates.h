@@ -10,6 +10,8 @@ public:
     static const Platform::Prefab& Confetti();
     static const Platform::Prefab& MysticExplosion();
     static const Platform::Prefab& SpeedLine();
+    static const Platform::Prefab& RaceSpeedLines();
+    static const Platform::Prefab& PickupPop();
     static const Platform::Prefab& AddMoneyUI();
     static const Platform::Prefab& SpeedItem();
     static const Platform::Prefab& DistanceText();

@@ -214,7 +214,8 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
         {"DistanceText", &EffectTemplates::DistanceText(), CompetitionManager::MarkerCount, {}},
         {"MysticExplosion", &EffectTemplates::MysticExplosion(), 8, {}},
         {"Confetti", &EffectTemplates::Confetti(), 4, {}},
-        {"SpeedLine", &EffectTemplates::SpeedLine(), 2, {}},
+        {"SpeedLine", &EffectTemplates::RaceSpeedLines(), 2, {}},
+        {"PickupPop", &EffectTemplates::PickupPop(), PickupPopCapacity, {}},
     });
 
     Platform::GameObject& runnerObject = engine.CreateObject("Player");

@@ -10,6 +10,8 @@ class StreaklineGame : public Platform::Game {
 public:
     // Speed items out at once: five batches of twenty at most, with room to spare.
     static constexpr int SpeedItemCapacity = 120;
+    // Pickups shown at once: eight racers collecting within one show's 0.8 s.
+    static constexpr int PickupPopCapacity = 16;
 
     std::string Name() const override { return "Streakline"; }
     void Boot(Platform::Engine& engine) override;

@@ -4,6 +4,7 @@
 
 #include "competition/CompetitionManager.h"
 #include "competition/CompetitionPlayer.h"
+#include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenEngine.h"
@@ -22,11 +23,20 @@ void SpeedItem::SetMaterials(std::shared_ptr<Platform::Material> yellow,
     m_Material2 = std::move(blue);
 }
 
+void SpeedItem::SetMeshes(Platform::MeshFilter* filter, std::shared_ptr<Platform::Mesh> yellow,
+                          std::shared_ptr<Platform::Mesh> blue) {
+    m_MeshFilter = Platform::Ref<Platform::MeshFilter>(filter);
+    m_Mesh1 = std::move(yellow);
+    m_Mesh2 = std::move(blue);
+}
+
 void SpeedItem::Show(ItemType type, float duration, float delay) {
     m_ItemType = type;
     m_Value = type == ItemType::Blue ? BlueValue : YellowValue;
     if (Platform::MeshRenderer* renderer = m_Renderer.Get())
         renderer->SetMaterial(0, type == ItemType::Blue ? m_Material2 : m_Material1);
+    if (Platform::MeshFilter* filter = m_MeshFilter.Get())
+        filter->SetMesh(type == ItemType::Blue ? m_Mesh2 : m_Mesh1);
     Platform::Transform* transform = &GetTransform();
     transform->SetLocalScale(glm::vec3(0.0f));
     Platform::TweenEngine& tweens = Platform::Engine::Current().Tweens();

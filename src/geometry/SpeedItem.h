@@ -8,6 +8,8 @@
 namespace Platform {
 class Collider;
 class Material;
+class Mesh;
+class MeshFilter;
 class MeshRenderer;
 } // namespace Platform
 
@@ -27,6 +29,10 @@ public:
 
     void SetRenderer(Platform::MeshRenderer* renderer);
     void SetMaterials(std::shared_ptr<Platform::Material> yellow, std::shared_ptr<Platform::Material> blue);
+    // Optional: the kinds' shapes, so they differ by more than colour. Show puts the kind's shape in
+    // the filter along with its material in the renderer's first slot.
+    void SetMeshes(Platform::MeshFilter* filter, std::shared_ptr<Platform::Mesh> yellow,
+                   std::shared_ptr<Platform::Mesh> blue);
 
     float Value() const { return m_Value; }
     ItemType GetItemType() const { return m_ItemType; }
@@ -43,6 +49,9 @@ private:
     Platform::Ref<Platform::MeshRenderer> m_Renderer;
     std::shared_ptr<Platform::Material> m_Material1;
     std::shared_ptr<Platform::Material> m_Material2;
+    Platform::Ref<Platform::MeshFilter> m_MeshFilter;
+    std::shared_ptr<Platform::Mesh> m_Mesh1;
+    std::shared_ptr<Platform::Mesh> m_Mesh2;
     ItemType m_ItemType = ItemType::Yellow;
     float m_Value = YellowValue;
 };

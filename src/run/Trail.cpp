@@ -14,4 +14,13 @@ void Trail::UpdateSpeed(float speed) {
         ribbon->SetTime(4.0f / speed);
 }
 
+void Trail::SetWidthScale(float scale) {
+    Platform::TrailRenderer* ribbon = m_TrailRenderer.Get();
+    if (!ribbon)
+        return;
+    if (m_BaseWidth < 0.0f)
+        m_BaseWidth = ribbon->Width();
+    ribbon->SetWidth(m_BaseWidth * scale);
+}
+
 } // namespace MyGame

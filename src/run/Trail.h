@@ -23,11 +23,14 @@ public:
 
     // The ribbon's lifetime follows the speed, so it stays about 4 units long from speed 3 on.
     void UpdateSpeed(float speed);
+    // Widens the ribbon to `scale` times the template's width (1 sets it back), as in the race's flight.
+    void SetWidthScale(float scale);
 
 private:
     const TrailData* m_TrailData = nullptr;
     std::shared_ptr<Platform::Texture> m_Icon;
     Platform::Ref<Platform::TrailRenderer> m_TrailRenderer;
+    float m_BaseWidth = -1.0f;
 };
 
 } // namespace MyGame

@@ -105,6 +105,62 @@ TEST(WindowSmokeTest, PlaysTwentySecondsThroughTheBagAndTheLevelComplete) {
     EXPECT_EQ(report["progress"]["SelectedCharacter"], 2);
 }
 
+// A whole race from a save one purchase short of the third trail: the keen player buys it, the race opens,
+// the player steers through the countdown, the collection and the flight, lands, waits for the claim button
+// and claims, and the main mode comes back.
+TEST(WindowSmokeTest, PlaysAWholeRaceFromTheThirdTrailBackToTheMainMode) {
+    Testing::TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    dir.Write("data/Saves/Player.json",
+              R"({"MapLevel":1,"LevelDistance":10.0,"TrailLevel":2,"SelectedTrail":2,"CharacterLevel":1,)"
+              R"("SelectedCharacter":1,"Money":2300})");
+    const std::vector<std::pair<std::string, double>> shots{{"countdown.png", 6.0},
+                                                            {"collection.png", 12.0},
+                                                            {"flight.png", 33.0},
+                                                            {"results.png", 38.0},
+                                                            {"back.png", 44.0}};
+    std::string command =
+        std::string(
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
+        STREAKLINE_BINARY + "' --seconds 46 --auto-buy --seed 1 --width 480 --height 270 --data-dir '" +
+        data + "' --report '" + (dir.Path() / "report.json").string() + "'";
+    for (const auto& [file, at] : shots)
+        command += " --screenshot '" + (dir.Path() / file).string() + "' --at " + std::to_string(at);
+    command += " > '" + (dir.Path() / "log.txt").string() + "' 2>&1";
+
+    if (std::system((std::string("'") + STREAKLINE_BINARY + "' --has-window").c_str()) != 0)
+        GTEST_SKIP() << "this build has no window";
+    const int status = std::system(command.c_str());
+    if (status != 0) {
+        const std::string log = (dir.Path() / "log.txt").string();
+        if (std::system(
+                ("grep -q 'context cannot be created\\|cannot be created\\|video cannot start' '" + log + "'")
+                    .c_str()) == 0)
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        FAIL() << "the program failed, see " << log;
+    }
+
+    std::vector<Picture> images;
+    for (const auto& [file, at] : shots) {
+        images.push_back(ReadPng((dir.Path() / file).string()));
+        ASSERT_EQ(images.back().width, 480) << file;
+        ASSERT_EQ(images.back().height, 270) << file;
+        EXPECT_GT(ShareUnlikeCorner(images.back()), 0.3) << file << " is nearly blank";
+    }
+    for (std::size_t a = 0; a < images.size(); ++a)
+        for (std::size_t b = a + 1; b < images.size(); ++b)
+            EXPECT_GT(MeanDifference(images[a], images[b]), 2.0)
+                << shots[a].first << " looks like " << shots[b].first;
+
+    std::ifstream reportFile(dir.Path() / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(reportFile);
+    EXPECT_EQ(report["state"], "Main");
+    EXPECT_GE(report["progress"]["TrailLevel"].get<int>(), 3);
+    ASSERT_TRUE(report["lastRace"].is_object());
+    EXPECT_TRUE(report["lastRace"]["claimed"].get<bool>());
+    EXPECT_EQ(report["lastRace"]["racers"].size(), 8u);
+}
+
 // A software driver queues every frame the program does not wait for; 600 unpaced frames with two render
 // threads, the slowest set-up, once held over 2 GB. The program waits on the frame before last.
 TEST(WindowSmokeTest, SixHundredUnpacedFramesKeepThePeakResidentMemoryBounded) {

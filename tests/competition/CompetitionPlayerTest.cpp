@@ -9,10 +9,12 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderTexture.h"
+#include "platform/graphics/TrailRenderer.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "progress/TrailData.h"
 #include "run/Character.h"
+#include "run/Trail.h"
 
 namespace {
 
@@ -174,6 +176,32 @@ TEST(CompetitionPlayerTest, APodiumCameraFilmsOnlyItsOwnRacerFromTheFront) {
     EXPECT_EQ(at.LocalPosition(), glm::vec3(0.0f, 1.15f, 2.97f));
     EXPECT_NEAR(at.Forward().z, -1.0f, 1e-5f) << "it looks back at the racer";
     EXPECT_EQ(body.Layer(), 10);
+}
+
+// The ribbon widens for the flight so the fliers' streaks read from the chase camera, and is back to its
+// own width once the racer has landed, ready for the next time the trail is worn.
+TEST(CompetitionPlayerTest, TheTrailWidensInFlightAndTakesItsOwnWidthBackOnLanding) {
+    LoneRacer lone;
+    Platform::GameObject& figure = lone.engine.CreateObject("Figure");
+    MyGame::Character& character = figure.AddComponent<MyGame::Character>();
+    Platform::GameObject& trailObject = lone.engine.CreateObject("Trail");
+    MyGame::Trail& trail = trailObject.AddComponent<MyGame::Trail>();
+    Platform::TrailRenderer& ribbon = trailObject.AddComponent<Platform::TrailRenderer>();
+    ribbon.SetWidth(0.2f);
+    trail.SetTrailRenderer(&ribbon);
+    character.SetUpTrail(&trail);
+    lone.racer.SetUpCharacter(character);
+
+    lone.racer.OnAreaEntered("RushArea");
+    lone.engine.Step(Frame);
+    EXPECT_FLOAT_EQ(ribbon.Width(), 0.2f) << "the rush keeps the trail's own width";
+    lone.racer.OnAreaEntered("JumpArea");
+    lone.engine.Step(Frame);
+    EXPECT_FLOAT_EQ(ribbon.Width(), 0.2f * CompetitionPlayer::FlightTrailWidthScale);
+    for (int i = 0; i < 600 && lone.racer.CanMove(); ++i)
+        lone.engine.Step(Frame);
+    EXPECT_EQ(lone.racer.State(), States::End);
+    EXPECT_FLOAT_EQ(ribbon.Width(), 0.2f);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(ArenaMeshesTest, EveryPieceBuildsValidGeometry) {
         {"Ground", [] { return ArenaMeshes::Ground(100.0f, -0.35f); }, 1},
         {"StartWall", [] { return ArenaMeshes::StartWall(ArenaPieces::kStartWallSize); }, 1},
         {"StartTile", [] { return ArenaMeshes::StartTile(ArenaPieces::kStartTileSize); }, 1},
-        {"Ramp", [] { return ArenaMeshes::Ramp(8.0f, 3.0f, 0.8f); }, 2},
+        {"Ramp", [] { return ArenaMeshes::Ramp(8.0f, 3.0f, 0.8f); }, 3},
         {"SignBoard", [] { return ArenaMeshes::SignBoard(8.0f, 5.4f); }, 1},
         {"GuideArrow", [] { return ArenaMeshes::GuideArrow(); }, 1},
         {"SpeedStar", [] { return ArenaMeshes::SpeedStar(); }, 2},
@@ -95,10 +95,11 @@ TEST(ArenaMeshesTest, TheWallLeavesRoomForEveryItemAndOpensOnTheTrack) {
         float nearest = std::numeric_limits<float>::max();
         for (const ArenaMeshes::OutlinePoint& point : wall) {
             nearest = std::min(nearest, glm::length(point.position - corner));
-            // Inside: the corner lies behind every part of the rim it faces.
-            EXPECT_LT(glm::dot(corner - point.position, point.normal), 0.0f);
+            // Inside or on it: the corner lies nowhere beyond the rim.
+            EXPECT_LE(glm::dot(corner - point.position, point.normal), 1e-4f);
         }
-        EXPECT_GT(nearest, 1.0f);
+        // The rim is the blocking wall's inner face, so the items' range reaches it in the corners.
+        EXPECT_LT(nearest, 1e-3f);
     }
 }
 
@@ -114,4 +115,12 @@ TEST(ArenaMeshesTest, TheRampRisesAlongTheTrackFromItsFoot) {
     }
     EXPECT_FLOAT_EQ(lowZ, 0.0f);
     EXPECT_FLOAT_EQ(highZ, 3.0f);
+    // Its shade lies on the ground just past the lip, darkest there and gone at its far edge.
+    for (const std::uint32_t i : ramp->subMeshes[2]) {
+        const glm::vec3 p = ramp->vertices[i];
+        EXPECT_NEAR(p.y, 0.0f, 0.02f);
+        EXPECT_GE(p.z, 3.0f);
+        EXPECT_LE(p.z, 3.0f + ArenaMeshes::kRampShadeLength);
+        EXPECT_FLOAT_EQ(ramp->colors[i].a, p.z == 3.0f ? ArenaMeshes::kRampShadeOpacity : 0.0f);
+    }
 }

@@ -143,7 +143,7 @@ void SceneRenderer::FillPass(RenderPass& pass, const Camera& camera, float aspec
     pass.camera.view = camera.ViewMatrix();
     pass.camera.projection = camera.ProjectionMatrix(aspect);
     pass.camera.position = camera.GetTransform().Position();
-    pass.camera.fieldOfView = camera.fieldOfView;
+    pass.camera.fieldOfView = camera.VerticalFieldOfView(aspect);
     pass.skyTop = environment.skyTop;
     pass.skyHorizon = environment.skyHorizon;
     pass.sun = environment.sun;
@@ -167,12 +167,15 @@ void SceneRenderer::AddMeshes(RenderPass& pass, int cullingMask, const Planes& f
             continue;
         const Transform& transform = object.GetTransform();
         const glm::mat4 model = transform.LocalToWorldMatrix();
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        // Shrunk to nothing (an item before it springs up): nothing to draw, no shadow to cast.
+        if (!(scale > 0.0f))
+            continue;
         // A mesh whose bounds were never measured has an empty box and is always drawn.
         const Bounds& bounds = mesh->GetBounds();
         const glm::vec3 size = bounds.Size();
         if (size.x > 0.0f || size.y > 0.0f || size.z > 0.0f) {
-            const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                          glm::length(glm::vec3(model[2]))});
             const glm::vec3 centre(model * glm::vec4(bounds.Center(), 1.0f));
             if (!SphereVisible(frustum, centre, 0.5f * glm::length(size) * scale)) {
                 ++m_Stats.meshesCulled;

@@ -26,7 +26,8 @@ void CameraRig::Place(float dt) {
         glm::vec3 forward = follow->Forward();
         forward.y = 0.0f;
         const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
-        const float yaw = length > 1e-5f ? std::atan2(forward.x, forward.z) : 0.0f;
+        const float yaw =
+            binding == Binding::TargetHeading && length > 1e-5f ? std::atan2(forward.x, forward.z) : 0.0f;
         const glm::quat heading = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
         const glm::vec3 wanted = follow->Position() + heading * m_FollowOffset;
         if (!m_Placed || damping <= 0.0f || dt <= 0.0f)

@@ -9,7 +9,8 @@
 namespace Platform {
 
 // A virtual camera that films a target: it sits at the follow offset from the follow target (measured in
-// the target's heading, so the view turns with a runner on a curved road), aims at the look-at target,
+// the target's heading, so the view turns with a runner on a curved road, or in world axes, so the view
+// holds still while a figure turns where a stick sends it), aims at the look-at target,
 // then shifts by the camera offset along its own axes. New values take effect in the rig's next update;
 // damping eases the position toward where it should be. The rig drives a real camera.
 class CameraRig : public Component {
@@ -29,6 +30,9 @@ public:
     void SetCameraOffset(glm::vec3 offset) { m_CameraOffset = offset; }
     // Seconds to close most of the gap to the wanted position; 0 snaps.
     float damping = 0.25f;
+    // The frame the follow offset is measured in.
+    enum class Binding { TargetHeading, World };
+    Binding binding = Binding::TargetHeading;
 
     // Places the rig at once, without damping (a cut).
     void Snap();

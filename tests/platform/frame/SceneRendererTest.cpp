@@ -3,17 +3,17 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/graphics/Camera.h"
-#include "platform/world/Engine.h"
-#include "platform/graphics/Environment.h"
 #include "platform/base/Error.h"
-#include "platform/world/LayerTable.h"
+#include "platform/frame/SceneRenderer.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Environment.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderTexture.h"
-#include "platform/frame/SceneRenderer.h"
 #include "platform/graphics/TrailRenderer.h"
+#include "platform/world/Engine.h"
+#include "platform/world/LayerTable.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -132,6 +132,23 @@ TEST_F(SceneRendererTest, ShadowBlobLiesOnTheGroundUnderTheFigure) {
     EXPECT_FLOAT_EQ(pass.ShadowBlobs()[0].position.y, 0.2f);
     EXPECT_FLOAT_EQ(pass.ShadowBlobs()[0].position.x, 1.0f);
     EXPECT_FLOAT_EQ(pass.ShadowBlobs()[0].radius, 0.3f);
+}
+
+// Something shrunk to nothing (an item before it springs up) draws nothing, and so casts no shadow.
+TEST_F(SceneRendererTest, AMeshScaledToNothingIsNotDrawnAndCastsNoShadow) {
+    MeshRenderer& hidden = AddMesh({0, 0.2f, 8});
+    hidden.castShadow = true;
+    hidden.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    MeshRenderer& growing = AddMesh({1, 0.2f, 8});
+    growing.castShadow = true;
+    growing.GetTransform().SetLocalScale(glm::vec3(0.1f));
+    engine.Step(1.0f / 60.0f);
+
+    const RenderPass& pass = renderer.Build(engine, {640, 360}).Passes()[0];
+    ASSERT_EQ(pass.Meshes().size(), 1u);
+    EXPECT_FLOAT_EQ(pass.Meshes()[0].model[3].x, 1.0f);
+    ASSERT_EQ(pass.ShadowBlobs().size(), 1u);
+    EXPECT_FLOAT_EQ(pass.ShadowBlobs()[0].position.x, 1.0f);
 }
 
 TEST_F(SceneRendererTest, TrailRibbonFadesToTransparentAtTheTail) {

@@ -1,0 +1,68 @@
+#include "ui/competition/UIRacerNames.h"
+
+#include <string>
+
+#include "competition/CompetitionPlayer.h"
+#include "platform/base/Error.h"
+#include "platform/graphics/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/world/GameObject.h"
+#include "run/CompetitionCameraManager.h"
+
+namespace MyGame {
+
+void UIRacerNames::SetCanvas(Platform::Canvas* canvas) {
+    m_Canvas = Platform::Ref<Platform::Canvas>(canvas);
+}
+
+void UIRacerNames::SetLabel(std::size_t index, Platform::Text* label) {
+    if (index >= Capacity)
+        throw Platform::Error("UIRacerNames has room for " + std::to_string(Capacity) +
+                              " labels, not label " + std::to_string(index));
+    m_Labels[index] = Platform::Ref<Platform::Text>(label);
+}
+
+void UIRacerNames::SetUpPlayers(const std::vector<CompetitionPlayer*>& players) {
+    std::size_t next = 0;
+    for (CompetitionPlayer* racer : players)
+        if (racer && !racer->IsPlayer() && next < Capacity)
+            m_Racers[next++] = Platform::Ref<CompetitionPlayer>(racer);
+    for (std::size_t i = 0; i < Capacity; ++i) {
+        Platform::Text* label = m_Labels[i].Get();
+        if (!label)
+            continue;
+        const CompetitionPlayer* racer = i < next ? m_Racers[i].Get() : nullptr;
+        if (racer)
+            label->SetText(racer->PlayerName());
+        label->GetGameObject().SetActive(racer != nullptr);
+    }
+}
+
+void UIRacerNames::LateUpdate(float) {
+    const Platform::Canvas* canvas = m_Canvas.Get();
+    if (!canvas || !CompetitionCameraManager::HasInstance())
+        return;
+    const Platform::Camera* camera = CompetitionCameraManager::Instance().MainCamera;
+    if (!camera)
+        return;
+    const glm::ivec2 screen = canvas->ScreenSize();
+    for (std::size_t i = 0; i < Capacity; ++i) {
+        Platform::Text* label = m_Labels[i].Get();
+        const CompetitionPlayer* racer = m_Racers[i].Get();
+        if (!label || !racer)
+            continue;
+        const glm::vec3 anchor = racer->GetTransform().Position() + glm::vec3(0.0f, Height, 0.0f);
+        const glm::vec3 point =
+            camera->WorldToScreenPoint(anchor, static_cast<float>(screen.x), static_cast<float>(screen.y));
+        const bool seen = point.z > 0.0f && racer->GetTransform().LocalScale().y > 0.5f;
+        if (label->GetGameObject().ActiveSelf() != seen)
+            label->GetGameObject().SetActive(seen);
+        if (!seen)
+            continue;
+        const glm::vec2 local = canvas->ScreenToCanvas({point.x, point.y});
+        label->GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
+    }
+}
+
+} // namespace MyGame
