@@ -20,6 +20,7 @@ namespace MyGame {
 namespace {
 
 constexpr int kCornerSteps = 8;
+constexpr float kStarLeanDegrees = 65.0f;
 // The banner hangs above the rush camera's line of sight (4.5 over the racer, 8 behind).
 constexpr float kArchHeight = 5.9f;
 
@@ -372,33 +373,51 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::StartTile(float size) {
 }
 
 std::shared_ptr<Platform::Mesh> ArenaMeshes::Ramp(float width, float length, float height) {
-    Builder builder("Ramp", 2);
+    Builder builder("Ramp", 3);
     const float h = width * 0.5f;
     const float slope = std::hypot(length, height);
     const glm::vec3 slopeNormal = glm::normalize(glm::vec3(0.0f, length, -height));
-    builder.Quad({glm::vec3(-h, 0, 0), glm::vec3(h, 0, 0), glm::vec3(h, height, length),
-                  glm::vec3(-h, height, length)},
-                 slopeNormal,
-                 {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, slope * 0.5f), glm::vec2(0, slope * 0.5f)});
+    // Shaded from a deeper foot to a bright top, so the slope reads as one climbing away.
+    builder.Paint(glm::vec4(0.78f, 0.72f, 0.66f, 1.0f));
+    const std::uint32_t footLeft = builder.Vertex({-h, 0, 0}, slopeNormal, {0, 0}),
+                        footRight = builder.Vertex({h, 0, 0}, slopeNormal, {1, 0});
+    builder.Paint(glm::vec4(1.0f));
+    const std::uint32_t topRight = builder.Vertex({h, height, length}, slopeNormal, {1, slope * 0.5f}),
+                        topLeft = builder.Vertex({-h, height, length}, slopeNormal, {0, slope * 0.5f});
+    builder.Triangle(footLeft, footRight, topRight);
+    builder.Triangle(footLeft, topRight, topLeft);
     builder.Into(1).Paint(Rgb(0xFF8A3D));
     for (const float side : {-1.0f, 1.0f})
         builder.Facet({side * h, 0, 0}, {side * h, 0, length}, {side * h, height, length}, {side, 0, 0});
-    // Raised rails along both edges of the slope, so it reads as a ramp from behind.
+    // Dark raised rails along both edges of the slope and a white lip across its top: from behind, the
+    // rails climb against the clay track and the lip marks where the ground falls away.
     static const std::shared_ptr<Platform::Mesh> rail = ShapeMeshes::Box({1.0f, 1.0f, 1.0f});
-    constexpr float kRailWidth = 0.28f, kRailHeight = 0.22f;
     const float pitch = std::atan2(height, length);
-    builder.Paint(Rgb(0xFF6F3C));
-    for (const float side : {-1.0f, 1.0f}) {
-        glm::mat4 at =
-            glm::translate(glm::mat4(1.0f), {side * (h - 0.5f * kRailWidth), 0.5f * height, 0.5f * length});
+    const auto onSlope = [&](float x, float along, glm::vec3 size) {
+        glm::mat4 at = glm::translate(glm::mat4(1.0f), {x, 0.0f, 0.0f});
         at = glm::rotate(at, -pitch, glm::vec3(1.0f, 0.0f, 0.0f));
-        at = glm::translate(at, {0.0f, 0.5f * kRailHeight, 0.0f});
-        builder.Append(*rail, glm::scale(at, {kRailWidth, kRailHeight, slope}));
-    }
+        at = glm::translate(at, {0.0f, 0.5f * size.y, along});
+        builder.Append(*rail, glm::scale(at, size));
+    };
+    builder.Paint(Rgb(0x3B4254));
+    for (const float side : {-1.0f, 1.0f})
+        onSlope(side * (h - 0.5f * kRampRailWidth), 0.5f * slope, {kRampRailWidth, kRampRailHeight, slope});
+    builder.Paint(Rgb(0xFFFFFF));
+    onSlope(0.0f, slope - 0.5f * kRampLipDepth, {width - 2.0f * kRampRailWidth, 0.04f, kRampLipDepth});
     builder.Paint(Rgb(0xE8702A));
     builder.Quad({glm::vec3(-h, 0, length), glm::vec3(h, 0, length), glm::vec3(h, height, length),
                   glm::vec3(-h, height, length)},
                  glm::vec3(0, 0, 1));
+    // The ramp's shade on the track beyond the lip, fading away from it.
+    constexpr float kLift = 0.01f;
+    builder.Into(2).Paint(glm::vec4(0.0f, 0.0f, 0.0f, kRampShadeOpacity));
+    const std::uint32_t a = builder.Vertex({-h, kLift, length}, Up()),
+                        b = builder.Vertex({h, kLift, length}, Up());
+    builder.Paint(glm::vec4(0.0f));
+    const std::uint32_t c = builder.Vertex({h, kLift, length + kRampShadeLength}, Up()),
+                        d = builder.Vertex({-h, kLift, length + kRampShadeLength}, Up());
+    builder.Triangle(a, b, c);
+    builder.Triangle(a, c, d);
     return builder.Finish();
 }
 
@@ -446,17 +465,20 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::SpeedStar() {
     const glm::vec3 centre(0.0f, kItemCentre, 0.0f);
     constexpr int kPoints = 5;
     constexpr float kOuter = 0.36f, kInner = 0.16f, kPuff = 0.16f;
+    // Leaning far back, so that the race camera above and behind sees its face all the way round a
+    // turn rather than its edge; as it spins it rocks like a tossed coin.
+    const glm::mat3 lean = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(kStarLeanDegrees), {1, 0, 0}));
     std::array<glm::vec3, 2 * kPoints> rim;
     for (int i = 0; i < 2 * kPoints; ++i) {
         const float a = glm::pi<float>() * static_cast<float>(i) / kPoints;
         const float r = i % 2 == 0 ? kOuter : kInner;
-        rim[static_cast<std::size_t>(i)] = centre + glm::vec3(r * std::sin(a), r * std::cos(a), 0.0f);
+        rim[static_cast<std::size_t>(i)] = centre + lean * glm::vec3(r * std::sin(a), r * std::cos(a), 0.0f);
     }
     for (const float side : {-1.0f, 1.0f}) {
-        const glm::vec3 apex = centre + glm::vec3(0.0f, 0.0f, side * kPuff);
+        const glm::vec3 apex = centre + lean * glm::vec3(0.0f, 0.0f, side * kPuff);
         for (std::size_t i = 0; i < rim.size(); ++i) {
             const glm::vec3 a = rim[i], b = rim[(i + 1) % rim.size()];
-            builder.Facet(apex, a, b, (a + b) * 0.5f - centre + glm::vec3(0, 0, side * 0.2f));
+            builder.Facet(apex, a, b, (a + b) * 0.5f - centre + (apex - centre));
         }
     }
     Glow(builder, centre, 0.62f, glm::vec4(1.0f, 0.85f, 0.3f, 0.95f));

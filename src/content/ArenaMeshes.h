@@ -49,7 +49,14 @@ public:
 
     // The jump ramp: a wedge `width` across, rising along +z from y = 0 at z = 0 to `height` at
     // z = `length`. Sub-mesh 0 is the slope (RampChevrons: u across, v up the slope, one repeat per two
-    // units); sub-mesh 1 the sides and the back, vertex-coloured.
+    // units); sub-mesh 1 the sides, the rails, the lip and the back, vertex-coloured; sub-mesh 2 the
+    // ramp's shade on the ground beyond it, black fading from kRampShadeOpacity to nothing over
+    // kRampShadeLength (vertex alpha, for a transparent material).
+    static constexpr float kRampRailWidth = 0.3f;
+    static constexpr float kRampRailHeight = 0.3f;
+    static constexpr float kRampLipDepth = 0.3f;
+    static constexpr float kRampShadeLength = 2.5f;
+    static constexpr float kRampShadeOpacity = 0.4f;
     static std::shared_ptr<Platform::Mesh> Ramp(float width, float length, float height);
 
     // A distance marker: a white line across the track at the marker's origin, a hair above it, and a

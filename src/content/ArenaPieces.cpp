@@ -37,6 +37,7 @@ struct MaterialLook {
     glm::vec2 scale{1.0f};
     bool lit = true;
     bool transparent = false;
+    bool backdrop = false;
     glm::vec3 emission{0.0f};
 };
 
@@ -48,6 +49,7 @@ std::shared_ptr<Platform::Material> MakeMaterial(std::string name, MaterialLook 
     material->mainTextureScale = look.scale;
     material->lit = look.lit;
     material->transparent = look.transparent;
+    material->backdrop = look.backdrop;
     material->emission = glm::vec4(look.emission, 0.0f);
     return material;
 }
@@ -59,7 +61,7 @@ struct Looks {
     std::shared_ptr<Platform::Material> painted = MakeMaterial("ArenaPainted", {});
     std::shared_ptr<Platform::Material> banner = MakeMaterial("Banner", {.texture = ArenaTextures::Banner()});
     std::shared_ptr<Platform::Material> grass =
-        MakeMaterial("ArenaGrass", {.texture = ArenaTextures::Grass()});
+        MakeMaterial("ArenaGrass", {.texture = ArenaTextures::Grass(), .backdrop = true});
     std::shared_ptr<Platform::Material> barrier = MakeMaterial(
         "StartWall", {.texture = ArenaTextures::BarrierStripes(), .scale = glm::vec2(1.0f / 1.2f)});
     std::shared_ptr<Platform::Material> tileLight = MakeMaterial("StartTileLight", {.color = Rgb(0xFFFFFF)});
@@ -74,6 +76,7 @@ struct Looks {
                                    .lit = false,
                                    .transparent = true});
     std::shared_ptr<Platform::Material> bright = MakeMaterial("Bright", {.lit = false});
+    std::shared_ptr<Platform::Material> shade = MakeMaterial("Shade", {.lit = false, .transparent = true});
     std::shared_ptr<Platform::Material> yellowGem =
         MakeMaterial("SpeedYellow", {.color = Rgb(0xFFCC1F), .emission = {0.28f, 0.2f, 0.0f}});
     std::shared_ptr<Platform::Material> blueGem =
@@ -152,7 +155,7 @@ void ArenaPieces::DressStartTile(Platform::GameObject& tile, int index) {
 Platform::GameObject& ArenaPieces::BuildRamp(Platform::Engine& engine, Platform::Transform* parent) {
     static const std::shared_ptr<Platform::Mesh> mesh =
         ArenaMeshes::Ramp(kTrackWidth, kRampLength, kRampHeight);
-    return Piece(engine, "Ramp", parent, mesh, {Shared().ramp, Shared().painted});
+    return Piece(engine, "Ramp", parent, mesh, {Shared().ramp, Shared().painted, Shared().shade});
 }
 
 const std::shared_ptr<Platform::Material>& ArenaPieces::TrackMaterial() {

@@ -40,8 +40,8 @@ public:
     static constexpr float kWallThickness = 0.5f;
     static constexpr glm::vec3 kStartWallSize{kTrackWidth, kWallHeight, kWallThickness};
     // Ramp size: as wide as the track, rising to kRampHeight over kRampLength.
-    static constexpr float kRampLength = 3.0f;
-    static constexpr float kRampHeight = 0.8f;
+    static constexpr float kRampLength = 4.0f;
+    static constexpr float kRampHeight = 1.4f;
     // Start line tiles for rows of six across the track.
     static constexpr float kStartTileSize = kTrackWidth / 6.0f;
 

@@ -126,6 +126,8 @@ CompetitionCameraManager& BuildCamera(Platform::Engine& engine) {
     Platform::GameObject& cameraObject = engine.CreateObject("Competition Camera");
     Platform::Camera& camera = cameraObject.AddComponent<Platform::Camera>();
     camera.fieldOfView = 45.0f;
+    // Held upright, the view keeps enough of the arena's width to see the items around the racer.
+    camera.minHorizontalFieldOfView = 45.0f;
     camera.farClip = 900.0f;
     Platform::GameObject& rigObject = engine.CreateObject("Competition Virtual Camera");
     Platform::CameraRig& rig = rigObject.AddComponent<Platform::CameraRig>();

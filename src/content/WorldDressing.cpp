@@ -335,6 +335,8 @@ void WorldDressing::Awake() {
     m_GroundMaterial = std::make_shared<Platform::Material>();
     m_GroundMaterial->name = "Ground";
     m_GroundMaterial->mainTexture = GroundTexture();
+    // Under the road and the props, which hide much of it.
+    m_GroundMaterial->backdrop = true;
     m_PropMaterial = std::make_shared<Platform::Material>();
     m_PropMaterial->name = "Props";
 }

@@ -36,7 +36,7 @@ TEST(ArenaMeshesTest, EveryPieceBuildsValidGeometry) {
         {"Ground", [] { return ArenaMeshes::Ground(100.0f, -0.35f); }, 1},
         {"StartWall", [] { return ArenaMeshes::StartWall(ArenaPieces::kStartWallSize); }, 1},
         {"StartTile", [] { return ArenaMeshes::StartTile(ArenaPieces::kStartTileSize); }, 1},
-        {"Ramp", [] { return ArenaMeshes::Ramp(8.0f, 3.0f, 0.8f); }, 2},
+        {"Ramp", [] { return ArenaMeshes::Ramp(8.0f, 3.0f, 0.8f); }, 3},
         {"SignBoard", [] { return ArenaMeshes::SignBoard(8.0f, 5.4f); }, 1},
         {"GuideArrow", [] { return ArenaMeshes::GuideArrow(); }, 1},
         {"SpeedStar", [] { return ArenaMeshes::SpeedStar(); }, 2},
@@ -115,4 +115,12 @@ TEST(ArenaMeshesTest, TheRampRisesAlongTheTrackFromItsFoot) {
     }
     EXPECT_FLOAT_EQ(lowZ, 0.0f);
     EXPECT_FLOAT_EQ(highZ, 3.0f);
+    // Its shade lies on the ground just past the lip, darkest there and gone at its far edge.
+    for (const std::uint32_t i : ramp->subMeshes[2]) {
+        const glm::vec3 p = ramp->vertices[i];
+        EXPECT_NEAR(p.y, 0.0f, 0.02f);
+        EXPECT_GE(p.z, 3.0f);
+        EXPECT_LE(p.z, 3.0f + ArenaMeshes::kRampShadeLength);
+        EXPECT_FLOAT_EQ(ramp->colors[i].a, p.z == 3.0f ? ArenaMeshes::kRampShadeOpacity : 0.0f);
+    }
 }

@@ -149,7 +149,7 @@ void SceneRenderer::FillPass(RenderPass& pass, const Camera& camera, float aspec
     pass.camera.view = camera.ViewMatrix();
     pass.camera.projection = camera.ProjectionMatrix(aspect);
     pass.camera.position = camera.GetTransform().Position();
-    pass.camera.fieldOfView = camera.fieldOfView;
+    pass.camera.fieldOfView = camera.VerticalFieldOfView(aspect);
     pass.skyTop = environment.skyTop;
     pass.skyHorizon = environment.skyHorizon;
     pass.sun = environment.sun;

@@ -1,5 +1,8 @@
 #include "platform/graphics/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/world/Transform.h"
@@ -12,8 +15,17 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    if (!(minHorizontalFieldOfView > 0.0f) || !(aspect > 0.0f))
+        return fieldOfView;
+    const float halfWidest = 0.5f * glm::radians(std::min(minHorizontalFieldOfView, 179.0f));
+    const float needed = 2.0f * std::atan(std::tan(halfWidest) / aspect);
+    return std::max(fieldOfView, glm::degrees(needed));
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
+    const float shape = aspect > 0.0f ? aspect : 1.0f;
+    return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(shape)), shape, nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, float screenWidth, float screenHeight) const {

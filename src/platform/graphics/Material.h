@@ -20,6 +20,9 @@ public:
     glm::vec2 mainTextureOffset{0.0f};
     bool lit = true;
     bool transparent = false;
+    // Drawn after the other opaque pieces (a wide ground under a floor or a road), so that what they
+    // cover is never shaded. Only for opaque materials.
+    bool backdrop = false;
     glm::vec4 emission{0.0f};
 };
 

@@ -127,7 +127,7 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastFrame = 0;
     };
-    struct TransparentDraw {
+    struct DeferredDraw {
         const MeshDraw* draw;
         std::size_t subMesh;
         float distance;
@@ -189,7 +189,8 @@ private:
     std::vector<MeshVertex> m_MeshStaging;
     std::vector<std::uint32_t> m_IndexStaging;
     std::vector<EffectVertex> m_Effects;
-    std::vector<TransparentDraw> m_Transparent;
+    std::vector<DeferredDraw> m_Transparent;
+    std::vector<DeferredDraw> m_Backdrops;
     std::vector<OverlayVertex> m_Overlay;
     std::vector<Batch> m_Batches;
 
@@ -257,6 +258,7 @@ GlRenderer::Impl::Impl()
 
     m_Effects.reserve(16384);
     m_Transparent.reserve(256);
+    m_Backdrops.reserve(16);
     m_Overlay.reserve(6 * 4096);
     m_Batches.reserve(64);
     m_Meshes.reserve(256);
@@ -368,18 +370,6 @@ void GlRenderer::Impl::DrawPass(const RenderPass& pass, glm::ivec2 screenSize) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
 
-    if (pass.background == RenderPass::Background::Sky) {
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(m_SkyShader.Id());
-        const glm::mat4 inverse = glm::inverse(m_ViewProjection);
-        glUniformMatrix4fv(m_SkyInverse, 1, GL_FALSE, &inverse[0][0]);
-        glUniform3fv(m_SkyTop, 1, &pass.skyTop[0]);
-        glUniform3fv(m_SkyHorizon, 1, &pass.skyHorizon[0]);
-        glBindVertexArray(m_EmptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(m_MeshShader.Id());
@@ -397,6 +387,7 @@ void GlRenderer::Impl::DrawPass(const RenderPass& pass, glm::ivec2 screenSize) {
     glActiveTexture(GL_TEXTURE0);
 
     m_Transparent.clear();
+    m_Backdrops.clear();
     for (const MeshDraw& draw : pass.Meshes()) {
         if (!draw.mesh)
             continue;
@@ -411,8 +402,28 @@ void GlRenderer::Impl::DrawPass(const RenderPass& pass, glm::ivec2 screenSize) {
                 m_Transparent.push_back({&draw, s, glm::length(at - pass.camera.position)});
                 continue;
             }
+            if (material->backdrop) {
+                m_Backdrops.push_back({&draw, s, 0.0f});
+                continue;
+            }
             DrawSubMesh(pass, draw, s, gpu);
         }
+    }
+    // Backdrops, then the sky, behind everything drawn so far: the depth test skips the pixels already
+    // covered, so on a software rasteriser a wide ground or the sky costs only what still shows of it.
+    for (const DeferredDraw& item : m_Backdrops)
+        DrawSubMesh(pass, *item.draw, item.subMesh, MeshOf(*item.draw->mesh));
+    if (pass.background == RenderPass::Background::Sky) {
+        glDepthMask(GL_FALSE);
+        glUseProgram(m_SkyShader.Id());
+        const glm::mat4 inverse = glm::inverse(m_ViewProjection);
+        glUniformMatrix4fv(m_SkyInverse, 1, GL_FALSE, &inverse[0][0]);
+        glUniform3fv(m_SkyTop, 1, &pass.skyTop[0]);
+        glUniform3fv(m_SkyHorizon, 1, &pass.skyHorizon[0]);
+        glBindVertexArray(m_EmptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glDepthMask(GL_TRUE);
     }
 
     glEnable(GL_BLEND);
@@ -432,9 +443,9 @@ void GlRenderer::Impl::DrawPass(const RenderPass& pass, glm::ivec2 screenSize) {
 
     if (!m_Transparent.empty()) {
         std::sort(m_Transparent.begin(), m_Transparent.end(),
-                  [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
+                  [](const DeferredDraw& a, const DeferredDraw& b) { return a.distance > b.distance; });
         glUseProgram(m_MeshShader.Id());
-        for (const TransparentDraw& item : m_Transparent)
+        for (const DeferredDraw& item : m_Transparent)
             DrawSubMesh(pass, *item.draw, item.subMesh, MeshOf(*item.draw->mesh));
     }
 

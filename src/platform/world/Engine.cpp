@@ -39,6 +39,7 @@ Engine::~Engine() {
     m_SceneManager.reset();
     m_Services[NavigationSlot].reset();
     m_Services[PhysicsSlot].reset();
+    m_Services[ControlSlot].reset();
     g_Current = nullptr;
 }
 

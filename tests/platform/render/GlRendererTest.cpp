@@ -239,6 +239,37 @@ TEST_F(GlRendererTest, ShadowBlobsRibbonsAndParticlesBlendOverTheWorld) {
     ExpectColor(image, spark, {1.0f, 1.0f, 0.0f}, 2.0f / 255.0f);
 }
 
+// Backdrops and the sky are drawn after the other opaque pieces so that what those cover is never shaded;
+// the picture is the same as in plain order: the cube stands on the backdrop ground, a backdrop wall in
+// front of the cube still hides it, and the sky shows only where nothing was drawn.
+TEST_F(GlRendererTest, BackdropsAndTheSkyFillOnlyWhatThePiecesLeaveOpen) {
+    Material ground = m_Grass, wall = m_Grass;
+    ground.backdrop = true;
+    wall.backdrop = true;
+    wall.color = {0.1f, 0.3f, 0.9f, 1.0f};
+    RenderPass& pass = AddWorldPass();
+    const std::array<const Material*, 1> groundLook{&ground}, wallLook{&wall};
+    const std::array<const Material*, 2> cube{&m_Red, &m_Yellow};
+    pass.AddMesh(m_Ground, groundLook, glm::mat4(1.0f));
+    pass.AddMesh(m_Cube, cube, glm::mat4(1.0f));
+    // A thin wall stood up in front of the cube's right half, nearer the camera.
+    const glm::mat4 upright = glm::rotate(glm::translate(glm::mat4(1.0f), {0.5f, 0.0f, 1.2f}),
+                                          glm::radians(90.0f), glm::vec3(1, 0, 0));
+    pass.AddMesh(m_Ground, wallLook, glm::scale(upright, {0.1f, 1.0f, 0.2f}));
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    const Texture image = m_Renderer->ReadPixels();
+
+    ExpectColor(image, {kWidth / 2, 0}, kSkyTop, 0.05f);
+    const glm::ivec2 open = ToPixel(pass, {-2.5f, 0.0f, 1.0f});
+    EXPECT_NEAR(image.GetPixel(open.x, open.y).r, image.GetPixel(open.x, open.y).b, 0.05f)
+        << "grey ground where nothing stands on it";
+    const glm::ivec2 front = ToPixel(pass, {-0.25f, 0.4f, 0.5f});
+    EXPECT_GT(image.GetPixel(front.x, front.y).r, 0.6f) << "the cube hides the ground behind it";
+    const glm::ivec2 hidden = ToPixel(pass, {0.35f, 0.4f, 0.5f});
+    const glm::vec4 covered = image.GetPixel(hidden.x, hidden.y);
+    EXPECT_GT(covered.b, covered.r + 0.3f) << "the nearer backdrop wall hides the cube";
+}
+
 // A quarter turn stands a wide bar upright about its centre; a shine or a spinner relies on it.
 TEST_F(GlRendererTest, TurnsARectangleAboutItsCentre) {
     AddWorldPass();
