@@ -32,13 +32,19 @@ class UIPlayerEnergy;
 //       children (placed above the player's racer by local position; both start hidden), and the mini-map
 //       strip at the top (hidden until the jump);
 //   "ResultCanvas" (sort order 40, under the money pop-ups' canvas at 50, so the claimed pop-ups fly
-//       over it) with the results screen, inactive until its Reset.
-// The podium's three render textures are shown on the results screen; hand them to the podium
-// cameras (ranks 1, 2, 3 on the layers "Victory1" to "Victory3"). The widgets live as long as the scene.
+//       over it) with the results screen, inactive until its Reset: an opaque backdrop once faded in (the
+//       race behind it is then not drawn), a podium of three steps in gold, silver and bronze with a
+//       window on each, the rank rows, the reward and the claim button.
+// The podium's three render textures are shown in the windows; hand them to the podium cameras (ranks
+// 1, 2, 3 on the layers "Victory1" to "Victory3"). A window shows the middle of its camera's picture,
+// where the racer stands, so the racer fills it. The widgets live as long as the scene.
 class CompetitionHudLayout {
 public:
     static constexpr int CanvasSortOrder = 0;
     static constexpr int ResultSortOrder = 40;
+    // Each podium camera's square picture, in pixels a side: about one texture pixel per screen pixel of
+    // the window at 1280x720, and cheap enough for the results screen to hold 60 frames a second on a
+    // software renderer with two cores (docs/performance.md).
     static constexpr int PodiumTextureSize = 256;
 
     struct Widgets {

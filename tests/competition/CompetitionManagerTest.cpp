@@ -14,10 +14,17 @@
 #include "geometry/DistanceText.h"
 #include "geometry/RoadGenerator.h"
 #include "geometry/SpeedItem.h"
+#include "platform/anim/Animator.h"
 #include "platform/base/Random.h"
+#include "platform/frame/SceneRenderer.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderTexture.h"
+#include "platform/ui/RawImage.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "progress/CompetitionStoredData.h"
+#include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/Character.h"
@@ -26,6 +33,7 @@
 #include "support/AllocationCounter.h"
 #include "support/RaceRig.h"
 #include "ui/competition/UICompetitionResult.h"
+#include "ui/competition/UICompetitionTop3.h"
 #include "ui/competition/UICountdown.h"
 
 namespace {
@@ -268,6 +276,59 @@ TEST(CompetitionManagerTest, AWinIsRecordedAndWrittenTwoSecondsAfterTheLastLandi
         EXPECT_EQ(MyGame::DataManager::Instance().GetCompetitionStoredData().GetWinTimes(4),
                   playerWins ? 1 : 0);
     }
+}
+
+// At the last landing the first three get a podium camera each, filming only their own figure on the
+// layers "Victory1" to "Victory3" into the textures the podium's windows show, live in every frame; they
+// take their places' victory poses when the results show, 2 s later, and nobody else does.
+TEST(CompetitionManagerTest, TheFirstThreeAreFilmedIntoTheirOwnWindowsAndPoseWhenTheResultsShow) {
+    RaceRig race(4);
+    race.StepUntil(States::StartJump, 30.0);
+    LandAllBut(race, *race.Opponents()[2]);
+    race.StepUntil(States::End, 5.0);
+    const double landed = race.Now();
+    const std::vector<CompetitionPlayer*> ranked = race.Race().AllPlayers();
+    ASSERT_EQ(ranked.size(), 8u);
+    const MyGame::UICompetitionTop3& podium = Find<MyGame::UICompetitionTop3>(race.rig.Engine());
+    const int layers[3] = {MyGame::Constant::Layer::VictoryLayer1(), MyGame::Constant::Layer::VictoryLayer2(),
+                           MyGame::Constant::Layer::VictoryLayer3()};
+    const auto poses = [](const CompetitionPlayer& racer, int place) {
+        return racer.GetCharacter()->GetAnimator()->TriggerCount("Victory" + std::to_string(place));
+    };
+
+    Platform::SceneRenderer renderer;
+    const Platform::RenderFrame& frame = renderer.Build(race.rig.Engine(), {1280, 720});
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        SCOPED_TRACE("rank " + std::to_string(i + 1));
+        const CompetitionPlayer& racer = *ranked[i];
+        const Platform::Camera* camera = racer.PodiumCamera();
+        if (i >= 3) {
+            EXPECT_EQ(camera, nullptr);
+            for (const Platform::MeshRenderer* part : racer.GetCharacter()->Renderers())
+                EXPECT_LT(part->GetGameObject().Layer(), layers[0]);
+            continue;
+        }
+        ASSERT_NE(camera, nullptr);
+        const Platform::RenderTexture* window = podium.PodiumImage(static_cast<int>(i) + 1)->Texture().get();
+        EXPECT_EQ(camera->targetTexture, window);
+        EXPECT_EQ(camera->cullingMask, 1 << layers[i]);
+        for (const Platform::MeshRenderer* part : racer.GetCharacter()->Renderers())
+            EXPECT_EQ(part->GetGameObject().Layer(), layers[i]);
+        const auto pass = std::find_if(frame.Passes().begin(), frame.Passes().end(),
+                                       [&](const Platform::RenderPass& p) { return p.target == window; });
+        ASSERT_NE(pass, frame.Passes().end());
+        EXPECT_EQ(pass->Meshes().size(), racer.GetCharacter()->Renderers().size()) << "its own figure, whole";
+        EXPECT_EQ(poses(racer, static_cast<int>(i) + 1), 0);
+    }
+
+    while (race.Now() < landed + 2.0 - 1e-6)
+        race.Step();
+    race.Step();
+    ASSERT_TRUE(race.Race().ResultsShown());
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        for (int place = 1; place <= 3; ++place)
+            EXPECT_EQ(poses(*ranked[i], place), i + 1 == static_cast<std::size_t>(place) ? 1 : 0)
+                << "rank " << i + 1 << ", pose of place " << place;
 }
 
 TEST(CompetitionManagerTest, MoneyChangesOnlyAfterTheClaimByTheRewardShown) {

@@ -6,10 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "competition/CompetitionPlayer.h"
+#include "content/CharacterTemplates.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "run/Character.h"
 #include "ui/competition/RaceHudScene.h"
 #include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"
+#include "ui/competition/UICompetitionTop3.h"
 
 namespace {
 
@@ -67,6 +74,54 @@ TEST(CompetitionHudLayoutTest, ScreensFitLandscapeAndPortrait) {
         EXPECT_TRUE(Inside(map.As<Platform::RectTransform>()->ScreenRect(), screen));
         EXPECT_TRUE(Inside(map.Find("MaxDistanceText")->As<Platform::RectTransform>()->ScreenRect(), screen));
         EXPECT_TRUE(Inside(map.Find("Flag")->As<Platform::RectTransform>()->ScreenRect(), screen));
+    }
+}
+
+// Every figure in each place's victory pose, as its podium camera films it, stands whole inside the part
+// of the picture its window shows and fills two thirds of the window's height or more, in both orientations.
+TEST(CompetitionHudLayoutTest, EachPodiumWindowFramesItsRacerInItsVictoryPose) {
+    const std::vector<Platform::Prefab> figures = MyGame::MakeCharacterPrefabs();
+    for (const glm::ivec2& screen : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+        Testing::RaceHudScene scene(screen.x, screen.y);
+        Platform::Engine& engine = scene.Engine();
+        const MyGame::UICompetitionTop3& podium = *scene.hud.result->CompetitionTop3();
+        for (const Platform::Prefab& prefab : figures) {
+            for (int place = 1; place <= 3; ++place) {
+                SCOPED_TRACE(prefab.Name() + " in place " + std::to_string(place) + " at " +
+                             std::to_string(screen.x) + "x" + std::to_string(screen.y));
+                const Platform::RawImage& window = *podium.PodiumImage(place);
+                Platform::GameObject& racerObject = engine.CreateObject("Racer");
+                MyGame::CompetitionPlayer& racer = racerObject.AddComponent<MyGame::CompetitionPlayer>();
+                MyGame::Character& character = *engine.Instantiate(prefab).GetComponent<MyGame::Character>();
+                racer.SetUpCharacter(character);
+                racer.SetUpRenderTexture(*window.Texture(), 10 + place - 1);
+                racer.Victory(place);
+                scene.Run(1.5f);
+
+                const Platform::Camera& camera = *racer.PodiumCamera();
+                const float width = static_cast<float>(window.Texture()->Width());
+                const float height = static_cast<float>(window.Texture()->Height());
+                glm::vec2 low(1e9f), high(-1e9f);
+                std::vector<Platform::MeshFilter*> parts;
+                character.GetGameObject().GetComponentsInChildren(parts);
+                for (const Platform::MeshFilter* part : parts)
+                    for (const glm::vec3& vertex : part->GetMesh()->vertices) {
+                        const glm::vec3 pixel = camera.WorldToScreenPoint(
+                            part->GetTransform().TransformPoint(vertex), width, height);
+                        const glm::vec2 uv(pixel.x / width, pixel.y / height);
+                        low = glm::min(low, uv);
+                        high = glm::max(high, uv);
+                    }
+                const Platform::Rect shown = window.UVRect();
+                EXPECT_GT(low.x, shown.x);
+                EXPECT_LT(high.x, shown.x + shown.width);
+                EXPECT_GT(low.y, shown.y);
+                EXPECT_LT(high.y, shown.y + shown.height);
+                EXPECT_GT((high.y - low.y) / shown.height, 0.65f);
+                engine.Destroy(racerObject);
+                scene.Step();
+            }
+        }
     }
 }
 

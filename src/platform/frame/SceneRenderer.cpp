@@ -117,8 +117,14 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, glm::ivec2 screenS
                      static_cast<float>(std::max(camera->targetTexture->Height(), 1)));
     }
 
+    // The interface first: a screen it covers whole needs no world under it.
+    m_Interface.Build(engine);
+    const std::size_t firstShown = FirstUncoveredItem(screenSize);
     RenderPass& screen = m_Frame.AddPass();
-    if (main) {
+    if (firstShown > 0) {
+        screen.background = RenderPass::Background::Color;
+        screen.clearColor = m_Interface.Items()[firstShown - 1].color;
+    } else if (main) {
         screen.background = RenderPass::Background::Sky;
         FillPass(screen, *main, static_cast<float>(screenSize.x) / static_cast<float>(screenSize.y));
     } else {
@@ -126,7 +132,7 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, glm::ivec2 screenS
         screen.background = RenderPass::Background::Color;
         screen.clearColor = glm::vec4(environment.skyHorizon, 1.0f);
     }
-    AddInterface(engine);
+    AddInterface(firstShown);
     return m_Frame;
 }
 
@@ -232,10 +238,26 @@ void SceneRenderer::AddParticles(RenderPass& pass, int cullingMask) {
     }
 }
 
-void SceneRenderer::AddInterface(const Engine& engine) {
-    m_Interface.Build(engine);
+std::size_t SceneRenderer::FirstUncoveredItem(glm::ivec2 screenSize) const {
+    const std::vector<UIDrawItem>& items = m_Interface.Items();
+    for (std::size_t i = items.size(); i > 0; --i) {
+        const UIDrawItem& item = items[i - 1];
+        // Half a pixel of slack: a stretched element's edges come out of the layout's float arithmetic.
+        const bool coversScreen = item.rect.x <= 0.5f && item.rect.y <= 0.5f &&
+                                  item.rect.x + item.rect.width >= static_cast<float>(screenSize.x) - 0.5f &&
+                                  item.rect.y + item.rect.height >= static_cast<float>(screenSize.y) - 0.5f;
+        if (item.kind == UIDrawItem::Kind::Rect && coversScreen && item.color.a >= 1.0f && !item.texture &&
+            !item.renderTexture && item.cornerRadius <= 0.0f && item.rotation == 0.0f)
+            return i;
+    }
+    return 0;
+}
+
+void SceneRenderer::AddInterface(std::size_t firstItem) {
     RenderOverlay& overlay = m_Frame.Overlay();
-    for (const UIDrawItem& item : m_Interface.Items()) {
+    const std::vector<UIDrawItem>& items = m_Interface.Items();
+    for (std::size_t i = firstItem; i < items.size(); ++i) {
+        const UIDrawItem& item = items[i];
         const OverlayBox box{{item.rect.x, item.rect.y}, {item.rect.width, item.rect.height}};
         if (item.kind == UIDrawItem::Kind::Rect) {
             OverlayRect rect;

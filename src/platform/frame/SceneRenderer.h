@@ -25,7 +25,10 @@ class TrailRenderer;
 // camera, the highest-depth active camera without one, draws the screen over the sky. Each pass holds
 // the meshes that reach its view, a shadow blob under every renderer that casts one, the trail ribbons
 // and the live particles. The user interface goes into the overlay last. Without a main camera the
-// screen pass is a plain clear in the sky's horizon colour, so the interface still shows.
+// screen pass is a plain clear in the sky's horizon colour, so the interface still shows. Where the
+// interface hides the whole screen under an opaque flat rectangle (a results screen once it has faded
+// in), the screen pass is only a clear in that rectangle's colour and the overlay starts above it: the
+// same picture without drawing what no one would see.
 //
 // The frame and every scratch list are kept between builds: once a scene has been drawn at its size,
 // building it again allocates nothing.
@@ -56,7 +59,11 @@ private:
     void AddMeshes(RenderPass& pass, int cullingMask, const Planes& frustum);
     void AddTrails(RenderPass& pass, int cullingMask, glm::vec3 eye);
     void AddParticles(RenderPass& pass, int cullingMask);
-    void AddInterface(const Engine& engine);
+    // The index after the topmost interface item that hides the whole screen (an opaque, square-cornered,
+    // unrotated flat rectangle over all of it), or 0 when none does.
+    std::size_t FirstUncoveredItem(glm::ivec2 screenSize) const;
+    // The interface items from firstItem on, into the overlay.
+    void AddInterface(std::size_t firstItem);
 
     static Planes FrustumPlanes(const glm::mat4& viewProjection);
     static bool SphereVisible(const Planes& planes, glm::vec3 centre, float radius);

@@ -126,6 +126,8 @@ void UIDrawList::EmitGraphics(const RectTransform& element, const glm::mat4& mat
             item.rotation = placement.rotation;
             item.color = color;
             item.renderTexture = raw->Texture().get();
+            item.uv = raw->UVRect();
+            item.cornerRadius = raw->CornerRadius() * std::min(placement.scale.x, placement.scale.y);
         }
     }
 

@@ -15,6 +15,8 @@ void UIPlayerPosition::SetParts(const Parts& parts) {
     m_PlayerImage = Platform::Ref<Platform::Image>(parts.playerImage);
     m_NameText = Platform::Ref<Platform::Text>(parts.nameText);
     m_RankText = Platform::Ref<Platform::Text>(parts.rankText);
+    m_PlayerMark = Platform::Ref<Platform::GameObject>(parts.playerMark);
+    m_PlayerScale = parts.playerScale;
 }
 
 void UIPlayerPosition::SetPlayer(CompetitionPlayer* player) {
@@ -27,6 +29,9 @@ void UIPlayerPosition::SetPlayer(CompetitionPlayer* player) {
     }
     if (Platform::Text* rank = m_RankText.Get())
         rank->GetGameObject().SetActive(isPlayer);
+    if (Platform::GameObject* mark = m_PlayerMark.Get())
+        mark->SetActive(isPlayer);
+    GetTransform().SetLocalScale(glm::vec3(isPlayer ? m_PlayerScale : 1.0f));
     const Character* character = player ? player->GetCharacter() : nullptr;
     if (Platform::Image* image = m_PlayerImage.Get(); image && character && character->Avatar())
         image->SetSprite(Platform::Sprite{character->Avatar()});

@@ -12,6 +12,10 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/graphics/TrailRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/world/Engine.h"
 #include "platform/world/LayerTable.h"
 #include "support/AllocationCounter.h"
@@ -180,6 +184,72 @@ TEST_F(SceneRendererTest, WithoutAMainCameraTheScreenIsClearedAndEmptyScreensAre
     ASSERT_EQ(frame.Passes().size(), 1u);
     EXPECT_EQ(frame.Passes()[0].background, RenderPass::Background::Color);
     EXPECT_THROW(renderer.Build(engine, {0, 200}), Error);
+}
+
+// A screen covered by an opaque interface rectangle shows nothing of the world nor of the interface
+// under it: the screen pass is cleared to the rectangle's colour and holds nothing, and the overlay
+// starts above the rectangle. A translucent, rounded or partial cover leaves the frame whole; cameras
+// that draw into render textures keep their passes either way.
+TEST_F(SceneRendererTest, AnOpaqueFullScreenRectangleHidesTheWorldAndTheInterfaceUnderIt) {
+    RenderTexture podium(64, 64, "Podium");
+    AddMesh({0, 0, 10});
+    Image* cover = nullptr;
+    CanvasGroup* group = nullptr;
+    {
+        Engine::BuildScope build(engine);
+        Camera& filming = engine.CreateObject("Filming").AddComponent<Camera>();
+        filming.targetTexture = &podium;
+        GameObject& canvas = engine.CreateUIObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        const auto element = [&](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax) -> GameObject& {
+            GameObject& object = engine.CreateUIObject(name, &canvas.GetTransform());
+            RectTransform& rect = *object.GetTransform().As<RectTransform>();
+            rect.SetAnchors(anchorMin, anchorMax);
+            rect.SetSizeDelta(glm::vec2(0.0f));
+            return object;
+        };
+        element("Under", {0.1f, 0.1f}, {0.2f, 0.2f}).AddComponent<Image>();
+        GameObject& screen = element("Cover", glm::vec2(0.0f), glm::vec2(1.0f));
+        group = &screen.AddComponent<CanvasGroup>();
+        cover = &screen.AddComponent<Image>();
+        cover->SetColor({0.1f, 0.2f, 0.4f, 1.0f});
+        element("Over", {0.4f, 0.4f}, {0.6f, 0.6f}).AddComponent<Image>().SetColor({1, 0, 0, 1});
+    }
+    engine.SetScreenSize(640, 360);
+    engine.Step(1.0f / 60.0f);
+
+    const RenderFrame& covered = renderer.Build(engine, {640, 360});
+    ASSERT_EQ(covered.Passes().size(), 2u);
+    EXPECT_EQ(covered.Passes()[0].target, &podium);
+    EXPECT_EQ(covered.Passes()[0].Meshes().size(), 1u);
+    const RenderPass& screen = covered.Passes()[1];
+    EXPECT_EQ(screen.background, RenderPass::Background::Color);
+    EXPECT_EQ(screen.clearColor, glm::vec4(0.1f, 0.2f, 0.4f, 1.0f));
+    EXPECT_TRUE(screen.Meshes().empty());
+    EXPECT_TRUE(screen.ShadowBlobs().empty());
+    ASSERT_EQ(covered.Overlay().Rects().size(), 1u);
+    EXPECT_EQ(covered.Overlay().Rects()[0].color, glm::vec4(1, 0, 0, 1));
+
+    struct Case {
+        const char* what;
+        float alpha;
+        float radius;
+    };
+    for (const Case c : {Case{"fading in", 0.99f, 0.0f}, Case{"rounded", 1.0f, 8.0f}}) {
+        SCOPED_TRACE(c.what);
+        group->SetAlpha(c.alpha);
+        cover->SetCornerRadius(c.radius);
+        const RenderFrame& whole = renderer.Build(engine, {640, 360});
+        EXPECT_EQ(whole.Passes()[1].background, RenderPass::Background::Sky);
+        EXPECT_EQ(whole.Passes()[1].Meshes().size(), 1u);
+        EXPECT_EQ(whole.Overlay().Rects().size(), 3u);
+    }
+    group->SetAlpha(1.0f);
+    cover->SetCornerRadius(0.0f);
+    cover->GetTransform().As<RectTransform>()->SetAnchors(glm::vec2(0.0f), {1.0f, 0.99f});
+    const RenderFrame& partial = renderer.Build(engine, {640, 360});
+    EXPECT_EQ(partial.Passes()[1].Meshes().size(), 1u);
+    EXPECT_EQ(partial.Overlay().Rects().size(), 3u);
 }
 
 TEST_F(SceneRendererTest, SteadyFramesAllocateNothing) {

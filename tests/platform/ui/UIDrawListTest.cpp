@@ -172,7 +172,27 @@ TEST(UIDrawListTest, ARawImageDrawsItsRenderTexture) {
     EXPECT_EQ(list.Items()[0].texture, nullptr);
     EXPECT_FLOAT_EQ(list.Items()[0].color.a, 0.5f);
     ExpectRect(list.Items()[0].rect, {100, 320, 200, 300});
+    EXPECT_EQ(list.Items()[0].uv, (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(list.Items()[0].cornerRadius, 0.0f);
     EXPECT_FALSE(podium.RaycastTarget());
+}
+
+// A raw image may show a part of its target (v running down the picture), with rounded corners that
+// follow the canvas's scale.
+TEST(UIDrawListTest, ARawImageShowsThePartOfItsTargetItIsToldWithRoundedCorners) {
+    Testing::UITestScene scene;
+    Transform& root = scene.MakeCanvas().GetTransform();
+    RectTransform& rect = scene.MakeElement("Podium", root, {0, 0}, {0, 0}, {100, 100}, {200, 300}, {0, 0});
+    RawImage& podium = rect.GetGameObject().AddComponent<RawImage>();
+    podium.SetTexture(std::make_shared<RenderTexture>(64, 64, "Victory1"));
+    podium.SetUVRect({0.2f, 0.3f, 0.6f, 0.7f});
+    podium.SetCornerRadius(16);
+    rect.SetLocalScale(glm::vec3(0.5f));
+    UIDrawList list;
+    list.Build(scene.engine);
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(list.Items()[0].uv, (Rect{0.2f, 0.3f, 0.6f, 0.7f}));
+    EXPECT_FLOAT_EQ(list.Items()[0].cornerRadius, 8.0f);
 }
 
 TEST(UIDrawListTest, ALabelRollingEveryFrameAllocatesNothing) {

@@ -149,7 +149,12 @@ TEST(RaceHudTest, MiniMapMarksEveryRacerAndNamesOnlyThePlayer) {
         const bool mine = marker == map.PlayerPosition();
         EXPECT_EQ(marker->NameText()->GetGameObject().ActiveInHierarchy(), mine);
         EXPECT_EQ(marker->RankText()->GetGameObject().ActiveInHierarchy(), mine);
+        // The player's marker is the larger one, with its outline.
+        ASSERT_NE(marker->PlayerMark(), nullptr);
+        EXPECT_EQ(marker->PlayerMark()->ActiveInHierarchy(), mine);
+        EXPECT_FLOAT_EQ(marker->GetTransform().LocalScale().x, mine ? marker->PlayerScale() : 1.0f);
     }
+    EXPECT_GT(map.PlayerPosition()->PlayerScale(), 1.0f);
     EXPECT_EQ(map.PlayerPosition()->NameText()->GetText(), "You");
 }
 
@@ -161,12 +166,13 @@ TEST(RaceHudTest, MiniMapPlacesMarkersAndRanksThePlayer) {
     MyGame::UICompetitionMiniMap& map = *scene.hud.miniMap;
     map.SetUpPlayers(scene.racers);
     map.GetGameObject().SetActive(true);
-    ASSERT_FLOAT_EQ(map.MaxX(), 400.0f);
+    // At 1280x720 the strip runs 950 units across the top.
+    constexpr float L = 950.0f;
+    ASSERT_FLOAT_EQ(map.MaxX(), L);
     map.SetMaxDistance(700);
     map.UpdatePositions();
-    const float expected[] = {
-        400.0f * 300 / 700, 0.0f,  400.0f * 350 / 700, 800.0f, 400.0f * 300 / 700, 400.0f * 299 / 700,
-        400.0f * 301 / 700, 400.0f};
+    const float expected[] = {L * 300 / 700, 0.0f,          L * 350 / 700, 2 * L,
+                              L * 300 / 700, L * 299 / 700, L * 301 / 700, L};
     for (std::size_t i = 0; i < 8; ++i) {
         const Platform::RectTransform& rect =
             *map.PlayerPositions()[i]->GetTransform().As<Platform::RectTransform>();
