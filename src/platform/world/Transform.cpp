@@ -1,6 +1,7 @@
 #include "platform/world/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -14,7 +15,18 @@ namespace Platform {
 
 namespace {
 Transform::Maker g_UIMaker = nullptr;
+
+// Each derivation of world values takes a new stamp, so a child can tell its parent's values moved.
+std::uint64_t NextWorldStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
+
+glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    return glm::translate(glm::mat4(1.0f), position) * glm::toMat4(rotation) *
+           glm::scale(glm::mat4(1.0f), scale);
+}
+} // namespace
 
 void Transform::RegisterUIMaker(Maker maker) {
     g_UIMaker = maker;
@@ -65,6 +77,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_LocalScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                  parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                  parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        ++m_ChangeCount;
     }
     GameObject& object = GetGameObject();
     if (object.ActiveInHierarchy() != wasActive && object.m_Engine.m_BuildDepth == 0)
@@ -125,6 +138,8 @@ void Transform::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Transform::Rotation() const {
+    if (const WorldCache* world = World())
+        return world->rotation;
     return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
 }
 
@@ -140,6 +155,8 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
 }
 
 glm::vec3 Transform::LossyScale() const {
+    if (const WorldCache* world = World())
+        return world->scale;
     return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
 }
 
@@ -155,9 +172,35 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition()) * glm::toMat4(m_LocalRotation) *
-                      glm::scale(glm::mat4(1.0f), m_LocalScale);
+    if (const WorldCache* world = World())
+        return world->matrix;
+    const glm::mat4 local = LocalMatrix(LocalPosition(), m_LocalRotation, m_LocalScale);
     return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+}
+
+const Transform::WorldCache* Transform::World() const {
+    if (m_Kind)
+        return nullptr;
+    const WorldCache* parent = nullptr;
+    if (m_Parent) {
+        parent = m_Parent->World();
+        if (!parent)
+            return nullptr;
+    }
+    const std::uint64_t parentStamp = parent ? parent->stamp : 0;
+    if (m_World.stamp != 0 && m_World.changeCount == m_ChangeCount && m_World.parent == m_Parent &&
+        m_World.parentStamp == parentStamp)
+        return &m_World;
+    const glm::mat4 local = LocalMatrix(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    m_World.matrix = parent ? parent->matrix * local : local;
+    m_World.rotation = parent ? parent->rotation * m_LocalRotation : m_LocalRotation;
+    m_World.scale = parent ? parent->scale * m_LocalScale : m_LocalScale;
+    m_World.hasInverse = false;
+    m_World.stamp = NextWorldStamp();
+    m_World.changeCount = m_ChangeCount;
+    m_World.parent = m_Parent;
+    m_World.parentStamp = parentStamp;
+    return &m_World;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -165,6 +208,13 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    if (const WorldCache* cache = World()) {
+        if (!cache->hasInverse) {
+            m_World.inverse = glm::inverse(cache->matrix);
+            m_World.hasInverse = true;
+        }
+        return glm::vec3(m_World.inverse * glm::vec4(world, 1.0f));
+    }
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 

@@ -13,7 +13,10 @@
 namespace Platform {
 
 // Placement of a scene object: local position, rotation and scale relative to the parent. World values
-// are derived on demand. The world follows the engine's convention: +Y up, +Z forward, +X right.
+// are derived on demand; a plain transform keeps them from its last query and derives them again only
+// when its change count, its parent or its parent's world values have moved since, by the same
+// arithmetic, so a kept value is the very one a fresh derivation gives. The world follows the engine's
+// convention: +Y up, +Z forward, +X right.
 class Transform : public Component {
 public:
     Transform() = default;
@@ -93,6 +96,22 @@ private:
 
     void DetachFromParent();
 
+    // The world values as last derived, and what they were derived from; stamp 0 means none yet.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::mat4 inverse{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        bool hasInverse = false;
+        std::uint64_t stamp = 0;
+        std::uint64_t changeCount = 0;
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+    };
+    // Brought up to date, or null where a layout rectangle is on the way up (its local position follows
+    // its parent's size, which no change count follows).
+    const WorldCache* World() const;
+
     const void* m_Kind = nullptr;
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
@@ -100,6 +119,7 @@ private:
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
     std::uint64_t m_ChangeCount = 0;
+    mutable WorldCache m_World;
 };
 
 } // namespace Platform
