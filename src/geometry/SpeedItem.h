@@ -4,6 +4,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/world/Component.h"
+#include "services/ComponentKinds.h"
 
 namespace Platform {
 class Collider;
@@ -18,6 +19,7 @@ namespace MyGame {
 // appearance and reports touches by racers' bodies (tag "Player") to the controller.
 class SpeedItem : public Platform::Component {
 public:
+    SpeedItem() { MarkKind(ComponentKinds::SpeedItem); }
     enum class ItemType { Yellow = 0, Blue = 1 };
 
     static constexpr float YellowValue = 0.1f;
@@ -48,3 +50,7 @@ private:
 };
 
 } // namespace MyGame
+
+template <>
+inline constexpr Platform::ComponentKind Platform::ComponentKindOf<MyGame::SpeedItem> =
+    MyGame::ComponentKinds::SpeedItem;

@@ -16,8 +16,9 @@ class GameObject;
 class Transform;
 
 // The engine classes found by type on per-frame paths (hit tests, the interface's draw list, the frame's
-// renderers). Each marks itself when made, so finding one tests a bit instead of casting, and the engine
-// keeps a list of each kind. A class names its kind with a ComponentKindOf specialisation beside it.
+// renderers), and a few the game names. Each marks itself when made, so finding one tests a bit instead of
+// casting, and the engine keeps a list of each kind. A class names its kind with a ComponentKindOf
+// specialisation beside it.
 enum class ComponentKind : std::uint8_t {
     Canvas,
     CanvasGroup,
@@ -32,6 +33,12 @@ enum class ComponentKind : std::uint8_t {
     MeshRenderer,
     TrailRenderer,
     ParticleSystem,
+    // Kinds for the game's own classes found on its per-frame paths (a trigger event's racer, a spawned
+    // item): the game gives each to one class, with MarkKind and ComponentKindOf as above.
+    Game0,
+    Game1,
+    Game2,
+    Game3,
     None, // every other class, found by dynamic_cast
 };
 inline constexpr std::size_t kComponentKindCount = static_cast<std::size_t>(ComponentKind::None);

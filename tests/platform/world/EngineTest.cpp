@@ -56,6 +56,21 @@ protected:
 // A game's own kind of picture: found by its class, and as the image it is.
 class Badge : public Image {};
 
+// A game's own class found on its per-frame paths, with one of the kinds the engine keeps for the game;
+// a subclass is found as it, and an unrelated class is not.
+class Pickup : public Component {
+public:
+    Pickup() { MarkKind(ComponentKind::Game3); }
+};
+class GoldPickup : public Pickup {};
+class Unmarked : public Component {};
+
+} // namespace
+
+template <> inline constexpr ComponentKind Platform::ComponentKindOf<Pickup> = ComponentKind::Game3;
+
+namespace {
+
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() { g_Events = &events; }
@@ -298,6 +313,27 @@ TEST_F(EngineTest, TheFramePassSeesStateChangesMadeEarlierInTheSamePass) {
     engine.Step(1.0f / 60);
     EXPECT_EQ(events, (std::vector<std::string>{"a.Update", "e.Update", "late.LateUpdate", "a.Update",
                                                 "e.Update", "late.LateUpdate"}));
+}
+
+TEST_F(EngineTest, AGameClassWithAGameKindIsFoundByItsBit) {
+    GameObject& plain = engine.CreateObject("Plain");
+    Pickup& pickup = plain.AddComponent<Pickup>();
+    plain.AddComponent<Unmarked>();
+    GameObject& gold = engine.CreateObject("Gold");
+    gold.AddComponent<Unmarked>();
+    GoldPickup& goldPickup = gold.AddComponent<GoldPickup>();
+    GameObject& none = engine.CreateObject("None");
+    none.AddComponent<Unmarked>();
+
+    EXPECT_TRUE(pickup.IsKind(ComponentKind::Game3));
+    EXPECT_EQ(plain.GetComponent<Pickup>(), &pickup);
+    EXPECT_EQ(gold.GetComponent<Pickup>(), &goldPickup);
+    EXPECT_EQ(gold.GetComponent<GoldPickup>(), &goldPickup);
+    EXPECT_EQ(plain.GetComponent<GoldPickup>(), nullptr);
+    EXPECT_EQ(none.GetComponent<Pickup>(), nullptr);
+    std::vector<Pickup*> found;
+    engine.FindObjectsOfType(found);
+    EXPECT_EQ(found, (std::vector<Pickup*>{&pickup, &goldPickup}));
 }
 
 // Lookups by class answer for the class and its subclasses only, whether the class has a kind bit (the
