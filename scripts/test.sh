@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Streakline and runs every test: once in a normal build and once
-# under AddressSanitizer + UBSan; then builds the fuzz programs with clang, replays their seed corpora
-# and fuzzes each for a few seconds, so a fuzz program that no longer builds or a seed that fails shows.
+# under AddressSanitizer + UBSan, with the player's optimised build between; then builds the fuzz
+# programs with clang, replays their seed corpora and fuzzes each for a few seconds, so a fuzz program
+# that no longer builds or a seed that fails shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +11,15 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# The player's build (scripts/play.sh) is optimised further, where the compiler finds other things to
+# warn of: it must build too, and play a few seconds.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF >/dev/null
+cmake --build build/release -j "$jobs" --target streakline
+played=$(mktemp -d)
+build/release/streakline --headless --seconds 5 --taps-per-second 4 --auto-buy --data-dir "$played" >/dev/null
+rm -rf "$played"
+echo "release build: built and played 5 s headless"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTREAKLINE_SANITIZE=ON -DSTREAKLINE_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Platform::Key>, 13> k_Keys{{
+constexpr std::array<std::pair<std::string_view, Platform::Key>, 15> k_Keys{{
     {"Escape", Platform::Key::Escape},
     {"Back", Platform::Key::Back},
     {"Enter", Platform::Key::Enter},
@@ -26,6 +26,8 @@ constexpr std::array<std::pair<std::string_view, Platform::Key>, 13> k_Keys{{
     {"A", Platform::Key::A},
     {"S", Platform::Key::S},
     {"D", Platform::Key::D},
+    {"B", Platform::Key::B},
+    {"O", Platform::Key::O},
     {"F12", Platform::Key::F12},
 }};
 

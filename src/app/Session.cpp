@@ -94,9 +94,21 @@ void Session::Feed(const InputScript::Entry& entry) {
         m_Input->ClickElement(entry.name);
         return;
     case InputScript::Kind::Key:
-        // Escape and the phone's back button leave the game; the arrows and WASD push the joystick.
+        // Escape and the phone's back button close the settings (first its reset question) or else leave
+        // the game; B opens and closes the bag, O the settings; the arrows and WASD push the joystick.
         if (entry.key == Platform::Key::Escape || entry.key == Platform::Key::Back) {
-            m_Engine->RequestQuit();
+            if (!ClickIfShown("ResetCancelButton") && !ClickIfShown("SettingsCloseButton"))
+                m_Engine->RequestQuit();
+            return;
+        }
+        if (entry.key == Platform::Key::B) {
+            if (!ClickIfShown("BagCloseButton"))
+                ClickIfShown("BagButton");
+            return;
+        }
+        if (entry.key == Platform::Key::O) {
+            if (!ClickIfShown("SettingsCloseButton"))
+                ClickIfShown("SettingsButton");
             return;
         }
         if (Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick")) {

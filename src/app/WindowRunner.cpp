@@ -9,9 +9,12 @@
 #include "app/AvatarPortraits.h"
 #include "app/Session.h"
 #include "platform/base/Debug.h"
+#include "platform/base/Error.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/SdlAudioBackend.h"
+#include "platform/render/SdlHaptics.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -52,11 +55,19 @@ WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
                      [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
     m_Window = std::make_unique<Platform::Window>(SettingsFor(m_Options, Lockstep()));
     m_Renderer = std::make_unique<Platform::GlRenderer>();
+    try {
+        m_AudioBackend = std::make_unique<Platform::SdlAudioBackend>();
+    } catch (const Platform::Error& error) {
+        Platform::Debug::Logf("Playing without sound: {}", error.what());
+    }
+    m_Haptics = std::make_unique<Platform::SdlHaptics>();
     m_Scene.SetFont(m_Options.font);
     m_Events.reserve(64);
 }
 
 WindowRunner::~WindowRunner() {
+    m_AudioBackend.reset();
+    m_Haptics.reset();
     m_Renderer.reset();
     m_Window.reset();
 }
@@ -69,6 +80,11 @@ void WindowRunner::Run(Session& session) {
     AvatarPortraits::Paint(*m_Renderer);
     const glm::ivec2 size = DrawableSize();
     session.Engine().SetScreenSize(size.x, size.y);
+    Platform::Audio& audio = session.Engine().Audio();
+    if (m_AudioBackend)
+        audio.SetBackend(std::move(m_AudioBackend));
+    if (m_Haptics)
+        audio.SetHaptics(std::move(m_Haptics));
     std::vector<double> frameTimes;
     frameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
     long long drawCalls = 0;
@@ -167,6 +183,7 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         return;
     case Type::Restored:
         m_Suspended = false;
+        session.Engine().Audio().SetPaused(false);
         return;
     case Type::CloseRequested:
     case Type::Terminating:
@@ -203,12 +220,17 @@ void WindowRunner::HandleKey(Session& session, Platform::Key key, bool down, boo
     case Key::B:
         ToggleBag(session);
         return;
+    case Key::O:
+        ToggleSettings(session);
+        return;
     case Key::Enter:
         session.ClickIfShown("NextButton");
         return;
     case Key::Escape:
     case Key::Back:
-        if (!session.ClickIfShown("BagCloseButton"))
+        // The uppermost open panel closes first: the reset question, the settings, the bag.
+        if (!session.ClickIfShown("ResetCancelButton") && !session.ClickIfShown("SettingsCloseButton") &&
+            !session.ClickIfShown("BagCloseButton"))
             m_Running = false;
         return;
     default:
@@ -221,10 +243,16 @@ void WindowRunner::ToggleBag(Session& session) {
         session.ClickIfShown("BagButton");
 }
 
+void WindowRunner::ToggleSettings(Session& session) {
+    if (!session.ClickIfShown("SettingsCloseButton"))
+        session.ClickIfShown("SettingsButton");
+}
+
 void WindowRunner::Suspend(Session& session) {
     if (m_Suspended)
         return;
     m_Suspended = true;
+    session.Engine().Audio().SetPaused(true);
     session.Input().CancelAll();
     m_FingerUsed.fill(false);
     m_Steer.fill(false);

@@ -17,7 +17,9 @@
 class Session;
 
 namespace Platform {
+class AudioBackend;
 class Font;
+class Haptics;
 class GlRenderer;
 class Window;
 } // namespace Platform
@@ -29,6 +31,10 @@ class Window;
 //
 // Screenshots and benchmarks run in lockstep instead: exactly one step per drawn frame, unpaced, so a
 // picture shows the game at its exact time on any machine, with or without a display.
+//
+// Sound goes to the audio device when one opens, else the game plays on silent after one log line; it
+// pauses while the game is in the background. Keys: Space taps, B opens or closes the bag, O the
+// settings, Enter takes the next level, Escape closes the uppermost panel or else leaves.
 class WindowRunner {
 public:
     struct Screenshot {
@@ -81,6 +87,8 @@ private:
     void HandleEvent(Session& session, const Platform::InputEvent& event);
     void HandleKey(Session& session, Platform::Key key, bool down, bool repeat);
     void ToggleBag(Session& session);
+    void ToggleSettings(Session& session);
+    void SetPaused(Session& session, bool paused);
     void Suspend(Session& session);
     // The interface's pointer id for a mouse button or finger; -1 for a finger it does not follow.
     int PointerIdFor(const Platform::InputEvent& event, bool release);
@@ -92,6 +100,9 @@ private:
     Options m_Options;
     std::unique_ptr<Platform::Window> m_Window;
     std::unique_ptr<Platform::GlRenderer> m_Renderer;
+    // Handed to the session's engine when the run starts.
+    std::unique_ptr<Platform::AudioBackend> m_AudioBackend;
+    std::unique_ptr<Platform::Haptics> m_Haptics;
     Platform::SceneRenderer m_Scene;
     std::vector<Platform::InputEvent> m_Events;
     std::size_t m_NextScreenshot = 0;

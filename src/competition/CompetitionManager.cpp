@@ -34,6 +34,7 @@
 #include "run/CompetitionCameraManager.h"
 #include "run/Player.h"
 #include "run/Trail.h"
+#include "services/GameAudio.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/competition/UICompetitionMiniMap.h"
@@ -431,6 +432,7 @@ void CompetitionManager::CollectSpeedItem(CompetitionPlayer& player, SpeedItem& 
     PoolManager::ReleaseObject(item.GetGameObject());
     player.AddEnergy(item.Value());
     if (player.IsPlayer()) {
+        GameAudio::ItemPickup();
         if (UIPlayerEnergy* energy = m_PlayerEnergy.Get())
             energy->UpdateNum(player.Energy());
         return;

@@ -15,6 +15,7 @@
 #include "platform/world/LayerTable.h"
 #include "run/Character.h"
 #include "run/Trail.h"
+#include "services/GameAudio.h"
 #include "services/PoolManager.h"
 
 namespace MyGame {
@@ -161,6 +162,8 @@ void CompetitionPlayer::Rushing_Enter() {
         if (Trail* trail = character->GetTrail())
             trail->UpdateSpeed(m_CompetitionRushSpeed);
     }
+    if (m_IsPlayer)
+        GameAudio::Rush();
     m_OnRushEvent.Invoke(*this);
 }
 
@@ -194,6 +197,8 @@ void CompetitionPlayer::Flying_Enter() {
                                      glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
         m_SpeedLine = Platform::Ref<Platform::GameObject>(&line);
     }
+    if (m_IsPlayer)
+        GameAudio::StartWind();
     m_OnJumpEvent.Invoke(*this);
 }
 
@@ -230,6 +235,10 @@ void CompetitionPlayer::Flying_Update() {
 }
 
 void CompetitionPlayer::End_Enter() {
+    if (m_IsPlayer) {
+        GameAudio::StopWind();
+        GameAudio::Landing();
+    }
     SetTrailVisible(false);
     SetIsRunning(false);
     ReturnSpeedLine();

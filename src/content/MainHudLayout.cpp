@@ -31,6 +31,7 @@
 #include "ui/main/UILevelCompleteReward.h"
 #include "ui/main/UILevelProgress.h"
 #include "ui/main/UIMain.h"
+#include "ui/main/UISettingsPanel.h"
 #include "ui/main/UITrailItem.h"
 
 namespace MyGame {
@@ -199,6 +200,20 @@ Platform::Sprite ShineSprite() {
             }
         for (float radius = 84.0f; radius > 20.0f; radius -= 16.0f)
             c.FillCircle({128, 128}, radius, {1.0f, 0.97f, 0.75f, 0.22f});
+    });
+}
+
+Platform::Sprite GearSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "Gear", 128, [](PixelCanvas& c) {
+        constexpr int Teeth = 8;
+        for (int i = 0; i < Teeth; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / Teeth;
+            const vec2 direction(std::cos(a), std::sin(a));
+            c.FillLine(vec2(64.0f) + direction * 30.0f, vec2(64.0f) + direction * 54.0f, 20.0f, k_White);
+        }
+        c.FillCircle({64, 64}, 40, k_White);
+        c.FillCircle({64, 64}, 17, vec4(0.0f));
     });
 }
 
@@ -399,6 +414,109 @@ UITrailItem& BuildHudTrailItem(Platform::Engine& engine, Transform& hud, const s
     return item;
 }
 
+// The gear sits in the top right corner, away from the thumb's reach and clear of the money in both
+// orientations.
+void BuildSettingsButton(Platform::Engine& engine, Transform& hud, UIMain& main) {
+    RectTransform& rect = ShadowedPanel(engine, "SettingsButton", hud, vec2(1.0f), vec2(1.0f), vec2(1.0f),
+                                        vec2(-16.0f, -16.0f), vec2(104.0f), k_Dark, 26.0f);
+    Fill(Centered(engine, "Icon", *rect.Find("Body"), vec2(0.0f), vec2(68.0f)), k_White)
+        .SetSprite(GearSprite());
+    UIMain* hudMain = &main;
+    MakeButton(rect.GetGameObject(), [hudMain] { hudMain->OnSettingsButtonTapped(); });
+}
+
+// One row of the panel: the name on the left, the switch on the right; the whole track is the button.
+UISettingsPanel::SwitchParts BuildSwitchRow(Platform::Engine& engine, Transform& body,
+                                            const std::string& name, std::string_view label, float y,
+                                            std::function<void()> onTap) {
+    RectTransform& row = Element(engine, name + "Row", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                 vec2(0.0f, y), vec2(-64.0f, 100.0f));
+    Text& caption =
+        Label(Element(engine, "Label", row, {0.0f, 0.0f}, {0.6f, 1.0f}, {0.0f, 0.5f}, vec2(0.0f), vec2(0.0f)),
+              label, 44.0f, k_Outline);
+    caption.SetOutlineWidth(0.0f);
+    caption.SetAlignment(Text::Alignment::MiddleLeft);
+    RectTransform& track =
+        Element(engine, name, row, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, vec2(0.0f), vec2(176.0f, 96.0f));
+    Image& trackImage = Fill(track, k_Green, 48.0f, true);
+    Text& state =
+        Label(Centered(engine, "State", track, vec2(-UISettingsPanel::KnobTravel, 0.0f), vec2(88.0f, 60.0f)),
+              "ON", 30.0f);
+    RectTransform& knob =
+        Centered(engine, "Knob", track, vec2(UISettingsPanel::KnobTravel, 0.0f), vec2(80.0f));
+    Fill(knob, k_White, 40.0f);
+    MakeButton(track.GetGameObject(), std::move(onTap));
+    return {&trackImage, &knob, &state};
+}
+
+UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas) {
+    // A dim backdrop takes every tap while the panel is open, so nothing behind it reacts.
+    RectTransform& backdrop = Stretched(engine, "SettingsPanel", canvas);
+    Fill(backdrop, {0.05f, 0.08f, 0.2f, 0.6f}, 0.0f, true);
+    RectTransform& panel = ShadowedPanel(engine, "SettingsBox", backdrop, vec2(0.5f), vec2(0.5f), vec2(0.5f),
+                                         vec2(0.0f), vec2(640.0f, 660.0f), k_PanelBody, 28.0f);
+    Transform& body = *panel.Find("Body");
+    RectTransform& header = Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                    vec2(0.0f), vec2(0.0f, 104.0f));
+    Fill(header, k_Header, 28.0f);
+    Label(Stretched(engine, "Title", header), "SETTINGS", 48.0f);
+    RectTransform& close = Element(engine, "SettingsCloseButton", header, {1.0f, 0.5f}, {1.0f, 0.5f},
+                                   {1.0f, 0.5f}, vec2(-4.0f, 0.0f), vec2(k_Touch));
+    Fill(close, k_Red, 24.0f, true);
+    Label(Stretched(engine, "Label", close), "X", 48.0f);
+
+    UISettingsPanel& settings = backdrop.GetGameObject().AddComponent<UISettingsPanel>();
+    UISettingsPanel* shown = &settings;
+    UISettingsPanel::Parts parts;
+    parts.sound =
+        BuildSwitchRow(engine, body, "SoundSwitch", "Sound", -124.0f, [shown] { shown->OnSoundTapped(); });
+    parts.music =
+        BuildSwitchRow(engine, body, "MusicSwitch", "Music", -234.0f, [shown] { shown->OnMusicTapped(); });
+    parts.vibration = BuildSwitchRow(engine, body, "VibrationSwitch", "Vibration", -344.0f,
+                                     [shown] { shown->OnVibrationTapped(); });
+
+    RectTransform& reset = Element(engine, "ResetProgressButton", body, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                   {0.5f, 0.0f}, vec2(0.0f, 84.0f), vec2(360.0f, k_Touch));
+    Fill(reset, k_Red, 32.0f, true);
+    Label(Stretched(engine, "Label", reset), "Reset progress", 38.0f);
+    MakeButton(reset.GetGameObject(), [shown] { shown->OnResetTapped(); });
+    Text& version = Label(Element(engine, "VersionText", body, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                  vec2(0.0f, 16.0f), vec2(0.0f, 48.0f)),
+                          "", 28.0f, k_Locked);
+    version.SetOutlineWidth(0.0f);
+    parts.version = &version;
+
+    // The confirmation covers the panel's body until answered.
+    RectTransform& confirm = Stretched(engine, "ResetConfirm", body);
+    Fill(confirm, k_PanelBody, 28.0f, true);
+    Text& question = Label(Element(engine, "Question", confirm, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                   vec2(0.0f, -150.0f), vec2(-48.0f, 72.0f)),
+                           "Reset all progress?", 48.0f, k_Outline);
+    question.SetOutlineWidth(0.0f);
+    Text& detail = Label(Element(engine, "Detail", confirm, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                 vec2(0.0f, -236.0f), vec2(-48.0f, 48.0f)),
+                         "Levels, trails and money start over.", 30.0f, k_Outline);
+    detail.SetOutlineWidth(0.0f);
+    RectTransform& yes = Element(engine, "ResetConfirmButton", confirm, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                 {1.0f, 0.0f}, vec2(-16.0f, 84.0f), vec2(240.0f, k_Touch));
+    Fill(yes, k_Red, 32.0f, true);
+    Label(Stretched(engine, "Label", yes), "RESET", 44.0f);
+    MakeButton(yes.GetGameObject(), [shown] { shown->OnResetConfirmed(); });
+    RectTransform& no = Element(engine, "ResetCancelButton", confirm, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                {0.0f, 0.0f}, vec2(16.0f, 84.0f), vec2(240.0f, k_Touch));
+    Fill(no, k_Header, 32.0f, true);
+    Label(Stretched(engine, "Label", no), "CANCEL", 44.0f);
+    MakeButton(no.GetGameObject(), [shown] { shown->OnResetCancelled(); });
+    parts.confirm = &confirm.GetGameObject();
+    parts.confirmText = &question;
+
+    MakeButton(close.GetGameObject(), [shown] { shown->OnCloseTapped(); });
+    settings.SetParts(parts);
+    confirm.GetGameObject().SetActive(false);
+    backdrop.GetGameObject().SetActive(false);
+    return settings;
+}
+
 UIClickTips& BuildClickTips(Platform::Engine& engine, Transform& hud) {
     RectTransform& rect = Centered(engine, "ClickTips", hud, vec2(0.0f, -40.0f), vec2(200.0f));
     RectTransform& hand = Centered(engine, "Hand", rect, vec2(0.0f), vec2(128.0f));
@@ -534,8 +652,11 @@ GameObject& MainHudLayout::Build(Platform::Engine& engine) {
         &BuildHudTrailItem(engine, hudRect, "NextTrailItem", 70.0f, "NextTrailBuyButton", false);
     parts.bagButton = &BuildBagButton(engine, hudRect, main);
     parts.competitionButton = &BuildCompetitionButton(engine, hudRect, main);
+    BuildSettingsButton(engine, hudRect, main);
     // The panel and the level-complete screen sit on canvases of their own, above the money pop-ups.
     parts.bagPanel = &BuildBagPanel(engine, MakeCanvas(engine, "BagCanvas", PanelSortOrder).GetTransform());
+    parts.settingsPanel =
+        &BuildSettingsPanel(engine, MakeCanvas(engine, "SettingsCanvas", SettingsSortOrder).GetTransform());
     parts.canvasMain = &hudGroup;
     parts.levelComplete = &BuildLevelComplete(
         engine, MakeCanvas(engine, "LevelCompleteCanvas", ScreenSortOrder).GetTransform());

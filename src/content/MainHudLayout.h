@@ -9,8 +9,9 @@
 namespace MyGame {
 
 // The main HUD as laid out for the phone, with anchors that hold in landscape (1280x720) and portrait
-// (720x1280): money and level progress at the top, the bag, trail and race buttons in the bottom third,
-// the bag panel sliding up from the bottom and the level-complete screen over everything. Every button
+// (720x1280): money, level progress and the settings gear at the top, the bag, trail and race buttons in
+// the bottom third, the bag panel sliding up from the bottom, the settings panel over the bag and the
+// level-complete screen over everything. Every button
 // carries a unique object name, which the scripted input and the autoplay click by (docs/input-script.md).
 class MainHudLayout {
 public:
@@ -18,6 +19,7 @@ public:
     // panels, so pop-ups never cover the bag or the level-complete screen.
     static constexpr int MainSortOrder = 0;
     static constexpr int PanelSortOrder = 60;
+    static constexpr int SettingsSortOrder = 65;
     static constexpr int ScreenSortOrder = 70;
 
     // Builds the HUD canvases with their controller into the scene being built; returns the main one.

@@ -12,6 +12,7 @@
 #include "content/EffectTemplates.h"
 #include "content/LevelTemplates.h"
 #include "content/MainHudLayout.h"
+#include "content/SoundBank.h"
 #include "content/TrailTemplates.h"
 #include "content/WorldDressing.h"
 #include "flow/GameMain.h"
@@ -25,6 +26,7 @@
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
+#include "progress/GameSettings.h"
 #include "run/CameraManager.h"
 #include "run/GameMap.h"
 #include "run/MapManager.h"
@@ -140,6 +142,9 @@ void StreaklineGame::Boot(Platform::Engine& engine) {
     Platform::LayerTable::Define(10, std::string(Constant::Layer::VictoryLayerName1));
     Platform::LayerTable::Define(11, std::string(Constant::Layer::VictoryLayerName2));
     Platform::LayerTable::Define(12, std::string(Constant::Layer::VictoryLayerName3));
+    // The sounds are made now, and the player's switches read before anything can be heard.
+    SoundBank::Install(engine.Audio());
+    GameSettings::Apply(engine.Audio());
     engine.Scenes().Register("Main", [](Platform::Engine& e, Platform::Scene&) { BuildMainScene(e); });
     engine.Scenes().Register("Competition",
                              [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });

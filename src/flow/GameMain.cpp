@@ -10,6 +10,7 @@
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 #include "run/Player.h"
+#include "services/GameAudio.h"
 #include "ui/main/UIMain.h"
 
 namespace MyGame {
@@ -52,6 +53,7 @@ void GameMain::OnPlayerLevelComplete() {
     record.SetSeletedCharacter(character);
     if (const GameMap* map = MapManager::Instance().CurrentMap())
         map->ShowConfetti();
+    GameAudio::Confetti();
 
     Platform::Engine& engine = Platform::Engine::Current();
     m_LevelCompleteTimer = engine.Timers().After(engine.TimeExact(), 2.0f, [this, &player] {
@@ -59,6 +61,17 @@ void GameMain::OnPlayerLevelComplete() {
         player.GetPlayerData().SetLevelDistance(0.0f);
         UIMain::Instance().OnLevelComplete();
     });
+}
+
+bool GameMain::ResetProgress() {
+    if (!fsm.HasState() || fsm.State() != States::Main)
+        return false;
+    if (!DataManager::Instance().ResetProgress())
+        return false;
+    GetPlayer().GetPlayerData() = DataManager::FreshRecord();
+    DataManager::Instance().ResetCompetitionCountdownTime();
+    LoadMain();
+    return true;
 }
 
 void GameMain::Init_Enter() {
@@ -87,6 +100,7 @@ void GameMain::Main_Enter() {
     MapManager::Instance().LoadLevel(player.GetPlayerData().MapLevel());
     UIMain::Instance().InitProgress();
     UIMain::Instance().UpdateMainTrailItems();
+    GameAudio::MainMusic();
     if (player.GetPlayerData().TrailLevel() <= 2) {
         showCompetitionButton = false;
         UIMain::Instance().HideCompetitionButton();
@@ -117,6 +131,15 @@ void GameMain::Main_Update() {
 
     player.Movement(m_FrameSeconds);
     UIMain::Instance().UpdatePlayerProgress();
+}
+
+void GameMain::Competition_Enter() {
+    GameAudio::RaceMusic();
+}
+
+// A race left in any state takes its flight's wind with it.
+void GameMain::Competition_Exit() {
+    GameAudio::StopWind();
 }
 
 void GameMain::Main_Exit() {
@@ -169,6 +192,7 @@ void GameMain::AddPlayerIncome() {
     const int x = random.Range(-150, 150);
     const int y = random.Range(-50, 150);
     UIMain::Instance().AddMoney(amount, glm::vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+    GameAudio::Coin();
 }
 
 // Leaving or quitting in the two seconds after a level's end: the level is done, so the record keeps the

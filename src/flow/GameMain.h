@@ -29,6 +29,10 @@ public:
     void GotoNextLevel();
     void EndCompetition();
     void OnPlayerLevelComplete();
+    // From the settings panel, in the main mode: a fresh record replaces the save and the main mode
+    // starts again from the first level. False, with nothing changed in play, when the save failed or
+    // the main mode is not running.
+    bool ResetProgress();
 
     States State() const { return fsm.State(); }
     bool HasState() const { return fsm.HasState(); }
@@ -41,8 +45,8 @@ public:
     void Main_Enter();
     void Main_Update();
     void Main_Exit();
-    void Competition_Enter() {}
-    void Competition_Exit() {}
+    void Competition_Enter();
+    void Competition_Exit();
 
 protected:
     void Awake() override;

@@ -106,6 +106,25 @@ bool DataManager::ShowClickGuide() {
     return true;
 }
 
+bool DataManager::ResetProgress() {
+    if (!Save(FreshRecord()))
+        return false;
+    SaveCompetitionStoredData(std::make_unique<CompetitionStoredData>());
+    return true;
+}
+
+PlayerData DataManager::FreshRecord() {
+    PlayerData record;
+    record.SetMapLevel(1);
+    record.SetLevelDistance(0.0f);
+    record.SetTrailLevel(1);
+    record.SetSeletedTrailId(1);
+    record.SetCharacterLevel(1);
+    record.SetSeletedCharacter(1);
+    record.SetMoney(0);
+    return record;
+}
+
 CompetitionStoredData& DataManager::GetCompetitionStoredData() {
     if (m_CompetitionStoredData)
         return *m_CompetitionStoredData;

@@ -33,6 +33,14 @@ public:
     // True when the record reached storage.
     bool Save(const PlayerData& playerData);
     bool ShowClickGuide();
+    // A fresh start: the record of a new player replaces the save, then an empty win record replaces
+    // the competition's, each file in one atomic replace. True when the fresh record reached storage; a
+    // failed save is logged and leaves the old one whole (then the wins are not touched), and wins that
+    // cannot be written are logged. The click guide flag and the sound switches are settings, not
+    // progress, and stay.
+    bool ResetProgress();
+    // The record a new player starts with: level 1, trail 1, character 1, no money, at the road's start.
+    static PlayerData FreshRecord();
     CompetitionStoredData& GetCompetitionStoredData();
     void SaveCompetitionStoredData(std::unique_ptr<CompetitionStoredData> data);
     void SaveCompetitionStoredData();

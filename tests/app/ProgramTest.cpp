@@ -17,10 +17,12 @@ struct Outcome {
 };
 
 // Runs the real program headless with its data in `dataDir`, after the given arguments; a run that does
-// not end within a minute is stopped. `shellSetup` runs first in the same shell (limits, traps).
+// not end within the build's limit (a minute when optimised) is stopped with status 124. `shellSetup` runs
+// first in the same shell (limits, traps).
 Outcome RunProgram(const std::filesystem::path& dataDir, const std::string& arguments,
                    const std::string& shellSetup = "") {
-    const std::string command = shellSetup + " exec timeout 60 '" + STREAKLINE_BINARY +
+    const std::string command = shellSetup + " exec timeout " +
+                                std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " '" + STREAKLINE_BINARY +
                                 "' --headless --data-dir '" + dataDir.string() + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -261,17 +261,18 @@ constexpr std::uint32_t kBakeFormat = 1;
 class BakeWriter {
 public:
     template <typename T> void Put(const T& value) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof(T));
+        m_Bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
     }
     void Put(glm::vec2 value) {
         Put(value.x);
         Put(value.y);
     }
-    std::vector<std::uint8_t>& Bytes() { return m_Bytes; }
+    std::vector<std::uint8_t> Bytes() const { return {m_Bytes.begin(), m_Bytes.end()}; }
 
 private:
-    std::vector<std::uint8_t> m_Bytes;
+    // A string, not a byte vector: GCC 12 at -O3 sees a vector's growth through small inserts as an
+    // overflow and, with warnings as errors, refuses the release build.
+    std::string m_Bytes;
 };
 
 class BakeReader {
@@ -327,7 +328,7 @@ std::vector<std::uint8_t> Font::SaveBake() const {
     const std::vector<std::uint8_t>& pixels = m_Atlas->Pixels();
     for (std::size_t i = 3; i < pixels.size(); i += 4)
         out.Put(pixels[i]);
-    return std::move(out.Bytes());
+    return out.Bytes();
 }
 
 bool Font::LoadBake(std::span<const std::uint8_t> saved) {

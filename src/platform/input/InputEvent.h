@@ -22,6 +22,7 @@ enum class Key : std::uint8_t {
     S,
     D,
     B, // the bag
+    O, // the settings
     F12,
 };
 

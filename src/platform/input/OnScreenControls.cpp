@@ -1,54 +1,21 @@
 #include "platform/input/OnScreenControls.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "platform/base/Error.h"
-#include "platform/world/GameObject.h"
 #include "platform/input/OnScreenAction.h"
+#include "platform/input/OnScreenControlRegistry.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/world/Engine.h"
 
 namespace Platform {
 
-namespace {
-
-std::vector<OnScreenAction*>& Actions() {
-    static std::vector<OnScreenAction*> actions;
-    return actions;
-}
-
-std::vector<OnScreenJoystick*>& Joysticks() {
-    static std::vector<OnScreenJoystick*> joysticks;
-    return joysticks;
-}
-
-// An active control of the name first, else one that is at least not on its way out.
-template <typename T> T* FindNamed(const std::vector<T*>& controls, std::string_view name) {
-    T* fallback = nullptr;
-    for (T* control : controls) {
-        if (control->ControlName() != name || control->GetGameObject().IsDestroying())
-            continue;
-        if (control->IsActiveAndEnabled())
-            return control;
-        if (!fallback)
-            fallback = control;
-    }
-    return fallback;
-}
-
-template <typename T> void Remove(std::vector<T*>& controls, const T* control) {
-    controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
-}
-
-} // namespace
-
 OnScreenAction* OnScreenControls::FindAction(std::string_view name) {
-    return FindNamed(Actions(), name);
+    return Engine::Current().Controls().FindAction(name);
 }
 
 OnScreenJoystick* OnScreenControls::FindJoystick(std::string_view name) {
-    return FindNamed(Joysticks(), name);
+    return Engine::Current().Controls().FindJoystick(name);
 }
 
 OnScreenAction& OnScreenControls::Action(std::string_view name) {
@@ -78,19 +45,19 @@ glm::vec2 OnScreenControls::Axes(std::string_view name) {
 }
 
 void OnScreenControls::Register(OnScreenAction& action) {
-    Actions().push_back(&action);
+    Engine::Current().Controls().Add(action);
 }
 
 void OnScreenControls::Unregister(const OnScreenAction& action) {
-    Remove(Actions(), &action);
+    Engine::Current().Controls().Remove(action);
 }
 
 void OnScreenControls::Register(OnScreenJoystick& joystick) {
-    Joysticks().push_back(&joystick);
+    Engine::Current().Controls().Add(joystick);
 }
 
 void OnScreenControls::Unregister(const OnScreenJoystick& joystick) {
-    Remove(Joysticks(), &joystick);
+    Engine::Current().Controls().Remove(joystick);
 }
 
 } // namespace Platform

@@ -14,7 +14,8 @@ class OnScreenJoystick;
 // The on-screen controls of the loaded scenes, found by name. Game code reads them here rather than
 // holding the elements: an action ("Background") reports its clicks, a joystick ("Joystick") its two
 // axes. When two controls share a name, the one that is active wins. Asking for a name that no control
-// carries is an error, so a misspelt name fails at once.
+// carries is an error, so a misspelt name fails at once. The controls are listed by the running engine
+// (Engine::Controls()), so they go with it.
 class OnScreenControls {
 public:
     static OnScreenAction* FindAction(std::string_view name);

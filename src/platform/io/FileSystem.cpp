@@ -153,7 +153,11 @@ void FileSystem::WriteAtomic(const std::filesystem::path& file, std::string_view
 
 int FileSystem::RemoveStaleTemporaries(const std::filesystem::path& file) {
     // The names OpenTemporary makes: ".<file name>.<process>.<counter>.tmp".
-    const std::string prefix = "." + file.filename().string() + ".";
+    // Built in place: GCC 12 at -O3 takes "." + name + "." for an overlapping copy and refuses the
+    // release build.
+    std::string prefix = file.filename().string();
+    prefix.insert(prefix.begin(), '.');
+    prefix.push_back('.');
     const std::string_view suffix = ".tmp";
     const auto staleProcess = [&](std::string_view name) {
         if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||

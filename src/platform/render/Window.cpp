@@ -55,6 +55,8 @@ Key TranslateKey(SDL_Keycode code) {
         return Key::D;
     case SDLK_b:
         return Key::B;
+    case SDLK_o:
+        return Key::O;
     case SDLK_F12:
         return Key::F12;
     default:

@@ -35,12 +35,23 @@ glm::vec4 Button::CurrentTint() const {
     return m_Pressed ? m_PressedColor : m_NormalColor;
 }
 
-void Button::Start() {
-    if (!m_TargetChosen) {
-        m_TargetGraphic = GetGameObject().GetComponent<Graphic>();
-        m_TargetChosen = true;
-    }
+void Button::OnEnable() {
+    // The owner may have set the state while the parent was coming on and this button was still off,
+    // when the state read as disabled.
+    ChooseDefaultTarget(false);
     ApplyTint();
+}
+
+void Button::Start() {
+    ChooseDefaultTarget(true);
+    ApplyTint();
+}
+
+void Button::ChooseDefaultTarget(bool final) {
+    if (m_TargetChosen)
+        return;
+    m_TargetGraphic = GetGameObject().GetComponent<Graphic>();
+    m_TargetChosen = final || m_TargetGraphic;
 }
 
 void Button::OnDisable() {

@@ -14,7 +14,8 @@ namespace Platform {
 // A clickable element. It is interactable when its own switch is on and every canvas group up the tree
 // lets it be; only then do presses and clicks count. A click runs the click listeners. The target
 // graphic (by default the graphic on the button's own object) is tinted for the button's state:
-// normal, pressed, or disabled.
+// normal, pressed, or disabled. The tint follows every change at once, also while the button comes on
+// with its parent and before its first step: a window may draw a frame between a click and the next step.
 class Button : public PointerHandler {
 public:
     Button() { MarkKind(ComponentKind::Button); }
@@ -38,6 +39,7 @@ public:
     glm::vec4 CurrentTint() const;
 
 protected:
+    void OnEnable() override;
     void Start() override;
     // Canvas groups change without telling the button: follow them every frame.
     void Update(float) override { ApplyTint(); }
@@ -47,6 +49,9 @@ protected:
     void OnPointerClick(const PointerEvent& event) override;
 
 private:
+    // Takes the graphic on the button's own object when none was set; a graphic added after the button
+    // is still found at Start.
+    void ChooseDefaultTarget(bool final);
     void ApplyTint();
 
     bool m_Interactable = true;

@@ -10,7 +10,7 @@ namespace {
 Engine* g_Current = nullptr;
 }
 
-Engine::Engine() : m_SceneManager(std::make_unique<SceneManager>(*this)) {
+Engine::Engine() : m_Audio([this] { return m_Time; }), m_SceneManager(std::make_unique<SceneManager>(*this)) {
     if (g_Current)
         throw Error("Only one engine may run at a time");
     g_Current = this;
@@ -39,6 +39,7 @@ Engine::~Engine() {
     m_SceneManager.reset();
     m_Services[NavigationSlot].reset();
     m_Services[PhysicsSlot].reset();
+    m_Services[ControlSlot].reset();
     g_Current = nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/base/Random.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
@@ -22,6 +23,7 @@
 namespace Platform {
 
 class NavigationWorld;
+class OnScreenControlRegistry;
 class PhysicsWorld;
 
 // The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, and the
@@ -103,7 +105,11 @@ public:
     // owns them and steps them at their points of the frame.
     PhysicsWorld& Physics();
     NavigationWorld& Navigation();
+    // The on-screen controls of the loaded scenes (OnScreenControlRegistry.cpp, the input wing).
+    OnScreenControlRegistry& Controls();
     Random& GetRandom() { return m_Random; }
+    // Sound, music and vibration; silent (recording) until the front end gives it a device.
+    Platform::Audio& Audio() { return m_Audio; }
     TextMeasure& GetTextMeasure() { return m_TextMeasure; }
     const TextMeasure& GetTextMeasure() const { return m_TextMeasure; }
 
@@ -152,9 +158,11 @@ private:
     bool m_HasQuit = false;
     bool m_QuitRequested = false;
 
+    // Before the scenes, so it outlives every component that plays a sound.
+    Platform::Audio m_Audio;
     // Services of the higher wings, made on first use and stepped in slot order after the tweens. They
     // outlive the scenes, whose colliders and agents leave them.
-    enum ServiceSlot { NavigationSlot, PhysicsSlot, ServiceCount };
+    enum ServiceSlot { NavigationSlot, PhysicsSlot, ControlSlot, ServiceCount };
     std::unique_ptr<EngineService> m_Services[ServiceCount];
     std::unique_ptr<SceneManager> m_SceneManager;
     Scene* m_StartScene = nullptr;

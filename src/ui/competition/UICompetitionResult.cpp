@@ -6,6 +6,7 @@
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/TransformTweens.h"
+#include "services/GameAudio.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/competition/UICompetitionReward.h"
@@ -74,6 +75,7 @@ void UICompetitionResult::Show(std::int64_t oldMoney, std::int64_t addMoney) {
     m_AddMoney = addMoney;
     if (Platform::Text* money = m_MoneyText.Get())
         money->SetText(Utils::FormatGameNumberString(oldMoney));
+    GameAudio::ResultsFanfare();
     StartCoroutine(ShowSequence(addMoney));
 }
 
@@ -95,6 +97,7 @@ void UICompetitionResult::OnClaimTapped() {
     if (isClaimed)
         return;
     isClaimed = true;
+    GameAudio::ClaimCoins();
     glm::vec3 origin(0.0f);
     if (Platform::CanvasGroup* claim = m_ClaimGroup.Get()) {
         claim->SetInteractable(false);

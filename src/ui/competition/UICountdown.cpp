@@ -10,6 +10,7 @@
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/TransformTweens.h"
+#include "services/GameAudio.h"
 
 namespace MyGame {
 
@@ -39,6 +40,10 @@ void UICountdown::ShowLabel(int step) {
         throw Platform::Error("The countdown label template '" + m_CountdownTextPrefab->Name() +
                               "' has no text label");
     text->SetText(Labels[static_cast<std::size_t>(step)]);
+    if (step + 1 < Steps)
+        GameAudio::CountdownBeep();
+    else
+        GameAudio::CountdownGo();
 
     Platform::GameObject* object = &label;
     Platform::Engine::Current()

@@ -12,6 +12,7 @@
 #include "run/CameraManager.h"
 #include "run/Character.h"
 #include "run/Player.h"
+#include "services/GameAudio.h"
 #include "ui/main/UIMain.h"
 
 namespace MyGame {
@@ -66,6 +67,7 @@ void UIBagPanel::UpdateCharacterItems() {
 }
 
 void UIBagPanel::OnCloseTapped() {
+    GameAudio::BagClose();
     Hide();
 }
 
@@ -101,7 +103,10 @@ void UIBagPanel::Build() {
             throw Platform::Error("The trail item template '" + m_TrailItemPrefab->Name() +
                                   "' has no UITrailItem");
         item->SetUpWithData(*row);
-        item->SetOnTapped([this](UITrailItem& tapped) { OnTrailItemTapped(tapped); });
+        item->SetOnTapped([this](UITrailItem& tapped) {
+            GameAudio::Button();
+            OnTrailItemTapped(tapped);
+        });
         item->SetOnBought([this](UITrailItem& bought) { OnTrailItemBought(bought); });
         m_TrailItems.push_back(item);
     }
@@ -117,7 +122,10 @@ void UIBagPanel::Build() {
             throw Platform::Error("The character item template '" + m_CharacterItemPrefab->Name() +
                                   "' has no UICharacterItem");
         item->SetUpWithCharacter(*character);
-        item->SetOnTapped([this](UICharacterItem& tapped) { OnCharacterItemTapped(tapped); });
+        item->SetOnTapped([this](UICharacterItem& tapped) {
+            GameAudio::Button();
+            OnCharacterItemTapped(tapped);
+        });
         m_CharacterItems.push_back(item);
     }
 }
@@ -137,6 +145,7 @@ void UIBagPanel::Slide(float toY) {
 }
 
 void UIBagPanel::OnTabSelectAction(std::int32_t index) {
+    GameAudio::Button();
     if (Platform::GameObject* trails = m_ScrollViewTrails.Get())
         trails->SetActive(index == 0);
     if (Platform::GameObject* characters = m_ScrollViewCharacters.Get())

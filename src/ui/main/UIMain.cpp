@@ -8,6 +8,7 @@
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 #include "run/Player.h"
+#include "services/GameAudio.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/main/UIAddMoney.h"
@@ -18,6 +19,7 @@
 #include "ui/main/UICompetitionButton.h"
 #include "ui/main/UILevelComplete.h"
 #include "ui/main/UILevelProgress.h"
+#include "ui/main/UISettingsPanel.h"
 #include "ui/main/UITrailItem.h"
 
 namespace MyGame {
@@ -45,6 +47,7 @@ void UIMain::SetParts(const Parts& parts) {
     m_CanvasMain = Platform::Ref<Platform::CanvasGroup>(parts.canvasMain);
     m_UILevelComplete = Platform::Ref<UILevelComplete>(parts.levelComplete);
     m_ClickTips = Platform::Ref<UIClickTips>(parts.clickTips);
+    m_SettingsPanel = Platform::Ref<UISettingsPanel>(parts.settingsPanel);
 }
 
 bool UIMain::CompetitionButtonShown() const {
@@ -55,6 +58,11 @@ bool UIMain::CompetitionButtonShown() const {
 bool UIMain::LevelCompleteShown() const {
     const UILevelComplete* screen = m_UILevelComplete.Get();
     return screen && screen->GetGameObject().ActiveInHierarchy();
+}
+
+bool UIMain::SettingsShown() const {
+    const UISettingsPanel* panel = m_SettingsPanel.Get();
+    return panel && panel->IsShown();
 }
 
 float UIMain::ShownProgress() const {
@@ -172,6 +180,7 @@ void UIMain::UpdateBagButtonNotification() {
 }
 
 void UIMain::OnLevelComplete() {
+    GameAudio::LevelComplete();
     if (Platform::CanvasGroup* group = m_CanvasMain.Get()) {
         // The faded HUD no longer takes taps: its buttons are not there for the player any more.
         group->SetInteractable(false);
@@ -183,12 +192,20 @@ void UIMain::OnLevelComplete() {
 }
 
 void UIMain::OnBagButtonTapped() {
+    GameAudio::BagOpen();
     if (UIBagPanel* bag = m_BagPanel.Get())
         bag->Show();
 }
 
 void UIMain::OnCompetitionButtonTapped() {
+    GameAudio::Button();
     GameMain::Instance().StartCompetition();
+}
+
+void UIMain::OnSettingsButtonTapped() {
+    GameAudio::Button();
+    if (UISettingsPanel* panel = m_SettingsPanel.Get())
+        panel->Show();
 }
 
 void UIMain::Awake() {
@@ -204,6 +221,8 @@ void UIMain::Awake() {
         screen->SetOnNextAction([this] { OnNextLevelAction(); });
     if (UITrailItem* next = m_NextTrailItem.Get())
         next->SetOnBought([this](UITrailItem& item) { OnBuyMainTrailAction(item); });
+    if (UISettingsPanel* settings = m_SettingsPanel.Get())
+        settings->SetOnResetAction([] { return GameMain::Instance().ResetProgress(); });
 }
 
 void UIMain::Start() {
@@ -216,6 +235,7 @@ void UIMain::OnBackgroundTap() {
     if (m_ShowClickGuide)
         if (UIClickTips* tips = m_ClickTips.Get())
             tips->GetGameObject().SetActive(false);
+    GameAudio::Tap();
     GameMain::Instance().OnMainBgTapped();
 }
 
@@ -226,6 +246,8 @@ void UIMain::OnSelectTrailAction(const TrailData& trailData) {
 
 void UIMain::OnBuyTrailAction(const TrailData& trailData) {
     Player::Instance().BuyTrail(trailData);
+    if (Player::Instance().GetPlayerData().TrailLevel() >= trailData.Id)
+        GameAudio::Purchase();
     UpdateNextTrailItem();
 }
 
@@ -234,6 +256,7 @@ void UIMain::OnSelectCharacterAction(std::int32_t characterId) {
 }
 
 void UIMain::OnNextLevelAction() {
+    GameAudio::Button();
     GameMain::Instance().GotoNextLevel();
 }
 
@@ -244,8 +267,10 @@ void UIMain::OnBuyMainTrailAction(UITrailItem& trailItem) {
     // The row is the catalogue's own, so it outlives the item's move to the following trail. A trail
     // that the money did not cover is not worn.
     Player::Instance().BuyTrail(*trail);
-    if (Player::Instance().GetPlayerData().TrailLevel() >= trail->Id)
+    if (Player::Instance().GetPlayerData().TrailLevel() >= trail->Id) {
+        GameAudio::Purchase();
         Player::Instance().SetUpTrail(trail->Id);
+    }
     UpdateMainTrailItems();
 }
 

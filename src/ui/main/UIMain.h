@@ -23,6 +23,7 @@ class UIClickTips;
 class UICompetitionButton;
 class UILevelComplete;
 class UILevelProgress;
+class UISettingsPanel;
 class UITrailItem;
 
 // The main HUD's controller: the money display and its pop-ups, the level progress, the two trail
@@ -48,6 +49,7 @@ public:
         Platform::CanvasGroup* canvasMain = nullptr;
         UILevelComplete* levelComplete = nullptr;
         UIClickTips* clickTips = nullptr;
+        UISettingsPanel* settingsPanel = nullptr;
     };
     // Before the HUD wakes: the handlers are subscribed then.
     void SetParts(const Parts& parts);
@@ -58,6 +60,7 @@ public:
     // What the screen shows now, for the program's report and for tests.
     bool CompetitionButtonShown() const;
     bool LevelCompleteShown() const;
+    bool SettingsShown() const;
     float ShownProgress() const;
 
     void InitProgress();
@@ -77,6 +80,7 @@ public:
     // Bound to buttons of the layout.
     void OnBagButtonTapped();
     void OnCompetitionButtonTapped();
+    void OnSettingsButtonTapped();
 
 protected:
     void Awake() override;
@@ -103,6 +107,7 @@ private:
     Platform::Ref<Platform::CanvasGroup> m_CanvasMain;
     Platform::Ref<UILevelComplete> m_UILevelComplete;
     Platform::Ref<UIClickTips> m_ClickTips;
+    Platform::Ref<UISettingsPanel> m_SettingsPanel;
     std::vector<std::pair<const Platform::GameObject*, Platform::Ref<UIAddMoney>>> m_PopupLabels;
     std::int64_t m_OldMoneyNum = 0;
     bool m_ShowClickGuide = false;

@@ -1,0 +1,10 @@
+#include "platform/audio/RecordingHaptics.h"
+
+namespace Platform {
+
+void RecordingHaptics::Rumble(float strength, float) {
+    ++m_Rumbles;
+    m_LastStrength = strength;
+}
+
+} // namespace Platform
