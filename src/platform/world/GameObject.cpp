@@ -16,7 +16,7 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
 GameObject::~GameObject() {
     for (Transform* child : m_Transform->m_Children) {
         child->m_Parent = nullptr;
-        ++child->m_ChangeCount;
+        child->Changed();
     }
     m_Transform->DetachFromParent();
 }

@@ -1,7 +1,6 @@
 #include "platform/world/Transform.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -15,12 +14,6 @@ namespace Platform {
 
 namespace {
 Transform::Maker g_UIMaker = nullptr;
-
-// Each derivation of world values takes a new stamp, so a child can tell its parent's values moved.
-std::uint64_t NextWorldStamp() {
-    static std::atomic<std::uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
 
 glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     return glm::translate(glm::mat4(1.0f), position) * glm::toMat4(rotation) *
@@ -54,7 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     m_Parent = parent;
-    ++m_ChangeCount;
+    Changed();
     if (parent) {
         parent->m_Children.push_back(this);
         Scene* from = GetGameObject().GetScene();
@@ -77,7 +70,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_LocalScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                  parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                  parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
-        ++m_ChangeCount;
+        Changed();
     }
     GameObject& object = GetGameObject();
     if (object.ActiveInHierarchy() != wasActive && object.m_Engine.m_BuildDepth == 0)
@@ -129,6 +122,15 @@ Transform* Transform::Find(std::string_view childName) const {
 }
 
 glm::vec3 Transform::Position() const {
+    if (WorldCache* world = World()) {
+        if (!world->hasPosition) {
+            world->position =
+                m_Parent ? glm::vec3(m_Parent->MatrixOf(m_Parent->m_World) * glm::vec4(m_LocalPosition, 1.0f))
+                         : m_LocalPosition;
+            world->hasPosition = true;
+        }
+        return world->position;
+    }
     return m_Parent ? glm::vec3(m_Parent->LocalToWorldMatrix() * glm::vec4(LocalPosition(), 1.0f))
                     : LocalPosition();
 }
@@ -138,15 +140,15 @@ void Transform::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Transform::Rotation() const {
-    if (const WorldCache* world = World())
-        return world->rotation;
+    if (WorldCache* world = World())
+        return RotationOf(*world);
     return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : rotation;
-    ++m_ChangeCount;
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -155,8 +157,8 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    if (const WorldCache* world = World())
-        return world->scale;
+    if (WorldCache* world = World())
+        return ScaleOf(*world);
     return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
 }
 
@@ -172,35 +174,57 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    if (const WorldCache* world = World())
-        return world->matrix;
+    if (WorldCache* world = World())
+        return MatrixOf(*world);
     const glm::mat4 local = LocalMatrix(LocalPosition(), m_LocalRotation, m_LocalScale);
     return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
 }
 
-const Transform::WorldCache* Transform::World() const {
+Transform::WorldCache* Transform::World() const {
     if (m_Kind)
         return nullptr;
-    const WorldCache* parent = nullptr;
-    if (m_Parent) {
-        parent = m_Parent->World();
-        if (!parent)
-            return nullptr;
-    }
-    const std::uint64_t parentStamp = parent ? parent->stamp : 0;
-    if (m_World.stamp != 0 && m_World.changeCount == m_ChangeCount && m_World.parent == m_Parent &&
-        m_World.parentStamp == parentStamp)
+    if (m_World.current)
         return &m_World;
-    const glm::mat4 local = LocalMatrix(m_LocalPosition, m_LocalRotation, m_LocalScale);
-    m_World.matrix = parent ? parent->matrix * local : local;
-    m_World.rotation = parent ? parent->rotation * m_LocalRotation : m_LocalRotation;
-    m_World.scale = parent ? parent->scale * m_LocalScale : m_LocalScale;
-    m_World.hasInverse = false;
-    m_World.stamp = NextWorldStamp();
-    m_World.changeCount = m_ChangeCount;
-    m_World.parent = m_Parent;
-    m_World.parentStamp = parentStamp;
+    if (m_Parent && !m_Parent->World())
+        return nullptr;
+    m_World.current = true;
+    m_World.hasMatrix = m_World.hasInverse = m_World.hasRotation = m_World.hasScale = m_World.hasPosition =
+        false;
     return &m_World;
+}
+
+// A current cache's parent is current too, so the parent's parts are read from its cache.
+const glm::mat4& Transform::MatrixOf(WorldCache& world) const {
+    if (!world.hasMatrix) {
+        const glm::mat4 local = LocalMatrix(m_LocalPosition, m_LocalRotation, m_LocalScale);
+        world.matrix = m_Parent ? m_Parent->MatrixOf(m_Parent->m_World) * local : local;
+        world.hasMatrix = true;
+    }
+    return world.matrix;
+}
+
+const glm::quat& Transform::RotationOf(WorldCache& world) const {
+    if (!world.hasRotation) {
+        world.rotation =
+            m_Parent ? m_Parent->RotationOf(m_Parent->m_World) * m_LocalRotation : m_LocalRotation;
+        world.hasRotation = true;
+    }
+    return world.rotation;
+}
+
+const glm::vec3& Transform::ScaleOf(WorldCache& world) const {
+    if (!world.hasScale) {
+        world.scale = m_Parent ? m_Parent->ScaleOf(m_Parent->m_World) * m_LocalScale : m_LocalScale;
+        world.hasScale = true;
+    }
+    return world.scale;
+}
+
+void Transform::MarkStale() {
+    m_World.current = false;
+    for (Transform* child : m_Children)
+        if (child->m_World.current)
+            child->MarkStale();
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -208,12 +232,12 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    if (const WorldCache* cache = World()) {
+    if (WorldCache* cache = World()) {
         if (!cache->hasInverse) {
-            m_World.inverse = glm::inverse(cache->matrix);
-            m_World.hasInverse = true;
+            cache->inverse = glm::inverse(MatrixOf(*cache));
+            cache->hasInverse = true;
         }
-        return glm::vec3(m_World.inverse * glm::vec4(world, 1.0f));
+        return glm::vec3(cache->inverse * glm::vec4(world, 1.0f));
     }
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
@@ -224,7 +248,7 @@ void Transform::DetachFromParent() {
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_Parent = nullptr;
-    ++m_ChangeCount;
+    Changed();
 }
 
 } // namespace Platform

@@ -13,10 +13,11 @@
 namespace Platform {
 
 // Placement of a scene object: local position, rotation and scale relative to the parent. World values
-// are derived on demand; a plain transform keeps them from its last query and derives them again only
-// when its change count, its parent or its parent's world values have moved since, by the same
-// arithmetic, so a kept value is the very one a fresh derivation gives. The world follows the engine's
-// convention: +Y up, +Z forward, +X right.
+// are derived on demand; a plain transform keeps each one (position, rotation, scale, matrix, inverse)
+// from its first query until it, an ancestor or the chain itself changes (a change marks the kept
+// values of the object and its children stale), and derives it again by the same arithmetic, so a kept
+// value is the very one a fresh derivation gives. The world follows the engine's convention: +Y up, +Z
+// forward, +X right.
 class Transform : public Component {
 public:
     Transform() = default;
@@ -39,17 +40,17 @@ public:
     virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
     virtual void SetLocalPosition(glm::vec3 position) {
         m_LocalPosition = position;
-        ++m_ChangeCount;
+        Changed();
     }
     glm::quat LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(glm::quat rotation) {
         m_LocalRotation = glm::normalize(rotation);
-        ++m_ChangeCount;
+        Changed();
     }
     glm::vec3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(glm::vec3 scale) {
         m_LocalScale = scale;
-        ++m_ChangeCount;
+        Changed();
     }
     // Grows with every change of the local placement or of the parent link. Summed over the object and
     // its ancestors it tells whether the world placement may have moved since it was last read.
@@ -95,22 +96,38 @@ private:
     friend class Engine;
 
     void DetachFromParent();
+    // Counts a change of the local placement or of the parent link and marks the kept world values of
+    // this object and of everything under it stale.
+    void Changed() {
+        ++m_ChangeCount;
+        if (m_World.current)
+            MarkStale();
+    }
+    void MarkStale();
 
-    // The world values as last derived, and what they were derived from; stamp 0 means none yet.
+    // The world values as derived since the last change up the chain, each only once it is asked for.
+    // A current cache implies a current cache in the parent (staleness is passed down to the children),
+    // so marking stops at an object already stale.
     struct WorldCache {
         glm::mat4 matrix{1.0f};
         glm::mat4 inverse{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
+        glm::vec3 position{0.0f};
+        bool current = false;
+        bool hasMatrix = false;
         bool hasInverse = false;
-        std::uint64_t stamp = 0;
-        std::uint64_t changeCount = 0;
-        const Transform* parent = nullptr;
-        std::uint64_t parentStamp = 0;
+        bool hasRotation = false;
+        bool hasScale = false;
+        bool hasPosition = false;
     };
-    // Brought up to date, or null where a layout rectangle is on the way up (its local position follows
-    // its parent's size, which no change count follows).
-    const WorldCache* World() const;
+    // Current, or null where a layout rectangle is on the way up (its local position follows its
+    // parent's size, which no change marks).
+    WorldCache* World() const;
+    // The parts of a current cache, derived on first use.
+    const glm::mat4& MatrixOf(WorldCache& world) const;
+    const glm::quat& RotationOf(WorldCache& world) const;
+    const glm::vec3& ScaleOf(WorldCache& world) const;
 
     const void* m_Kind = nullptr;
     Transform* m_Parent = nullptr;

@@ -116,3 +116,43 @@ TEST(Transform, KeptWorldValuesFollowAParentMadeWhereAFreedOneStood) {
         engine.Step(1.0f / 60);
     }
 }
+
+// Each world value is derived only when asked for: whichever of them were read before a change up the
+// chain (some, none, only the parent's), every one read after it is the fresh one, down to a grandchild.
+TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
+    struct Reads {
+        const char* what;
+        std::function<void(const Transform& middle, const Transform& leaf)> read;
+    };
+    const Reads reads[] = {
+        {"nothing", [](const Transform&, const Transform&) {}},
+        {"the leaf's position", [](const Transform&, const Transform& leaf) { leaf.Position(); }},
+        {"the leaf's rotation and scale",
+         [](const Transform&, const Transform& leaf) {
+             leaf.Rotation();
+             leaf.LossyScale();
+         }},
+        {"the middle's matrix",
+         [](const Transform& middle, const Transform&) { middle.LocalToWorldMatrix(); }},
+        {"the leaf's inverse",
+         [](const Transform&, const Transform& leaf) { leaf.InverseTransformPoint({}); }},
+    };
+    for (const Reads& before : reads) {
+        Engine engine;
+        Transform& root = engine.CreateObject("Root").GetTransform();
+        Transform& middle = engine.CreateObject("Middle", &root).GetTransform();
+        Transform& leaf = engine.CreateObject("Leaf", &middle).GetTransform();
+        middle.SetLocalPosition({0.0f, 1.0f, 2.0f});
+        middle.SetLocalScale({1.5f, 1.5f, 1.5f});
+        leaf.SetLocalPosition({0.5f, 0.25f, -1.0f});
+        leaf.SetLocalRotation(glm::angleAxis(1.1f, glm::vec3(0, 1, 0)));
+        for (int step = 0; step < 3; ++step) {
+            before.read(middle, leaf);
+            root.SetLocalPosition({float(step), -1.0f, 4.0f});
+            root.SetLocalRotation(glm::angleAxis(0.3f * float(step + 1), glm::vec3(0, 1, 0)));
+            root.SetLocalScale(glm::vec3(1.0f + 0.5f * float(step)));
+            ExpectFresh(leaf, std::string(before.what) + ", step " + std::to_string(step));
+            ExpectFresh(middle, std::string(before.what) + ", step " + std::to_string(step));
+        }
+    }
+}
