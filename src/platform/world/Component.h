@@ -110,6 +110,11 @@ private:
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
     std::uint32_t m_UpdateSlot = kNoSlot;
     std::uint32_t m_LateUpdateSlot = kNoSlot;
+    // Where the engine's registry and its kind lists hold this component (one entry per kind bit, in
+    // the order of the bits), so that leaving them costs no search.
+    static constexpr std::size_t kMaxKinds = 3;
+    std::uint32_t m_RegistrySlot = kNoSlot;
+    std::uint32_t m_KindSlots[kMaxKinds] = {kNoSlot, kNoSlot, kNoSlot};
 };
 
 // The component as a T, or null: a bit test for the kinds above, dynamic_cast for other classes.
