@@ -100,16 +100,15 @@ Platform::GameObject& MakeCanvas(Platform::Engine& engine, const std::string& na
     return object;
 }
 
-// --- pictures made in code, drawn once per run
+// --- pictures made in code, drawn once per run when first shown
 
 Platform::Sprite Picture(std::shared_ptr<Platform::Texture>& cache, const char* name, int width, int height,
                          void (*draw)(PixelCanvas&)) {
-    if (!cache) {
-        cache = std::make_shared<Platform::Texture>(width, height, name);
-        PixelCanvas canvas(*cache);
-        canvas.Clear(vec4(0.0f));
-        draw(canvas);
-    }
+    if (!cache)
+        cache = PixelCanvas::Picture(width, height, name, [draw](PixelCanvas& canvas) {
+            canvas.Clear(vec4(0.0f));
+            draw(canvas);
+        });
     return Platform::Sprite{cache};
 }
 

@@ -127,18 +127,16 @@ GameObject& MakeCanvas(Platform::Engine& engine, const std::string& name, int so
     return object;
 }
 
-// --- pictures made in code, drawn once per run
+// --- pictures made in code, drawn once per run when first shown
 
 using Draw = std::function<void(PixelCanvas&)>;
 
-Platform::Sprite Picture(std::shared_ptr<Platform::Texture>& cache, const char* name, int size,
-                         const Draw& draw) {
-    if (!cache) {
-        cache = std::make_shared<Platform::Texture>(size, size, name);
-        PixelCanvas canvas(*cache);
-        canvas.Clear(vec4(0.0f));
-        draw(canvas);
-    }
+Platform::Sprite Picture(std::shared_ptr<Platform::Texture>& cache, const char* name, int size, Draw draw) {
+    if (!cache)
+        cache = PixelCanvas::Picture(size, size, name, [draw = std::move(draw)](PixelCanvas& canvas) {
+            canvas.Clear(vec4(0.0f));
+            draw(canvas);
+        });
     return Platform::Sprite{cache};
 }
 

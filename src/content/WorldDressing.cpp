@@ -41,15 +41,17 @@ std::shared_ptr<Platform::Texture> GroundTexture();
 std::shared_ptr<Platform::Texture> MakeGroundTexture() {
     constexpr int kSize = 128;
     auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "Ground");
-    const glm::vec4 light = Rgb(0x9CD27E), deep = Rgb(0x7FBF66);
-    const float k = glm::two_pi<float>() / static_cast<float>(kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float fx = static_cast<float>(x) * k, fy = static_cast<float>(y) * k;
-            const float wave = 0.45f * std::sin(fx + 2.0f * std::sin(fy)) + 0.35f * std::sin(2.0f * fy + fx) +
-                               0.2f * std::sin(3.0f * fx - 2.0f * fy);
-            texture->SetPixel(x, y, glm::mix(light, deep, 0.5f + 0.5f * wave));
-        }
+    texture->PaintOnFirstUse([](Platform::Texture& drawn) {
+        const glm::vec4 light = Rgb(0x9CD27E), deep = Rgb(0x7FBF66);
+        const float k = glm::two_pi<float>() / static_cast<float>(kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float fx = static_cast<float>(x) * k, fy = static_cast<float>(y) * k;
+                const float wave = 0.45f * std::sin(fx + 2.0f * std::sin(fy)) +
+                                   0.35f * std::sin(2.0f * fy + fx) + 0.2f * std::sin(3.0f * fx - 2.0f * fy);
+                drawn.SetPixel(x, y, glm::mix(light, deep, 0.5f + 0.5f * wave));
+            }
+    });
     return texture;
 }
 
