@@ -165,6 +165,17 @@ void Collider::Awake() {
     m_World->Register(*this);
 }
 
+// A volume going on or off changes the world's list of volumes to test.
+void Collider::OnEnable() {
+    if (m_World && m_IsTrigger)
+        m_World->m_ListsDirty = true;
+}
+
+void Collider::OnDisable() {
+    if (m_World && m_IsTrigger)
+        m_World->m_ListsDirty = true;
+}
+
 void Collider::OnDestroy() {
     Unregister();
 }

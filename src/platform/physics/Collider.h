@@ -68,6 +68,8 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     // Set by a character mover on itself.
     void MarkBody(CharacterMover& mover) { m_Mover = &mover; }
@@ -108,6 +110,8 @@ private:
     // The shape and activity as the world's last refresh found them.
     ColliderShape m_Shape;
     bool m_Live = false;
+    // Marks a volume already placed while the world rebuilds its order.
+    bool m_Ordered = false;
 };
 
 } // namespace Platform

@@ -149,6 +149,46 @@ TEST_F(PhysicsWorldTest, SwitchingOffEndsTheOverlapWithoutAnExit) {
     EXPECT_EQ(log, (Log{"Item+Racer", "Racer+Item", "Item+Racer", "Racer+Item"}));
 }
 
+// The world tests only the volumes that are on: those switched off, on again (also off and on within one
+// frame), destroyed or made between steps are entered exactly as if every volume were tested each step.
+TEST_F(PhysicsWorldTest, VolumesSwitchedOnAndOffBetweenStepsAreEnteredWhenOn) {
+    Body("Racer", {0, 0, 0});
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 5; ++i)
+        items.push_back(&Volume("Item" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0}));
+    const auto entries = [&] {
+        Log heard;
+        for (const std::string& line : log)
+            if (line.rfind("Item", 0) == 0)
+                heard.push_back(line);
+        log.clear();
+        return heard;
+    };
+    Run(1);
+    EXPECT_EQ(entries(), (Log{"Item0+Racer", "Item1+Racer", "Item2+Racer", "Item3+Racer", "Item4+Racer"}));
+
+    items[1]->SetActive(false);
+    items[3]->SetActive(false);
+    Run(1);
+    EXPECT_EQ(entries(), Log{});
+
+    items[1]->SetActive(true);
+    engine.Destroy(*items[4]);
+    items[2]->SetActive(false);
+    items[2]->SetActive(true);
+    Run(1);
+    EXPECT_EQ(entries(), (Log{"Item1+Racer"}));
+
+    items[3]->SetActive(true);
+    items[3]->SetActive(false);
+    items[3]->SetActive(true);
+    Volume("Item5", {0, 0, 0});
+    Run(1);
+    EXPECT_EQ(entries(), (Log{"Item3+Racer", "Item5+Racer"}));
+    Run(3);
+    EXPECT_EQ(entries(), Log{});
+}
+
 TEST_F(PhysicsWorldTest, TwoBodiesTouchingOneItemAreToldInRegistrationOrderAndOnlyTheFirstCounts) {
     // Registered in the order B, A: B is told first wherever it stands.
     Body("B", {0.5f, 0, 0});
