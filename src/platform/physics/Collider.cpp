@@ -90,14 +90,28 @@ bool Collider::CacheValid() const {
     return transform == nullptr;
 }
 
+bool Collider::Turns() const {
+    return m_Kind == ColliderKind::Box || m_Center.x != 0.0f || m_Center.z != 0.0f;
+}
+
 const ColliderShape& Collider::WorldShape() const {
     if (CacheValid())
         return m_Cached;
-    m_Cached = ComputeWorldShape();
-    m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
+    const Transform& own = GetTransform();
+    const glm::vec3 position = own.Position();
+    const glm::vec3 scale = glm::abs(own.LossyScale());
+    const bool turnedOnly = m_HasShape && m_CachedSize == m_SizeChanges && !Turns() &&
+                            position == m_CachedPosition && scale == m_CachedScale;
+    if (!turnedOnly) {
+        m_Cached = ComputeWorldShape(position, scale);
+        m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
+        m_CachedPosition = position;
+        m_CachedScale = scale;
+        m_HasShape = true;
+    }
     m_CachedSize = m_SizeChanges;
     m_CachedLength = 0;
-    const Transform* transform = &GetTransform();
+    const Transform* transform = &own;
     for (; transform && m_CachedLength < CachedDepth; transform = transform->Parent(), ++m_CachedLength) {
         m_CachedChain[m_CachedLength] = transform;
         m_CachedCounts[m_CachedLength] = transform->ChangeCount();
@@ -112,28 +126,29 @@ const ShapeGeometry::Core& Collider::WorldCore() const {
     return m_CachedCore;
 }
 
-ColliderShape Collider::ComputeWorldShape() const {
-    const Transform& transform = GetTransform();
-    const glm::vec3 position = transform.Position();
-    const glm::quat rotation = transform.Rotation();
-    const glm::vec3 scale = glm::abs(transform.LossyScale());
-
+ColliderShape Collider::ComputeWorldShape(glm::vec3 position, glm::vec3 scale) const {
     // Only the yaw counts: the forward axis seen from above. Looking straight up or down, the right
-    // axis gives it instead.
-    glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
-    glm::vec2 flatForward{forward.x, forward.z};
-    if (glm::dot(flatForward, flatForward) < 1e-8f) {
-        const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
-        flatForward = {-right.z, right.x};
+    // axis gives it instead. A shape that does not turn keeps the world's axes.
+    glm::vec2 flatForward{0.0f, 1.0f};
+    if (Turns()) {
+        const glm::quat rotation = GetTransform().Rotation();
+        glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+        flatForward = {forward.x, forward.z};
+        if (glm::dot(flatForward, flatForward) < 1e-8f) {
+            const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
+            flatForward = {-right.z, right.x};
+        }
+        flatForward = glm::normalize(flatForward);
     }
-    flatForward = glm::normalize(flatForward);
 
     ColliderShape shape;
     shape.kind = m_Kind;
-    shape.axisX = {flatForward.y, -flatForward.x};
+    const glm::vec2 axisX{flatForward.y, -flatForward.x};
+    // A round shape itself never turns; only its centre swings round with an off-axis offset.
+    shape.axisX = m_Kind == ColliderKind::Box ? axisX : glm::vec2(1.0f, 0.0f);
     const glm::vec3 offset = m_Center * scale;
-    shape.center = position + glm::vec3(shape.axisX.x * offset.x + flatForward.x * offset.z, offset.y,
-                                        shape.axisX.y * offset.x + flatForward.y * offset.z);
+    shape.center = position + glm::vec3(axisX.x * offset.x + flatForward.x * offset.z, offset.y,
+                                        axisX.y * offset.x + flatForward.y * offset.z);
     glm::vec3 reach{0.0f};
     switch (m_Kind) {
     case ColliderKind::Box: {

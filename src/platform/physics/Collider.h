@@ -62,7 +62,8 @@ public:
     bool CompareTag(std::string_view tag) const;
 
     // The shape where the object stands now; worked out again only when the object, an ancestor or the
-    // collider's own size has changed since the last call.
+    // collider's own size has changed since the last call, and for a round shape on its object's
+    // vertical axis (a spinning item) only when the object has moved or grown, not when it turned.
     const ColliderShape& WorldShape() const;
     Bounds WorldBounds() const { return WorldShape().bounds; }
 
@@ -80,9 +81,12 @@ private:
     void Unregister();
     // Whether the object and its ancestors are where the cached shape was worked out.
     bool CacheValid() const;
+    // Whether the object's yaw moves the shape: a box turns, and so does a round shape off the axis.
+    bool Turns() const;
     // WorldShape as a core, for the world's tests.
     const ShapeGeometry::Core& WorldCore() const;
-    ColliderShape ComputeWorldShape() const;
+    // From the object's world position and absolute scale.
+    ColliderShape ComputeWorldShape(glm::vec3 position, glm::vec3 scale) const;
 
     ColliderKind m_Kind = ColliderKind::Box;
     glm::vec3 m_Center{0.0f};
@@ -107,6 +111,10 @@ private:
     mutable std::size_t m_CachedLength = 0;
     mutable std::uint64_t m_CachedSize = 0;
     mutable bool m_HasCache = false;
+    // The world position and absolute scale the cached shape was worked out from.
+    mutable glm::vec3 m_CachedPosition{0.0f};
+    mutable glm::vec3 m_CachedScale{0.0f};
+    mutable bool m_HasShape = false;
     // The shape and activity as the world's last refresh found them.
     ColliderShape m_Shape;
     bool m_Live = false;
