@@ -26,6 +26,7 @@ Session::Session(Options options, std::unique_ptr<Platform::Game> game)
     m_Engine->GetRandom().Seed(m_Options.seed ? *m_Options.seed : std::random_device{}());
     m_Input = std::make_unique<Platform::UIInput>(*m_Engine);
     m_Engine->SetScreenSize(m_Options.screenWidth, m_Options.screenHeight);
+    m_Engine->SetPresenting(m_Options.presenting);
     m_Engine->GetTextMeasure().Set(m_Options.textMeasure);
     if (m_Options.tapsPerSecond > 0.0)
         m_NextTapAt = 1.0 / m_Options.tapsPerSecond;
