@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/base/Object.h"
 #include "platform/world/Component.h"
 #include "services/ComponentKinds.h"
@@ -47,6 +49,9 @@ private:
     std::shared_ptr<Platform::Material> m_Material2;
     ItemType m_ItemType = ItemType::Yellow;
     float m_Value = YellowValue;
+    // One frame's turn, worked out again only when the frame's length changes.
+    float m_SpinSeconds = -1.0f;
+    glm::quat m_SpinStep{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace MyGame
