@@ -80,12 +80,17 @@ bool Collider::CompareTag(std::string_view tag) const {
     return GetGameObject().CompareTag(tag);
 }
 
+// The object's own count leaves out its turns when the shape does not turn with it (a spinning item).
+std::uint64_t Collider::CountOf(const Transform& transform, std::size_t depth) const {
+    return depth == 0 && !Turns() ? transform.MoveCount() : transform.ChangeCount();
+}
+
 bool Collider::CacheValid() const {
     if (!m_HasCache || m_CachedSize != m_SizeChanges)
         return false;
     const Transform* transform = &GetTransform();
     for (std::size_t i = 0; i < m_CachedLength; ++i, transform = transform->Parent())
-        if (transform != m_CachedChain[i] || transform->ChangeCount() != m_CachedCounts[i])
+        if (transform != m_CachedChain[i] || CountOf(*transform, i) != m_CachedCounts[i])
             return false;
     return transform == nullptr;
 }
@@ -97,24 +102,14 @@ bool Collider::Turns() const {
 const ColliderShape& Collider::WorldShape() const {
     if (CacheValid())
         return m_Cached;
-    const Transform& own = GetTransform();
-    const glm::vec3 position = own.Position();
-    const glm::vec3 scale = glm::abs(own.LossyScale());
-    const bool turnedOnly = m_HasShape && m_CachedSize == m_SizeChanges && !Turns() &&
-                            position == m_CachedPosition && scale == m_CachedScale;
-    if (!turnedOnly) {
-        m_Cached = ComputeWorldShape(position, scale);
-        m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
-        m_CachedPosition = position;
-        m_CachedScale = scale;
-        m_HasShape = true;
-    }
+    m_Cached = ComputeWorldShape();
+    m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
     m_CachedSize = m_SizeChanges;
     m_CachedLength = 0;
-    const Transform* transform = &own;
+    const Transform* transform = &GetTransform();
     for (; transform && m_CachedLength < CachedDepth; transform = transform->Parent(), ++m_CachedLength) {
         m_CachedChain[m_CachedLength] = transform;
-        m_CachedCounts[m_CachedLength] = transform->ChangeCount();
+        m_CachedCounts[m_CachedLength] = CountOf(*transform, m_CachedLength);
     }
     // Deeper than the cache follows: never valid.
     m_HasCache = transform == nullptr;
@@ -126,12 +121,15 @@ const ShapeGeometry::Core& Collider::WorldCore() const {
     return m_CachedCore;
 }
 
-ColliderShape Collider::ComputeWorldShape(glm::vec3 position, glm::vec3 scale) const {
+ColliderShape Collider::ComputeWorldShape() const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+    const glm::vec3 scale = glm::abs(transform.LossyScale());
     // Only the yaw counts: the forward axis seen from above. Looking straight up or down, the right
     // axis gives it instead. A shape that does not turn keeps the world's axes.
     glm::vec2 flatForward{0.0f, 1.0f};
     if (Turns()) {
-        const glm::quat rotation = GetTransform().Rotation();
+        const glm::quat rotation = transform.Rotation();
         glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
         flatForward = {forward.x, forward.z};
         if (glm::dot(flatForward, flatForward) < 1e-8f) {

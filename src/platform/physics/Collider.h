@@ -83,10 +83,11 @@ private:
     bool CacheValid() const;
     // Whether the object's yaw moves the shape: a box turns, and so does a round shape off the axis.
     bool Turns() const;
+    // The change count the cache keeps of a transform depth steps up from the object.
+    std::uint64_t CountOf(const Transform& transform, std::size_t depth) const;
     // WorldShape as a core, for the world's tests.
     const ShapeGeometry::Core& WorldCore() const;
-    // From the object's world position and absolute scale.
-    ColliderShape ComputeWorldShape(glm::vec3 position, glm::vec3 scale) const;
+    ColliderShape ComputeWorldShape() const;
 
     ColliderKind m_Kind = ColliderKind::Box;
     glm::vec3 m_Center{0.0f};
@@ -111,10 +112,6 @@ private:
     mutable std::size_t m_CachedLength = 0;
     mutable std::uint64_t m_CachedSize = 0;
     mutable bool m_HasCache = false;
-    // The world position and absolute scale the cached shape was worked out from.
-    mutable glm::vec3 m_CachedPosition{0.0f};
-    mutable glm::vec3 m_CachedScale{0.0f};
-    mutable bool m_HasShape = false;
     // The shape and activity as the world's last refresh found them.
     ColliderShape m_Shape;
     bool m_Live = false;

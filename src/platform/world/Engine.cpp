@@ -1,7 +1,6 @@
 #include "platform/world/Engine.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/base/Debug.h"
 
@@ -342,7 +341,11 @@ void Engine::EndOfFrame() {
         for (std::size_t kind = 0; kind < kComponentKindCount; ++kind) {
             const std::uint32_t below = (1u << kind) - 1u;
             compact(m_ByKind[kind], [below](Component& kept, std::uint32_t slot) {
-                kept.m_KindSlots[std::popcount(kept.m_Kinds & below)] = slot;
+                // Its entry for this kind follows those of its lower kinds (a few bits: no popcount call).
+                std::size_t held = 0;
+                for (std::uint32_t lower = kept.m_Kinds & below; lower != 0; lower &= lower - 1u)
+                    ++held;
+                kept.m_KindSlots[held] = slot;
             });
         }
         m_RegistryHasHoles = false;

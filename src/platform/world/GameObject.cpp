@@ -16,7 +16,7 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
 GameObject::~GameObject() {
     for (Transform* child : m_Transform->m_Children) {
         child->m_Parent = nullptr;
-        child->Changed();
+        child->Moved();
     }
     m_Transform->DetachFromParent();
 }

@@ -47,7 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     m_Parent = parent;
-    Changed();
+    Moved();
     if (parent) {
         parent->m_Children.push_back(this);
         Scene* from = GetGameObject().GetScene();
@@ -70,7 +70,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_LocalScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                  parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                  parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
-        Changed();
+        Moved();
     }
     GameObject& object = GetGameObject();
     if (object.ActiveInHierarchy() != wasActive && object.m_Engine.m_BuildDepth == 0)
@@ -248,7 +248,7 @@ void Transform::DetachFromParent() {
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_Parent = nullptr;
-    Changed();
+    Moved();
 }
 
 } // namespace Platform

@@ -40,7 +40,7 @@ public:
     virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
     virtual void SetLocalPosition(glm::vec3 position) {
         m_LocalPosition = position;
-        Changed();
+        Moved();
     }
     glm::quat LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(glm::quat rotation) {
@@ -50,11 +50,14 @@ public:
     glm::vec3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(glm::vec3 scale) {
         m_LocalScale = scale;
-        Changed();
+        Moved();
     }
     // Grows with every change of the local placement or of the parent link. Summed over the object and
     // its ancestors it tells whether the world placement may have moved since it was last read.
     std::uint64_t ChangeCount() const { return m_ChangeCount; }
+    // The same without the turns of this object's own rotation: whatever stays put as the object spins
+    // about its origin (a round shape on its axis) follows this count for the object itself.
+    std::uint64_t MoveCount() const { return m_MoveCount; }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
@@ -103,6 +106,11 @@ private:
         if (m_World.current)
             MarkStale();
     }
+    // A change other than a turn of the local rotation.
+    void Moved() {
+        ++m_MoveCount;
+        Changed();
+    }
     void MarkStale();
 
     // The world values as derived since the last change up the chain, each only once it is asked for.
@@ -136,6 +144,7 @@ private:
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
     std::uint64_t m_ChangeCount = 0;
+    std::uint64_t m_MoveCount = 0;
     mutable WorldCache m_World;
 };
 

@@ -156,3 +156,44 @@ TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
         }
     }
 }
+
+// Every change counts; all but a turn of the object's own rotation count as moves too.
+TEST(Transform, EveryChangeButAnOwnTurnCountsAsAMove) {
+    Engine engine;
+    Transform& parent = engine.CreateObject("Parent").GetTransform();
+    Transform& other = engine.CreateObject("Other").GetTransform();
+    Transform& t = engine.CreateObject("Item", &parent).GetTransform();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Change changes[] = {
+        {"local turn", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, false},
+        {"world turn", [&] { t.SetRotation(glm::angleAxis(0.2f, glm::vec3(0, 1, 0))); }, false},
+        {"look",
+         [&] {
+             t.LookAt({3.0f, 0.0f, 4.0f});
+         },
+         false},
+        {"local move",
+         [&] {
+             t.SetLocalPosition({1.0f, 0.0f, 0.0f});
+         },
+         true},
+        {"world move",
+         [&] {
+             t.SetPosition({0.0f, 2.0f, 0.0f});
+         },
+         true},
+        {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }, true},
+        {"new parent", [&] { t.SetParent(&other, false); }, true},
+        {"made a root", [&] { t.SetParent(nullptr, true); }, true},
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t changes = t.ChangeCount(), moves = t.MoveCount();
+        change.apply();
+        EXPECT_GT(t.ChangeCount(), changes) << change.what;
+        EXPECT_EQ(t.MoveCount() > moves, change.moves) << change.what;
+    }
+}
