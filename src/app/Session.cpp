@@ -51,14 +51,14 @@ void Session::Quit() {
 }
 
 bool Session::ClickIfShown(std::string_view name) {
-    const Platform::RectTransform* element = m_Input->FindByName(name);
+    Platform::RectTransform* element = m_Input->FindByName(name);
     if (!element || !element->GetGameObject().ActiveInHierarchy())
         return false;
     // A button that cannot be pressed now (a price not yet covered) is left alone.
     if (const Platform::Button* button = element->GetGameObject().GetComponent<Platform::Button>();
         button && !button->IsInteractable())
         return false;
-    return m_Input->ClickElement(name);
+    return m_Input->ClickElement(*element, name);
 }
 
 void Session::FeedScript(double frameEnd) {
