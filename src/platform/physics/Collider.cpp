@@ -35,7 +35,7 @@ void Collider::SetBox(glm::vec3 center, glm::vec3 halfExtents) {
     m_Kind = ColliderKind::Box;
     m_Center = center;
     m_HalfExtents = halfExtents;
-    ++m_SizeChanges;
+    ShapeSet();
 }
 
 void Collider::SetSphere(glm::vec3 center, float radius) {
@@ -45,7 +45,7 @@ void Collider::SetSphere(glm::vec3 center, float radius) {
     m_Kind = ColliderKind::Sphere;
     m_Center = center;
     m_Radius = radius;
-    ++m_SizeChanges;
+    ShapeSet();
 }
 
 void Collider::SetCapsule(glm::vec3 center, float radius, float height) {
@@ -55,7 +55,7 @@ void Collider::SetCapsule(glm::vec3 center, float radius, float height) {
     m_Center = center;
     m_Radius = radius;
     m_Height = std::max(height, 2.0f * radius);
-    ++m_SizeChanges;
+    ShapeSet();
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -80,23 +80,23 @@ bool Collider::CompareTag(std::string_view tag) const {
     return GetGameObject().CompareTag(tag);
 }
 
-// The object's own count leaves out its turns when the shape does not turn with it (a spinning item).
-std::uint64_t Collider::CountOf(const Transform& transform, std::size_t depth) const {
-    return depth == 0 && !Turns() ? transform.MoveCount() : transform.ChangeCount();
-}
-
 bool Collider::CacheValid() const {
     if (!m_HasCache || m_CachedSize != m_SizeChanges)
         return false;
-    const Transform* transform = &GetTransform();
-    for (std::size_t i = 0; i < m_CachedLength; ++i, transform = transform->Parent())
-        if (transform != m_CachedChain[i] || CountOf(*transform, i) != m_CachedCounts[i])
+    // The chain starts at the object's own transform, which never changes.
+    const Transform* own = m_CachedChain[0];
+    if (CountOf(*own, 0) != m_CachedCounts[0])
+        return false;
+    const Transform* transform = own->Parent();
+    for (std::size_t i = 1; i < m_CachedLength; ++i, transform = transform->Parent())
+        if (transform != m_CachedChain[i] || transform->ChangeCount() != m_CachedCounts[i])
             return false;
     return transform == nullptr;
 }
 
-bool Collider::Turns() const {
-    return m_Kind == ColliderKind::Box || m_Center.x != 0.0f || m_Center.z != 0.0f;
+void Collider::ShapeSet() {
+    m_Turns = m_Kind == ColliderKind::Box || m_Center.x != 0.0f || m_Center.z != 0.0f;
+    ++m_SizeChanges;
 }
 
 const ColliderShape& Collider::WorldShape() const {

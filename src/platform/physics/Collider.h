@@ -82,9 +82,14 @@ private:
     // Whether the object and its ancestors are where the cached shape was worked out.
     bool CacheValid() const;
     // Whether the object's yaw moves the shape: a box turns, and so does a round shape off the axis.
-    bool Turns() const;
-    // The change count the cache keeps of a transform depth steps up from the object.
-    std::uint64_t CountOf(const Transform& transform, std::size_t depth) const;
+    bool Turns() const { return m_Turns; }
+    // After a new kind, centre or size.
+    void ShapeSet();
+    // The change count the cache keeps of a transform depth steps up from the object: the object's own
+    // leaves out its turns when the shape does not turn with it (a spinning item).
+    std::uint64_t CountOf(const Transform& transform, std::size_t depth) const {
+        return depth == 0 && !m_Turns ? transform.MoveCount() : transform.ChangeCount();
+    }
     // WorldShape as a core, for the world's tests.
     const ShapeGeometry::Core& WorldCore() const;
     ColliderShape ComputeWorldShape() const;
@@ -94,6 +99,7 @@ private:
     glm::vec3 m_HalfExtents{0.5f};
     float m_Radius = 0.5f;
     float m_Height = 1.0f;
+    bool m_Turns = true;
     bool m_IsTrigger = false;
     CharacterMover* m_Mover = nullptr;
 
