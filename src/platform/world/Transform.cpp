@@ -148,7 +148,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : rotation;
-    Changed();
+    Turned();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -218,6 +218,13 @@ const glm::vec3& Transform::ScaleOf(WorldCache& world) const {
         world.hasScale = true;
     }
     return world.scale;
+}
+
+void Transform::MarkTurned() {
+    m_World.hasRotation = m_World.hasMatrix = m_World.hasInverse = false;
+    for (Transform* child : m_Children)
+        if (child->m_World.current)
+            child->MarkStale();
 }
 
 void Transform::MarkStale() {

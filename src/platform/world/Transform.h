@@ -15,9 +15,9 @@ namespace Platform {
 // Placement of a scene object: local position, rotation and scale relative to the parent. World values
 // are derived on demand; a plain transform keeps each one (position, rotation, scale, matrix, inverse)
 // from its first query until it, an ancestor or the chain itself changes (a change marks the kept
-// values of the object and its children stale), and derives it again by the same arithmetic, so a kept
-// value is the very one a fresh derivation gives. The world follows the engine's convention: +Y up, +Z
-// forward, +X right.
+// values of the object and its children stale; a turn of its own keeps its position and scale), and
+// derives it again by the same arithmetic, so a kept value is the very one a fresh derivation gives. The
+// world follows the engine's convention: +Y up, +Z forward, +X right.
 class Transform : public Component {
 public:
     Transform() = default;
@@ -45,7 +45,7 @@ public:
     glm::quat LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(glm::quat rotation) {
         m_LocalRotation = glm::normalize(rotation);
-        Changed();
+        Turned();
     }
     glm::vec3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(glm::vec3 scale) {
@@ -111,6 +111,13 @@ private:
         ++m_MoveCount;
         Changed();
     }
+    // A turn of the local rotation: the object's own world position and scale stay as they are.
+    void Turned() {
+        ++m_ChangeCount;
+        if (m_World.current)
+            MarkTurned();
+    }
+    void MarkTurned();
     void MarkStale();
 
     // The world values as derived since the last change up the chain, each only once it is asked for.

@@ -153,6 +153,11 @@ TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
             root.SetLocalScale(glm::vec3(1.0f + 0.5f * float(step)));
             ExpectFresh(leaf, std::string(before.what) + ", step " + std::to_string(step));
             ExpectFresh(middle, std::string(before.what) + ", step " + std::to_string(step));
+            // Turned on its own after its values were read: its position and scale stay, the rest follow.
+            middle.SetLocalRotation(middle.LocalRotation() * glm::angleAxis(0.7f, glm::vec3(0, 1, 0)));
+            ExpectFresh(middle, std::string(before.what) + ", middle turned, step " + std::to_string(step));
+            ExpectFresh(leaf, std::string(before.what) + ", middle turned, step " + std::to_string(step));
+            ExpectFresh(root, std::string(before.what) + ", step " + std::to_string(step));
         }
     }
 }
