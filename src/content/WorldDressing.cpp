@@ -17,6 +17,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 
@@ -343,6 +344,9 @@ void WorldDressing::Awake() {
 
 // After every Update, so a level made this frame is dressed before it is first drawn.
 void WorldDressing::LateUpdate(float) {
+    // The dressing is only ever drawn.
+    if (!GetGameObject().GetEngine().Presenting())
+        return;
     GameMap* map = MapManager::HasInstance() ? MapManager::Instance().CurrentMap() : nullptr;
     if (map && map != m_Dressed.Get())
         Dress(*map);

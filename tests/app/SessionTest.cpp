@@ -11,8 +11,9 @@
 #include "platform/io/DataFolder.h"
 #include "support/TempDir.h"
 
-// A run nobody draws skips the drawing-only work (trail ribbons, figure poses) and plays exactly the
-// same game: a keen player's first minutes, through a whole race, end in the same report either way.
+// A run nobody draws skips the drawing-only work (trail ribbons, figure poses, the world's dressing)
+// and plays exactly the same game: a keen player's first minutes, through whole races, end in the same
+// report either way.
 TEST(Session, ARunNobodyDrawsPlaysTheSameGameWithoutTheDrawingOnlyWork) {
     std::string reports[2];
     std::size_t ribbonPoints[2] = {0, 0};

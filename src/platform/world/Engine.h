@@ -119,8 +119,8 @@ public:
     void SetScreenSize(int width, int height);
     glm::ivec2 ScreenSize() const { return m_ScreenSize; }
     // Whether anything draws the frames (on until told). A headless run says no, and the work whose
-    // only reader is the renderer is skipped: figures are not posed and trails lay no ribbon. Nothing
-    // the game decides may read what it would have made.
+    // only reader is the renderer is skipped: figures are not posed, trails lay no ribbon, and the game
+    // skips its own such work. Nothing the game decides may read what it would have made.
     void SetPresenting(bool presenting) { m_Presenting = presenting; }
     bool Presenting() const { return m_Presenting; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
