@@ -28,6 +28,7 @@ Session::Session(Options options, std::unique_ptr<Platform::Game> game)
     m_Engine->GetRandom().Seed(m_Options.seed ? *m_Options.seed : std::random_device{}());
     m_Input = std::make_unique<Platform::UIInput>(*m_Engine);
     m_Engine->SetScreenSize(m_Options.screenWidth, m_Options.screenHeight);
+    m_Engine->SetPresenting(m_Options.presenting);
     m_Engine->GetTextMeasure().Set(m_Options.textMeasure);
     if (m_Options.tapsPerSecond > 0.0)
         m_NextTapAt = 1.0 / m_Options.tapsPerSecond;
@@ -52,7 +53,7 @@ void Session::Quit() {
 }
 
 bool Session::ClickIfShown(std::string_view name, bool fullyShown) {
-    const Platform::RectTransform* element = m_Input->FindByName(name);
+    Platform::RectTransform* element = m_Input->FindByName(name);
     if (!element || !element->GetGameObject().ActiveInHierarchy())
         return false;
     if (fullyShown && Platform::CanvasGroup::EffectiveAlpha(*element) < 1.0f)
@@ -61,7 +62,7 @@ bool Session::ClickIfShown(std::string_view name, bool fullyShown) {
     if (const Platform::Button* button = element->GetGameObject().GetComponent<Platform::Button>();
         button && !button->IsInteractable())
         return false;
-    return m_Input->ClickElement(name);
+    return m_Input->ClickElement(*element, name);
 }
 
 void Session::FeedScript(double frameEnd) {

@@ -40,6 +40,9 @@ public:
         Platform::TextMeasure::Function textMeasure;
         // Timed inputs fed before the frames they belong to.
         std::optional<InputScript> inputScript;
+        // Whether a window draws the frames; without one, drawing-only work is skipped
+        // (Engine::SetPresenting).
+        bool presenting = true;
     };
 
     Session(Options options, std::unique_ptr<Platform::Game> game);

@@ -8,6 +8,7 @@
 
 #include "app/AvatarPortraits.h"
 #include "app/Session.h"
+#include "content/SoundBank.h"
 #include "platform/base/Debug.h"
 #include "platform/base/Error.h"
 #include "platform/input/OnScreenControls.h"
@@ -77,7 +78,6 @@ glm::ivec2 WindowRunner::DrawableSize() const {
 }
 
 void WindowRunner::Run(Session& session) {
-    AvatarPortraits::Paint(*m_Renderer);
     const glm::ivec2 size = DrawableSize();
     session.Engine().SetScreenSize(size.x, size.y);
     Platform::Audio& audio = session.Engine().Audio();
@@ -121,9 +121,13 @@ void WindowRunner::Run(Session& session) {
         DrawFrame(session);
         TakeDueScreenshots(session);
         m_Window->Present();
-        if (m_FramesDrawn == 0)
+        if (m_FramesDrawn == 0) {
             m_Benchmark.firstFrameMilliseconds =
                 std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
+            // The first frame is the loading screen, which shows no character.
+            AvatarPortraits::Paint(*m_Renderer);
+            m_SoundBankRender = std::jthread([] { MyGame::SoundBank::Prepare(); });
+        }
         ++m_FramesDrawn;
         if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
             ++m_FramesTimed;

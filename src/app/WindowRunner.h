@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,8 +34,10 @@ class Window;
 // picture shows the game at its exact time on any machine, with or without a display.
 //
 // Sound goes to the audio device when one opens, else the game plays on silent after one log line; it
-// pauses while the game is in the background. Keys: Space taps, B opens or closes the bag, O the
-// settings, Enter takes the next level, Escape closes the uppermost panel or else leaves.
+// pauses while the game is in the background. What the first frame does not need waits until it is
+// shown: the characters' portraits are painted and the sound bank rendered (beside the game) then. Keys:
+// Space taps, B opens or closes the bag, O the settings, Enter takes the next level, Escape closes the
+// uppermost panel or else leaves.
 class WindowRunner {
 public:
     struct Screenshot {
@@ -119,4 +122,7 @@ private:
     std::array<bool, 4> m_Steer{};
     bool m_SteerWasHeld = false;
     BenchmarkResult m_Benchmark;
+    // Renders the sound bank beside the game once the first frame is up, so the first sound rarely
+    // waits for it; joined when the runner goes.
+    std::jthread m_SoundBankRender;
 };

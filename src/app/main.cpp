@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
         // The soak player presses its own buttons.
         if (soak)
             options.autoNext = false;
+        options.presenting = !headless;
         Session session(options, std::move(game));
         session.Boot();
 #ifdef STREAKLINE_HAS_WINDOW

@@ -179,6 +179,7 @@ void CompetitionManager::OnDestroy() {
         if (marker->IsAlive())
             PoolManager::ReleaseObject(marker->GetGameObject());
     distanceTexts.clear();
+    m_MarkersPlaced = false;
 }
 
 void CompetitionManager::SetUpPlayer() {
@@ -483,6 +484,7 @@ void CompetitionManager::StartJump_Enter() {
         road->GenerateRoad();
     }
     const glm::vec3 origin = road ? road->GetTransform().Position() : glm::vec3(0.0f);
+    m_MarkersPlaced = false;
     for (int i = 0; i < MarkerCount; ++i) {
         Platform::GameObject& object = PoolManager::SpawnObject(
             "DistanceText",
@@ -513,13 +515,19 @@ void CompetitionManager::StartJump_Update() {
     const float playerZ = player ? player->GetTransform().Position().z : origin.z;
     const std::int32_t slot =
         SaturatingInt32(std::floor((std::max(origin.z, playerZ) - origin.z) / MarkerSpacing));
-    for (std::size_t k = 0; k < distanceTexts.size(); ++k) {
-        DistanceText* marker = distanceTexts[k];
-        const std::int32_t index = SaturatingInt32(static_cast<float>(slot) + static_cast<float>(k));
-        marker->GetTransform().SetPosition(
-            {origin.x, origin.y + MarkerLift, origin.z + (static_cast<float>(index) + 0.5f) * MarkerSpacing});
-        marker->SetDistance(SaturatingMul(
-            index < std::numeric_limits<std::int32_t>::max() ? index + 1 : index, MetresPerMarker));
+    if (!m_MarkersPlaced || slot != m_MarkersSlot || origin != m_MarkersOrigin) {
+        for (std::size_t k = 0; k < distanceTexts.size(); ++k) {
+            DistanceText* marker = distanceTexts[k];
+            const std::int32_t index = SaturatingInt32(static_cast<float>(slot) + static_cast<float>(k));
+            marker->GetTransform().SetPosition(
+                {origin.x, origin.y + MarkerLift,
+                 origin.z + (static_cast<float>(index) + 0.5f) * MarkerSpacing});
+            marker->SetDistance(SaturatingMul(
+                index < std::numeric_limits<std::int32_t>::max() ? index + 1 : index, MetresPerMarker));
+        }
+        m_MarkersPlaced = true;
+        m_MarkersSlot = slot;
+        m_MarkersOrigin = origin;
     }
     if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
         miniMap->UpdatePositions();

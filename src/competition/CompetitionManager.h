@@ -208,6 +208,10 @@ private:
     float spawnTime = 0.0f;
     float startJumpTime = 0.0f;
     std::vector<DistanceText*> distanceTexts;
+    // Where the markers were last placed: they move only when the player's slot or the track does.
+    bool m_MarkersPlaced = false;
+    std::int32_t m_MarkersSlot = 0;
+    glm::vec3 m_MarkersOrigin{0.0f};
     bool m_Finished = false;
     bool m_ResultsShown = false;
     bool m_RewardPaid = false;

@@ -11,6 +11,7 @@
 #include "platform/base/Object.h"
 #include "platform/base/StateMachine.h"
 #include "platform/world/Component.h"
+#include "services/ComponentKinds.h"
 
 namespace Platform {
 class Camera;
@@ -44,6 +45,7 @@ private:
 // themselves. Entering a volume tagged "RushArea" starts the rush, "JumpArea" the flight.
 class CompetitionPlayer : public Platform::Component {
 public:
+    CompetitionPlayer() { MarkKind(ComponentKinds::CompetitionPlayer); }
     enum class States { FreeMove = 0, Rushing = 1, Flying = 2, End = 3 };
 
     static constexpr float MetresPerUnit = 10.0f;
@@ -165,3 +167,7 @@ private:
 };
 
 } // namespace MyGame
+
+template <>
+inline constexpr Platform::ComponentKind Platform::ComponentKindOf<MyGame::CompetitionPlayer> =
+    MyGame::ComponentKinds::CompetitionPlayer;

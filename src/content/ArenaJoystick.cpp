@@ -14,25 +14,29 @@ namespace {
 
 constexpr int kPixels = 128;
 
+// The pictures never change, so they are drawn once and every race's stick shows the same two.
 std::shared_ptr<Platform::Texture> BaseTexture() {
-    auto texture = std::make_shared<Platform::Texture>(kPixels, kPixels, "JoystickBase");
-    PixelCanvas canvas(*texture);
-    canvas.Clear(glm::vec4(0.0f));
-    const glm::vec2 centre(kPixels * 0.5f);
-    canvas.FillCircle(centre, 62.0f, {0.10f, 0.14f, 0.22f, 0.28f});
-    canvas.FillRing(centre, 54.0f, 62.0f, {1.0f, 1.0f, 1.0f, 0.85f});
-    return texture;
+    static const std::shared_ptr<Platform::Texture> base =
+        PixelCanvas::Picture(kPixels, kPixels, "JoystickBase", [](PixelCanvas& canvas) {
+            canvas.Clear(glm::vec4(0.0f));
+            const glm::vec2 centre(kPixels * 0.5f);
+            canvas.FillCircle(centre, 62.0f, {0.10f, 0.14f, 0.22f, 0.28f});
+            canvas.FillRing(centre, 54.0f, 62.0f, {1.0f, 1.0f, 1.0f, 0.85f});
+        });
+    return base;
 }
 
 std::shared_ptr<Platform::Texture> KnobTexture() {
-    auto texture = std::make_shared<Platform::Texture>(kPixels, kPixels, "JoystickKnob");
-    PixelCanvas canvas(*texture);
-    canvas.Clear(glm::vec4(0.0f));
-    const glm::vec2 centre(kPixels * 0.5f);
-    canvas.FillCircle(centre + glm::vec2(0.0f, 4.0f), 58.0f, {0.0f, 0.0f, 0.0f, 0.25f}); // a soft drop
-    canvas.FillCircle(centre, 56.0f, {0.26f, 0.55f, 0.96f, 1.0f});
-    canvas.FillCircle(centre, 46.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    return texture;
+    static const std::shared_ptr<Platform::Texture> knob =
+        PixelCanvas::Picture(kPixels, kPixels, "JoystickKnob", [](PixelCanvas& canvas) {
+            canvas.Clear(glm::vec4(0.0f));
+            const glm::vec2 centre(kPixels * 0.5f);
+            canvas.FillCircle(centre + glm::vec2(0.0f, 4.0f), 58.0f,
+                              {0.0f, 0.0f, 0.0f, 0.25f}); // a soft drop
+            canvas.FillCircle(centre, 56.0f, {0.26f, 0.55f, 0.96f, 1.0f});
+            canvas.FillCircle(centre, 46.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+        });
+    return knob;
 }
 
 Platform::RectTransform& Disc(Platform::Engine& engine, const char* name, Platform::Transform& area,

@@ -246,88 +246,88 @@ glm::vec4 Darker(glm::vec4 color, float factor) {
     return {glm::vec3(color) * factor, color.a};
 }
 
-// A head-and-shoulders portrait on a round badge in the figure's colours.
+// A head-and-shoulders portrait on a round badge in the figure's colours, drawn when first shown (the
+// looks are the program's own table).
 std::shared_ptr<Platform::Texture> DrawAvatar(const Look& look) {
-    auto texture = std::make_shared<Platform::Texture>(128, 128, std::string(look.name) + "_Avatar");
-    PixelCanvas canvas(*texture);
-    canvas.Clear(glm::vec4(0.0f));
-    const glm::vec2 centre(64.0f, 64.0f);
-    canvas.FillCircle(centre, 63.0f, Darker(look.badge, 0.7f));
-    canvas.FillCircle(centre, 58.0f, look.badge);
-    canvas.SetClipCircle(centre, 58.0f);
+    return PixelCanvas::Picture(128, 128, std::string(look.name) + "_Avatar", [&look](PixelCanvas& canvas) {
+        canvas.Clear(glm::vec4(0.0f));
+        const glm::vec2 centre(64.0f, 64.0f);
+        canvas.FillCircle(centre, 63.0f, Darker(look.badge, 0.7f));
+        canvas.FillCircle(centre, 58.0f, look.badge);
+        canvas.SetClipCircle(centre, 58.0f);
 
-    // Behind the head and shoulders.
-    if (look.feature == Feature::Cape)
-        canvas.FillEllipse({64.0f, 126.0f}, {58.0f, 40.0f}, look.accent);
-    if (look.feature == Feature::Ponytail)
-        canvas.FillEllipse({90.0f, 74.0f}, {11.0f, 22.0f}, look.hair);
-    if (look.feature == Feature::Pigtails) {
-        canvas.FillCircle({33.0f, 64.0f}, 13.0f, look.hair);
-        canvas.FillCircle({95.0f, 64.0f}, 13.0f, look.hair);
-    }
+        // Behind the head and shoulders.
+        if (look.feature == Feature::Cape)
+            canvas.FillEllipse({64.0f, 126.0f}, {58.0f, 40.0f}, look.accent);
+        if (look.feature == Feature::Ponytail)
+            canvas.FillEllipse({90.0f, 74.0f}, {11.0f, 22.0f}, look.hair);
+        if (look.feature == Feature::Pigtails) {
+            canvas.FillCircle({33.0f, 64.0f}, 13.0f, look.hair);
+            canvas.FillCircle({95.0f, 64.0f}, 13.0f, look.hair);
+        }
 
-    canvas.FillEllipse({64.0f, 130.0f}, {46.0f, 36.0f}, look.shirt);
-    if (look.sleeves != look.shirt) {
-        // Colour-blocked shoulders.
-        canvas.FillEllipse({30.0f, 124.0f}, {16.0f, 24.0f}, look.sleeves);
-        canvas.FillEllipse({98.0f, 124.0f}, {16.0f, 24.0f}, look.sleeves);
-    }
-    if (look.feature == Feature::Cape)
-        canvas.FillCircle({64.0f, 98.0f}, 5.0f, look.accent);
-    canvas.FillRoundedRect({56.0f, 80.0f}, {72.0f, 100.0f}, 4.0f, Darker(look.skin, 0.9f));
-    canvas.FillCircle({64.0f, 62.0f}, 27.0f, look.skin);
+        canvas.FillEllipse({64.0f, 130.0f}, {46.0f, 36.0f}, look.shirt);
+        if (look.sleeves != look.shirt) {
+            // Colour-blocked shoulders.
+            canvas.FillEllipse({30.0f, 124.0f}, {16.0f, 24.0f}, look.sleeves);
+            canvas.FillEllipse({98.0f, 124.0f}, {16.0f, 24.0f}, look.sleeves);
+        }
+        if (look.feature == Feature::Cape)
+            canvas.FillCircle({64.0f, 98.0f}, 5.0f, look.accent);
+        canvas.FillRoundedRect({56.0f, 80.0f}, {72.0f, 100.0f}, 4.0f, Darker(look.skin, 0.9f));
+        canvas.FillCircle({64.0f, 62.0f}, 27.0f, look.skin);
 
-    // Hair and headwear over the head.
-    const auto hairCap = [&] {
-        canvas.FillEllipse({64.0f, 48.0f}, {28.5f, 17.0f}, look.hair);
-        canvas.FillEllipse({64.0f, 52.0f}, {22.0f, 8.0f}, look.hair);
-    };
-    switch (look.feature) {
-    case Feature::Cap:
-        canvas.FillEllipse({64.0f, 44.0f}, {29.0f, 16.0f}, look.shirt);
-        canvas.FillRoundedRect({34.0f, 50.0f}, {100.0f, 57.0f}, 3.5f, Darker(look.shirt, 0.8f));
-        canvas.FillCircle({64.0f, 30.0f}, 3.5f, look.accent);
-        break;
-    case Feature::Ponytail:
-        hairCap();
-        canvas.FillCircle({88.0f, 52.0f}, 5.0f, look.accent);
-        break;
-    case Feature::Cape:
-        hairCap();
-        break;
-    case Feature::SunHat:
-        hairCap();
-        canvas.FillRoundedRect({46.0f, 20.0f}, {82.0f, 44.0f}, 8.0f, look.accent);
-        canvas.FillRoundedRect({46.0f, 34.0f}, {82.0f, 40.0f}, 1.0f, look.shirt);
-        canvas.FillEllipse({64.0f, 44.0f}, {50.0f, 8.0f}, look.accent);
-        break;
-    case Feature::Mohawk:
-        canvas.FillRoundedRect({57.0f, 14.0f}, {71.0f, 42.0f}, 6.0f, look.hair);
-        break;
-    case Feature::Bun:
-        canvas.FillCircle({64.0f, 26.0f}, 12.0f, look.hair);
-        hairCap();
-        break;
-    case Feature::Beanie:
-        canvas.FillEllipse({64.0f, 46.0f}, {29.0f, 19.0f}, look.accent);
-        canvas.FillRoundedRect({35.0f, 46.0f}, {93.0f, 55.0f}, 4.0f, look.sleeves);
-        canvas.FillCircle({64.0f, 25.0f}, 8.0f, look.sleeves);
-        break;
-    case Feature::Pigtails:
-        hairCap();
-        canvas.FillCircle({38.0f, 62.0f}, 4.0f, look.accent);
-        canvas.FillCircle({90.0f, 62.0f}, 4.0f, look.accent);
-        break;
-    }
+        // Hair and headwear over the head.
+        const auto hairCap = [&] {
+            canvas.FillEllipse({64.0f, 48.0f}, {28.5f, 17.0f}, look.hair);
+            canvas.FillEllipse({64.0f, 52.0f}, {22.0f, 8.0f}, look.hair);
+        };
+        switch (look.feature) {
+        case Feature::Cap:
+            canvas.FillEllipse({64.0f, 44.0f}, {29.0f, 16.0f}, look.shirt);
+            canvas.FillRoundedRect({34.0f, 50.0f}, {100.0f, 57.0f}, 3.5f, Darker(look.shirt, 0.8f));
+            canvas.FillCircle({64.0f, 30.0f}, 3.5f, look.accent);
+            break;
+        case Feature::Ponytail:
+            hairCap();
+            canvas.FillCircle({88.0f, 52.0f}, 5.0f, look.accent);
+            break;
+        case Feature::Cape:
+            hairCap();
+            break;
+        case Feature::SunHat:
+            hairCap();
+            canvas.FillRoundedRect({46.0f, 20.0f}, {82.0f, 44.0f}, 8.0f, look.accent);
+            canvas.FillRoundedRect({46.0f, 34.0f}, {82.0f, 40.0f}, 1.0f, look.shirt);
+            canvas.FillEllipse({64.0f, 44.0f}, {50.0f, 8.0f}, look.accent);
+            break;
+        case Feature::Mohawk:
+            canvas.FillRoundedRect({57.0f, 14.0f}, {71.0f, 42.0f}, 6.0f, look.hair);
+            break;
+        case Feature::Bun:
+            canvas.FillCircle({64.0f, 26.0f}, 12.0f, look.hair);
+            hairCap();
+            break;
+        case Feature::Beanie:
+            canvas.FillEllipse({64.0f, 46.0f}, {29.0f, 19.0f}, look.accent);
+            canvas.FillRoundedRect({35.0f, 46.0f}, {93.0f, 55.0f}, 4.0f, look.sleeves);
+            canvas.FillCircle({64.0f, 25.0f}, 8.0f, look.sleeves);
+            break;
+        case Feature::Pigtails:
+            hairCap();
+            canvas.FillCircle({38.0f, 62.0f}, 4.0f, look.accent);
+            canvas.FillCircle({90.0f, 62.0f}, 4.0f, look.accent);
+            break;
+        }
 
-    // The face: eyes and a small smile.
-    const glm::vec4 ink = Rgb(0x212121);
-    canvas.FillCircle({54.0f, 66.0f}, 3.5f, ink);
-    canvas.FillCircle({74.0f, 66.0f}, 3.5f, ink);
-    canvas.FillLine({57.0f, 77.0f}, {64.0f, 80.0f}, 2.5f, Darker(look.skin, 0.55f));
-    canvas.FillLine({64.0f, 80.0f}, {71.0f, 77.0f}, 2.5f, Darker(look.skin, 0.55f));
-    canvas.ClearClip();
-    return texture;
+        // The face: eyes and a small smile.
+        const glm::vec4 ink = Rgb(0x212121);
+        canvas.FillCircle({54.0f, 66.0f}, 3.5f, ink);
+        canvas.FillCircle({74.0f, 66.0f}, 3.5f, ink);
+        canvas.FillLine({57.0f, 77.0f}, {64.0f, 80.0f}, 2.5f, Darker(look.skin, 0.55f));
+        canvas.FillLine({64.0f, 80.0f}, {71.0f, 77.0f}, 2.5f, Darker(look.skin, 0.55f));
+        canvas.ClearClip();
+    });
 }
 
 } // namespace

@@ -53,7 +53,7 @@ constexpr vec4 k_Backing{0.08f, 0.1f, 0.18f, 0.7f};
 constexpr vec4 k_PlaceColors[3] = {
     {1.0f, 0.8f, 0.18f, 1.0f}, {0.78f, 0.8f, 0.86f, 1.0f}, {0.85f, 0.52f, 0.25f, 1.0f}};
 
-// --- pictures made in code, drawn once per run
+// --- pictures made in code, drawn once per run when first shown
 
 // Another racer's row: a light face that the row's orange colour tints.
 Platform::Sprite DefaultRowSprite() {

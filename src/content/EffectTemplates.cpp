@@ -34,18 +34,17 @@ void Burst(Platform::GameObject& object, Platform::ParticleSystem::Settings sett
     object.AddComponent<CommonEffect>();
 }
 
-// A small gold coin, drawn once per run.
+// A small gold coin, drawn once per run when first shown.
 Platform::Sprite PopupCoin() {
     static std::shared_ptr<Platform::Texture> texture;
-    if (!texture) {
-        texture = std::make_shared<Platform::Texture>(48, 48, "PopupCoin");
-        PixelCanvas c(*texture);
-        c.Clear(glm::vec4(0.0f));
-        c.FillCircle({24, 24}, 23, {0.6f, 0.38f, 0.02f, 1});
-        c.FillCircle({24, 24}, 19, {1.0f, 0.8f, 0.18f, 1});
-        c.FillRing({24, 24}, 12, 14.5f, {0.85f, 0.6f, 0.08f, 1});
-        c.FillRoundedRect({21, 15}, {27, 33}, 2, {0.85f, 0.6f, 0.08f, 1});
-    }
+    if (!texture)
+        texture = PixelCanvas::Picture(48, 48, "PopupCoin", [](PixelCanvas& c) {
+            c.Clear(glm::vec4(0.0f));
+            c.FillCircle({24, 24}, 23, {0.6f, 0.38f, 0.02f, 1});
+            c.FillCircle({24, 24}, 19, {1.0f, 0.8f, 0.18f, 1});
+            c.FillRing({24, 24}, 12, 14.5f, {0.85f, 0.6f, 0.08f, 1});
+            c.FillRoundedRect({21, 15}, {27, 33}, 2, {0.85f, 0.6f, 0.08f, 1});
+        });
     return Platform::Sprite{texture};
 }
 

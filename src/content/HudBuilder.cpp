@@ -59,13 +59,12 @@ Platform::GameObject& HudBuilder::MakeCanvas(Platform::Engine& engine, const std
 }
 
 Platform::Sprite HudBuilder::Picture(std::shared_ptr<Platform::Texture>& cache, const char* name, int width,
-                                     int height, const Draw& draw) {
-    if (!cache) {
-        cache = std::make_shared<Platform::Texture>(width, height, name);
-        PixelCanvas canvas(*cache);
-        canvas.Clear(vec4(0.0f));
-        draw(canvas);
-    }
+                                     int height, Draw draw) {
+    if (!cache)
+        cache = PixelCanvas::Picture(width, height, name, [draw = std::move(draw)](PixelCanvas& canvas) {
+            canvas.Clear(vec4(0.0f));
+            draw(canvas);
+        });
     return Platform::Sprite{cache};
 }
 

@@ -52,11 +52,11 @@ public:
           Platform::Text::Alignment alignment = Platform::Text::Alignment::MiddleCenter);
     static Platform::GameObject& MakeCanvas(Platform::Engine& engine, const std::string& name, int sortOrder);
 
-    // Draws the picture into the cache on the first call (on a transparent ground); later calls hand out the
-    // same texture.
+    // Makes the cached texture on the first call; the picture is drawn into it (on a transparent ground)
+    // when its pixels are first needed. Later calls hand out the same texture.
     using Draw = std::function<void(PixelCanvas&)>;
     static Platform::Sprite Picture(std::shared_ptr<Platform::Texture>& cache, const char* name, int width,
-                                    int height, const Draw& draw);
+                                    int height, Draw draw);
     // The gold coin beside every amount of money.
     static Platform::Sprite CoinSprite();
 };

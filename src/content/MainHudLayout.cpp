@@ -76,7 +76,7 @@ Platform::Button& MakeButton(GameObject& object, std::function<void()> onClick) 
     return button;
 }
 
-// --- pictures made in code, drawn once per run
+// --- pictures made in code, drawn once per run when first shown
 
 Platform::Sprite PadlockSprite() {
     static std::shared_ptr<Platform::Texture> texture;

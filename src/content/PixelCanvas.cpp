@@ -52,6 +52,16 @@ void PixelCanvas::FillShape(glm::vec2 min, glm::vec2 max, const Inside& inside, 
     }
 }
 
+std::shared_ptr<Platform::Texture> PixelCanvas::Picture(int width, int height, std::string name,
+                                                        std::function<void(PixelCanvas&)> draw) {
+    auto texture = std::make_shared<Platform::Texture>(width, height, std::move(name));
+    texture->PaintOnFirstUse([draw = std::move(draw)](Platform::Texture& drawn) {
+        PixelCanvas canvas(drawn);
+        draw(canvas);
+    });
+    return texture;
+}
+
 void PixelCanvas::Clear(glm::vec4 color) {
     for (int y = 0; y < m_Texture.Height(); ++y)
         for (int x = 0; x < m_Texture.Width(); ++x)

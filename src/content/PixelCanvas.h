@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -16,6 +19,12 @@ namespace MyGame {
 class PixelCanvas {
 public:
     explicit PixelCanvas(Platform::Texture& texture) : m_Texture(texture) {}
+
+    // A texture of that size whose picture draw makes on a canvas over it when the picture is first
+    // needed (Texture::PaintOnFirstUse): a run that never shows it never draws it. draw keeps what it
+    // captures by value, or refers to what lives as long as the program.
+    static std::shared_ptr<Platform::Texture> Picture(int width, int height, std::string name,
+                                                      std::function<void(PixelCanvas&)> draw);
 
     // Sets every pixel, ignoring the clip.
     void Clear(glm::vec4 color);

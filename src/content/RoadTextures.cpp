@@ -27,30 +27,34 @@ float TileShade(int column, int row) {
 std::shared_ptr<Platform::Texture> RoadTextures::SlateStripes() {
     constexpr int kWidth = 64, kHeight = 128, kEdge = 3, kEdgeInset = 3, kDash = 4, kDashLength = 64;
     auto texture = std::make_shared<Platform::Texture>(kWidth, kHeight, "RoadSlateStripes");
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const bool edge = (x >= kEdgeInset && x < kEdgeInset + kEdge) ||
-                              (x >= kWidth - kEdgeInset - kEdge && x < kWidth - kEdgeInset);
-            const bool dash = x >= kWidth / 2 - kDash / 2 && x < kWidth / 2 + kDash / 2 &&
-                              y >= (kHeight - kDashLength) / 2 && y < (kHeight + kDashLength) / 2;
-            texture->SetPixel(x, y, edge || dash ? kLight : kSlate);
+    texture->PaintOnFirstUse([](Platform::Texture& drawn) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool edge = (x >= kEdgeInset && x < kEdgeInset + kEdge) ||
+                                  (x >= kWidth - kEdgeInset - kEdge && x < kWidth - kEdgeInset);
+                const bool dash = x >= kWidth / 2 - kDash / 2 && x < kWidth / 2 + kDash / 2 &&
+                                  y >= (kHeight - kDashLength) / 2 && y < (kHeight + kDashLength) / 2;
+                drawn.SetPixel(x, y, edge || dash ? kLight : kSlate);
+            }
         }
-    }
+    });
     return texture;
 }
 
 std::shared_ptr<Platform::Texture> RoadTextures::SlateTiles() {
     constexpr int kSize = 64, kTile = 32, kJointWidth = 2;
     auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "RoadSlateTiles");
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            // Rows of tiles are offset by half a tile, like laid paving.
-            const int shifted = (x + ((y / kTile) % 2) * kTile / 2) % kSize;
-            const bool joint = shifted % kTile < kJointWidth || y % kTile < kJointWidth;
-            const glm::vec4 tile = kSlate * TileShade(shifted / kTile, y / kTile);
-            texture->SetPixel(x, y, joint ? kJoint : glm::vec4(glm::vec3(tile), 1.0f));
+    texture->PaintOnFirstUse([](Platform::Texture& drawn) {
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                // Rows of tiles are offset by half a tile, like laid paving.
+                const int shifted = (x + ((y / kTile) % 2) * kTile / 2) % kSize;
+                const bool joint = shifted % kTile < kJointWidth || y % kTile < kJointWidth;
+                const glm::vec4 tile = kSlate * TileShade(shifted / kTile, y / kTile);
+                drawn.SetPixel(x, y, joint ? kJoint : glm::vec4(glm::vec3(tile), 1.0f));
+            }
         }
-    }
+    });
     return texture;
 }
 
@@ -58,9 +62,11 @@ std::shared_ptr<Platform::Texture> RoadTextures::FinishChecker() {
     constexpr int kCell = 8, kAcross = 4, kAlong = 10;
     auto texture = std::make_shared<Platform::Texture>(kAcross * kCell, kAlong * kCell, "FinishChecker");
     texture->SetFilter(Platform::Texture::Filter::Nearest);
-    for (int y = 0; y < kAlong * kCell; ++y)
-        for (int x = 0; x < kAcross * kCell; ++x)
-            texture->SetPixel(x, y, (x / kCell + y / kCell) % 2 == 0 ? kCheckerDark : kCheckerLight);
+    texture->PaintOnFirstUse([](Platform::Texture& drawn) {
+        for (int y = 0; y < kAlong * kCell; ++y)
+            for (int x = 0; x < kAcross * kCell; ++x)
+                drawn.SetPixel(x, y, (x / kCell + y / kCell) % 2 == 0 ? kCheckerDark : kCheckerLight);
+    });
     return texture;
 }
 

@@ -27,16 +27,6 @@ Synth::Tone MakeTone(Wave wave, float frequency, float seconds, Synth::Envelope 
     return tone;
 }
 
-std::shared_ptr<const AudioClip> Clip(std::string_view name, std::vector<float> samples, float peak,
-                                      bool loops = false) {
-    Synth::Normalize(samples, peak);
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = std::string(name);
-    clip->samples = std::move(samples);
-    clip->loops = loops;
-    return clip;
-}
-
 // --- effects
 
 std::vector<float> TapTick(Synth& synth) {
@@ -303,53 +293,119 @@ Platform::Audio::EffectRules Rules(float volume, float pitchSpread = 0.0f, float
     return rules;
 }
 
-} // namespace
+// Every sound of the bank in the order it is rendered: the synthesizer's noise runs on from one sound
+// to the next, so the order is part of how each one sounds.
+struct Recipe {
+    std::string_view name;
+    std::vector<float> (*render)(Synth&);
+    Platform::Audio::EffectRules rules;
+    bool loops = false;
+    bool music = false;
+    float musicVolume = 1.0f;
+};
 
-std::vector<SoundBank::Entry> SoundBank::Render() {
-    Synth synth;
-    std::vector<Entry> bank;
-    const auto effect = [&bank](std::string_view name, std::vector<float> samples,
-                                const Platform::Audio::EffectRules& rules, bool loops = false) {
-        bank.push_back({Clip(name, std::move(samples), 0.9f, loops), rules, false, 1.0f});
-    };
-    // A quiet tick that wanders a little in pitch, so a fast thumb does not drone.
-    effect(Sound::Tap, TapTick(synth), Rules(0.3f, 1.5f));
-    // Softer than the tap and at most four a second.
-    effect(Sound::Coin, CoinChime(synth), Rules(0.2f, 0.0f, 0.25f));
-    effect(Sound::Purchase, PurchaseChime(synth), Rules(0.7f));
-    effect(Sound::BagOpen, BagSwish(synth, true), Rules(0.45f));
-    effect(Sound::BagClose, BagSwish(synth, false), Rules(0.4f));
-    effect(Sound::Button, ButtonClick(synth), Rules(0.35f, 0.5f));
-    effect(Sound::LevelComplete, Fanfare(synth, 60, 0.9f), Rules(0.75f));
-    effect(Sound::Confetti, ConfettiPops(synth), Rules(0.5f));
-    effect(Sound::CountdownBeep, Beep(synth, 880.0f, 0.14f), Rules(0.6f));
-    effect(Sound::CountdownGo, Beep(synth, 1760.0f, 0.4f), Rules(0.7f));
+std::vector<Recipe> Recipes() {
     Platform::Audio::EffectRules pickup = Rules(0.5f);
     // Quick successive pickups climb a semitone each, up to an octave; a second's pause starts again.
     pickup.riseSemitones = 1.0f;
     pickup.riseWindow = 1.0f;
     pickup.riseSteps = 12;
-    effect(Sound::ItemPickup, PickupBlip(synth), pickup);
-    effect(Sound::Rush, RushWhoosh(synth), Rules(0.6f));
-    effect(Sound::Wind, WindLoop(synth), Rules(0.4f), true);
-    effect(Sound::Landing, LandingThump(synth), Rules(0.8f));
-    effect(Sound::ResultsFanfare, Fanfare(synth, 67, 1.4f), Rules(0.8f));
-    effect(Sound::ClaimCoins, ClaimCascade(synth), Rules(0.55f));
-    bank.push_back({Clip(Sound::MainMusic, MainLoop(synth), 0.9f, true), {}, true, 0.4f});
-    bank.push_back({Clip(Sound::RaceMusic, RaceLoop(synth), 0.9f, true), {}, true, 0.45f});
+    return {
+        // A quiet tick that wanders a little in pitch, so a fast thumb does not drone.
+        {Sound::Tap, TapTick, Rules(0.3f, 1.5f)},
+        // Softer than the tap and at most four a second.
+        {Sound::Coin, CoinChime, Rules(0.2f, 0.0f, 0.25f)},
+        {Sound::Purchase, PurchaseChime, Rules(0.7f)},
+        {Sound::BagOpen, [](Synth& synth) { return BagSwish(synth, true); }, Rules(0.45f)},
+        {Sound::BagClose, [](Synth& synth) { return BagSwish(synth, false); }, Rules(0.4f)},
+        {Sound::Button, ButtonClick, Rules(0.35f, 0.5f)},
+        {Sound::LevelComplete, [](Synth& synth) { return Fanfare(synth, 60, 0.9f); }, Rules(0.75f)},
+        {Sound::Confetti, ConfettiPops, Rules(0.5f)},
+        {Sound::CountdownBeep, [](Synth& synth) { return Beep(synth, 880.0f, 0.14f); }, Rules(0.6f)},
+        {Sound::CountdownGo, [](Synth& synth) { return Beep(synth, 1760.0f, 0.4f); }, Rules(0.7f)},
+        {Sound::ItemPickup, PickupBlip, pickup},
+        {Sound::Rush, RushWhoosh, Rules(0.6f)},
+        {Sound::Wind, WindLoop, Rules(0.4f), true},
+        {Sound::Landing, LandingThump, Rules(0.8f)},
+        {Sound::ResultsFanfare, [](Synth& synth) { return Fanfare(synth, 67, 1.4f); }, Rules(0.8f)},
+        {Sound::ClaimCoins, ClaimCascade, Rules(0.55f)},
+        {Sound::MainMusic, MainLoop, {}, true, true, 0.4f},
+        {Sound::RaceMusic, RaceLoop, {}, true, true, 0.45f},
+    };
+}
+
+constexpr float kPeak = 0.9f;
+
+std::vector<float> Finished(std::vector<float> samples) {
+    Synth::Normalize(samples, kPeak);
+    return samples;
+}
+
+// The bank the game installs: every clip named at once, all their samples made by one render in the
+// bank's order when the first is needed. Kept for the whole process.
+struct InstalledBank {
+    std::vector<SoundBank::Entry> entries;
+    std::shared_ptr<Platform::DeferredSamples> render;
+};
+
+InstalledBank MakeInstalledBank() {
+    InstalledBank bank;
+    std::vector<std::weak_ptr<AudioClip>> clips;
+    const std::vector<Recipe> recipes = Recipes();
+    for (const Recipe& recipe : recipes) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = std::string(recipe.name);
+        clip->loops = recipe.loops;
+        clips.push_back(clip);
+        bank.entries.push_back({clip, recipe.rules, recipe.music, recipe.musicVolume});
+    }
+    // The clips hold the render, which holds them only weakly.
+    bank.render = std::make_shared<Platform::DeferredSamples>([recipes, clips] {
+        Synth synth;
+        for (std::size_t i = 0; i < recipes.size(); ++i) {
+            std::vector<float> samples = Finished(recipes[i].render(synth));
+            if (const std::shared_ptr<AudioClip> clip = clips[i].lock())
+                clip->samples = std::move(samples);
+        }
+    });
+    for (const SoundBank::Entry& entry : bank.entries)
+        std::const_pointer_cast<AudioClip>(entry.clip)->deferred = bank.render;
+    return bank;
+}
+
+const InstalledBank& Installed() {
+    static const InstalledBank bank = MakeInstalledBank();
+    return bank;
+}
+
+} // namespace
+
+std::vector<SoundBank::Entry> SoundBank::Render() {
+    Synth synth;
+    std::vector<Entry> bank;
+    for (const Recipe& recipe : Recipes()) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = std::string(recipe.name);
+        clip->samples = Finished(recipe.render(synth));
+        clip->loops = recipe.loops;
+        bank.push_back({std::move(clip), recipe.rules, recipe.music, recipe.musicVolume});
+    }
     return bank;
 }
 
 void SoundBank::Install(Platform::Audio& audio) {
     if (audio.Has(Sound::Tap))
         return;
-    static const std::vector<Entry> rendered = Render();
-    for (const Entry& entry : rendered) {
+    for (const Entry& entry : Installed().entries) {
         if (entry.music)
             audio.AddMusic(entry.clip, entry.musicVolume);
         else
             audio.AddEffect(entry.clip, entry.rules);
     }
+}
+
+void SoundBank::Prepare() {
+    Installed().render->Make();
 }
 
 } // namespace MyGame

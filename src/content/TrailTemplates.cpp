@@ -194,15 +194,15 @@ void DrawSymbol(PixelCanvas& canvas, Symbol symbol, glm::vec4 back) {
     }
 }
 
+// Drawn when first shown; the looks are the program's own table.
 std::shared_ptr<Platform::Texture> DrawIcon(const TrailLook& look) {
-    auto texture = std::make_shared<Platform::Texture>(64, 64, std::string(look.name) + "_Icon");
-    PixelCanvas canvas(*texture);
-    canvas.Clear(glm::vec4(0.0f));
-    canvas.FillRoundedRect({1.0f, 1.0f}, {63.0f, 63.0f}, 14.0f, Darker(look.tail, 0.7f));
-    canvas.FillRoundedRect({4.0f, 4.0f}, {60.0f, 60.0f}, 11.0f, look.head, look.tail);
-    // Cut-outs inside the symbol take the square's colour at its middle.
-    DrawSymbol(canvas, look.symbol, glm::mix(look.head, look.tail, 0.5f));
-    return texture;
+    return PixelCanvas::Picture(64, 64, std::string(look.name) + "_Icon", [&look](PixelCanvas& canvas) {
+        canvas.Clear(glm::vec4(0.0f));
+        canvas.FillRoundedRect({1.0f, 1.0f}, {63.0f, 63.0f}, 14.0f, Darker(look.tail, 0.7f));
+        canvas.FillRoundedRect({4.0f, 4.0f}, {60.0f, 60.0f}, 11.0f, look.head, look.tail);
+        // Cut-outs inside the symbol take the square's colour at its middle.
+        DrawSymbol(canvas, look.symbol, glm::mix(look.head, look.tail, 0.5f));
+    });
 }
 
 } // namespace

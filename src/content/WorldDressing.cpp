@@ -17,6 +17,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 
@@ -41,15 +42,17 @@ std::shared_ptr<Platform::Texture> GroundTexture();
 std::shared_ptr<Platform::Texture> MakeGroundTexture() {
     constexpr int kSize = 128;
     auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "Ground");
-    const glm::vec4 light = Rgb(0x9CD27E), deep = Rgb(0x7FBF66);
-    const float k = glm::two_pi<float>() / static_cast<float>(kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float fx = static_cast<float>(x) * k, fy = static_cast<float>(y) * k;
-            const float wave = 0.45f * std::sin(fx + 2.0f * std::sin(fy)) + 0.35f * std::sin(2.0f * fy + fx) +
-                               0.2f * std::sin(3.0f * fx - 2.0f * fy);
-            texture->SetPixel(x, y, glm::mix(light, deep, 0.5f + 0.5f * wave));
-        }
+    texture->PaintOnFirstUse([](Platform::Texture& drawn) {
+        const glm::vec4 light = Rgb(0x9CD27E), deep = Rgb(0x7FBF66);
+        const float k = glm::two_pi<float>() / static_cast<float>(kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float fx = static_cast<float>(x) * k, fy = static_cast<float>(y) * k;
+                const float wave = 0.45f * std::sin(fx + 2.0f * std::sin(fy)) +
+                                   0.35f * std::sin(2.0f * fy + fx) + 0.2f * std::sin(3.0f * fx - 2.0f * fy);
+                drawn.SetPixel(x, y, glm::mix(light, deep, 0.5f + 0.5f * wave));
+            }
+    });
     return texture;
 }
 
@@ -343,6 +346,9 @@ void WorldDressing::Awake() {
 
 // After every Update, so a level made this frame is dressed before it is first drawn.
 void WorldDressing::LateUpdate(float) {
+    // The dressing is only ever drawn.
+    if (!GetGameObject().GetEngine().Presenting())
+        return;
     GameMap* map = MapManager::HasInstance() ? MapManager::Instance().CurrentMap() : nullptr;
     if (map && map != m_Dressed.Get())
         Dress(*map);

@@ -22,6 +22,7 @@ class GameMap;
 // manager lays out a pastel ground and low-poly trees, rocks and flags along both sides of its road.
 // The ground and props are made as children of the level, so they go with it. Props are merged into a
 // few vertex-coloured meshes per stretch of road, each one draw, and never stand on any part of the road.
+// A run nobody draws (Engine::Presenting) lays out no ground or props.
 class WorldDressing : public Platform::Component {
 public:
     // Props are batched per this much road.

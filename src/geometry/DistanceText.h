@@ -5,6 +5,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/world/Component.h"
+#include "services/ComponentKinds.h"
 
 namespace Platform {
 class TextMesh;
@@ -15,7 +16,10 @@ namespace MyGame {
 // A distance marker standing on the race track, labelled with the distance it marks ("300m").
 class DistanceText : public Platform::Component {
 public:
-    DistanceText() { m_Text.reserve(16); }
+    DistanceText() {
+        MarkKind(ComponentKinds::DistanceText);
+        m_Text.reserve(16);
+    }
 
     const std::string& Text() const { return m_Text; }
     // The world-space label that shows the text.
@@ -29,3 +33,7 @@ private:
 };
 
 } // namespace MyGame
+
+template <>
+inline constexpr Platform::ComponentKind Platform::ComponentKindOf<MyGame::DistanceText> =
+    MyGame::ComponentKinds::DistanceText;

@@ -62,9 +62,12 @@ void SpeedItem::Update(float deltaSeconds) {
     if (!GetGameObject().ActiveSelf())
         return;
     Platform::Transform& transform = GetTransform();
-    const float degrees = SpinDegreesPerSecond * deltaSeconds;
-    transform.SetLocalRotation(transform.LocalRotation() *
-                               glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    if (deltaSeconds != m_SpinSeconds) {
+        const float degrees = SpinDegreesPerSecond * deltaSeconds;
+        m_SpinStep = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+        m_SpinSeconds = deltaSeconds;
+    }
+    transform.SetLocalRotation(transform.LocalRotation() * m_SpinStep);
 }
 
 void SpeedItem::OnTriggerEnter(Platform::Collider& other) {

@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/base/Object.h"
 #include "platform/world/Component.h"
+#include "services/ComponentKinds.h"
 
 namespace Platform {
 class Collider;
@@ -20,6 +23,7 @@ namespace MyGame {
 // appearance and reports touches by racers' bodies (tag "Player") to the controller.
 class SpeedItem : public Platform::Component {
 public:
+    SpeedItem() { MarkKind(ComponentKinds::SpeedItem); }
     enum class ItemType { Yellow = 0, Blue = 1 };
 
     static constexpr float YellowValue = 0.1f;
@@ -54,6 +58,13 @@ private:
     std::shared_ptr<Platform::Mesh> m_Mesh2;
     ItemType m_ItemType = ItemType::Yellow;
     float m_Value = YellowValue;
+    // One frame's turn, worked out again only when the frame's length changes.
+    float m_SpinSeconds = -1.0f;
+    glm::quat m_SpinStep{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace MyGame
+
+template <>
+inline constexpr Platform::ComponentKind Platform::ComponentKindOf<MyGame::SpeedItem> =
+    MyGame::ComponentKinds::SpeedItem;

@@ -1,10 +1,15 @@
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "content/ArenaJoystick.h"
+#include "platform/graphics/Texture.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIInput.h"
 #include "support/UITestScene.h"
@@ -156,6 +161,35 @@ TEST_P(ArenaJoystickTest, SwitchedOffTheStickReadsZeroAndShowsNothing) {
     input.PointerDown(3, touch);
     input.PointerMove(3, touch + glm::vec2(0, -ArenaJoystick::Range));
     ExpectAxes(joystick.Axes(), {0, 1});
+}
+
+// Every race builds a stick; the two pictures are drawn once and shown by each stick alike.
+TEST(ArenaJoystickPictures, EveryStickShowsTheSamePicturesDrawnOnce) {
+    const auto pictures = [] {
+        Testing::UITestScene scene(1280, 720);
+        Platform::Transform& stick = ArenaJoystick::Build(scene.engine).GetTransform();
+        std::vector<std::shared_ptr<Platform::Texture>> textures;
+        for (std::size_t part = 0; part < 2; ++part)
+            textures.push_back(stick.Children()
+                                   .at(part)
+                                   ->GetGameObject()
+                                   .GetComponent<Platform::Image>()
+                                   ->GetSprite()
+                                   .texture);
+        return textures;
+    };
+    const auto first = pictures();
+    const std::vector<std::uint8_t> basePixels = first[0]->Pixels();
+    const auto second = pictures();
+    for (std::size_t part = 0; part < 2; ++part) {
+        ASSERT_TRUE(first[part]);
+        EXPECT_EQ(second[part], first[part]) << "part " << part;
+    }
+    EXPECT_EQ(second[0]->Pixels(), basePixels);
+    EXPECT_NE(first[0], first[1]);
+    // The knob is white at its centre, the base a faint dark disc.
+    EXPECT_GT(first[1]->GetPixel(64, 64).r, 0.99f);
+    EXPECT_LT(first[0]->GetPixel(64, 64).a, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrientations, ArenaJoystickTest,

@@ -233,3 +233,28 @@ TEST(SoundBankTest, EveryHookNamesASoundOfTheBankAndEverySoundIsAudible) {
     EXPECT_GT(seconds(Sound::MainMusic), 8.0);
     EXPECT_GT(seconds(Sound::RaceMusic), 8.0);
 }
+
+// The bank the game installs renders when a sound is first to be heard (or when asked), once for every
+// engine, to exactly the samples a render of its own gives.
+TEST(SoundBankTest, TheInstalledBankRendersToTheSamplesOfItsOwnRender) {
+    const std::vector<MyGame::SoundBank::Entry> fresh = MyGame::SoundBank::Render();
+    Platform::Engine engine;
+    MyGame::SoundBank::Install(engine.Audio());
+    for (const MyGame::SoundBank::Entry& entry : fresh)
+        EXPECT_TRUE(engine.Audio().Has(entry.clip->name)) << entry.clip->name;
+    MyGame::SoundBank::Prepare();
+    Platform::RecordingAudioBackend& recorder = *engine.Audio().Recorder();
+    for (const MyGame::SoundBank::Entry& entry : fresh) {
+        if (entry.music) {
+            engine.Audio().PlayMusic(entry.clip->name, 0.0f);
+            ASSERT_EQ(recorder.Events().back().Name(), entry.clip->name);
+        } else {
+            engine.Audio().StopLoop(entry.clip->name, 0.0f);
+            engine.Audio().StartLoop(entry.clip->name);
+            ASSERT_EQ(recorder.Events().back().Name(), entry.clip->name);
+        }
+        const Platform::AudioClip& installed = *recorder.Events().back().clip;
+        EXPECT_EQ(installed.samples, entry.clip->samples) << entry.clip->name;
+        EXPECT_EQ(installed.loops, entry.clip->loops) << entry.clip->name;
+    }
+}

@@ -12,11 +12,15 @@ AudioMixer::AudioMixer(int outputRate) : m_OutputRate(outputRate) {
         throw Error("The audio mixer needs a positive output rate, not " + std::to_string(outputRate));
 }
 
+// The clips' samples are made here, on the game thread, before the device thread may read them; the
+// queue hands them over.
 void AudioMixer::PlayEffect(const AudioClip& clip, float volume, float pitch) {
+    clip.Ready();
     Send({Call::Type::Effect, &clip, 0, volume, pitch, 0.0f});
 }
 
 void AudioMixer::StartLoop(int loopId, const AudioClip& clip, float volume) {
+    clip.Ready();
     Send({Call::Type::LoopStart, &clip, loopId, volume, 1.0f, 0.0f});
 }
 
@@ -25,6 +29,8 @@ void AudioMixer::StopLoop(int loopId, float fadeSeconds) {
 }
 
 void AudioMixer::PlayMusic(const AudioClip* track, float volume, float fadeSeconds) {
+    if (track)
+        track->Ready();
     Send({Call::Type::Music, track, 0, volume, 1.0f, fadeSeconds});
 }
 

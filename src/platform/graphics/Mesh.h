@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,13 @@
 #include <glm/vec4.hpp>
 
 #include "platform/base/Bounds.h"
+#include "platform/base/Identity.h"
 
 namespace Platform {
 
 // Triangle mesh with one vertex stream and any number of index lists (sub-meshes), one per material
 // slot of the drawing component. The version grows with every change so the renderer knows when to
-// upload again.
+// upload again; the renderer finds its copy by Id(), which a copy of the mesh does not share.
 class Mesh {
 public:
     std::string name;
@@ -32,11 +34,15 @@ public:
 
     const Bounds& GetBounds() const { return m_Bounds; }
     std::uint64_t Version() const { return m_Version; }
+    std::uint64_t Id() const { return m_Id.Value(); }
+    // Goes false when this object is freed or assigned over.
+    std::shared_ptr<const ObjectLife> Life() const { return m_Id.Life(); }
     std::size_t SubMeshCount() const { return subMeshes.size(); }
 
 private:
     Bounds m_Bounds;
     std::uint64_t m_Version = 0;
+    Identity m_Id;
 };
 
 } // namespace Platform

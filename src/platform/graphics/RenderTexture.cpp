@@ -1,20 +1,10 @@
 #include "platform/graphics/RenderTexture.h"
 
-#include <atomic>
-
 #include "platform/base/Error.h"
 
 namespace Platform {
 
-namespace {
-std::uint64_t NextRenderTextureId() {
-    static std::atomic<std::uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-RenderTexture::RenderTexture(int width, int height, std::string name)
-    : m_Name(std::move(name)), m_Id(NextRenderTextureId()) {
+RenderTexture::RenderTexture(int width, int height, std::string name) : m_Name(std::move(name)) {
     Resize(width, height);
 }
 

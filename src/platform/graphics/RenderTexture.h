@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/base/Identity.h"
 
 namespace Platform {
 
@@ -15,8 +18,10 @@ public:
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
     const std::string& Name() const { return m_Name; }
-    // Unique for the life of the process, never reused, unlike an address.
-    std::uint64_t Id() const { return m_Id; }
+    // Unique for the life of the process, never reused, unlike an address; a copy takes its own.
+    std::uint64_t Id() const { return m_Id.Value(); }
+    // Goes false when this object is freed or assigned over.
+    std::shared_ptr<const ObjectLife> Life() const { return m_Id.Life(); }
     std::uint64_t Version() const { return m_Version; }
 
     void Resize(int width, int height);
@@ -25,7 +30,7 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     std::string m_Name;
-    std::uint64_t m_Id = 0;
+    Identity m_Id;
     std::uint64_t m_Version = 0;
 };
 

@@ -21,6 +21,7 @@ void TextMesh::Configure(std::shared_ptr<const GlyphStrip> strip, std::size_t ca
     m_Height = height;
     m_Text.clear();
     m_Text.reserve(capacity);
+    m_Laid = false;
     m_Mesh = std::make_shared<Mesh>();
     m_Mesh->name = "Text";
     const std::size_t vertices = capacity * 4;
@@ -45,6 +46,10 @@ void TextMesh::SetText(std::string_view text) {
     if (text.size() > m_Capacity)
         throw Error("Text mesh '" + Name() + "' holds " + std::to_string(m_Capacity) + " glyphs, not '" +
                     std::string(text) + "'");
+    // Markers and counters set their text every frame; the same text leaves the mesh as it is.
+    if (m_Laid && text == m_Text)
+        return;
+    m_Laid = true;
     m_Text.assign(text);
     const std::size_t cells = m_Strip->characters.size();
     const float cellWidth = m_Height * static_cast<float>(m_Strip->texture->Width()) /

@@ -23,8 +23,9 @@ struct GlyphStrip {
 // One line of text standing in the world as a flat mesh in its object's XY plane: centred on the
 // origin, the glyph cells `height` tall, read from the -Z side (normals -Z), so a camera looking along
 // +Z sees it the right way round. Configure puts the mesh in the object's mesh slot with room for
-// `capacity` glyphs; SetText rewrites it in place and allocates nothing. Characters the strip lacks
-// leave a blank of one cell's width.
+// `capacity` glyphs; SetText rewrites it in place and allocates nothing, and leaves it untouched
+// (its version too) when the text is the one shown. Characters the strip lacks leave a blank of one
+// cell's width.
 class TextMesh : public Component {
 public:
     // Throws Error for a strip without a texture or with advances that do not match its characters, a
@@ -46,6 +47,7 @@ private:
     std::size_t m_Capacity = 0;
     float m_Height = 1.0f;
     float m_Width = 0.0f;
+    bool m_Laid = false; // the mesh shows m_Text
 };
 
 } // namespace Platform

@@ -16,7 +16,41 @@ Texture::Texture(int width, int height, std::string name)
     m_Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 255u);
 }
 
+Texture::Texture(const Texture& other)
+    : m_Width(other.m_Width), m_Height(other.m_Height), m_Name(other.m_Name), m_Filter(other.m_Filter),
+      m_Pixels(other.Pixels()), m_Version(other.m_Version) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this != &other) {
+        m_Width = other.m_Width;
+        m_Height = other.m_Height;
+        m_Name = other.m_Name;
+        m_Filter = other.m_Filter;
+        m_Pixels = other.Pixels();
+        m_Version = other.m_Version;
+        m_Painter = nullptr;
+        m_Id = other.m_Id;
+    }
+    return *this;
+}
+
+void Texture::PaintOnFirstUse(Painter painter) {
+    if (!painter)
+        throw Error("Texture '" + m_Name + "' was given an empty painter");
+    if (m_Painter || m_Version != 0)
+        throw Error("Texture '" + m_Name + "' is already drawn or waiting for a painter");
+    m_Painter = std::move(painter);
+}
+
+void Texture::RunPainter() const {
+    // Taken out first: the painter draws through SetPixel, which must not start it again.
+    const Painter painter = std::move(m_Painter);
+    m_Painter = nullptr;
+    painter(const_cast<Texture&>(*this));
+}
+
 void Texture::SetPixel(int x, int y, glm::vec4 color) {
+    Paint();
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
         return;
     const std::size_t at =
@@ -28,6 +62,7 @@ void Texture::SetPixel(int x, int y, glm::vec4 color) {
 }
 
 glm::vec4 Texture::GetPixel(int x, int y) const {
+    Paint();
     x = std::clamp(x, 0, m_Width - 1);
     y = std::clamp(y, 0, m_Height - 1);
     const std::size_t at =
@@ -36,7 +71,7 @@ glm::vec4 Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::WritePng(const std::string& path) const {
-    Png::Write(path, m_Width, m_Height, m_Pixels, Png::Rows::TopFirst);
+    Png::Write(path, m_Width, m_Height, Pixels(), Png::Rows::TopFirst);
 }
 
 } // namespace Platform

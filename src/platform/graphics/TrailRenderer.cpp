@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 #include "platform/world/Transform.h"
 
 namespace Platform {
@@ -15,7 +16,10 @@ float TrailRenderer::AgeOf(std::size_t index) const {
 }
 
 void TrailRenderer::LateUpdate(float) {
-    const double now = Engine::Current().TimeExact();
+    const Engine& engine = GetGameObject().GetEngine();
+    if (!engine.Presenting())
+        return;
+    const double now = engine.TimeExact();
     while (m_Count > 0 && now - GetPoint(0).bornAt > static_cast<double>(m_Time))
         --m_Count;
     const glm::vec3 position = GetTransform().Position();

@@ -40,6 +40,7 @@ NavigationWorld& Engine::Navigation() {
 
 NavigationWorld::NavigationWorld(PhysicsWorld& physics) : m_Physics(physics) {
     m_Agents.reserve(32);
+    m_Positions.reserve(32);
     m_Scratch.reserve(64);
 }
 
@@ -143,9 +144,13 @@ void NavigationWorld::Step(float deltaSeconds) {
     if (!IsBuilt())
         return;
     RefreshObstacles();
+    m_Positions.resize(m_Agents.size());
+    for (std::size_t i = 0; i < m_Agents.size(); ++i)
+        if (const NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled())
+            m_Positions[i] = agent->GetTransform().Position();
     for (std::size_t i = 0; i < m_Agents.size(); ++i)
         if (NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled())
-            StepAgent(*agent, deltaSeconds);
+            StepAgent(i, deltaSeconds);
     KeepApart();
 }
 
@@ -161,8 +166,8 @@ void NavigationWorld::KeepApart() {
                 NavigationAgent* second = m_Agents[j];
                 if (!second || !second->IsActiveAndEnabled())
                     continue;
-                const glm::vec3 a = first->GetTransform().Position();
-                const glm::vec3 b = second->GetTransform().Position();
+                const glm::vec3 a = m_Positions[i];
+                const glm::vec3 b = m_Positions[j];
                 const glm::vec2 apart{a.x - b.x, a.z - b.z};
                 const float distance = glm::length(apart);
                 const float keep = first->m_Radius + second->m_Radius;
@@ -171,8 +176,8 @@ void NavigationWorld::KeepApart() {
                 // Exactly on top of each other: apart along x, the first to the left.
                 const glm::vec2 direction = distance > 1e-6f ? apart / distance : glm::vec2(-1.0f, 0.0f);
                 const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
-                Shift(*first, half);
-                Shift(*second, -half);
+                Shift(i, half);
+                Shift(j, -half);
                 pushed = true;
             }
         }
@@ -181,21 +186,24 @@ void NavigationWorld::KeepApart() {
     }
 }
 
-void NavigationWorld::Shift(NavigationAgent& agent, glm::vec2 offset) {
+void NavigationWorld::Shift(std::size_t index, glm::vec2 offset) {
+    NavigationAgent& agent = *m_Agents[index];
+    Transform& transform = agent.GetTransform();
     if (agent.m_Mover && agent.m_Mover->IsActiveAndEnabled()) {
         agent.m_Mover->Move({offset.x, 0.0f, offset.y});
-        return;
+    } else {
+        const glm::vec3 position = m_Positions[index];
+        const glm::vec2 target{position.x + offset.x, position.z + offset.y};
+        if (m_Grid.IsWalkable(target))
+            transform.SetPosition({target.x, position.y, target.y});
     }
-    Transform& transform = agent.GetTransform();
-    const glm::vec3 position = transform.Position();
-    const glm::vec2 target{position.x + offset.x, position.z + offset.y};
-    if (m_Grid.IsWalkable(target))
-        transform.SetPosition({target.x, position.y, target.y});
+    m_Positions[index] = transform.Position();
 }
 
-void NavigationWorld::StepAgent(NavigationAgent& agent, float dt) {
+void NavigationWorld::StepAgent(std::size_t index, float dt) {
+    NavigationAgent& agent = *m_Agents[index];
     Transform& transform = agent.GetTransform();
-    const glm::vec3 position = transform.Position();
+    const glm::vec3 position = m_Positions[index];
     const glm::vec2 here{position.x, position.z};
 
     // The area changed under the path (a wall opened): the same destination, found again.
@@ -232,10 +240,11 @@ void NavigationWorld::StepAgent(NavigationAgent& agent, float dt) {
     // Keep apart: a push away from every agent nearer than the two radii and a margin.
     if (travelling) {
         glm::vec2 push{0.0f};
-        for (NavigationAgent* other : m_Agents) {
+        for (std::size_t j = 0; j < m_Agents.size(); ++j) {
+            const NavigationAgent* other = m_Agents[j];
             if (!other || other == &agent || !other->IsActiveAndEnabled())
                 continue;
-            const glm::vec3 there = other->GetTransform().Position();
+            const glm::vec3 there = m_Positions[j];
             const glm::vec2 away = here - glm::vec2(there.x, there.z);
             const float distance = glm::length(away);
             const float keep = agent.m_Radius + other->m_Radius + SeparationMargin;
@@ -265,10 +274,11 @@ void NavigationWorld::StepAgent(NavigationAgent& agent, float dt) {
     // so that pushing out of one does not leave it inside another.
     for (int round = 0; round < 3; ++round) {
         bool pushed = false;
-        for (NavigationAgent* other : m_Agents) {
+        for (std::size_t j = 0; j < m_Agents.size(); ++j) {
+            const NavigationAgent* other = m_Agents[j];
             if (!other || other == &agent || !other->IsActiveAndEnabled())
                 continue;
-            const glm::vec3 there = other->GetTransform().Position();
+            const glm::vec3 there = m_Positions[j];
             const glm::vec2 away = here + step - glm::vec2(there.x, there.z);
             const float distance = glm::length(away);
             const float keep = agent.m_Radius + other->m_Radius;
@@ -298,6 +308,7 @@ void NavigationWorld::StepAgent(NavigationAgent& agent, float dt) {
             }
             transform.SetPosition({target.x, position.y, target.y});
         }
+        m_Positions[index] = transform.Position();
     }
 
     // Turn toward the walking direction at the angular speed.

@@ -78,12 +78,13 @@ private:
     void Register(NavigationAgent& agent);
     void Unregister(NavigationAgent& agent);
     void RefreshObstacles();
-    void StepAgent(NavigationAgent& agent, float deltaSeconds);
+    // The agent at that index of the list.
+    void StepAgent(std::size_t index, float deltaSeconds);
     // Finds the agent's path to its requested destination from where it stands.
     bool PlanPath(NavigationAgent& agent);
     void Compact();
     void KeepApart();
-    void Shift(NavigationAgent& agent, glm::vec2 offset);
+    void Shift(std::size_t index, glm::vec2 offset);
 
     PhysicsWorld& m_Physics;
     Area m_Area;
@@ -91,6 +92,9 @@ private:
     std::vector<ObstacleLink> m_Obstacles;
     // Registration order, with empty slots where agents went; compacted at the next step.
     std::vector<NavigationAgent*> m_Agents;
+    // Where each agent of the list stands during a step: read once when the step begins and again after
+    // each of its own moves, as only the agent being stepped moves meanwhile.
+    std::vector<glm::vec3> m_Positions;
     std::vector<glm::vec2> m_Scratch;
     std::vector<Collider*> m_SolidScratch;
     bool m_HasHoles = false;

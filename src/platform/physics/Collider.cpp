@@ -35,7 +35,7 @@ void Collider::SetBox(glm::vec3 center, glm::vec3 halfExtents) {
     m_Kind = ColliderKind::Box;
     m_Center = center;
     m_HalfExtents = halfExtents;
-    ++m_SizeChanges;
+    ShapeSet();
 }
 
 void Collider::SetSphere(glm::vec3 center, float radius) {
@@ -45,7 +45,7 @@ void Collider::SetSphere(glm::vec3 center, float radius) {
     m_Kind = ColliderKind::Sphere;
     m_Center = center;
     m_Radius = radius;
-    ++m_SizeChanges;
+    ShapeSet();
 }
 
 void Collider::SetCapsule(glm::vec3 center, float radius, float height) {
@@ -55,7 +55,7 @@ void Collider::SetCapsule(glm::vec3 center, float radius, float height) {
     m_Center = center;
     m_Radius = radius;
     m_Height = std::max(height, 2.0f * radius);
-    ++m_SizeChanges;
+    ShapeSet();
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -83,11 +83,20 @@ bool Collider::CompareTag(std::string_view tag) const {
 bool Collider::CacheValid() const {
     if (!m_HasCache || m_CachedSize != m_SizeChanges)
         return false;
-    const Transform* transform = &GetTransform();
-    for (std::size_t i = 0; i < m_CachedLength; ++i, transform = transform->Parent())
+    // The chain starts at the object's own transform, which never changes.
+    const Transform* own = m_CachedChain[0];
+    if (CountOf(*own, 0) != m_CachedCounts[0])
+        return false;
+    const Transform* transform = own->Parent();
+    for (std::size_t i = 1; i < m_CachedLength; ++i, transform = transform->Parent())
         if (transform != m_CachedChain[i] || transform->ChangeCount() != m_CachedCounts[i])
             return false;
     return transform == nullptr;
+}
+
+void Collider::ShapeSet() {
+    m_Turns = m_Kind == ColliderKind::Box || m_Center.x != 0.0f || m_Center.z != 0.0f;
+    ++m_SizeChanges;
 }
 
 const ColliderShape& Collider::WorldShape() const {
@@ -100,7 +109,7 @@ const ColliderShape& Collider::WorldShape() const {
     const Transform* transform = &GetTransform();
     for (; transform && m_CachedLength < CachedDepth; transform = transform->Parent(), ++m_CachedLength) {
         m_CachedChain[m_CachedLength] = transform;
-        m_CachedCounts[m_CachedLength] = transform->ChangeCount();
+        m_CachedCounts[m_CachedLength] = CountOf(*transform, m_CachedLength);
     }
     // Deeper than the cache follows: never valid.
     m_HasCache = transform == nullptr;
@@ -115,25 +124,29 @@ const ShapeGeometry::Core& Collider::WorldCore() const {
 ColliderShape Collider::ComputeWorldShape() const {
     const Transform& transform = GetTransform();
     const glm::vec3 position = transform.Position();
-    const glm::quat rotation = transform.Rotation();
     const glm::vec3 scale = glm::abs(transform.LossyScale());
-
     // Only the yaw counts: the forward axis seen from above. Looking straight up or down, the right
-    // axis gives it instead.
-    glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
-    glm::vec2 flatForward{forward.x, forward.z};
-    if (glm::dot(flatForward, flatForward) < 1e-8f) {
-        const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
-        flatForward = {-right.z, right.x};
+    // axis gives it instead. A shape that does not turn keeps the world's axes.
+    glm::vec2 flatForward{0.0f, 1.0f};
+    if (Turns()) {
+        const glm::quat rotation = transform.Rotation();
+        glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+        flatForward = {forward.x, forward.z};
+        if (glm::dot(flatForward, flatForward) < 1e-8f) {
+            const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
+            flatForward = {-right.z, right.x};
+        }
+        flatForward = glm::normalize(flatForward);
     }
-    flatForward = glm::normalize(flatForward);
 
     ColliderShape shape;
     shape.kind = m_Kind;
-    shape.axisX = {flatForward.y, -flatForward.x};
+    const glm::vec2 axisX{flatForward.y, -flatForward.x};
+    // A round shape itself never turns; only its centre swings round with an off-axis offset.
+    shape.axisX = m_Kind == ColliderKind::Box ? axisX : glm::vec2(1.0f, 0.0f);
     const glm::vec3 offset = m_Center * scale;
-    shape.center = position + glm::vec3(shape.axisX.x * offset.x + flatForward.x * offset.z, offset.y,
-                                        shape.axisX.y * offset.x + flatForward.y * offset.z);
+    shape.center = position + glm::vec3(axisX.x * offset.x + flatForward.x * offset.z, offset.y,
+                                        axisX.y * offset.x + flatForward.y * offset.z);
     glm::vec3 reach{0.0f};
     switch (m_Kind) {
     case ColliderKind::Box: {
@@ -163,6 +176,17 @@ ColliderShape Collider::ComputeWorldShape() const {
 void Collider::Awake() {
     m_World = &GetGameObject().GetEngine().Physics();
     m_World->Register(*this);
+}
+
+// A volume going on or off changes the world's list of volumes to test.
+void Collider::OnEnable() {
+    if (m_World && m_IsTrigger)
+        m_World->m_ListsDirty = true;
+}
+
+void Collider::OnDisable() {
+    if (m_World && m_IsTrigger)
+        m_World->m_ListsDirty = true;
 }
 
 void Collider::OnDestroy() {

@@ -62,12 +62,15 @@ public:
     bool CompareTag(std::string_view tag) const;
 
     // The shape where the object stands now; worked out again only when the object, an ancestor or the
-    // collider's own size has changed since the last call.
+    // collider's own size has changed since the last call, and for a round shape on its object's
+    // vertical axis (a spinning item) only when the object has moved or grown, not when it turned.
     const ColliderShape& WorldShape() const;
     Bounds WorldBounds() const { return WorldShape().bounds; }
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     // Set by a character mover on itself.
     void MarkBody(CharacterMover& mover) { m_Mover = &mover; }
@@ -78,6 +81,15 @@ private:
     void Unregister();
     // Whether the object and its ancestors are where the cached shape was worked out.
     bool CacheValid() const;
+    // Whether the object's yaw moves the shape: a box turns, and so does a round shape off the axis.
+    bool Turns() const { return m_Turns; }
+    // After a new kind, centre or size.
+    void ShapeSet();
+    // The change count the cache keeps of a transform depth steps up from the object: the object's own
+    // leaves out its turns when the shape does not turn with it (a spinning item).
+    std::uint64_t CountOf(const Transform& transform, std::size_t depth) const {
+        return depth == 0 && !m_Turns ? transform.MoveCount() : transform.ChangeCount();
+    }
     // WorldShape as a core, for the world's tests.
     const ShapeGeometry::Core& WorldCore() const;
     ColliderShape ComputeWorldShape() const;
@@ -87,6 +99,7 @@ private:
     glm::vec3 m_HalfExtents{0.5f};
     float m_Radius = 0.5f;
     float m_Height = 1.0f;
+    bool m_Turns = true;
     bool m_IsTrigger = false;
     CharacterMover* m_Mover = nullptr;
 
@@ -108,6 +121,8 @@ private:
     // The shape and activity as the world's last refresh found them.
     ColliderShape m_Shape;
     bool m_Live = false;
+    // Marks a volume already placed while the world rebuilds its order.
+    bool m_Ordered = false;
 };
 
 } // namespace Platform

@@ -18,7 +18,7 @@ struct ColliderShape {
     // Box: half sizes along its own x, world y and its own z.
     glm::vec3 halfExtents{0.5f};
     // Box: its own x axis in the ground plane (cos yaw, -sin yaw as (x, z)); its z axis is (-axisX.y,
-    // axisX.x) turned a quarter.
+    // axisX.x) turned a quarter. A round shape does not turn: (1, 0).
     glm::vec2 axisX{1.0f, 0.0f};
     // Sphere and capsule radius.
     float radius = 0.5f;

@@ -46,7 +46,6 @@ PhysicsWorld::PhysicsWorld() {
     m_Exits.reserve(64);
     m_Solids.reserve(64);
     m_SolidList.reserve(64);
-    m_TriggerList.reserve(512);
     m_TriggerOrder.reserve(512);
     m_LiveTriggers.reserve(512);
 }
@@ -150,13 +149,23 @@ void PhysicsWorld::Compact() {
 
 void PhysicsWorld::RefreshLists() {
     m_SolidList.clear();
-    m_TriggerList.clear();
     m_TriggerOrder.clear();
+    const auto on = [](const Collider* collider) {
+        return collider && collider->m_IsTrigger && collider->IsActiveAndEnabled();
+    };
+    // The last step's volumes keep their order along x, so that sorting again has little to do.
+    for (const LiveTrigger& live : m_LiveTriggers)
+        if (on(live.collider)) {
+            live.collider->m_Ordered = true;
+            m_TriggerOrder.push_back(live.collider);
+        }
     for (Collider* collider : m_Colliders)
-        if (collider && collider->m_IsTrigger)
-            m_TriggerList.push_back(collider);
-        else if (collider && !collider->IsBody())
+        if (on(collider) && !collider->m_Ordered)
+            m_TriggerOrder.push_back(collider);
+        else if (collider && !collider->m_IsTrigger && !collider->IsBody())
             m_SolidList.push_back(collider);
+    for (Collider* trigger : m_TriggerOrder)
+        trigger->m_Ordered = false;
     m_ListsDirty = false;
 }
 
@@ -172,9 +181,10 @@ void PhysicsWorld::Step() {
         if (body->m_Live)
             body->m_Shape = body->WorldShape();
     }
-    // Volumes in last step's order along x, so that sorting again has little to do.
-    if (m_TriggerOrder.size() != m_TriggerList.size())
-        m_TriggerOrder = m_TriggerList;
+    // The last step's volumes are live again only when found so below.
+    for (const LiveTrigger& live : m_LiveTriggers)
+        if (live.collider)
+            live.collider->m_Live = false;
     m_LiveTriggers.clear();
     m_WidestTrigger = 0.0f;
     for (Collider* trigger : m_TriggerOrder) {
@@ -195,13 +205,10 @@ void PhysicsWorld::Step() {
     for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
         for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
             std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
-    // The live ones lead the order next time, the others follow in their order.
-    std::size_t placed = 0;
+    // The next step starts from this order.
+    m_TriggerOrder.clear();
     for (const LiveTrigger& live : m_LiveTriggers)
-        m_TriggerOrder[placed++] = live.collider;
-    for (Collider* trigger : m_TriggerList)
-        if (!trigger->m_Live)
-            m_TriggerOrder[placed++] = trigger;
+        m_TriggerOrder.push_back(live.collider);
 
     m_Events.clear();
     m_Exits.clear();

@@ -89,7 +89,7 @@ private:
     void Unregister(Collider& collider);
     CharacterMover::MoveResult MoveBody(CharacterMover& body, glm::vec3 displacement);
     void Compact();
-    // The solid and trigger lists follow registrations and trigger switches.
+    // The solid and trigger lists follow registrations, trigger switches and triggers going on or off.
     void RefreshLists();
     // The first volume of the last step's list, in x order, that may reach past minX.
     std::size_t FirstCandidate(float minX) const;
@@ -108,10 +108,11 @@ private:
         ShapeGeometry::Core core;
         Collider* collider = nullptr;
     };
-    // Registered solids and triggers, active or not, in registration order.
+    // Registered solids, active or not, in registration order.
     std::vector<Collider*> m_SolidList;
-    std::vector<Collider*> m_TriggerList;
-    // The triggers, those live at the last step first, in their order along x then.
+    // The triggers active and enabled: those live at the last step first, in their order along x then,
+    // those switched on since after them in registration order. Pooled volumes that are off cost a step
+    // nothing.
     std::vector<Collider*> m_TriggerOrder;
     bool m_ListsDirty = false;
     // Triggers active at the last step, with their shapes then.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -115,17 +116,20 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         std::vector<std::pair<std::size_t, GLsizei>> subMeshes; // byte offset, index count
         std::uint64_t lastFrame = 0;
+        std::shared_ptr<const ObjectLife> life;
     };
     struct GpuTexture {
         std::uint64_t version = 0;
         GLuint id = 0;
         std::uint64_t lastFrame = 0;
+        std::shared_ptr<const ObjectLife> life;
     };
     struct GpuTarget {
         std::uint64_t version = 0;
         GLuint framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
         std::uint64_t lastFrame = 0;
+        std::shared_ptr<const ObjectLife> life;
     };
     struct DeferredDraw {
         const MeshDraw* draw;
@@ -182,8 +186,11 @@ private:
     std::size_t m_OverlayCapacity = 0;
     Texture m_White{1, 1, "White"};
 
-    std::unordered_map<const Mesh*, GpuMesh> m_Meshes;
-    std::unordered_map<const Texture*, GpuTexture> m_Textures;
+    // Keyed by Id(), never by address: a new object can be made where a freed one stood, with the same
+    // version and size, and must not be drawn with the old one's copy. Each entry holds its object's
+    // life flag, so the copy of a freed object goes at the end of the frame.
+    std::unordered_map<std::uint64_t, GpuMesh> m_Meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> m_Textures;
     std::unordered_map<std::uint64_t, GpuTarget> m_Targets;
 
     std::vector<MeshVertex> m_MeshStaging;
@@ -267,12 +274,12 @@ GlRenderer::Impl::Impl()
 }
 
 GlRenderer::Impl::~Impl() {
-    for (auto& [mesh, gpu] : m_Meshes) {
+    for (auto& [id, gpu] : m_Meshes) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ebo);
     }
-    for (auto& [texture, gpu] : m_Textures)
+    for (auto& [id, gpu] : m_Textures)
         glDeleteTextures(1, &gpu.id);
     for (auto& [id, gpu] : m_Targets) {
         glDeleteFramebuffers(1, &gpu.framebuffer);
@@ -297,6 +304,9 @@ void GlRenderer::Impl::Render(const RenderFrame& frame, glm::ivec2 drawableSize)
         DrawPass(pass, drawableSize);
     DrawOverlay(frame.Overlay(), drawableSize);
     Evict();
+    stats.meshCopies = static_cast<int>(m_Meshes.size());
+    stats.textureCopies = static_cast<int>(m_Textures.size());
+    stats.targetCopies = static_cast<int>(m_Targets.size());
 }
 
 Texture GlRenderer::Impl::ReadPixels(const RenderTexture* target) const {
@@ -327,7 +337,7 @@ Texture GlRenderer::Impl::ReadPixels(const RenderTexture* target) const {
 }
 
 void GlRenderer::Impl::Forget(const Mesh* mesh) {
-    const auto found = m_Meshes.find(mesh);
+    const auto found = m_Meshes.find(mesh->Id());
     if (found == m_Meshes.end())
         return;
     glDeleteVertexArrays(1, &found->second.vao);
@@ -337,7 +347,7 @@ void GlRenderer::Impl::Forget(const Mesh* mesh) {
 }
 
 void GlRenderer::Impl::Forget(const Texture* texture) {
-    const auto found = m_Textures.find(texture);
+    const auto found = m_Textures.find(texture->Id());
     if (found == m_Textures.end())
         return;
     glDeleteTextures(1, &found->second.id);
@@ -682,12 +692,14 @@ void GlRenderer::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, gl
 // --- GPU copies
 
 const GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshOf(const Mesh& mesh) {
-    auto [found, added] = m_Meshes.try_emplace(&mesh);
-    GpuMesh& gpu = found->second;
-    gpu.lastFrame = m_Frame;
-    if (!added && gpu.version == mesh.Version() && gpu.vertexCount == mesh.vertices.size())
-        return gpu;
+    const auto cached = m_Meshes.find(mesh.Id());
+    if (cached != m_Meshes.end() && cached->second.version == mesh.Version() &&
+        cached->second.vertexCount == mesh.vertices.size()) {
+        cached->second.lastFrame = m_Frame;
+        return cached->second;
+    }
 
+    // Checked before a copy is made, so a broken mesh leaves no half-built entry behind.
     const std::size_t n = mesh.vertices.size();
     const auto checkLength = [n](std::size_t length, const char* what) {
         if (length != 0 && length != n)
@@ -703,8 +715,6 @@ const GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshOf(const Mesh& mesh) {
                             mesh.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals[i],
                             mesh.uv.empty() ? glm::vec2(0.0f) : mesh.uv[i],
                             mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i]};
-    m_IndexStaging.clear();
-    gpu.subMeshes.clear();
     for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const std::vector<std::uint32_t>& indices = mesh.subMeshes[s];
         const std::size_t count = indices.size() / 3 * 3;
@@ -712,6 +722,16 @@ const GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshOf(const Mesh& mesh) {
             if (indices[i] >= n)
                 throw Error("Mesh sub-mesh " + std::to_string(s) + " uses vertex " +
                             std::to_string(indices[i]) + " of " + std::to_string(n));
+    }
+    auto [found, added] = m_Meshes.try_emplace(mesh.Id());
+    GpuMesh& gpu = found->second;
+    gpu.lastFrame = m_Frame;
+    if (added)
+        gpu.life = mesh.Life();
+    m_IndexStaging.clear();
+    gpu.subMeshes.clear();
+    for (const std::vector<std::uint32_t>& indices : mesh.subMeshes) {
+        const std::size_t count = indices.size() / 3 * 3;
         gpu.subMeshes.emplace_back(m_IndexStaging.size() * sizeof(std::uint32_t),
                                    static_cast<GLsizei>(count));
         m_IndexStaging.insert(m_IndexStaging.end(), indices.begin(),
@@ -747,13 +767,15 @@ const GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshOf(const Mesh& mesh) {
 }
 
 GLuint GlRenderer::Impl::TextureOf(const Texture& texture) {
-    auto [found, added] = m_Textures.try_emplace(&texture);
+    auto [found, added] = m_Textures.try_emplace(texture.Id());
     GpuTexture& gpu = found->second;
     gpu.lastFrame = m_Frame;
     if (!added && gpu.version == texture.Version())
         return gpu.id;
-    if (added)
+    if (added) {
+        gpu.life = texture.Life();
         glGenTextures(1, &gpu.id);
+    }
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 of a Texture is its top and lands at v = 0, which is how the shaders sample it.
@@ -778,6 +800,7 @@ GlRenderer::Impl::GpuTarget& GlRenderer::Impl::TargetOf(const RenderTexture& tar
     if (!added && gpu.version == target.Version())
         return gpu;
     if (added) {
+        gpu.life = target.Life();
         glGenFramebuffers(1, &gpu.framebuffer);
         glGenTextures(1, &gpu.color);
         glGenRenderbuffers(1, &gpu.depth);
@@ -821,12 +844,12 @@ void GlRenderer::Impl::UploadStream(GLuint buffer, const void* data, std::size_t
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Drops the copies of freed objects, and of live ones not drawn for kKeepFrames frames.
 void GlRenderer::Impl::Evict() {
-    if (m_Frame < kKeepFrames)
-        return;
-    const std::uint64_t oldest = m_Frame - kKeepFrames;
+    const std::uint64_t oldest = m_Frame > kKeepFrames ? m_Frame - kKeepFrames : 0;
+    const auto keep = [oldest](const auto& gpu) { return gpu.life->alive && gpu.lastFrame >= oldest; };
     for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {
-        if (it->second.lastFrame >= oldest) {
+        if (keep(it->second)) {
             ++it;
             continue;
         }
@@ -836,7 +859,7 @@ void GlRenderer::Impl::Evict() {
         it = m_Meshes.erase(it);
     }
     for (auto it = m_Textures.begin(); it != m_Textures.end();) {
-        if (it->second.lastFrame >= oldest || it->first == &m_White) {
+        if (keep(it->second) || it->first == m_White.Id()) {
             ++it;
             continue;
         }
@@ -844,7 +867,7 @@ void GlRenderer::Impl::Evict() {
         it = m_Textures.erase(it);
     }
     for (auto it = m_Targets.begin(); it != m_Targets.end();) {
-        if (it->second.lastFrame >= oldest) {
+        if (keep(it->second)) {
             ++it;
             continue;
         }

@@ -14,9 +14,10 @@ namespace Platform {
 // clear colour, opaque meshes lit by sun, ambient and fog, shadow blobs, transparent meshes, ribbons and
 // particles; then the overlay over the screen in as few draw calls as its textures allow.
 //
-// GPU copies of meshes, textures and render targets are kept per object and refreshed when its
-// Version() changes; ones not drawn for a few seconds are dropped. Mesh uv (0,0) is the bottom left of
-// a texture; overlay uv rects run down the image, as Texture rows do.
+// GPU copies of meshes, textures and render targets are kept per object, found by its Id() (never by
+// address, which a later object may reuse), and refreshed when its Version() changes; the copy of an
+// object freed or assigned over goes at the end of the frame, and one not drawn for a few seconds too.
+// Mesh uv (0,0) is the bottom left of a texture; overlay uv rects run down the image, as Texture rows do.
 class GlRenderer {
 public:
     struct Stats {
@@ -24,6 +25,10 @@ public:
         int overlayDrawCalls = 0;
         int meshUploads = 0;
         int textureUploads = 0;
+        // GPU copies held after the frame.
+        int meshCopies = 0;
+        int textureCopies = 0;
+        int targetCopies = 0;
     };
 
     // Throws Error when a shader does not build.
@@ -42,8 +47,7 @@ public:
 
     const Stats& LastFrameStats() const;
 
-    // Drops GPU copies made for objects at these addresses, for owners that free one and may make
-    // another in its place within the same few frames.
+    // Drops the GPU copies made for these objects now rather than when they go undrawn for a while.
     void Forget(const Mesh* mesh);
     void Forget(const Texture* texture);
 

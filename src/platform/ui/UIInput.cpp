@@ -170,8 +170,12 @@ bool UIInput::ClickElement(std::string_view path) {
     RectTransform* element = FindByName(path);
     if (!element)
         throw Error("No active user-interface element matches '" + std::string(path) + "'");
-    PointerHandler* expected = NearestHandler(*element);
-    const glm::vec2 centre = element->ScreenRect().Center();
+    return ClickElement(*element, path);
+}
+
+bool UIInput::ClickElement(RectTransform& element, std::string_view path) {
+    PointerHandler* expected = NearestHandler(element);
+    const glm::vec2 centre = element.ScreenRect().Center();
     m_LastClicked.Reset();
     PointerDown(ScriptedPointerId, centre);
     PointerUp(ScriptedPointerId, centre);

@@ -52,6 +52,8 @@ public:
     // same routing as a finger. Returns whether the element's own handler got the click (something on
     // top of it may take it instead, which is logged). Throws when no active element matches.
     bool ClickElement(std::string_view path);
+    // The same for the element FindByName(path) has just given.
+    bool ClickElement(RectTransform& element, std::string_view path);
 
 private:
     struct Pointer {

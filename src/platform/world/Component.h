@@ -16,8 +16,9 @@ class GameObject;
 class Transform;
 
 // The engine classes found by type on per-frame paths (hit tests, the interface's draw list, the frame's
-// renderers). Each marks itself when made, so finding one tests a bit instead of casting, and the engine
-// keeps a list of each kind. A class names its kind with a ComponentKindOf specialisation beside it.
+// renderers), and a few the game names. Each marks itself when made, so finding one tests a bit instead of
+// casting, and the engine keeps a list of each kind. A class names its kind with a ComponentKindOf
+// specialisation beside it.
 enum class ComponentKind : std::uint8_t {
     Canvas,
     CanvasGroup,
@@ -32,6 +33,12 @@ enum class ComponentKind : std::uint8_t {
     MeshRenderer,
     TrailRenderer,
     ParticleSystem,
+    // Kinds for the game's own classes found on its per-frame paths (a trigger event's racer, a spawned
+    // item): the game gives each to one class, with MarkKind and ComponentKindOf as above.
+    Game0,
+    Game1,
+    Game2,
+    Game3,
     None, // every other class, found by dynamic_cast
 };
 inline constexpr std::size_t kComponentKindCount = static_cast<std::size_t>(ComponentKind::None);
@@ -103,6 +110,11 @@ private:
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
     std::uint32_t m_UpdateSlot = kNoSlot;
     std::uint32_t m_LateUpdateSlot = kNoSlot;
+    // Where the engine's registry and its kind lists hold this component (one entry per kind bit, in
+    // the order of the bits), so that leaving them costs no search.
+    static constexpr std::size_t kMaxKinds = 3;
+    std::uint32_t m_RegistrySlot = kNoSlot;
+    std::uint32_t m_KindSlots[kMaxKinds] = {kNoSlot, kNoSlot, kNoSlot};
 };
 
 // The component as a T, or null: a bit test for the kinds above, dynamic_cast for other classes.

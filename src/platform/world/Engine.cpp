@@ -221,13 +221,24 @@ void Engine::StopCoroutines(const Component& owner) {
 }
 
 void Engine::Register(Component& component) {
+    std::size_t kinds = 0;
+    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
+        if (component.IsKind(static_cast<ComponentKind>(kind)))
+            ++kinds;
+    if (kinds > Component::kMaxKinds)
+        throw Error("'" + component.Name() + "' has a component of " + std::to_string(kinds) +
+                    " kinds; a component may be of at most " + std::to_string(Component::kMaxKinds));
+    component.m_RegistrySlot = static_cast<std::uint32_t>(m_Registry.size());
     m_Registry.push_back(&component);
     component.m_UpdateSlot = m_Updaters.Add(component);
     component.m_LateUpdateSlot = m_LateUpdaters.Add(component);
     RefreshRuns(component);
+    std::size_t held = 0;
     for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
-        if (component.IsKind(static_cast<ComponentKind>(kind)))
+        if (component.IsKind(static_cast<ComponentKind>(kind))) {
+            component.m_KindSlots[held++] = static_cast<std::uint32_t>(m_ByKind[kind].size());
             m_ByKind[kind].push_back(&component);
+        }
 }
 
 void Engine::QueueStart(Component& component) {
@@ -315,14 +326,28 @@ void Engine::EndOfFrame() {
     m_SceneManager->CollectUnloaded();
 
     if (m_RegistryHasHoles) {
-        const auto compact = [](std::vector<Component*>& list) {
-            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        const auto compact = [](std::vector<Component*>& list, auto&& moved) {
+            std::size_t kept = 0;
+            for (Component* component : list)
+                if (component) {
+                    moved(*component, static_cast<std::uint32_t>(kept));
+                    list[kept++] = component;
+                }
+            list.resize(kept);
         };
-        compact(m_Registry);
+        compact(m_Registry, [](Component& kept, std::uint32_t slot) { kept.m_RegistrySlot = slot; });
         m_Updaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_UpdateSlot = slot; });
         m_LateUpdaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_LateUpdateSlot = slot; });
-        for (std::vector<Component*>& members : m_ByKind)
-            compact(members);
+        for (std::size_t kind = 0; kind < kComponentKindCount; ++kind) {
+            const std::uint32_t below = (1u << kind) - 1u;
+            compact(m_ByKind[kind], [below](Component& kept, std::uint32_t slot) {
+                // Its entry for this kind follows those of its lower kinds (a few bits: no popcount call).
+                std::size_t held = 0;
+                for (std::uint32_t lower = kept.m_Kinds & below; lower != 0; lower &= lower - 1u)
+                    ++held;
+                kept.m_KindSlots[held] = slot;
+            });
+        }
         m_RegistryHasHoles = false;
     }
 }
@@ -360,18 +385,22 @@ void Engine::TearDown(Component& component) {
 }
 
 void Engine::Unregister(Component& component) {
-    const auto forget = [&](std::vector<Component*>& list) {
-        std::replace(list.begin(), list.end(), &component, static_cast<Component*>(nullptr));
+    const auto forget = [&](std::vector<Component*>& list, std::uint32_t& slot) {
+        if (slot < list.size() && list[slot] == &component)
+            list[slot] = nullptr;
+        slot = Component::kNoSlot;
     };
-    forget(m_Registry);
-    forget(m_StartQueue);
+    forget(m_Registry, component.m_RegistrySlot);
+    if (component.m_StartQueued)
+        std::replace(m_StartQueue.begin(), m_StartQueue.end(), &component, static_cast<Component*>(nullptr));
     m_Updaters.Forget(component.m_UpdateSlot);
     component.m_UpdateSlot = Component::kNoSlot;
     m_LateUpdaters.Forget(component.m_LateUpdateSlot);
     component.m_LateUpdateSlot = Component::kNoSlot;
+    std::size_t held = 0;
     for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
         if (component.IsKind(static_cast<ComponentKind>(kind)))
-            forget(m_ByKind[kind]);
+            forget(m_ByKind[kind], component.m_KindSlots[held++]);
 }
 
 void Engine::RefreshRuns(Component& component) {

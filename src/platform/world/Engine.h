@@ -118,6 +118,11 @@ public:
     // current); 1280x720 until told. Both sides must be positive.
     void SetScreenSize(int width, int height);
     glm::ivec2 ScreenSize() const { return m_ScreenSize; }
+    // Whether anything draws the frames (on until told). A headless run says no, and the work whose
+    // only reader is the renderer is skipped: figures are not posed, trails lay no ribbon, and the game
+    // skips its own such work. Nothing the game decides may read what it would have made.
+    void SetPresenting(bool presenting) { m_Presenting = presenting; }
+    bool Presenting() const { return m_Presenting; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
     std::size_t RunningCoroutines() const { return m_Coroutines.size(); }
@@ -188,6 +193,7 @@ private:
     Random m_Random;
     TextMeasure m_TextMeasure;
     glm::ivec2 m_ScreenSize{1280, 720};
+    bool m_Presenting = true;
     std::vector<std::function<void(float)>> m_FrameHooks;
 };
 

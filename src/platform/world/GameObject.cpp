@@ -16,7 +16,7 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
 GameObject::~GameObject() {
     for (Transform* child : m_Transform->m_Children) {
         child->m_Parent = nullptr;
-        ++child->m_ChangeCount;
+        child->Moved();
     }
     m_Transform->DetachFromParent();
 }
@@ -39,8 +39,9 @@ void GameObject::SetActive(bool active) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.m_GameObject = this;
-    m_Components.push_back(std::move(component));
+    // Registered first: a component the engine refuses is not kept.
     m_Engine.Register(attached);
+    m_Components.push_back(std::move(component));
     if (m_Engine.m_BuildDepth == 0)
         RefreshComponent(attached, ActiveInHierarchy());
 }

@@ -14,7 +14,12 @@ namespace Platform {
 
 namespace {
 Transform::Maker g_UIMaker = nullptr;
+
+glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    return glm::translate(glm::mat4(1.0f), position) * glm::toMat4(rotation) *
+           glm::scale(glm::mat4(1.0f), scale);
 }
+} // namespace
 
 void Transform::RegisterUIMaker(Maker maker) {
     g_UIMaker = maker;
@@ -42,7 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     m_Parent = parent;
-    ++m_ChangeCount;
+    Moved();
     if (parent) {
         parent->m_Children.push_back(this);
         Scene* from = GetGameObject().GetScene();
@@ -65,6 +70,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_LocalScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                  parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                  parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        Moved();
     }
     GameObject& object = GetGameObject();
     if (object.ActiveInHierarchy() != wasActive && object.m_Engine.m_BuildDepth == 0)
@@ -116,6 +122,15 @@ Transform* Transform::Find(std::string_view childName) const {
 }
 
 glm::vec3 Transform::Position() const {
+    if (WorldCache* world = World()) {
+        if (!world->hasPosition) {
+            world->position =
+                m_Parent ? glm::vec3(m_Parent->MatrixOf(m_Parent->m_World) * glm::vec4(m_LocalPosition, 1.0f))
+                         : m_LocalPosition;
+            world->hasPosition = true;
+        }
+        return world->position;
+    }
     return m_Parent ? glm::vec3(m_Parent->LocalToWorldMatrix() * glm::vec4(LocalPosition(), 1.0f))
                     : LocalPosition();
 }
@@ -125,13 +140,15 @@ void Transform::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Transform::Rotation() const {
+    if (WorldCache* world = World())
+        return RotationOf(*world);
     return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : rotation;
-    ++m_ChangeCount;
+    Turned();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -140,6 +157,8 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
 }
 
 glm::vec3 Transform::LossyScale() const {
+    if (WorldCache* world = World())
+        return ScaleOf(*world);
     return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
 }
 
@@ -155,9 +174,64 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition()) * glm::toMat4(m_LocalRotation) *
-                      glm::scale(glm::mat4(1.0f), m_LocalScale);
+    if (WorldCache* world = World())
+        return MatrixOf(*world);
+    const glm::mat4 local = LocalMatrix(LocalPosition(), m_LocalRotation, m_LocalScale);
     return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+}
+
+Transform::WorldCache* Transform::World() const {
+    if (m_Kind)
+        return nullptr;
+    if (m_World.current)
+        return &m_World;
+    if (m_Parent && !m_Parent->World())
+        return nullptr;
+    m_World.current = true;
+    m_World.hasMatrix = m_World.hasInverse = m_World.hasRotation = m_World.hasScale = m_World.hasPosition =
+        false;
+    return &m_World;
+}
+
+// A current cache's parent is current too, so the parent's parts are read from its cache.
+const glm::mat4& Transform::MatrixOf(WorldCache& world) const {
+    if (!world.hasMatrix) {
+        const glm::mat4 local = LocalMatrix(m_LocalPosition, m_LocalRotation, m_LocalScale);
+        world.matrix = m_Parent ? m_Parent->MatrixOf(m_Parent->m_World) * local : local;
+        world.hasMatrix = true;
+    }
+    return world.matrix;
+}
+
+const glm::quat& Transform::RotationOf(WorldCache& world) const {
+    if (!world.hasRotation) {
+        world.rotation =
+            m_Parent ? m_Parent->RotationOf(m_Parent->m_World) * m_LocalRotation : m_LocalRotation;
+        world.hasRotation = true;
+    }
+    return world.rotation;
+}
+
+const glm::vec3& Transform::ScaleOf(WorldCache& world) const {
+    if (!world.hasScale) {
+        world.scale = m_Parent ? m_Parent->ScaleOf(m_Parent->m_World) * m_LocalScale : m_LocalScale;
+        world.hasScale = true;
+    }
+    return world.scale;
+}
+
+void Transform::MarkTurned() {
+    m_World.hasRotation = m_World.hasMatrix = m_World.hasInverse = false;
+    for (Transform* child : m_Children)
+        if (child->m_World.current)
+            child->MarkStale();
+}
+
+void Transform::MarkStale() {
+    m_World.current = false;
+    for (Transform* child : m_Children)
+        if (child->m_World.current)
+            child->MarkStale();
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -165,6 +239,13 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    if (WorldCache* cache = World()) {
+        if (!cache->hasInverse) {
+            cache->inverse = glm::inverse(MatrixOf(*cache));
+            cache->hasInverse = true;
+        }
+        return glm::vec3(cache->inverse * glm::vec4(world, 1.0f));
+    }
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
@@ -174,7 +255,7 @@ void Transform::DetachFromParent() {
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_Parent = nullptr;
-    ++m_ChangeCount;
+    Moved();
 }
 
 } // namespace Platform

@@ -13,7 +13,11 @@
 namespace Platform {
 
 // Placement of a scene object: local position, rotation and scale relative to the parent. World values
-// are derived on demand. The world follows the engine's convention: +Y up, +Z forward, +X right.
+// are derived on demand; a plain transform keeps each one (position, rotation, scale, matrix, inverse)
+// from its first query until it, an ancestor or the chain itself changes (a change marks the kept
+// values of the object and its children stale; a turn of its own keeps its position and scale), and
+// derives it again by the same arithmetic, so a kept value is the very one a fresh derivation gives. The
+// world follows the engine's convention: +Y up, +Z forward, +X right.
 class Transform : public Component {
 public:
     Transform() = default;
@@ -36,21 +40,24 @@ public:
     virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
     virtual void SetLocalPosition(glm::vec3 position) {
         m_LocalPosition = position;
-        ++m_ChangeCount;
+        Moved();
     }
     glm::quat LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(glm::quat rotation) {
         m_LocalRotation = glm::normalize(rotation);
-        ++m_ChangeCount;
+        Turned();
     }
     glm::vec3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(glm::vec3 scale) {
         m_LocalScale = scale;
-        ++m_ChangeCount;
+        Moved();
     }
     // Grows with every change of the local placement or of the parent link. Summed over the object and
     // its ancestors it tells whether the world placement may have moved since it was last read.
     std::uint64_t ChangeCount() const { return m_ChangeCount; }
+    // The same without the turns of this object's own rotation: whatever stays put as the object spins
+    // about its origin (a round shape on its axis) follows this count for the object itself.
+    std::uint64_t MoveCount() const { return m_MoveCount; }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
@@ -92,6 +99,50 @@ private:
     friend class Engine;
 
     void DetachFromParent();
+    // Counts a change of the local placement or of the parent link and marks the kept world values of
+    // this object and of everything under it stale.
+    void Changed() {
+        ++m_ChangeCount;
+        if (m_World.current)
+            MarkStale();
+    }
+    // A change other than a turn of the local rotation.
+    void Moved() {
+        ++m_MoveCount;
+        Changed();
+    }
+    // A turn of the local rotation: the object's own world position and scale stay as they are.
+    void Turned() {
+        ++m_ChangeCount;
+        if (m_World.current)
+            MarkTurned();
+    }
+    void MarkTurned();
+    void MarkStale();
+
+    // The world values as derived since the last change up the chain, each only once it is asked for.
+    // A current cache implies a current cache in the parent (staleness is passed down to the children),
+    // so marking stops at an object already stale.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::mat4 inverse{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::vec3 position{0.0f};
+        bool current = false;
+        bool hasMatrix = false;
+        bool hasInverse = false;
+        bool hasRotation = false;
+        bool hasScale = false;
+        bool hasPosition = false;
+    };
+    // Current, or null where a layout rectangle is on the way up (its local position follows its
+    // parent's size, which no change marks).
+    WorldCache* World() const;
+    // The parts of a current cache, derived on first use.
+    const glm::mat4& MatrixOf(WorldCache& world) const;
+    const glm::quat& RotationOf(WorldCache& world) const;
+    const glm::vec3& ScaleOf(WorldCache& world) const;
 
     const void* m_Kind = nullptr;
     Transform* m_Parent = nullptr;
@@ -100,6 +151,8 @@ private:
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
     std::uint64_t m_ChangeCount = 0;
+    std::uint64_t m_MoveCount = 0;
+    mutable WorldCache m_World;
 };
 
 } // namespace Platform

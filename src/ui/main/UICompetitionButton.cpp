@@ -86,10 +86,14 @@ void UICompetitionButton::ShowCountdown(std::int64_t seconds) {
     if (!label)
         return;
     label->GetGameObject().SetActive(true);
-    // Written into a buffer on the stack: the label changes every frame while locked.
+    // Asked every frame while locked; written again only when the second or the label has changed.
+    if (seconds == m_ShownSeconds && label->GetText() == m_Shown)
+        return;
     std::array<char, 32> buffer{};
     const auto end = fmt::format_to_n(buffer.data(), buffer.size(), "00:{:02d}", seconds).out;
-    label->SetText(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+    m_Shown.assign(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    m_ShownSeconds = seconds;
+    label->SetText(m_Shown);
 }
 
 void UICompetitionButton::SetInteractable(bool interactable) {

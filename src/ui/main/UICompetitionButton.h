@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/base/Object.h"
 #include "platform/ui/Button.h"
@@ -41,6 +42,9 @@ private:
     Platform::Ref<Platform::Text> m_CountdownText;
     Platform::Ref<Platform::Button> m_Button;
     bool m_CompetitionDisabled = false;
+    // What the countdown label was last given.
+    std::int64_t m_ShownSeconds = -1;
+    std::string m_Shown;
 };
 
 } // namespace MyGame

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -126,4 +127,41 @@ TEST_F(AudioMixerTest, RenderAllocatesNothing) {
     }
     counter.Stop();
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+// Clips whose samples come later (a bank rendered when first heard) are made on the game thread when
+// handed to the mixer, by one render for all of them, and sound as if they had been there all along.
+TEST_F(AudioMixerTest, ClipsWithDeferredSamplesAreMadeWhenFirstPlayed) {
+    AudioClip effect, loop, music;
+    int renders = 0;
+    const auto deferred = std::make_shared<Platform::DeferredSamples>([&] {
+        ++renders;
+        effect.samples.assign(100, 0.5f);
+        loop.samples.assign(100, 0.25f);
+        music.samples.assign(100, 0.125f);
+    });
+    for (AudioClip* clip : {&effect, &loop, &music})
+        clip->deferred = deferred;
+    loop.loops = music.loops = true;
+
+    mixer.PlayEffect(effect, 1.0f, 1.0f);
+    EXPECT_EQ(renders, 1);
+    EXPECT_FLOAT_EQ(Render(10)[5], 0.5f * AudioMixer::MasterGain);
+    mixer.StartLoop(1, loop, 1.0f);
+    mixer.PlayMusic(&music, 1.0f, 0.0f);
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(loop.Seconds(), 100.0 / AudioClip::SampleRate);
+}
+
+// Seconds of a clip whose samples are still to come makes them first.
+TEST(AudioClip, ReadyMakesDeferredSamplesOnceWhoeverAsks) {
+    AudioClip clip;
+    int renders = 0;
+    clip.deferred = std::make_shared<Platform::DeferredSamples>([&] {
+        ++renders;
+        clip.samples.assign(AudioClip::SampleRate / 2, 0.0f);
+    });
+    EXPECT_EQ(clip.Seconds(), 0.5);
+    clip.Ready();
+    EXPECT_EQ(renders, 1);
 }

@@ -82,6 +82,31 @@ TEST_F(TextMeshTest, NewTextRewritesTheMeshInPlaceWithoutAllocating) {
     EXPECT_GT(label.GetMesh()->Version(), version);
 }
 
+// A marker sets its text every frame: the same text leaves the mesh and its version alone, and a
+// configured label shows its empty line from the start.
+TEST_F(TextMeshTest, TheSameTextAgainLeavesTheMeshAlone) {
+    const std::uint64_t empty = label.GetMesh()->Version();
+    EXPECT_GT(empty, 0u);
+    label.SetText("");
+    EXPECT_EQ(label.GetMesh()->Version(), empty);
+    label.SetText("10m");
+    const std::uint64_t shown = label.GetMesh()->Version();
+    EXPECT_GT(shown, empty);
+    const std::string same = "10m";
+    label.SetText(same);
+    EXPECT_EQ(label.GetMesh()->Version(), shown);
+    label.SetText("11m");
+    EXPECT_GT(label.GetMesh()->Version(), shown);
+    EXPECT_EQ(label.Text(), "11m");
+
+    // Configured again, the label lays out its empty line afresh.
+    label.Configure(Strip(), 4, 2.0f);
+    const std::uint64_t again = label.GetMesh()->Version();
+    EXPECT_GT(again, 0u);
+    label.SetText("11m");
+    EXPECT_GT(label.GetMesh()->Version(), again);
+}
+
 TEST_F(TextMeshTest, TextLongerThanTheRoomOrABrokenSetUpIsRefused) {
     label.SetText("11");
     EXPECT_NE(Testing::ThrownMessage([&] { label.SetText("1000m"); }).find("1000m"), std::string::npos);

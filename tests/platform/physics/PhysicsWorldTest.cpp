@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,46 @@ TEST_F(PhysicsWorldTest, SwitchingOffEndsTheOverlapWithoutAnExit) {
     item.SetActive(true);
     Run(1);
     EXPECT_EQ(log, (Log{"Item+Racer", "Racer+Item", "Item+Racer", "Racer+Item"}));
+}
+
+// The world tests only the volumes that are on: those switched off, on again (also off and on within one
+// frame), destroyed or made between steps are entered exactly as if every volume were tested each step.
+TEST_F(PhysicsWorldTest, VolumesSwitchedOnAndOffBetweenStepsAreEnteredWhenOn) {
+    Body("Racer", {0, 0, 0});
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 5; ++i)
+        items.push_back(&Volume("Item" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0}));
+    const auto entries = [&] {
+        Log heard;
+        for (const std::string& line : log)
+            if (line.rfind("Item", 0) == 0)
+                heard.push_back(line);
+        log.clear();
+        return heard;
+    };
+    Run(1);
+    EXPECT_EQ(entries(), (Log{"Item0+Racer", "Item1+Racer", "Item2+Racer", "Item3+Racer", "Item4+Racer"}));
+
+    items[1]->SetActive(false);
+    items[3]->SetActive(false);
+    Run(1);
+    EXPECT_EQ(entries(), Log{});
+
+    items[1]->SetActive(true);
+    engine.Destroy(*items[4]);
+    items[2]->SetActive(false);
+    items[2]->SetActive(true);
+    Run(1);
+    EXPECT_EQ(entries(), (Log{"Item1+Racer"}));
+
+    items[3]->SetActive(true);
+    items[3]->SetActive(false);
+    items[3]->SetActive(true);
+    Volume("Item5", {0, 0, 0});
+    Run(1);
+    EXPECT_EQ(entries(), (Log{"Item3+Racer", "Item5+Racer"}));
+    Run(3);
+    EXPECT_EQ(entries(), Log{});
 }
 
 TEST_F(PhysicsWorldTest, TwoBodiesTouchingOneItemAreToldInRegistrationOrderAndOnlyTheFirstCounts) {
@@ -356,4 +397,93 @@ TEST_F(PhysicsWorldTest, TriggerCallsComeAfterUpdateAndBeforeLateUpdateOfTheSame
     Volume("Item", {0, 0, 0});
     Run(2);
     EXPECT_EQ(log, (Log{"Update", "LateUpdate", "Update", "Item+Racer", "enter Item", "LateUpdate"}));
+}
+
+// A shape kept from an earlier query is the one worked out afresh for the object as it stands now: a
+// spinning item on its own axis keeps its shape, but moved, grown or resized it follows; a box and a
+// ball off the axis turn with their object.
+TEST(ColliderShapes, AKeptShapeIsTheFreshOneAfterEveryChange) {
+    struct Change {
+        const char* what;
+        std::function<void(Transform& object, Transform& parent, Collider& collider)> apply;
+    };
+    const glm::quat quarter = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    const Change changes[] = {
+        {"turned",
+         [&](Transform& o, Transform&, Collider&) { o.SetLocalRotation(o.LocalRotation() * quarter); }},
+        {"parent turned",
+         [&](Transform&, Transform& p, Collider&) { p.SetLocalRotation(p.LocalRotation() * quarter); }},
+        {"moved", [](Transform& o, Transform&, Collider&) { o.SetLocalPosition(o.LocalPosition() + 0.5f); }},
+        {"grown", [](Transform& o, Transform&, Collider&) { o.SetLocalScale(o.LocalScale() * 1.5f); }},
+        {"parent grown", [](Transform&, Transform& p, Collider&) { p.SetLocalScale(p.LocalScale() * 0.5f); }},
+        {"resized",
+         [](Transform&, Transform&, Collider& c) {
+             if (c.Kind() == ColliderKind::Box)
+                 c.SetBox(c.Center(), c.HalfExtents() * 2.0f);
+             else if (c.Kind() == ColliderKind::Sphere)
+                 c.SetSphere(c.Center(), c.Radius() * 2.0f);
+             else
+                 c.SetCapsule(c.Center(), c.Radius() * 2.0f, c.Height() * 2.0f);
+         }},
+    };
+    struct Shape {
+        const char* what;
+        std::function<void(Collider&)> make;
+    };
+    const Shape shapes[] = {
+        {"ball on the axis",
+         [](Collider& c) {
+             c.SetSphere({0, 0.3f, 0}, 0.35f);
+         }},
+        {"ball off the axis",
+         [](Collider& c) {
+             c.SetSphere({0.5f, 0.3f, 0.2f}, 0.35f);
+         }},
+        {"capsule",
+         [](Collider& c) {
+             c.SetCapsule({0, 0.9f, 0}, 0.35f, 1.8f);
+         }},
+        {"box",
+         [](Collider& c) {
+             c.SetBox({0.2f, 0, 0.4f}, {1.0f, 0.5f, 0.25f});
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        Engine engine;
+        Transform& parent = engine.CreateObject("Pool").GetTransform();
+        parent.SetLocalPosition({2.0f, 0.0f, -1.0f});
+        Transform& object = engine.CreateObject("Item", &parent).GetTransform();
+        Collider& kept = object.GetGameObject().AddComponent<Collider>();
+        shape.make(kept);
+        for (int round = 0; round < 2; ++round)
+            for (const Change& change : changes) {
+                kept.WorldShape();
+                change.apply(object, parent, kept);
+                // The same collider made afresh on the same object.
+                Collider& fresh = object.GetGameObject().AddComponent<Collider>();
+                if (kept.Kind() == ColliderKind::Box)
+                    fresh.SetBox(kept.Center(), kept.HalfExtents());
+                else if (kept.Kind() == ColliderKind::Sphere)
+                    fresh.SetSphere(kept.Center(), kept.Radius());
+                else
+                    fresh.SetCapsule(kept.Center(), kept.Radius(), kept.Height());
+                const ColliderShape a = kept.WorldShape(), b = fresh.WorldShape();
+                const std::string step = std::string(shape.what) + ", " + change.what;
+                EXPECT_EQ(a.center, b.center) << step;
+                EXPECT_EQ(a.axisX, b.axisX) << step;
+                EXPECT_EQ(a.halfExtents, b.halfExtents) << step;
+                EXPECT_EQ(a.radius, b.radius) << step;
+                EXPECT_EQ(a.halfSegment, b.halfSegment) << step;
+                EXPECT_EQ(a.bounds.min, b.bounds.min) << step;
+                EXPECT_EQ(a.bounds.max, b.bounds.max) << step;
+                engine.Destroy(fresh);
+                engine.Step(Frame);
+            }
+        // Turned a quarter about its own axis: only a shape off the axis (or a box's sides) moves.
+        const glm::vec3 before = kept.WorldShape().center;
+        object.SetLocalRotation(object.LocalRotation() *
+                                glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        const bool onAxis = kept.Center().x == 0.0f && kept.Center().z == 0.0f;
+        EXPECT_EQ(kept.WorldShape().center == before, onAxis) << shape.what;
+    }
 }

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -58,6 +60,16 @@ Mesh MakeGround() {
     Mesh mesh;
     mesh.vertices = {{-6, 0, -6}, {6, 0, -6}, {6, 0, 6}, {-6, 0, 6}};
     mesh.normals.assign(4, glm::vec3(0, 1, 0));
+    mesh.subMeshes = {{0, 1, 2, 0, 2, 3}};
+    mesh.MarkChanged();
+    return mesh;
+}
+
+// A square facing the camera from x0 to x1, standing from 0.3 to 1.3; changed once, like any built mesh.
+Mesh MakePanel(float x0, float x1) {
+    Mesh mesh;
+    mesh.vertices = {{x0, 0.3f, 0}, {x1, 0.3f, 0}, {x1, 1.3f, 0}, {x0, 1.3f, 0}};
+    mesh.normals.assign(4, glm::vec3(0, 0, 1));
     mesh.subMeshes = {{0, 1, 2, 0, 2, 3}};
     mesh.MarkChanged();
     return mesh;
@@ -307,6 +319,86 @@ TEST_F(GlRendererTest, KeepsGpuCopiesUntilAVersionChangesAndBatchesTheOverlay) {
     m_Cube.MarkChanged();
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());
     EXPECT_EQ(m_Renderer->LastFrameStats().meshUploads, 1);
+}
+
+// A level torn down and built again makes meshes and textures where freed ones stood, with the same
+// version and size: each must draw its own data, and the copies of freed ones must go with them.
+TEST_F(GlRendererTest, ANewObjectWhereAFreedOneStoodDrawsItsOwnData) {
+    std::optional<Mesh> mesh;
+    std::optional<Texture> texture;
+    const std::array<const Material*, 1> red{&m_Red};
+    const auto drawThese = [&](const Mesh* drawn, const Texture* shown) {
+        m_Frame.Clear();
+        RenderPass& pass = AddWorldPass();
+        if (drawn)
+            pass.AddMesh(*drawn, red, glm::mat4(1.0f));
+        if (shown) {
+            OverlayRect swatch;
+            swatch.box = {{10.0f, 10.0f}, {20.0f, 20.0f}};
+            swatch.texture = shown;
+            m_Frame.Overlay().AddRect(swatch);
+        }
+        m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    };
+    const auto draw = [&] { drawThese(mesh ? &*mesh : nullptr, texture ? &*texture : nullptr); };
+    const auto makeSwatch = [&](glm::vec4 color) {
+        texture.emplace(1, 1, "Swatch");
+        texture->SetPixel(0, 0, color);
+    };
+    // Where the panel stands: red on the right, sky on the left.
+    const auto expectPanelOnTheRight = [&](const char* step) {
+        const Texture image = m_Renderer->ReadPixels();
+        const RenderPass& pass = m_Frame.Passes()[0];
+        const glm::ivec2 now = ToPixel(pass, {1.5f, 0.8f, 0.0f});
+        const glm::ivec2 before = ToPixel(pass, {-1.5f, 0.8f, 0.0f});
+        EXPECT_GT(image.GetPixel(now.x, now.y).r, 0.6f) << step << ": the new panel stands on the right";
+        EXPECT_GT(image.GetPixel(before.x, before.y).g, 0.5f) << step << ": sky where the old panel stood";
+        ExpectColor(image, {20, 20}, {0.0f, 0.0f, 1.0f}, 2.0f / 255.0f);
+    };
+    mesh.emplace(MakePanel(-2.0f, -1.0f));
+    makeSwatch({1.0f, 0.0f, 0.0f, 1.0f});
+    draw();
+
+    mesh.reset();
+    texture.reset();
+    mesh.emplace(MakePanel(1.0f, 2.0f));
+    makeSwatch({0.0f, 0.0f, 1.0f, 1.0f});
+    draw();
+    expectPanelOnTheRight("freed and made again in place");
+    EXPECT_EQ(m_Renderer->LastFrameStats().meshCopies, 1);
+
+    // Assigned over: the same object with new content, and again the same version and size.
+    *mesh = MakePanel(-2.0f, -1.0f);
+    draw();
+    *mesh = MakePanel(1.0f, 2.0f);
+    draw();
+    expectPanelOnTheRight("assigned over");
+    EXPECT_EQ(m_Renderer->LastFrameStats().meshCopies, 1);
+
+    // The copies of freed objects go at the end of the frame they were freed in, not seconds later.
+    mesh.reset();
+    texture.reset();
+    draw();
+    EXPECT_EQ(m_Renderer->LastFrameStats().meshCopies, 0);
+    EXPECT_LE(m_Renderer->LastFrameStats().textureCopies, 1) << "the renderer's own white at most";
+
+    // A new mesh and texture every frame, each freed a frame later so the addresses move about: the
+    // copies do not pile up.
+    int mostMeshCopies = 0;
+    int mostTextureCopies = 0;
+    std::unique_ptr<Mesh> previousMesh;
+    std::unique_ptr<Texture> previousTexture;
+    for (int frame = 0; frame < 400; ++frame) {
+        auto freshMesh = std::make_unique<Mesh>(MakePanel(1.0f, 2.0f));
+        auto freshTexture = std::make_unique<Texture>(1, 1, "Swatch");
+        previousMesh = std::move(freshMesh);
+        previousTexture = std::move(freshTexture);
+        drawThese(previousMesh.get(), previousTexture.get());
+        mostMeshCopies = std::max(mostMeshCopies, m_Renderer->LastFrameStats().meshCopies);
+        mostTextureCopies = std::max(mostTextureCopies, m_Renderer->LastFrameStats().textureCopies);
+    }
+    EXPECT_EQ(mostMeshCopies, 1);
+    EXPECT_LE(mostTextureCopies, 2);
 }
 
 TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/world/Engine.h"
 #include "platform/world/TransformTweens.h"
 #include "support/LogCapture.h"
+#include "support/ThrownMessage.h"
 
 using namespace Platform;
 
@@ -55,6 +57,31 @@ protected:
 
 // A game's own kind of picture: found by its class, and as the image it is.
 class Badge : public Image {};
+
+// A game's own class found on its per-frame paths, with one of the kinds the engine keeps for the game;
+// a subclass is found as it, and an unrelated class is not.
+class Pickup : public Component {
+public:
+    Pickup() { MarkKind(ComponentKind::Game3); }
+};
+class GoldPickup : public Pickup {};
+class Unmarked : public Component {};
+// More kinds than a component may hold.
+class Everything : public Component {
+public:
+    Everything() {
+        MarkKind(ComponentKind::Game0);
+        MarkKind(ComponentKind::Game1);
+        MarkKind(ComponentKind::Game2);
+        MarkKind(ComponentKind::Game3);
+    }
+};
+
+} // namespace
+
+template <> inline constexpr ComponentKind Platform::ComponentKindOf<Pickup> = ComponentKind::Game3;
+
+namespace {
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -300,6 +327,27 @@ TEST_F(EngineTest, TheFramePassSeesStateChangesMadeEarlierInTheSamePass) {
                                                 "e.Update", "late.LateUpdate"}));
 }
 
+TEST_F(EngineTest, AGameClassWithAGameKindIsFoundByItsBit) {
+    GameObject& plain = engine.CreateObject("Plain");
+    Pickup& pickup = plain.AddComponent<Pickup>();
+    plain.AddComponent<Unmarked>();
+    GameObject& gold = engine.CreateObject("Gold");
+    gold.AddComponent<Unmarked>();
+    GoldPickup& goldPickup = gold.AddComponent<GoldPickup>();
+    GameObject& none = engine.CreateObject("None");
+    none.AddComponent<Unmarked>();
+
+    EXPECT_TRUE(pickup.IsKind(ComponentKind::Game3));
+    EXPECT_EQ(plain.GetComponent<Pickup>(), &pickup);
+    EXPECT_EQ(gold.GetComponent<Pickup>(), &goldPickup);
+    EXPECT_EQ(gold.GetComponent<GoldPickup>(), &goldPickup);
+    EXPECT_EQ(plain.GetComponent<GoldPickup>(), nullptr);
+    EXPECT_EQ(none.GetComponent<Pickup>(), nullptr);
+    std::vector<Pickup*> found;
+    engine.FindObjectsOfType(found);
+    EXPECT_EQ(found, (std::vector<Pickup*>{&pickup, &goldPickup}));
+}
+
 // Lookups by class answer for the class and its subclasses only, whether the class has a kind bit (the
 // engine's per-frame ones) or not; FindObjectsOfType keeps creation order and drops what has gone.
 TEST_F(EngineTest, TypeLookupsFindTheClassAndItsSubclassesOnly) {
@@ -337,6 +385,65 @@ TEST_F(EngineTest, TypeLookupsFindTheClassAndItsSubclassesOnly) {
     EXPECT_EQ(find(static_cast<Graphic*>(nullptr)), (std::vector<Graphic*>{&image, &badge}));
     hidden.SetActive(true);
     EXPECT_EQ(find(static_cast<Text*>(nullptr)).size(), 1u);
+}
+
+// Components leave the registry and the kind lists by the places those keep for them: destroyed a few
+// at a time over several frames, with the lists closed up in between, the lookups keep exactly the rest
+// in creation order.
+TEST_F(EngineTest, LookupsKeepTheRestInOrderAsComponentsGoOverSeveralFrames) {
+    std::vector<Graphic*> graphics;
+    std::vector<Text*> texts;
+    std::vector<Unmarked*> plain;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& object = engine.CreateUIObject("Item " + std::to_string(i));
+        plain.push_back(&object.AddComponent<Unmarked>());
+        if (i % 3 == 0) {
+            Text& text = object.AddComponent<Text>();
+            texts.push_back(&text);
+            graphics.push_back(&text);
+        } else {
+            graphics.push_back(&object.AddComponent<Image>());
+        }
+    }
+    const auto find = [&]<typename T>(T*) {
+        std::vector<T*> found;
+        engine.FindObjectsOfType(found);
+        return found;
+    };
+    // Each round takes a component, a whole object and one more component from what is left.
+    const auto take = [](auto& list, std::size_t at) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    for (int round = 0; round < 3; ++round) {
+        Graphic* graphic = graphics[1];
+        std::erase(texts, graphic);
+        engine.Destroy(*graphic);
+        take(graphics, 1);
+
+        GameObject& object = plain[0]->GetGameObject();
+        for (std::size_t i = 0; i < graphics.size(); ++i)
+            if (&graphics[i]->GetGameObject() == &object) {
+                take(graphics, i);
+                break;
+            }
+        std::erase_if(texts, [&](Text* text) { return &text->GetGameObject() == &object; });
+        engine.Destroy(object);
+        take(plain, 0);
+
+        engine.Destroy(*plain.back());
+        take(plain, plain.size() - 1);
+        engine.Step(1.0f / 60);
+        EXPECT_EQ(find(static_cast<Graphic*>(nullptr)), graphics) << "round " << round;
+        EXPECT_EQ(find(static_cast<Text*>(nullptr)), texts) << "round " << round;
+        EXPECT_EQ(find(static_cast<Unmarked*>(nullptr)), plain) << "round " << round;
+    }
+}
+
+TEST_F(EngineTest, AComponentOfMoreKindsThanTheEngineKeepsIsRefused) {
+    GameObject& object = engine.CreateObject("Greedy");
+    const std::string message = Testing::ThrownMessage([&] { object.AddComponent<Everything>(); });
+    EXPECT_NE(message.find("Greedy"), std::string::npos) << message;
+    EXPECT_NE(message.find("4 kinds"), std::string::npos) << message;
 }
 
 TEST(StateMachine, BindsHandlersByNameAndNestsChangesFromEnter) {

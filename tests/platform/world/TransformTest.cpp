@@ -1,0 +1,204 @@
+#include <functional>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
+#include "platform/world/Transform.h"
+
+using namespace Platform;
+
+namespace {
+
+// World values worked out afresh from the local ones, up the whole chain, with the transform's own
+// arithmetic: what any kept value must equal exactly.
+struct Fresh {
+    glm::mat4 matrix;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
+Fresh Derive(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) *
+                            glm::toMat4(t.LocalRotation()) * glm::scale(glm::mat4(1.0f), t.LocalScale());
+    if (!t.Parent())
+        return {local, t.LocalRotation(), t.LocalScale()};
+    const Fresh parent = Derive(*t.Parent());
+    return {parent.matrix * local, parent.rotation * t.LocalRotation(), parent.scale * t.LocalScale()};
+}
+
+void ExpectFresh(const Transform& t, const std::string& step) {
+    const Fresh fresh = Derive(t);
+    EXPECT_EQ(t.LocalToWorldMatrix(), fresh.matrix) << step;
+    EXPECT_EQ(t.Rotation(), fresh.rotation) << step;
+    EXPECT_EQ(t.LossyScale(), fresh.scale) << step;
+    const glm::vec3 position =
+        t.Parent() ? glm::vec3(Derive(*t.Parent()).matrix * glm::vec4(t.LocalPosition(), 1.0f))
+                   : t.LocalPosition();
+    EXPECT_EQ(t.Position(), position) << step;
+    const glm::vec3 somewhere(0.7f, -2.0f, 5.5f);
+    EXPECT_EQ(t.InverseTransformPoint(somewhere),
+              glm::vec3(glm::inverse(fresh.matrix) * glm::vec4(somewhere, 1.0f)))
+        << step;
+}
+
+} // namespace
+
+// World values are kept between queries; a change anywhere up the chain, or of the chain itself, must
+// show at the next query, exactly as a fresh derivation gives it.
+TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    Engine engine;
+    Transform& root = engine.CreateObject("Root").GetTransform();
+    Transform& middle = engine.CreateObject("Middle", &root).GetTransform();
+    Transform& leaf = engine.CreateObject("Leaf", &middle).GetTransform();
+    Transform& other = engine.CreateObject("Other").GetTransform();
+    other.SetLocalPosition({-4.0f, 1.0f, 2.0f});
+    other.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(1, 0, 0)));
+    leaf.SetLocalPosition({0.5f, 0.25f, -1.0f});
+    leaf.SetLocalRotation(glm::angleAxis(1.1f, glm::vec3(0, 1, 0)));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"root moved",
+         [&] {
+             root.SetLocalPosition({3.0f, 0.0f, -2.0f});
+         }},
+        {"root turned", [&] { root.SetLocalRotation(glm::angleAxis(0.8f, glm::vec3(0, 1, 0))); }},
+        {"root scaled",
+         [&] {
+             root.SetLocalScale({2.0f, 1.0f, 0.5f});
+         }},
+        {"middle placed in the world",
+         [&] {
+             middle.SetPosition({1.0f, 2.0f, 3.0f});
+         }},
+        {"middle turned in the world",
+         [&] { middle.SetRotation(glm::angleAxis(-0.3f, glm::vec3(0, 0, 1))); }},
+        {"leaf moved",
+         [&] {
+             leaf.SetLocalPosition({0.0f, 1.0f, 0.0f});
+         }},
+        {"middle moved to another parent, keeping its place", [&] { middle.SetParent(&other, true); }},
+        {"middle moved back, keeping its local values", [&] { middle.SetParent(&root, false); }},
+        {"middle made a root", [&] { middle.SetParent(nullptr, false); }},
+        {"middle under root again", [&] { middle.SetParent(&root, true); }},
+        {"leaf pointed somewhere",
+         [&] {
+             leaf.LookAt({5.0f, 5.0f, 5.0f}, {0.0f, 1.0f, 0.0f});
+         }},
+    };
+    for (const Change& change : changes) {
+        ExpectFresh(leaf, std::string("before: ") + change.what);
+        change.apply();
+        ExpectFresh(leaf, change.what);
+        ExpectFresh(middle, change.what);
+    }
+}
+
+// A parent made where a freed one stood is a new parent, whatever the freed one's values were.
+TEST(Transform, KeptWorldValuesFollowAParentMadeWhereAFreedOneStood) {
+    Engine engine;
+    Transform& child = engine.CreateObject("Child").GetTransform();
+    child.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 4; ++i) {
+        Transform& again = engine.CreateObject("Again").GetTransform();
+        again.SetLocalPosition({0.0f, float(i), 0.0f});
+        child.SetParent(&again, false);
+        ExpectFresh(child, "a new parent, round " + std::to_string(i));
+        child.SetParent(nullptr, false);
+        engine.Destroy(again.GetGameObject());
+        engine.Step(1.0f / 60);
+    }
+}
+
+// Each world value is derived only when asked for: whichever of them were read before a change up the
+// chain (some, none, only the parent's), every one read after it is the fresh one, down to a grandchild.
+TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
+    struct Reads {
+        const char* what;
+        std::function<void(const Transform& middle, const Transform& leaf)> read;
+    };
+    const Reads reads[] = {
+        {"nothing", [](const Transform&, const Transform&) {}},
+        {"the leaf's position", [](const Transform&, const Transform& leaf) { leaf.Position(); }},
+        {"the leaf's rotation and scale",
+         [](const Transform&, const Transform& leaf) {
+             leaf.Rotation();
+             leaf.LossyScale();
+         }},
+        {"the middle's matrix",
+         [](const Transform& middle, const Transform&) { middle.LocalToWorldMatrix(); }},
+        {"the leaf's inverse",
+         [](const Transform&, const Transform& leaf) { leaf.InverseTransformPoint({}); }},
+    };
+    for (const Reads& before : reads) {
+        Engine engine;
+        Transform& root = engine.CreateObject("Root").GetTransform();
+        Transform& middle = engine.CreateObject("Middle", &root).GetTransform();
+        Transform& leaf = engine.CreateObject("Leaf", &middle).GetTransform();
+        middle.SetLocalPosition({0.0f, 1.0f, 2.0f});
+        middle.SetLocalScale({1.5f, 1.5f, 1.5f});
+        leaf.SetLocalPosition({0.5f, 0.25f, -1.0f});
+        leaf.SetLocalRotation(glm::angleAxis(1.1f, glm::vec3(0, 1, 0)));
+        for (int step = 0; step < 3; ++step) {
+            before.read(middle, leaf);
+            root.SetLocalPosition({float(step), -1.0f, 4.0f});
+            root.SetLocalRotation(glm::angleAxis(0.3f * float(step + 1), glm::vec3(0, 1, 0)));
+            root.SetLocalScale(glm::vec3(1.0f + 0.5f * float(step)));
+            ExpectFresh(leaf, std::string(before.what) + ", step " + std::to_string(step));
+            ExpectFresh(middle, std::string(before.what) + ", step " + std::to_string(step));
+            // Turned on its own after its values were read: its position and scale stay, the rest follow.
+            middle.SetLocalRotation(middle.LocalRotation() * glm::angleAxis(0.7f, glm::vec3(0, 1, 0)));
+            ExpectFresh(middle, std::string(before.what) + ", middle turned, step " + std::to_string(step));
+            ExpectFresh(leaf, std::string(before.what) + ", middle turned, step " + std::to_string(step));
+            ExpectFresh(root, std::string(before.what) + ", step " + std::to_string(step));
+        }
+    }
+}
+
+// Every change counts; all but a turn of the object's own rotation count as moves too.
+TEST(Transform, EveryChangeButAnOwnTurnCountsAsAMove) {
+    Engine engine;
+    Transform& parent = engine.CreateObject("Parent").GetTransform();
+    Transform& other = engine.CreateObject("Other").GetTransform();
+    Transform& t = engine.CreateObject("Item", &parent).GetTransform();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Change changes[] = {
+        {"local turn", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, false},
+        {"world turn", [&] { t.SetRotation(glm::angleAxis(0.2f, glm::vec3(0, 1, 0))); }, false},
+        {"look",
+         [&] {
+             t.LookAt({3.0f, 0.0f, 4.0f});
+         },
+         false},
+        {"local move",
+         [&] {
+             t.SetLocalPosition({1.0f, 0.0f, 0.0f});
+         },
+         true},
+        {"world move",
+         [&] {
+             t.SetPosition({0.0f, 2.0f, 0.0f});
+         },
+         true},
+        {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }, true},
+        {"new parent", [&] { t.SetParent(&other, false); }, true},
+        {"made a root", [&] { t.SetParent(nullptr, true); }, true},
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t changes = t.ChangeCount(), moves = t.MoveCount();
+        change.apply();
+        EXPECT_GT(t.ChangeCount(), changes) << change.what;
+        EXPECT_EQ(t.MoveCount() > moves, change.moves) << change.what;
+    }
+}
