@@ -47,29 +47,12 @@ double MeanDifference(const Picture& a, const Picture& b) {
     return total / static_cast<double>(a.pixels.size());
 }
 
-// The real program in a window on the offscreen driver: 20 s of play with taps from a save near the end of
-// the first road, the bag opened on its way, pictures of every main screen.
-TEST(WindowSmokeTest, PlaysTwentySecondsThroughTheBagAndTheLevelComplete) {
-    Testing::TempDir dir;
-    const std::string data = (dir.Path() / "data").string();
-    dir.Write("data/Saves/Player.json",
-              R"({"MapLevel":1,"LevelDistance":490.0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
-              R"("SelectedCharacter":1,"Money":0})");
-    const std::string script = dir.Write("input.txt", "2.5 click BagButton\n"
-                                                      "3.2 click BagTabCharacters\n"
-                                                      "4.0 click BagCloseButton\n")
-                                   .string();
-    // The run, the bag on its second tab, the new character on the level-complete screen, the next road.
-    const std::vector<std::pair<std::string, double>> shots{
-        {"run.png", 2.0}, {"bag.png", 3.6}, {"complete.png", 13.0}, {"late.png", 20.0}};
-    // The GL driver leaves a few allocations behind at exit that a sanitizer build would report as
-    // the program's; the leak check stays on for the game's own code in the in-process tests.
-    std::string command =
-        std::string(
-            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
-        STREAKLINE_BINARY +
-        "' --seconds 20 --taps-per-second 4 --seed 1 --width 480 --height 270 --data-dir '" + data +
-        "' --input-script '" + script + "' --report '" + (dir.Path() / "report.json").string() + "'";
+using Shots = std::vector<std::pair<std::string, double>>;
+
+// Runs the program's command with a screenshot at each shot's game time, its output in log.txt, and
+// checks every picture: 480x270, not blank, unlike each of the others. Skips where this build or this
+// machine has no window.
+void PlayAndCheckPictures(const Testing::TempDir& dir, std::string command, const Shots& shots) {
     for (const auto& [file, at] : shots)
         command += " --screenshot '" + (dir.Path() / file).string() + "' --at " + std::to_string(at);
     command += " > '" + (dir.Path() / "log.txt").string() + "' 2>&1";
@@ -97,6 +80,33 @@ TEST(WindowSmokeTest, PlaysTwentySecondsThroughTheBagAndTheLevelComplete) {
         for (std::size_t b = a + 1; b < images.size(); ++b)
             EXPECT_GT(MeanDifference(images[a], images[b]), 2.0)
                 << shots[a].first << " looks like " << shots[b].first;
+}
+
+// The real program in a window on the offscreen driver: 20 s of play with taps from a save near the end of
+// the first road, the bag opened on its way, pictures of every main screen.
+TEST(WindowSmokeTest, PlaysTwentySecondsThroughTheBagAndTheLevelComplete) {
+    Testing::TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    dir.Write("data/Saves/Player.json",
+              R"({"MapLevel":1,"LevelDistance":490.0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
+              R"("SelectedCharacter":1,"Money":0})");
+    const std::string script = dir.Write("input.txt", "2.5 click BagButton\n"
+                                                      "3.2 click BagTabCharacters\n"
+                                                      "4.0 click BagCloseButton\n")
+                                   .string();
+    // The run, the bag on its second tab, the new character on the level-complete screen, the next road.
+    const Shots shots{{"run.png", 2.0}, {"bag.png", 3.6}, {"complete.png", 13.0}, {"late.png", 20.0}};
+    // The GL driver leaves a few allocations behind at exit that a sanitizer build would report as
+    // the program's; the leak check stays on for the game's own code in the in-process tests.
+    std::string command =
+        std::string(
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
+        STREAKLINE_BINARY +
+        "' --seconds 20 --taps-per-second 4 --seed 1 --width 480 --height 270 --data-dir '" + data +
+        "' --input-script '" + script + "' --report '" + (dir.Path() / "report.json").string() + "'";
+    PlayAndCheckPictures(dir, command, shots);
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
+        return;
 
     // The level was completed and the next one begun with the character it brought.
     std::ifstream reportFile(dir.Path() / "report.json");
@@ -114,43 +124,19 @@ TEST(WindowSmokeTest, PlaysAWholeRaceFromTheThirdTrailBackToTheMainMode) {
     dir.Write("data/Saves/Player.json",
               R"({"MapLevel":1,"LevelDistance":10.0,"TrailLevel":2,"SelectedTrail":2,"CharacterLevel":1,)"
               R"("SelectedCharacter":1,"Money":2300})");
-    const std::vector<std::pair<std::string, double>> shots{{"countdown.png", 6.0},
-                                                            {"collection.png", 12.0},
-                                                            {"flight.png", 33.0},
-                                                            {"results.png", 38.0},
-                                                            {"back.png", 44.0}};
+    const Shots shots{{"countdown.png", 6.0},
+                      {"collection.png", 12.0},
+                      {"flight.png", 33.0},
+                      {"results.png", 38.0},
+                      {"back.png", 44.0}};
     std::string command =
         std::string(
             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
         STREAKLINE_BINARY + "' --seconds 46 --auto-buy --seed 1 --width 480 --height 270 --data-dir '" +
         data + "' --report '" + (dir.Path() / "report.json").string() + "'";
-    for (const auto& [file, at] : shots)
-        command += " --screenshot '" + (dir.Path() / file).string() + "' --at " + std::to_string(at);
-    command += " > '" + (dir.Path() / "log.txt").string() + "' 2>&1";
-
-    if (std::system((std::string("'") + STREAKLINE_BINARY + "' --has-window").c_str()) != 0)
-        GTEST_SKIP() << "this build has no window";
-    const int status = std::system(command.c_str());
-    if (status != 0) {
-        const std::string log = (dir.Path() / "log.txt").string();
-        if (std::system(
-                ("grep -q 'context cannot be created\\|cannot be created\\|video cannot start' '" + log + "'")
-                    .c_str()) == 0)
-            GTEST_SKIP() << "no OpenGL context on this machine";
-        FAIL() << "the program failed, see " << log;
-    }
-
-    std::vector<Picture> images;
-    for (const auto& [file, at] : shots) {
-        images.push_back(ReadPng((dir.Path() / file).string()));
-        ASSERT_EQ(images.back().width, 480) << file;
-        ASSERT_EQ(images.back().height, 270) << file;
-        EXPECT_GT(ShareUnlikeCorner(images.back()), 0.3) << file << " is nearly blank";
-    }
-    for (std::size_t a = 0; a < images.size(); ++a)
-        for (std::size_t b = a + 1; b < images.size(); ++b)
-            EXPECT_GT(MeanDifference(images[a], images[b]), 2.0)
-                << shots[a].first << " looks like " << shots[b].first;
+    PlayAndCheckPictures(dir, command, shots);
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
+        return;
 
     std::ifstream reportFile(dir.Path() / "report.json");
     const nlohmann::json report = nlohmann::json::parse(reportFile);
