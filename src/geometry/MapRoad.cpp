@@ -175,9 +175,38 @@ void MapRoad::AssignMaterials() {
     m_MeshRenderer->SetMaterials(m_Materials);
 }
 
+namespace {
+
+// A copy of the last road built. Finishing a level or a race reloads the main mode, whose road is then
+// usually the same (a level's path and look are its template's, shared and never changed, so their
+// addresses are a safe key): its mesh is copied from the one built before instead of built again.
+struct BuiltRoad {
+    std::shared_ptr<const Platform::Path> path;
+    std::shared_ptr<const RoadInfoData> look;
+    float roadWidth = 0.0f;
+    bool flattenSurface = false;
+    std::unique_ptr<const Platform::Mesh> mesh;
+};
+
+BuiltRoad& LastBuiltRoad() {
+    static BuiltRoad last;
+    return last;
+}
+
+} // namespace
+
 void MapRoad::CreateRoadMesh() {
     thickness = roadInfoData->Thickness();
-    BuildRoadMesh(path(), *roadInfoData, roadWidth, flattenSurface, *mesh);
+    const Platform::Path& along = path();
+    BuiltRoad& last = LastBuiltRoad();
+    if (last.mesh && last.path == pathHolder && last.look == roadInfoData && last.roadWidth == roadWidth &&
+        last.flattenSurface == flattenSurface) {
+        *mesh = *last.mesh;
+        return;
+    }
+    BuildRoadMesh(along, *roadInfoData, roadWidth, flattenSurface, *mesh);
+    last = BuiltRoad{pathHolder, roadInfoData, roadWidth, flattenSurface,
+                     std::make_unique<Platform::Mesh>(*mesh)};
 }
 
 // Two stations one unit before and after the last path point, so the band is two units long. Its

@@ -59,7 +59,8 @@ void SpeedItem::Show(ItemType type, float duration, float delay) {
 }
 
 void SpeedItem::Update(float deltaSeconds) {
-    if (!GetGameObject().ActiveSelf())
+    // The spin is only ever seen: its collider is round about the item's axis.
+    if (!GetGameObject().ActiveSelf() || !GetGameObject().GetEngine().Presenting())
         return;
     Platform::Transform& transform = GetTransform();
     if (deltaSeconds != m_SpinSeconds) {

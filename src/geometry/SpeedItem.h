@@ -20,7 +20,8 @@ namespace MyGame {
 
 // A spinning item of the race's collection stage, worth energy to the racer that touches it first. The
 // race controller spawns, lists and takes back the items; the item keeps its kind and value, plays its
-// appearance and reports touches by racers' bodies (tag "Player") to the controller.
+// appearance and reports touches by racers' bodies (tag "Player") to the controller. A run nobody draws
+// leaves it unturned.
 class SpeedItem : public Platform::Component {
 public:
     SpeedItem() { MarkKind(ComponentKinds::SpeedItem); }

@@ -48,27 +48,55 @@ constexpr float k_Pi = 3.14159265358979323846f;
 
 } // namespace
 
-GameNumberData Utils::FormatGameNumber(std::int64_t number) {
+// The unit row a number is shown in, or null below the first; with it, the whole hundredths of the
+// unit, each step in single precision, as the shown texts depend on it: w may land just below q, and
+// the floor then drops a hundredth.
+const UnitRow* RowOf(std::int64_t number, std::int32_t& hundredths) {
     for (const UnitRow& row : k_UnitRows) {
         if (number < row.from)
             continue;
-        // Each step in single precision, as the shown texts depend on it: w may land just below q, and
-        // the floor then drops a hundredth.
         const float value = static_cast<float>(number / row.divisor) / 100.0f;
-        const float hundredths = value * 100.0f;
-        const auto whole = static_cast<std::int32_t>(std::floor(hundredths));
-        return GameNumberData(static_cast<float>(whole) / 100.0f, row.unit);
+        hundredths = static_cast<std::int32_t>(std::floor(value * 100.0f));
+        return &row;
     }
+    return nullptr;
+}
+
+GameNumberData Utils::FormatGameNumber(std::int64_t number) {
+    std::int32_t whole = 0;
+    if (const UnitRow* row = RowOf(number, whole))
+        return GameNumberData(static_cast<float>(whole) / 100.0f, row->unit);
     // A whole number stays whole as a float, so there is nothing to floor. Narrowing through a 32-bit
     // integer here would overflow below -2^31; the float itself is kept instead.
     return GameNumberData(static_cast<float>(number));
 }
 
 std::string Utils::FormatGameNumberString(std::int64_t number) {
+    // Written from the digits where that reads as FormatFloat would (seven significant digits of a
+    // float hold every whole hundredth below ten million, and every whole number short of it): the
+    // money label is written every frame of a roll.
+    constexpr std::int64_t k_Digits = 10'000'000;
+    char text[32];
+    std::int32_t whole = 0;
+    const UnitRow* row = RowOf(number, whole);
+    if (row && whole >= 0 && whole < k_Digits) {
+        char* end = std::to_chars(text, text + sizeof(text), whole / 100).ptr;
+        if (const int cents = whole % 100; cents != 0) {
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + cents / 10);
+            if (cents % 10 != 0)
+                *end++ = static_cast<char>('0' + cents % 10);
+        }
+        std::string shown(text, end);
+        shown += row->unit;
+        return shown;
+    }
+    if (!row && number > -k_Digits && number < k_Digits)
+        return std::string(text, std::to_chars(text, text + sizeof(text), number).ptr);
     const GameNumberData data = FormatGameNumber(number);
-    std::string text = FormatFloat(data.Number());
-    text += data.Unit();
-    return text;
+    std::string shown = FormatFloat(data.Number());
+    shown += data.Unit();
+    return shown;
 }
 
 std::string Utils::ScoreRollingText(float value) {

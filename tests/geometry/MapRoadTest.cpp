@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -9,6 +11,7 @@
 
 #include "geometry/MapRoad.h"
 #include "platform/base/Error.h"
+#include "platform/graphics/MeshFilter.h"
 #include "platform/world/Engine.h"
 #include "support/AllocationCounter.h"
 
@@ -351,6 +354,54 @@ TEST_F(GeneratedRoad, BuildsWithoutAMaterialButNotWithoutALookOrAPath) {
     noPath.roadInfoData = road.roadInfoData;
     EXPECT_THROW(noPath.GenerateRoad(), Platform::Error);
     EXPECT_THROW(noPath.GetConfettiPositions(), Platform::Error);
+}
+
+// A level's road is the same on every visit: a road of the same path, look and width gets a mesh of its
+// own with what a build gives, and roads of another look, width or flattening build theirs, leaving
+// the others' meshes as they were.
+TEST_F(GeneratedRoad, ARoadBuiltAgainHasTheSameMeshOfItsOwn) {
+    road.roadInfoData = Look(5.0f, 0.15f);
+    road.GenerateRoad();
+    const auto sameRoad = [&](const char* name) -> MapRoad& {
+        MapRoad& copy = engine.CreateObject(name).AddComponent<MapRoad>();
+        copy.pathHolder = road.pathHolder;
+        copy.roadInfoData = road.roadInfoData;
+        return copy;
+    };
+    const auto expectBuilt = [](const MapRoad& built, const std::string& what) {
+        Platform::Mesh fresh;
+        MapRoad::BuildRoadMesh(*built.pathHolder, *built.roadInfoData, built.roadWidth, built.flattenSurface,
+                               fresh);
+        EXPECT_EQ(built.mesh->vertices, fresh.vertices) << what;
+        EXPECT_EQ(built.mesh->normals, fresh.normals) << what;
+        EXPECT_EQ(built.mesh->uv, fresh.uv) << what;
+        EXPECT_EQ(built.mesh->subMeshes, fresh.subMeshes) << what;
+        EXPECT_EQ(built.mesh->GetBounds().min, fresh.GetBounds().min) << what;
+        EXPECT_EQ(built.mesh->GetBounds().max, fresh.GetBounds().max) << what;
+    };
+    MapRoad& again = sameRoad("Again");
+    again.GenerateRoad();
+    EXPECT_NE(again.mesh, road.mesh);
+    EXPECT_EQ(again.meshHolder->GetComponent<Platform::MeshFilter>()->GetMesh(), again.mesh);
+    EXPECT_FLOAT_EQ(again.thickness, 0.15f);
+    expectBuilt(again, "the same road");
+
+    const std::pair<const char*, std::function<void(MapRoad&)>> changes[] = {
+        {"look", [&](MapRoad& r) { r.roadInfoData = Look(5.0f, 0.3f); }},
+        {"width", [](MapRoad& r) { r.roadWidth = 0.6f; }},
+        {"flattening", [](MapRoad& r) { r.flattenSurface = true; }},
+    };
+    for (const auto& [what, change] : changes) {
+        MapRoad& other = sameRoad("Other");
+        change(other);
+        other.GenerateRoad();
+        expectBuilt(other, what);
+        expectBuilt(again, std::string("the first, after another ") + what);
+        // And the same road once more after it.
+        MapRoad& later = sameRoad("Later");
+        later.GenerateRoad();
+        expectBuilt(later, std::string("the same road after another ") + what);
+    }
 }
 
 TEST(MapRoad, RebuildIntoASizedMeshAllocatesNothing) {

@@ -122,6 +122,30 @@ TEST(Utils, FormatGameNumberKeepsTheTruncatedSinglePrecisionValue) {
     EXPECT_EQ(GameNumberData(), GameNumberData(0.0f, ""));
 }
 
+// The short form is written from its digits; it reads exactly as the number in FormatFloat's form and
+// the unit, over every hundredth of a unit up to a thousand and a spread beyond, and the plain numbers
+// around zero.
+TEST(Utils, TheShortFormReadsAsTheFloatOfItsNumber) {
+    const auto expected = [](std::int64_t number) {
+        const GameNumberData data = Utils::FormatGameNumber(number);
+        return Utils::FormatFloat(data.Number()) + data.Unit();
+    };
+    for (std::int64_t whole = 1'000; whole < 100'000; ++whole)
+        ASSERT_EQ(Utils::FormatGameNumberString(whole * 10), expected(whole * 10)) << whole;
+    // Quadrillions: hundredths of the unit up to 922,337, and numbers that are not whole hundredths.
+    for (std::int64_t whole = 100'000; whole < 922'337; whole += 7)
+        ASSERT_EQ(Utils::FormatGameNumberString(whole * 10'000'000'000'000 + 123),
+                  expected(whole * 10'000'000'000'000 + 123))
+            << whole;
+    for (const std::int64_t number :
+         {std::int64_t{0}, std::int64_t{-1}, std::int64_t{9'999}, std::int64_t{-9'999'999},
+          std::int64_t{-10'000'000}, std::int64_t{-123'456'789}, k_Min, k_Max, std::int64_t{1'234'567},
+          std::int64_t{999'999'999}})
+        EXPECT_EQ(Utils::FormatGameNumberString(number), expected(number)) << number;
+    for (std::int64_t number = -20'000; number < 20'000; ++number)
+        ASSERT_EQ(Utils::FormatGameNumberString(number), expected(number)) << number;
+}
+
 TEST(Utils, NumberTextIgnoresTheProcessLocale) {
     const GlobalLocale comma(std::locale(std::locale::classic(), new CommaDecimal));
     EXPECT_EQ(Utils::FormatGameNumberString(10'500), "10.5K");

@@ -8,6 +8,16 @@ namespace Platform {
 
 void Animator::AddParameter(std::string name, ParameterType type) {
     m_Parameters.push_back({std::move(name), type});
+    m_RunningSlot = m_RunSpeedSlot = Unresolved;
+}
+
+const Animator::Parameter* Animator::FindKept(std::size_t& slot, std::string_view name, ParameterType type) {
+    if (slot < m_Parameters.size())
+        return &m_Parameters[slot];
+    const Parameter* found = Find(name, type);
+    if (slot == Unresolved)
+        slot = found ? static_cast<std::size_t>(found - m_Parameters.data()) : Missing;
+    return found;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -57,7 +67,8 @@ int Animator::TriggerCount(std::string_view name) const {
 void Animator::Update(float deltaSeconds) {
     const float dt = deltaSeconds;
     m_PoseTime += dt;
-    const bool running = GetBool("isRunning");
+    const Parameter* runningParameter = FindKept(m_RunningSlot, "isRunning", ParameterType::Bool);
+    const bool running = runningParameter && runningParameter->boolValue;
     // The landing and celebration poses hold; the after-jump pose settles back after a moment.
     const bool holding = m_Pose == Pose::JumpUp || m_Pose == Pose::JumpDown || m_Pose >= Pose::Victory1 ||
                          (m_Pose == Pose::AfterJump && m_PoseTime < 0.8f);
@@ -66,8 +77,10 @@ void Animator::Update(float deltaSeconds) {
         if (wanted != m_Pose)
             EnterPose(wanted);
     }
-    if (m_Pose == Pose::Run)
-        m_RunPhase += dt * (0.6f + GetFloat("RunSpeed"));
+    if (m_Pose == Pose::Run) {
+        const Parameter* speed = FindKept(m_RunSpeedSlot, "RunSpeed", ParameterType::Float);
+        m_RunPhase += dt * (0.6f + (speed ? speed->floatValue : 0.0f));
+    }
 }
 
 Animator::Parameter* Animator::Find(std::string_view name, ParameterType type) {

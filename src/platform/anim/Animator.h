@@ -44,9 +44,17 @@ private:
     };
     Parameter* Find(std::string_view name, ParameterType type);
     const Parameter* Find(std::string_view name, ParameterType type) const;
+    // Find for the parameters the pose reads every frame: the place found is kept in slot until a
+    // parameter is added. One that is missing is looked for (and warned about) every time, as by Find.
+    const Parameter* FindKept(std::size_t& slot, std::string_view name, ParameterType type);
     void EnterPose(Pose pose);
 
+    static constexpr std::size_t Unresolved = static_cast<std::size_t>(-1);
+    static constexpr std::size_t Missing = static_cast<std::size_t>(-2);
+
     std::vector<Parameter> m_Parameters;
+    std::size_t m_RunningSlot = Unresolved;
+    std::size_t m_RunSpeedSlot = Unresolved;
     Pose m_Pose = Pose::Idle;
     float m_PoseTime = 0.0f;
     float m_RunPhase = 0.0f;

@@ -118,6 +118,8 @@ void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, fl
     m_Blockers.assign(cells, 0);
     m_Region.assign(cells, -1);
     m_Moves.assign(cells, 0);
+    m_WalkableBordered.assign(static_cast<std::size_t>(m_Width + 2) * static_cast<std::size_t>(m_Depth + 2),
+                              0);
     m_Nodes.assign(cells, SearchNode{});
     m_Open.clear();
     m_Open.reserve(cells * 8 + 16);
@@ -458,19 +460,30 @@ bool NavigationGrid::SearchCells(int start, int goal) {
 }
 
 void NavigationGrid::RebuildMoves() {
+    // The walkable cells with a border round them, so a neighbour is read without a bounds test.
+    const std::size_t row = static_cast<std::size_t>(m_Width) + 2;
+    for (int z = 0; z < m_Depth; ++z)
+        for (int x = 0; x < m_Width; ++x)
+            m_WalkableBordered[(static_cast<std::size_t>(z) + 1) * row + static_cast<std::size_t>(x) + 1] =
+                Walkable(x, z) ? 1 : 0;
+    // Directions as MoveX and MoveZ number them: the four sides, then the diagonals, each of which also
+    // needs both sides it passes between (no corner cutting).
     for (int z = 0; z < m_Depth; ++z)
         for (int x = 0; x < m_Width; ++x) {
+            const std::uint8_t* at = &m_WalkableBordered[(static_cast<std::size_t>(z) + 1) * row +
+                                                         static_cast<std::size_t>(x) + 1];
             std::uint8_t moves = 0;
-            if (Walkable(x, z))
-                for (int direction = 0; direction < 8; ++direction) {
-                    const int dx = MoveX[direction];
-                    const int dz = MoveZ[direction];
-                    if (!Walkable(x + dx, z + dz))
-                        continue;
-                    if (direction >= 4 && (!Walkable(x + dx, z) || !Walkable(x, z + dz)))
-                        continue;
-                    moves = static_cast<std::uint8_t>(moves | (1u << direction));
-                }
+            if (*at) {
+                const unsigned east = at[1], west = at[-1], north = at[row],
+                               south = at[-static_cast<std::ptrdiff_t>(row)];
+                const unsigned northEast = at[row + 1] & east & north;
+                const unsigned southEast = at[1 - static_cast<std::ptrdiff_t>(row)] & east & south;
+                const unsigned northWest = at[row - 1] & west & north;
+                const unsigned southWest = at[-static_cast<std::ptrdiff_t>(row) - 1] & west & south;
+                moves =
+                    static_cast<std::uint8_t>(east | west << 1 | north << 2 | south << 3 | northEast << 4 |
+                                              southEast << 5 | northWest << 6 | southWest << 7);
+            }
             m_Moves[static_cast<std::size_t>(CellIndex(x, z))] = moves;
         }
 }

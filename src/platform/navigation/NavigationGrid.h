@@ -109,6 +109,8 @@ private:
     std::vector<OpenCell> m_Open;
     // Per cell, the moves to walkable neighbours (bit per direction, no corner cutting).
     std::vector<std::uint8_t> m_Moves;
+    // Whether each cell is walkable, with a border of unwalkable cells all round, for RebuildMoves.
+    std::vector<std::uint8_t> m_WalkableBordered;
     std::vector<int> m_CellPath;
     unsigned m_Search = 0;
 };

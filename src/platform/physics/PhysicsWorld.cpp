@@ -193,7 +193,8 @@ void PhysicsWorld::Step() {
             continue;
         trigger->m_Shape = trigger->WorldShape();
         const Bounds& bounds = trigger->m_Shape.bounds;
-        m_LiveTriggers.push_back({bounds, ShapeGeometry::CoreOf(trigger->m_Shape), trigger});
+        // The core kept with the shape, worked out from it when the shape was.
+        m_LiveTriggers.push_back({bounds, trigger->m_CachedCore, trigger});
         m_WidestTrigger = std::max(m_WidestTrigger, bounds.max.x - bounds.min.x);
     }
     // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
@@ -222,7 +223,7 @@ void PhysicsWorld::Step() {
             state.touched.clear();
             continue;
         }
-        const Core core = ShapeGeometry::CoreOf(body->m_Shape);
+        const Core core = body->m_CachedCore;
         for (Contact& contact : state.contacts)
             contact.seen = false;
         const std::size_t firstEntry = m_Events.size();

@@ -518,6 +518,11 @@ void TweenEngine::Step(std::uint32_t index, double delta) {
         return;
     TweenStepState& state = StepState(index);
     state.elapsed += delta;
+    // Still in its delay: a seek would find nothing to play (a call has no delay of its own).
+    if (record.kind != Kind::Call && state.elapsed < record.delay - Tolerance) {
+        state.armed = false;
+        return;
+    }
     Seek(index, state.elapsed, true);
     Arm(index);
 }

@@ -68,16 +68,17 @@ bool MatchesPath(const Transform& t, std::string_view path) {
     return true;
 }
 
-RectTransform* FindIn(RectTransform& t, std::string_view path) {
+// leaf is the path's last part, which an element's own name must be before its parents are looked at.
+RectTransform* FindIn(RectTransform& t, std::string_view path, std::string_view leaf) {
     const GameObject& object = t.GetGameObject();
     if (!object.ActiveSelf() || object.IsDestroying())
         return nullptr;
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (RectTransform* child = (*it)->As<RectTransform>())
-            if (RectTransform* found = FindIn(*child, path))
+            if (RectTransform* found = FindIn(*child, path, leaf))
                 return found;
-    return MatchesPath(t, path) ? &t : nullptr;
+    return object.Name() == leaf && MatchesPath(t, path) ? &t : nullptr;
 }
 
 PointerHandler* NearestHandler(const Transform& element) {
@@ -159,9 +160,11 @@ PointerHandler* UIInput::HandlerFor(const Graphic& hit) {
 RectTransform* UIInput::FindByName(std::string_view path) {
     if (path.empty())
         return nullptr;
+    const std::size_t slash = path.rfind('/');
+    const std::string_view leaf = slash == std::string_view::npos ? path : path.substr(slash + 1);
     Canvas::FindRootCanvases(m_Engine, m_Canvases);
     for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it)
-        if (RectTransform* found = FindIn((*it)->GetRectTransform(), path))
+        if (RectTransform* found = FindIn((*it)->GetRectTransform(), path, leaf))
             return found;
     return nullptr;
 }
