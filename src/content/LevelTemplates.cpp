@@ -5,6 +5,7 @@
 
 #include "content/RoadTextures.h"
 #include "geometry/MapRoad.h"
+#include "geometry/RoadMeshCache.h"
 #include "platform/base/Path.h"
 #include "platform/world/Engine.h"
 #include "run/GameMap.h"
@@ -17,17 +18,20 @@ constexpr float kControlStep = 8.0f;
 constexpr float kPathSpacing = 0.5f;
 constexpr float kPi = 3.14159265f;
 
-Platform::Prefab MakeLevel(std::string name, std::int32_t level, const LevelTemplates::Shape& shape) {
-    // The path is made once and shared by every copy of the template.
-    const std::vector<glm::vec3> points = LevelTemplates::ControlPoints(shape);
-    auto path = std::make_shared<const Platform::Path>(
-        points, Platform::Path::Settings{.space = Platform::Path::Space::XZ, .spacing = kPathSpacing});
+std::shared_ptr<const Platform::Path> MakePath(const LevelTemplates::Shape& shape) {
+    return std::make_shared<const Platform::Path>(
+        LevelTemplates::ControlPoints(shape),
+        Platform::Path::Settings{.space = Platform::Path::Space::XZ, .spacing = kPathSpacing});
+}
+
+Platform::Prefab MakeLevel(std::string name, std::int32_t level, std::shared_ptr<const Platform::Path> path,
+                           std::vector<std::shared_ptr<const RoadInfoData>> looks,
+                           std::shared_ptr<RoadMeshCache> roads) {
     auto roadMaterial = std::make_shared<Platform::Material>();
     roadMaterial->name = "Road";
     auto finishMaterial = std::make_shared<Platform::Material>();
     finishMaterial->name = "Finish";
     finishMaterial->mainTexture = RoadTextures::FinishChecker();
-    const auto looks = RoadTextures::RoadLooks();
 
     return Platform::Prefab(std::move(name), [=](Platform::Engine& engine, Platform::GameObject& root) {
         Platform::GameObject& roadObject = engine.CreateObject("Road", &root.GetTransform());
@@ -37,6 +41,7 @@ Platform::Prefab MakeLevel(std::string name, std::int32_t level, const LevelTemp
         road.roadInfoDatas = looks;
         road.roadMaterial = roadMaterial;
         road.startLineMaterial = finishMaterial;
+        road.meshCache = roads;
         GameMap& map = root.AddComponent<GameMap>();
         map.SetLevel(level);
         map.SetMapRoad(&road);
@@ -45,18 +50,32 @@ Platform::Prefab MakeLevel(std::string name, std::int32_t level, const LevelTemp
 
 } // namespace
 
-// Made once: every visit of the main mode copies its level from the same templates, paths and looks.
 std::shared_ptr<const MapConfig> LevelTemplates::MakeMapConfig() {
-    static const std::shared_ptr<const MapConfig> made = [] {
-        auto config = std::make_shared<MapConfig>();
-        const auto& shapes = Shapes();
-        for (std::size_t i = 0; i < shapes.size(); ++i)
-            config->LevelPrefabs.push_back(
-                MakeLevel("Level" + std::to_string(i + 1), static_cast<std::int32_t>(i + 1), shapes[i]));
-        config->DefaultLevelPrefabs = MakeLevel("LevelDefault", 8, DefaultShape());
-        return config;
+    auto config = std::make_shared<MapConfig>();
+    const auto roads = std::make_shared<RoadMeshCache>();
+    const auto looks = RoadTextures::RoadLooks();
+    const auto& paths = Paths();
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        config->LevelPrefabs.push_back(MakeLevel("Level" + std::to_string(i + 1),
+                                                 static_cast<std::int32_t>(i + 1), paths[i], looks, roads));
+    config->DefaultLevelPrefabs = MakeLevel("LevelDefault", 8, DefaultPath(), looks, roads);
+    return config;
+}
+
+// Made once: the paths are the heavy part of the templates and never change, so every game shares them.
+const std::vector<std::shared_ptr<const Platform::Path>>& LevelTemplates::Paths() {
+    static const std::vector<std::shared_ptr<const Platform::Path>> paths = [] {
+        std::vector<std::shared_ptr<const Platform::Path>> made;
+        for (const Shape& shape : Shapes())
+            made.push_back(MakePath(shape));
+        return made;
     }();
-    return made;
+    return paths;
+}
+
+const std::shared_ptr<const Platform::Path>& LevelTemplates::DefaultPath() {
+    static const std::shared_ptr<const Platform::Path> path = MakePath(DefaultShape());
+    return path;
 }
 
 const std::vector<LevelTemplates::Shape>& LevelTemplates::Shapes() {

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/base/Path.h"
 #include "run/MapConfig.h"
 
 namespace MyGame {
@@ -22,7 +23,12 @@ public:
         std::vector<glm::vec2> bends;
     };
 
+    // A fresh set of templates for one game: its levels' copies share the paths, the looks and one cache
+    // of road meshes, so the roads of a level's later visits are not built again.
     static std::shared_ptr<const MapConfig> MakeMapConfig();
+    // The paths of Shapes() in order and of DefaultShape(), made on first use and shared by every game.
+    static const std::vector<std::shared_ptr<const Platform::Path>>& Paths();
+    static const std::shared_ptr<const Platform::Path>& DefaultPath();
     static const std::vector<Shape>& Shapes();
     static const Shape& DefaultShape();
     // Control points every few units along the shape, starting at the origin heading +Z.

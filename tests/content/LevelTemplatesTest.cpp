@@ -1,10 +1,14 @@
 #include "content/LevelTemplates.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "geometry/MapRoad.h"
+#include "platform/world/Engine.h"
 #include "progress/DBManager.h"
 #include "run/Character.h"
 #include "run/GameMap.h"
@@ -42,6 +46,33 @@ TEST(LevelTemplatesTest, EachLevelUpToTheSeventhAnnouncesTheCharacterItUnlocks) 
         ASSERT_NE(avatar, nullptr);
         EXPECT_EQ(shown[0]->RewardImage()->GetSprite().texture, avatar);
     }
+}
+
+// Every visit of the main mode copies its level afresh; the copies of a level that wear the same look
+// draw one road mesh between them instead of building it again, and each game keeps its own.
+TEST(LevelTemplatesTest, CopiesOfALevelShareTheRoadOfTheirLookWithinOneGame) {
+    Platform::Engine engine;
+    const auto config = MyGame::LevelTemplates::MakeMapConfig();
+    const auto other = MyGame::LevelTemplates::MakeMapConfig();
+    const auto roadOf = [&](const Platform::Prefab& level) -> MyGame::MapRoad& {
+        return *engine.Instantiate(level).GetComponent<MyGame::GameMap>()->GetMapRoad();
+    };
+    std::map<float, std::shared_ptr<Platform::Mesh>> byThickness;
+    for (int visit = 0; visit < 12; ++visit) {
+        const MyGame::MapRoad& road = roadOf(config->LevelPrefabs[0]);
+        auto [kept, first] = byThickness.try_emplace(road.thickness, road.mesh);
+        EXPECT_EQ(road.mesh, kept->second) << "visit " << visit;
+        EXPECT_EQ(road.mesh->vertices.size(), MyGame::MapRoad::VertexCount(road.pathHolder->NumPoints()));
+    }
+    ASSERT_EQ(byThickness.size(), 2u) << "both looks were worn";
+    EXPECT_NE(byThickness.begin()->second, byThickness.rbegin()->second);
+
+    const MyGame::MapRoad& elsewhere = roadOf(other->LevelPrefabs[0]);
+    EXPECT_EQ(elsewhere.pathHolder, MyGame::LevelTemplates::Paths()[0]) << "the paths are shared";
+    EXPECT_NE(elsewhere.mesh, byThickness.at(elsewhere.thickness)) << "the meshes are not";
+    const MyGame::MapRoad& later = roadOf(config->DefaultLevelPrefabs);
+    EXPECT_EQ(later.pathHolder, MyGame::LevelTemplates::DefaultPath());
+    EXPECT_NE(later.mesh, byThickness.at(later.thickness));
 }
 
 } // namespace
