@@ -90,6 +90,16 @@ struct Looks {
     std::shared_ptr<Platform::Mesh> arrow = ArenaMeshes::GuideArrow();
     std::shared_ptr<Platform::Mesh> ring = ArenaMeshes::PlayerRing();
     std::shared_ptr<Platform::Mesh> speedLines = ArenaMeshes::SpeedLines();
+    // The arena itself stands still: every race draws the same four meshes.
+    std::shared_ptr<Platform::Mesh> ground =
+        ArenaMeshes::Ground(kGroundHalfExtent, ArenaPieces::kGroundHeight);
+    std::shared_ptr<Platform::Mesh> floor = ArenaMeshes::Floor(
+        ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius, ArenaPieces::kStartRadius);
+    std::shared_ptr<Platform::Mesh> wall =
+        ArenaMeshes::Wall(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
+                          ArenaPieces::kGateHalfWidth, ArenaPieces::kWallHeight, ArenaPieces::kWallThickness);
+    std::shared_ptr<Platform::Mesh> flags = ArenaMeshes::FlagsAndBanner(
+        ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius, ArenaPieces::kGateHalfWidth);
 };
 
 const Looks& Shared() {
@@ -124,15 +134,10 @@ Platform::GameObject& ArenaPieces::BuildArena(Platform::Engine& engine, Platform
     const Looks& looks = Shared();
     Platform::GameObject& arena = engine.CreateObject("Arena", parent);
     Platform::Transform* root = &arena.GetTransform();
-    Piece(engine, "Ground", root, ArenaMeshes::Ground(kGroundHalfExtent, ArenaPieces::kGroundHeight),
-          {looks.grass});
-    Piece(engine, "Floor", root, ArenaMeshes::Floor(kFloorHalfSize, kCornerRadius, kStartRadius),
-          {looks.sand, looks.paint});
-    Piece(engine, "Wall", root,
-          ArenaMeshes::Wall(kFloorHalfSize, kCornerRadius, kGateHalfWidth, kWallHeight, kWallThickness),
-          {looks.painted});
-    Piece(engine, "Flags", root, ArenaMeshes::FlagsAndBanner(kFloorHalfSize, kCornerRadius, kGateHalfWidth),
-          {looks.painted, looks.banner});
+    Piece(engine, "Ground", root, looks.ground, {looks.grass});
+    Piece(engine, "Floor", root, looks.floor, {looks.sand, looks.paint});
+    Piece(engine, "Wall", root, looks.wall, {looks.painted});
+    Piece(engine, "Flags", root, looks.flags, {looks.painted, looks.banner});
     return arena;
 }
 

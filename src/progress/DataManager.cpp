@@ -55,16 +55,14 @@ void DataManager::Init() {
 
 std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
     auto data = std::make_unique<PlayerData>();
-    // Each key through a fresh reader, as the store is read once per key.
-    data->SetMapLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::MapLevel));
-    data->SetLevelDistance(Platform::SaveStore::OpenReader(FileName).Read<float>(Key::LevelDistance));
-    data->SetTrailLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::TrailLevel));
-    data->SetSeletedTrailId(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedTrail));
-    data->SetCharacterLevel(
-        Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::CharacterLevel));
-    data->SetSeletedCharacter(
-        Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedCharacter));
-    data->SetMoney(Platform::SaveStore::OpenReader(FileName).Read<std::int64_t>(Key::Money));
+    const Platform::SaveStore reader = Platform::SaveStore::OpenReader(FileName);
+    data->SetMapLevel(reader.Read<std::int32_t>(Key::MapLevel));
+    data->SetLevelDistance(reader.Read<float>(Key::LevelDistance));
+    data->SetTrailLevel(reader.Read<std::int32_t>(Key::TrailLevel));
+    data->SetSeletedTrailId(reader.Read<std::int32_t>(Key::SelectedTrail));
+    data->SetCharacterLevel(reader.Read<std::int32_t>(Key::CharacterLevel));
+    data->SetSeletedCharacter(reader.Read<std::int32_t>(Key::SelectedCharacter));
+    data->SetMoney(reader.Read<std::int64_t>(Key::Money));
     if (DBManager::HasInstance())
         MakeUsable(*data, DBManager::Instance().TrailsCount(), DBManager::Instance().CharctersCount());
     return data;
@@ -94,10 +92,15 @@ bool DataManager::Save(const PlayerData& playerData) {
 }
 
 bool DataManager::ShowClickGuide() {
-    if (Platform::Settings::GetInt("ShowClickGuide", 0) == 1)
+    if (m_ClickGuideStored)
         return false;
+    if (Platform::Settings::GetInt("ShowClickGuide", 0) == 1) {
+        m_ClickGuideStored = true;
+        return false;
+    }
     try {
         Platform::Settings::SetInt("ShowClickGuide", 1);
+        m_ClickGuideStored = true;
         m_ClickGuideNotSaved.clear();
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Click guide flag not stored: {}", error.what());

@@ -32,6 +32,9 @@ public:
     std::unique_ptr<PlayerData> LoadPlayerData() const;
     // True when the record reached storage.
     bool Save(const PlayerData& playerData);
+    // True the first time ever, when it stores the flag that keeps the guide from showing again (a
+    // flag that could not be stored lets it show again next time). Reads the settings only until the
+    // flag is known to be stored.
     bool ShowClickGuide();
     // A fresh start: the record of a new player replaces the save, then an empty win record replaces
     // the competition's, each file in one atomic replace. True when the fresh record reached storage; a
@@ -66,6 +69,9 @@ private:
     std::string m_ProgressNotSaved;
     std::string m_WinsNotSaved;
     std::string m_ClickGuideNotSaved;
+    // The flag is known to be in the settings file: every later visit of the main mode skips the guide
+    // without reading the file again.
+    bool m_ClickGuideStored = false;
     int m_FailedSaves = 0;
 };
 
