@@ -43,6 +43,12 @@ void Session::Boot() {
     m_Game->Boot(*m_Engine);
 }
 
+void Session::SetScreenSize(int width, int height) {
+    m_Engine->SetScreenSize(width, height);
+    m_Options.screenWidth = width;
+    m_Options.screenHeight = height;
+}
+
 void Session::Step() {
     FeedAutoplay();
     m_Engine->Step(FrameSeconds);

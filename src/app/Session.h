@@ -49,6 +49,9 @@ public:
     ~Session();
 
     void Boot();
+    // The screen in drawable pixels: what the engine lays out for and where the autoplay's taps and
+    // thumb land.
+    void SetScreenSize(int width, int height);
     void Step();
     // The application quits: every component is told (the game saves then).
     void Quit();

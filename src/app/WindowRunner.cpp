@@ -57,7 +57,6 @@ WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
     m_Window = std::make_unique<Platform::Window>(SettingsFor(m_Options, Lockstep()));
     m_Renderer = std::make_unique<Platform::GlRenderer>();
     m_Haptics = std::make_unique<Platform::SdlHaptics>();
-    m_Scene.SetFont(m_Options.font);
     m_Events.reserve(64);
 }
 
@@ -75,9 +74,10 @@ glm::ivec2 WindowRunner::DrawableSize() const {
     return m_Window->DrawableSize();
 }
 
-void WindowRunner::Run(Session& session) {
+void WindowRunner::Run(Session& session, const Platform::Font* font) {
+    m_Scene.SetFont(font);
     const glm::ivec2 size = DrawableSize();
-    session.Engine().SetScreenSize(size.x, size.y);
+    session.SetScreenSize(size.x, size.y);
     if (m_Haptics)
         session.Engine().Audio().SetHaptics(std::move(m_Haptics));
     std::vector<double> frameTimes;
@@ -174,7 +174,7 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         return;
     case Type::Resized:
         if (event.size.x > 0 && event.size.y > 0)
-            session.Engine().SetScreenSize(event.size.x, event.size.y);
+            session.SetScreenSize(event.size.x, event.size.y);
         return;
     case Type::Minimized:
     case Type::WillEnterBackground:

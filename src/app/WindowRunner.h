@@ -58,7 +58,6 @@ public:
         int benchmarkFrames = 0;
         // Frames drawn before this game time are neither timed nor counted (to time one stage of a race).
         double benchmarkFrom = 0.0;
-        const Platform::Font* font = nullptr;
         // Set from a signal handler (Ctrl-C, SIGTERM): the run ends and the game quits as on closing.
         const std::atomic<bool>* stop = nullptr;
         // When the program started, for the benchmark's time to the first frame.
@@ -82,8 +81,9 @@ public:
 
     glm::ivec2 DrawableSize() const;
     // Runs until the window closes, Escape quits, the game asks to end, the time is up, the last
-    // screenshot is written or the benchmark is done. The caller quits the session afterwards.
-    void Run(Session& session);
+    // screenshot is written or the benchmark is done, drawing text with the font (none without one).
+    // The caller quits the session afterwards.
+    void Run(Session& session, const Platform::Font* font);
     const BenchmarkResult& Benchmark() const { return m_Benchmark; }
 
 private:
