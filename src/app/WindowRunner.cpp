@@ -103,7 +103,9 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
         }
 
         int steps = 1;
-        if (!Lockstep()) {
+        if (m_FramesDrawn == 0) {
+            steps = 0; // the session played its first frame as it booted
+        } else if (!Lockstep()) {
             const Clock::time_point now = Clock::now();
             accumulator += std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;

@@ -82,7 +82,8 @@ public:
     glm::ivec2 DrawableSize() const;
     // Runs until the window closes, Escape quits, the game asks to end, the time is up, the last
     // screenshot is written or the benchmark is done, drawing text with the font (none without one).
-    // The caller quits the session afterwards.
+    // The session has played its first frame, which is drawn first. The caller quits the session
+    // afterwards.
     void Run(Session& session, const Platform::Font* font);
     const BenchmarkResult& Benchmark() const { return m_Benchmark; }
 

@@ -83,13 +83,17 @@ struct BootedGame {
     std::unique_ptr<Session> session;
 };
 
-BootedGame BootGame(Session::Options options, std::unique_ptr<Platform::Game> game) {
+// With playFirstFrame the session also plays its first frame (the first save of a new player among it),
+// which the window then shows first.
+BootedGame BootGame(Session::Options options, std::unique_ptr<Platform::Game> game, bool playFirstFrame) {
     BootedGame booted;
     booted.font = LoadFont(*options.resourceDir);
     if (const Platform::Font* face = booted.font.get())
         options.textMeasure = [face](std::string_view text, float size) { return face->Measure(text, size); };
     booted.session = std::make_unique<Session>(std::move(options), std::move(game));
     booted.session->Boot();
+    if (playFirstFrame)
+        booted.session->Step();
     return booted;
 }
 
@@ -201,20 +205,20 @@ int main(int argc, char** argv) {
             windowOptions.startedAt = startedAt;
             for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
                 windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
-            // The game boots beside the window: making the window is mostly the GL driver loading and
-            // setting itself up, time in which the game's whole start-up fits. It boots for the window's
-            // size in points; the run then gives it the drawable's.
+            // The game boots and plays its first frame beside the window: making the window is mostly the
+            // GL driver loading and setting itself up, time in which the game's whole start-up fits. It
+            // boots for the window's size in points; the run then gives it the drawable's.
             options.screenWidth = windowWidth;
             options.screenHeight = windowHeight;
             std::future<BootedGame> booting =
-                std::async(std::launch::async, BootGame, options, std::move(game));
+                std::async(std::launch::async, BootGame, options, std::move(game), true);
             window = std::make_unique<WindowRunner>(std::move(windowOptions));
             booted = booting.get();
         } else {
-            booted = BootGame(options, std::move(game));
+            booted = BootGame(options, std::move(game), false);
         }
 #else
-        BootedGame booted = BootGame(options, std::move(game));
+        BootedGame booted = BootGame(options, std::move(game), false);
 #endif
         Session& session = *booted.session;
 #ifdef STREAKLINE_HAS_WINDOW
