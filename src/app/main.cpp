@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
         if (soak)
             options.autoNext = false;
         options.presenting = !headless;
+        options.backgroundWrites = true;
         Session session(options, std::move(game));
         session.Boot();
 #ifdef STREAKLINE_HAS_WINDOW
