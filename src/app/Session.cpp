@@ -30,6 +30,8 @@ Session::Session(Options options, std::unique_ptr<Platform::Game> game)
     m_Engine->SetScreenSize(m_Options.screenWidth, m_Options.screenHeight);
     m_Engine->SetPresenting(m_Options.presenting);
     m_Engine->GetTextMeasure().Set(m_Options.textMeasure);
+    if (m_Options.backgroundWrites)
+        m_Engine->Writes().StartThread();
     if (m_Options.tapsPerSecond > 0.0)
         m_NextTapAt = 1.0 / m_Options.tapsPerSecond;
 }

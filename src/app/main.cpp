@@ -83,8 +83,7 @@ struct BootedGame {
     std::unique_ptr<Session> session;
 };
 
-// With playFirstFrame the session also plays its first frame (the first save of a new player among it),
-// which the window then shows first.
+// With playFirstFrame the session also plays its first frame, which the window then shows first.
 BootedGame BootGame(Session::Options options, std::unique_ptr<Platform::Game> game, bool playFirstFrame) {
     BootedGame booted;
     booted.font = LoadFont(*options.resourceDir);
@@ -189,6 +188,7 @@ int main(int argc, char** argv) {
         if (soak)
             options.autoNext = false;
         options.presenting = !headless;
+        options.backgroundWrites = true;
         auto game = std::make_unique<MyGame::StreaklineGame>();
 #ifdef STREAKLINE_HAS_WINDOW
         std::unique_ptr<WindowRunner> window;
