@@ -90,7 +90,15 @@ struct Looks {
     std::shared_ptr<Platform::Mesh> arrow = ArenaMeshes::GuideArrow();
     std::shared_ptr<Platform::Mesh> ring = ArenaMeshes::PlayerRing();
     std::shared_ptr<Platform::Mesh> speedLines = ArenaMeshes::SpeedLines();
-    // The arena itself stands still: every race draws the same four meshes.
+};
+
+const Looks& Shared() {
+    static const Looks looks;
+    return looks;
+}
+
+// The arena itself stands still: every race draws the same four meshes, made for the first race.
+struct StandingPieces {
     std::shared_ptr<Platform::Mesh> ground =
         ArenaMeshes::Ground(kGroundHalfExtent, ArenaPieces::kGroundHeight);
     std::shared_ptr<Platform::Mesh> floor = ArenaMeshes::Floor(
@@ -102,9 +110,9 @@ struct Looks {
         ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius, ArenaPieces::kGateHalfWidth);
 };
 
-const Looks& Shared() {
-    static const Looks looks;
-    return looks;
+const StandingPieces& Standing() {
+    static const StandingPieces pieces;
+    return pieces;
 }
 
 Platform::MeshRenderer& Draw(Platform::GameObject& object, std::shared_ptr<Platform::Mesh> mesh,
@@ -134,10 +142,11 @@ Platform::GameObject& ArenaPieces::BuildArena(Platform::Engine& engine, Platform
     const Looks& looks = Shared();
     Platform::GameObject& arena = engine.CreateObject("Arena", parent);
     Platform::Transform* root = &arena.GetTransform();
-    Piece(engine, "Ground", root, looks.ground, {looks.grass});
-    Piece(engine, "Floor", root, looks.floor, {looks.sand, looks.paint});
-    Piece(engine, "Wall", root, looks.wall, {looks.painted});
-    Piece(engine, "Flags", root, looks.flags, {looks.painted, looks.banner});
+    const StandingPieces& pieces = Standing();
+    Piece(engine, "Ground", root, pieces.ground, {looks.grass});
+    Piece(engine, "Floor", root, pieces.floor, {looks.sand, looks.paint});
+    Piece(engine, "Wall", root, pieces.wall, {looks.painted});
+    Piece(engine, "Flags", root, pieces.flags, {looks.painted, looks.banner});
     return arena;
 }
 

@@ -18,15 +18,30 @@ constexpr float kControlStep = 8.0f;
 constexpr float kPathSpacing = 0.5f;
 constexpr float kPi = 3.14159265f;
 
-std::shared_ptr<const Platform::Path> MakePath(const LevelTemplates::Shape& shape) {
-    return std::make_shared<const Platform::Path>(
-        LevelTemplates::ControlPoints(shape),
-        Platform::Path::Settings{.space = Platform::Path::Space::XZ, .spacing = kPathSpacing});
-}
+// A level's path, made when the level is first copied and then shared by its later copies: a game pays
+// for the roads it reaches, and its first frame waits for none but the first level's.
+class LevelPath {
+public:
+    explicit LevelPath(const LevelTemplates::Shape& shape) : m_Shape(shape) {}
 
-Platform::Prefab MakeLevel(std::string name, std::int32_t level, std::shared_ptr<const Platform::Path> path,
+    const std::shared_ptr<const Platform::Path>& Get() {
+        if (!m_Path)
+            m_Path = std::make_shared<const Platform::Path>(
+                LevelTemplates::ControlPoints(m_Shape),
+                Platform::Path::Settings{.space = Platform::Path::Space::XZ, .spacing = kPathSpacing});
+        return m_Path;
+    }
+
+private:
+    // One of the shapes kept for the whole program.
+    const LevelTemplates::Shape& m_Shape;
+    std::shared_ptr<const Platform::Path> m_Path;
+};
+
+Platform::Prefab MakeLevel(std::string name, std::int32_t level, const LevelTemplates::Shape& shape,
                            std::vector<std::shared_ptr<const RoadInfoData>> looks,
                            std::shared_ptr<RoadMeshCache> roads) {
+    auto path = std::make_shared<LevelPath>(shape);
     auto roadMaterial = std::make_shared<Platform::Material>();
     roadMaterial->name = "Road";
     auto finishMaterial = std::make_shared<Platform::Material>();
@@ -36,7 +51,7 @@ Platform::Prefab MakeLevel(std::string name, std::int32_t level, std::shared_ptr
     return Platform::Prefab(std::move(name), [=](Platform::Engine& engine, Platform::GameObject& root) {
         Platform::GameObject& roadObject = engine.CreateObject("Road", &root.GetTransform());
         MapRoad& road = roadObject.AddComponent<MapRoad>();
-        road.pathHolder = path;
+        road.pathHolder = path->Get();
         road.roadWidth = 0.4f;
         road.roadInfoDatas = looks;
         road.roadMaterial = roadMaterial;
@@ -54,28 +69,12 @@ std::shared_ptr<const MapConfig> LevelTemplates::MakeMapConfig() {
     auto config = std::make_shared<MapConfig>();
     const auto roads = std::make_shared<RoadMeshCache>();
     const auto looks = RoadTextures::RoadLooks();
-    const auto& paths = Paths();
-    for (std::size_t i = 0; i < paths.size(); ++i)
+    const auto& shapes = Shapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i)
         config->LevelPrefabs.push_back(MakeLevel("Level" + std::to_string(i + 1),
-                                                 static_cast<std::int32_t>(i + 1), paths[i], looks, roads));
-    config->DefaultLevelPrefabs = MakeLevel("LevelDefault", 8, DefaultPath(), looks, roads);
+                                                 static_cast<std::int32_t>(i + 1), shapes[i], looks, roads));
+    config->DefaultLevelPrefabs = MakeLevel("LevelDefault", 8, DefaultShape(), looks, roads);
     return config;
-}
-
-// Made once: the paths are the heavy part of the templates and never change, so every game shares them.
-const std::vector<std::shared_ptr<const Platform::Path>>& LevelTemplates::Paths() {
-    static const std::vector<std::shared_ptr<const Platform::Path>> paths = [] {
-        std::vector<std::shared_ptr<const Platform::Path>> made;
-        for (const Shape& shape : Shapes())
-            made.push_back(MakePath(shape));
-        return made;
-    }();
-    return paths;
-}
-
-const std::shared_ptr<const Platform::Path>& LevelTemplates::DefaultPath() {
-    static const std::shared_ptr<const Platform::Path> path = MakePath(DefaultShape());
-    return path;
 }
 
 const std::vector<LevelTemplates::Shape>& LevelTemplates::Shapes() {

@@ -6,7 +6,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/base/Path.h"
 #include "run/MapConfig.h"
 
 namespace MyGame {
@@ -23,12 +22,9 @@ public:
         std::vector<glm::vec2> bends;
     };
 
-    // A fresh set of templates for one game: its levels' copies share the paths, the looks and one cache
-    // of road meshes, so the roads of a level's later visits are not built again.
+    // A fresh set of templates for one game. A level's path is made when the level is first copied; its
+    // copies share it, the looks and one cache of road meshes, so a level's later visits build nothing.
     static std::shared_ptr<const MapConfig> MakeMapConfig();
-    // The paths of Shapes() in order and of DefaultShape(), made on first use and shared by every game.
-    static const std::vector<std::shared_ptr<const Platform::Path>>& Paths();
-    static const std::shared_ptr<const Platform::Path>& DefaultPath();
     static const std::vector<Shape>& Shapes();
     static const Shape& DefaultShape();
     // Control points every few units along the shape, starting at the origin heading +Z.
