@@ -148,6 +148,8 @@ void CompetitionManager::Awake() {
     PLATFORM_BIND_STATE(fsm, this, CompetitionManager, StartJump);
     PLATFORM_BIND_STATE(fsm, this, CompetitionManager, End);
     fsm.ChangeState(States::Init);
+    // Only the collection and jump stages have a per-frame step; the controller sleeps through the rest.
+    SetUpdating(false);
     m_AllPlayers.reserve(RacerCount);
     m_AIPlayers.reserve(OpponentCount);
     m_SpeedItems.reserve(ItemsPerBatch * 8);
@@ -394,6 +396,7 @@ void CompetitionManager::Prepare_Enter() {
 }
 
 void CompetitionManager::StartCollect_Enter() {
+    SetUpdating(true);
     startCollectTime = Platform::Engine::Current().Time();
     spawnTime = -std::numeric_limits<float>::infinity();
     if (UIPlayerEnergy* energy = m_PlayerEnergy.Get())
@@ -558,6 +561,7 @@ void CompetitionManager::GuardJumpStage() {
 }
 
 void CompetitionManager::End_Enter() {
+    SetUpdating(false);
     if (UIRacerNames* names = m_RacerNames.Get())
         names->GetGameObject().SetActive(false);
     StartCoroutine(CompetitionEnd());

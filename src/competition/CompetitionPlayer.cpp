@@ -166,6 +166,7 @@ void CompetitionPlayer::OnTriggerEnter(Platform::Collider& other) {
 }
 
 void CompetitionPlayer::Rushing_Enter() {
+    SetUpdating(true);
     if (Character* character = m_Character.Get()) {
         TellFigure(*character, true);
         character->SetTrailVisible(true);
@@ -190,6 +191,7 @@ void CompetitionPlayer::Rushing_Update() {
 }
 
 void CompetitionPlayer::Flying_Enter() {
+    SetUpdating(true);
     Platform::Engine& engine = Platform::Engine::Current();
     if (Character* character = m_Character.Get())
         character->JumpUp();
@@ -248,6 +250,7 @@ void CompetitionPlayer::Flying_Update() {
 }
 
 void CompetitionPlayer::End_Enter() {
+    SetUpdating(false);
     if (m_IsPlayer) {
         GameAudio::StopWind();
         GameAudio::Landing();

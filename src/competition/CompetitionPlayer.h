@@ -121,7 +121,8 @@ public:
     static float RewardFactor(std::int32_t rank);
     static std::int64_t RewardFor(std::int32_t rank, std::int64_t income);
 
-    void FreeMove_Enter() {}
+    // Only the rush and the flight have a per-frame step: the racer leaves the frame pass in the others.
+    void FreeMove_Enter() { SetUpdating(false); }
     void Rushing_Enter();
     void Rushing_Update();
     void Flying_Enter();

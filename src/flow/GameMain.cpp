@@ -90,7 +90,9 @@ void GameMain::Loading_Exit() {
         canvas->SetActive(false);
 }
 
+// Only the main mode has a per-frame step: the controller leaves the frame pass in the other states.
 void GameMain::Main_Enter() {
+    SetUpdating(true);
     m_LevelComplete = false;
     Player& player = GetPlayer();
     player.GetGameObject().SetActive(true);
@@ -143,6 +145,7 @@ void GameMain::Competition_Exit() {
 }
 
 void GameMain::Main_Exit() {
+    SetUpdating(false);
     SettleFinishedLevel();
     m_LevelComplete = false;
     DataManager::Instance().Save(GetPlayer().GetPlayerData());
@@ -159,6 +162,7 @@ void GameMain::Awake() {
 }
 
 void GameMain::Start() {
+    SetUpdating(false);
     fsm.ChangeState(States::Init);
 }
 

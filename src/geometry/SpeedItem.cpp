@@ -59,8 +59,8 @@ void SpeedItem::Show(ItemType type, float duration, float delay) {
 }
 
 void SpeedItem::Update(float deltaSeconds) {
-    // The spin is only ever seen: its collider is round about the item's axis.
-    if (!GetGameObject().ActiveSelf() || !GetGameObject().GetEngine().Presenting())
+    // The spin is only ever seen (its collider is round about the item's axis), so only a drawn run spins.
+    if (!GetGameObject().ActiveSelf())
         return;
     Platform::Transform& transform = GetTransform();
     if (deltaSeconds != m_SpinSeconds) {

@@ -24,7 +24,10 @@ namespace MyGame {
 // leaves it unturned.
 class SpeedItem : public Platform::Component {
 public:
-    SpeedItem() { MarkKind(ComponentKinds::SpeedItem); }
+    SpeedItem() {
+        MarkKind(ComponentKinds::SpeedItem);
+        UpdateOnlyWhenDrawn();
+    }
     enum class ItemType { Yellow = 0, Blue = 1 };
 
     static constexpr float YellowValue = 0.1f;

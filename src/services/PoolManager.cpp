@@ -1,5 +1,8 @@
 #include "services/PoolManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/ui/RectTransform.h"
 
 namespace MyGame {
@@ -114,21 +117,26 @@ void PoolManager::Awake() {
 }
 
 void PoolManager::Update(float) {
-    const double now = Platform::Engine::Current().TimeExact();
-    // Due releases run in the order they were asked for; a release may queue another.
-    std::size_t kept = 0;
-    const std::size_t count = m_DelayedReleases.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (now < m_DelayedReleases[i].dueAt) {
-            m_DelayedReleases[kept++] = m_DelayedReleases[i];
-            continue;
+    const double now = GetGameObject().GetEngine().TimeExact();
+    if (now >= m_NextReleaseAt) {
+        // Due releases run in the order they were asked for; a release may queue another.
+        std::size_t kept = 0;
+        const std::size_t count = m_DelayedReleases.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (now < m_DelayedReleases[i].dueAt) {
+                KeepRelease(kept++, i);
+                continue;
+            }
+            if (Platform::GameObject* clone = m_DelayedReleases[i].clone.Get())
+                releaseObject(*clone);
         }
-        if (Platform::GameObject* clone = m_DelayedReleases[i].clone.Get())
-            releaseObject(*clone);
+        for (std::size_t i = count; i < m_DelayedReleases.size(); ++i)
+            KeepRelease(kept++, i);
+        m_DelayedReleases.resize(kept);
+        m_NextReleaseAt = std::numeric_limits<double>::infinity();
+        for (const DelayedRelease& release : m_DelayedReleases)
+            m_NextReleaseAt = std::min(m_NextReleaseAt, release.dueAt);
     }
-    for (std::size_t i = count; i < m_DelayedReleases.size(); ++i)
-        m_DelayedReleases[kept++] = m_DelayedReleases[i];
-    m_DelayedReleases.resize(kept);
 
     if (logStatus && dirty) {
         PrintStatus();
@@ -211,8 +219,15 @@ Platform::GameObject* PoolManager::Take(std::string_view entityName, Pool& pool)
 }
 
 void PoolManager::QueueRelease(Platform::GameObject& clone, float delay) {
-    m_DelayedReleases.push_back({Platform::Ref<Platform::GameObject>(&clone),
-                                 Platform::Engine::Current().TimeExact() + static_cast<double>(delay)});
+    const double dueAt = Platform::Engine::Current().TimeExact() + static_cast<double>(delay);
+    m_DelayedReleases.push_back({Platform::Ref<Platform::GameObject>(&clone), dueAt});
+    m_NextReleaseAt = std::min(m_NextReleaseAt, dueAt);
+}
+
+void PoolManager::KeepRelease(std::size_t to, std::size_t from) {
+    // Moved, and only where it changes place: a copy of the link would count its owners up and down.
+    if (to != from)
+        m_DelayedReleases[to] = std::move(m_DelayedReleases[from]);
 }
 
 } // namespace MyGame

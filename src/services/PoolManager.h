@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,7 @@ private:
     Pool& PoolOf(std::string_view entityName);
     Platform::GameObject* Take(std::string_view entityName, Pool& pool);
     void QueueRelease(Platform::GameObject& clone, float delay);
+    void KeepRelease(std::size_t to, std::size_t from);
 
     std::vector<EntityGroup> m_EntityGroups;
     struct NameHash {
@@ -83,6 +85,8 @@ private:
     };
     std::unordered_map<Platform::GameObject*, Copy> instanceLookup;
     std::vector<DelayedRelease> m_DelayedReleases;
+    // The earliest due time of the queued releases; infinity with none queued.
+    double m_NextReleaseAt = std::numeric_limits<double>::infinity();
     bool dirty = false;
 };
 

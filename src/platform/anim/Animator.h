@@ -11,9 +11,11 @@ namespace Platform {
 // Drives a figure's pose from named parameters. Content declares the parameters once; setting one the
 // controller does not have logs a warning and changes nothing. Fired triggers are counted so tests and
 // the renderer can see them. The pose advances every frame: running while "isRunning" is on at a pace
-// set by "RunSpeed", the jump and victory poses as their triggers fire.
+// set by "RunSpeed", the jump and victory poses as their triggers fire. Only the figure's rig reads the
+// pose, so it does not advance while nobody draws.
 class Animator : public Component {
 public:
+    Animator() { UpdateOnlyWhenDrawn(); }
     enum class ParameterType { Float, Bool, Trigger };
     enum class Pose { Idle, Run, JumpUp, JumpDown, AfterJump, Victory1, Victory2, Victory3 };
 

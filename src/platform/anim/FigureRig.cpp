@@ -49,7 +49,7 @@ void FigureRig::Awake() {
 
 void FigureRig::LateUpdate(float deltaSeconds) {
     const Animator* animator = m_Animator.Get();
-    if (!animator || !GetGameObject().GetEngine().Presenting())
+    if (!animator)
         return;
     const Animator::Pose current = animator->CurrentPose();
     if (!m_HasPosed || current != m_LastPose) {

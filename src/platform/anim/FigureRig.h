@@ -16,9 +16,11 @@ namespace Platform {
 // (hips, legs, arms, head) from the animator on the same object, by its current pose, the time in that
 // pose and the run phase. Angles are applied on top of each pivot's placement when the pivots were set,
 // so that placement is the rest pose. A change of pose blends over a short moment from where the limbs
-// were. Left and right are the figure's own: it faces +Z with +X on its right.
+// were. Left and right are the figure's own: it faces +Z with +X on its right. Nothing poses while nobody
+// draws.
 class FigureRig : public Component {
 public:
+    FigureRig() { LateUpdateOnlyWhenDrawn(); }
     struct Pivots {
         Transform* hips = nullptr;
         Transform* leftLeg = nullptr;

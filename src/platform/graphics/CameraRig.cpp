@@ -16,9 +16,7 @@ void CameraRig::Snap() {
 }
 
 void CameraRig::LateUpdate(float deltaSeconds) {
-    // Only the picture reads where a rig's camera stands; a cut (Snap) still places it.
-    if (GetGameObject().GetEngine().Presenting())
-        Place(deltaSeconds);
+    Place(deltaSeconds);
 }
 
 void CameraRig::Place(float dt) {

@@ -15,6 +15,9 @@ namespace Platform {
 // damping eases the position toward where it should be. The rig drives a real camera.
 class CameraRig : public Component {
 public:
+    // Only the picture reads where a rig's camera stands: while nobody draws the rig stays put, though
+    // a cut (Snap) still places it.
+    CameraRig() { LateUpdateOnlyWhenDrawn(); }
     void SetFollow(Transform* target) { m_Follow = Ref<Transform>(target); }
     void SetLookAt(Transform* target) { m_LookAt = Ref<Transform>(target); }
     Transform* Follow() const { return m_Follow.Get(); }

@@ -17,8 +17,6 @@ float TrailRenderer::AgeOf(std::size_t index) const {
 
 void TrailRenderer::LateUpdate(float) {
     const Engine& engine = GetGameObject().GetEngine();
-    if (!engine.Presenting())
-        return;
     const double now = engine.TimeExact();
     while (m_Count > 0 && now - GetPoint(0).bornAt > static_cast<double>(m_Time))
         --m_Count;

@@ -11,10 +11,13 @@
 namespace Platform {
 
 // A ribbon left behind a moving object: the object's recent positions, each kept for the lifetime in
-// seconds, drawn from full colour at the head to transparent at the tail.
+// seconds, drawn from full colour at the head to transparent at the tail. A run nobody draws lays none.
 class TrailRenderer : public Component {
 public:
-    TrailRenderer() { MarkKind(ComponentKind::TrailRenderer); }
+    TrailRenderer() {
+        MarkKind(ComponentKind::TrailRenderer);
+        LateUpdateOnlyWhenDrawn();
+    }
     static constexpr std::size_t Capacity = 256;
 
     struct Point {

@@ -21,6 +21,22 @@ void Component::SetEnabled(bool enabled) {
         m_GameObject->RefreshComponent(*this, m_GameObject->ActiveInHierarchy());
 }
 
+void Component::SetUpdating(bool updating) {
+    if (m_Updating == updating)
+        return;
+    m_Updating = updating;
+    if (m_GameObject)
+        m_GameObject->m_Engine.RefreshRuns(*this);
+}
+
+void Component::SetLateUpdating(bool updating) {
+    if (m_LateUpdating == updating)
+        return;
+    m_LateUpdating = updating;
+    if (m_GameObject)
+        m_GameObject->m_Engine.RefreshRuns(*this);
+}
+
 void Component::StartCoroutine(Coroutine coroutine) {
     m_GameObject->m_Engine.StartCoroutine(*this, std::move(coroutine));
 }

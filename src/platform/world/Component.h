@@ -77,6 +77,17 @@ protected:
     // Called by the constructor of each class of a kind.
     void MarkKind(ComponentKind kind) { m_Kinds |= 1u << static_cast<unsigned>(kind); }
 
+    // Whether the engine calls Update (LateUpdate) while the component is active and enabled; on until
+    // the component says otherwise. A component whose Update would find nothing to do until a call of its
+    // own changes that leaves the pass meanwhile, and comes back in its place in the order: switched on
+    // during a pass before its turn, it still updates in that frame.
+    void SetUpdating(bool updating);
+    void SetLateUpdating(bool updating);
+    // For a class whose Update (LateUpdate) makes only what the renderer reads: the engine leaves it out
+    // of the pass while nobody draws (Engine::Presenting). Called by the class's constructor.
+    void UpdateOnlyWhenDrawn() { m_UpdateDrawnOnly = true; }
+    void LateUpdateOnlyWhenDrawn() { m_LateUpdateDrawnOnly = true; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -105,6 +116,10 @@ private:
     bool m_Destroying = false;
     bool m_HasUpdate = true;
     bool m_HasLateUpdate = true;
+    bool m_Updating = true;
+    bool m_LateUpdating = true;
+    bool m_UpdateDrawnOnly = false;
+    bool m_LateUpdateDrawnOnly = false;
     std::uint32_t m_Kinds = 0;
     // Where the engine's update lists hold this component; kNoSlot when it is in none.
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;

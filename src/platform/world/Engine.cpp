@@ -79,7 +79,6 @@ void Engine::Step(float deltaSeconds) {
         if (!component->m_HasUpdate) {
             m_Updaters.Forget(component->m_UpdateSlot);
             component->m_UpdateSlot = Component::kNoSlot;
-            m_RegistryHasHoles = true;
         }
     }
     ResumeCoroutines();
@@ -97,10 +96,18 @@ void Engine::Step(float deltaSeconds) {
         if (!component->m_HasLateUpdate) {
             m_LateUpdaters.Forget(component->m_LateUpdateSlot);
             component->m_LateUpdateSlot = Component::kNoSlot;
-            m_RegistryHasHoles = true;
         }
     }
     EndOfFrame();
+}
+
+void Engine::SetPresenting(bool presenting) {
+    if (m_Presenting == presenting)
+        return;
+    m_Presenting = presenting;
+    for (Component* component : m_Registry)
+        if (component)
+            RefreshRuns(*component);
 }
 
 void Engine::Quit() {
@@ -315,7 +322,6 @@ void Engine::EndOfFrame() {
             std::remove_if(owned.begin(), owned.end(),
                            [&](const std::unique_ptr<Component>& held) { return held.get() == component; }),
             owned.end());
-        m_RegistryHasHoles = true;
     }
     m_ComponentDestroyQueue.clear();
 
@@ -325,30 +331,36 @@ void Engine::EndOfFrame() {
     m_DestroyQueue.clear();
     m_SceneManager->CollectUnloaded();
 
-    if (m_RegistryHasHoles) {
-        const auto compact = [](std::vector<Component*>& list, auto&& moved) {
-            std::size_t kept = 0;
-            for (Component* component : list)
-                if (component) {
-                    moved(*component, static_cast<std::uint32_t>(kept));
-                    list[kept++] = component;
-                }
-            list.resize(kept);
-        };
+    const auto compact = [](std::vector<Component*>& list, auto&& moved) {
+        std::size_t kept = 0;
+        for (Component* component : list)
+            if (component) {
+                moved(*component, static_cast<std::uint32_t>(kept));
+                list[kept++] = component;
+            }
+        list.resize(kept);
+    };
+    const auto crowded = [](std::size_t holes, std::size_t size) { return holes > 0 && holes * 4 >= size; };
+    if (crowded(m_RegistryHoles, m_Registry.size())) {
         compact(m_Registry, [](Component& kept, std::uint32_t slot) { kept.m_RegistrySlot = slot; });
+        m_RegistryHoles = 0;
+    }
+    if (crowded(m_Updaters.Holes(), m_Updaters.Size()))
         m_Updaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_UpdateSlot = slot; });
+    if (crowded(m_LateUpdaters.Holes(), m_LateUpdaters.Size()))
         m_LateUpdaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_LateUpdateSlot = slot; });
-        for (std::size_t kind = 0; kind < kComponentKindCount; ++kind) {
-            const std::uint32_t below = (1u << kind) - 1u;
-            compact(m_ByKind[kind], [below](Component& kept, std::uint32_t slot) {
-                // Its entry for this kind follows those of its lower kinds (a few bits: no popcount call).
-                std::size_t held = 0;
-                for (std::uint32_t lower = kept.m_Kinds & below; lower != 0; lower &= lower - 1u)
-                    ++held;
-                kept.m_KindSlots[held] = slot;
-            });
-        }
-        m_RegistryHasHoles = false;
+    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind) {
+        if (m_KindHoles[kind] == 0)
+            continue;
+        const std::uint32_t below = (1u << kind) - 1u;
+        compact(m_ByKind[kind], [below](Component& kept, std::uint32_t slot) {
+            // Its entry for this kind follows those of its lower kinds (a few bits: no popcount call).
+            std::size_t held = 0;
+            for (std::uint32_t lower = kept.m_Kinds & below; lower != 0; lower &= lower - 1u)
+                ++held;
+            kept.m_KindSlots[held] = slot;
+        });
+        m_KindHoles[kind] = 0;
     }
 }
 
@@ -370,7 +382,6 @@ void Engine::DestroyNow(GameObject& root) {
         m_WakeQueue.erase(std::remove(m_WakeQueue.begin(), m_WakeQueue.end(), object), m_WakeQueue.end());
         object->GetScene()->Release(*object).reset();
     }
-    m_RegistryHasHoles = true;
 }
 
 void Engine::TearDown(Component& component) {
@@ -385,12 +396,14 @@ void Engine::TearDown(Component& component) {
 }
 
 void Engine::Unregister(Component& component) {
-    const auto forget = [&](std::vector<Component*>& list, std::uint32_t& slot) {
-        if (slot < list.size() && list[slot] == &component)
+    const auto forget = [&](std::vector<Component*>& list, std::uint32_t& slot, std::size_t& holes) {
+        if (slot < list.size() && list[slot] == &component) {
             list[slot] = nullptr;
+            ++holes;
+        }
         slot = Component::kNoSlot;
     };
-    forget(m_Registry, component.m_RegistrySlot);
+    forget(m_Registry, component.m_RegistrySlot, m_RegistryHoles);
     if (component.m_StartQueued)
         std::replace(m_StartQueue.begin(), m_StartQueue.end(), &component, static_cast<Component*>(nullptr));
     m_Updaters.Forget(component.m_UpdateSlot);
@@ -400,13 +413,16 @@ void Engine::Unregister(Component& component) {
     std::size_t held = 0;
     for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
         if (component.IsKind(static_cast<ComponentKind>(kind)))
-            forget(m_ByKind[kind], component.m_KindSlots[held++]);
+            forget(m_ByKind[kind], component.m_KindSlots[held++], m_KindHoles[kind]);
 }
 
 void Engine::RefreshRuns(Component& component) {
     const bool runs = component.m_EnableCalled && component.m_Started && !component.m_Destroying;
-    m_Updaters.SetRuns(component.m_UpdateSlot, runs);
-    m_LateUpdaters.SetRuns(component.m_LateUpdateSlot, runs);
+    m_Updaters.SetRuns(component.m_UpdateSlot,
+                       runs && component.m_Updating && (m_Presenting || !component.m_UpdateDrawnOnly));
+    m_LateUpdaters.SetRuns(component.m_LateUpdateSlot,
+                           runs && component.m_LateUpdating &&
+                               (m_Presenting || !component.m_LateUpdateDrawnOnly));
 }
 
 void Engine::DestroyScene(Scene& scene) {

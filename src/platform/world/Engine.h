@@ -125,7 +125,7 @@ public:
     // Whether anything draws the frames (on until told). A headless run says no, and the work whose
     // only reader is the renderer is skipped: figures are not posed, trails lay no ribbon, and the game
     // skips its own such work. Nothing the game decides may read what it would have made.
-    void SetPresenting(bool presenting) { m_Presenting = presenting; }
+    void SetPresenting(bool presenting);
     bool Presenting() const { return m_Presenting; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
@@ -191,7 +191,11 @@ private:
     std::vector<Component*> m_StartQueue;
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
-    bool m_RegistryHasHoles = false;
+    // Entries emptied since the lists were last closed up. The registry and the update lists close up
+    // once a quarter of them is empty (their walks skip the empty ones cheaply); a kind list, walked
+    // by the renderer and the interface every frame, at the end of the frame it lost a member in.
+    std::size_t m_RegistryHoles = 0;
+    std::array<std::size_t, kComponentKindCount> m_KindHoles{};
 
     std::vector<RunningCoroutine> m_Coroutines;
     TimerService m_Timers;

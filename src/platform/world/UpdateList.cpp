@@ -1,7 +1,5 @@
 #include "platform/world/UpdateList.h"
 
-#include <bit>
-
 namespace Platform {
 
 UpdateList::UpdateList() {
@@ -26,22 +24,11 @@ void UpdateList::SetRuns(std::uint32_t index, bool runs) {
 }
 
 void UpdateList::Forget(std::uint32_t index) {
-    if (index >= m_Components.size())
+    if (index >= m_Components.size() || !m_Components[index])
         return;
     SetRuns(index, false);
     m_Components[index] = nullptr;
-}
-
-std::size_t UpdateList::NextRunning(std::size_t from, std::size_t end) const {
-    while (from < end) {
-        const std::uint64_t bits = m_Runs[from / kBits] >> (from % kBits);
-        if (bits != 0) {
-            const std::size_t found = from + static_cast<std::size_t>(std::countr_zero(bits));
-            return found < end ? found : end;
-        }
-        from = (from / kBits + 1) * kBits;
-    }
-    return end;
+    ++m_Holes;
 }
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     // The first running entry at from or after it and before end; end when there is none. Reads the bits
     // as they are now, so a pass sees what earlier entries changed.
     std::size_t NextRunning(std::size_t from, std::size_t end) const;
+    // Entries emptied since the last Compact.
+    std::size_t Holes() const { return m_Holes; }
     // Drops the empty entries; calls moved(component, newIndex) for each kept one.
     template <typename Moved> void Compact(Moved&& moved);
 
@@ -34,7 +37,21 @@ private:
 
     std::vector<Component*> m_Components;
     std::vector<std::uint64_t> m_Runs;
+    std::size_t m_Holes = 0;
 };
+
+// Inline: the frame passes call it once per running component.
+inline std::size_t UpdateList::NextRunning(std::size_t from, std::size_t end) const {
+    while (from < end) {
+        const std::uint64_t bits = m_Runs[from / kBits] >> (from % kBits);
+        if (bits != 0) {
+            const std::size_t found = from + static_cast<std::size_t>(std::countr_zero(bits));
+            return found < end ? found : end;
+        }
+        from = (from / kBits + 1) * kBits;
+    }
+    return end;
+}
 
 template <typename Moved> void UpdateList::Compact(Moved&& moved) {
     std::size_t kept = 0;
@@ -50,6 +67,7 @@ template <typename Moved> void UpdateList::Compact(Moved&& moved) {
         ++kept;
     }
     m_Components.resize(kept);
+    m_Holes = 0;
     m_Runs.resize((kept + kBits - 1) / kBits);
     if (kept % kBits != 0)
         m_Runs.back() &= (std::uint64_t{1} << (kept % kBits)) - 1;

@@ -49,6 +49,29 @@ protected:
     }
 };
 
+// Leaves the Update pass and comes back when told; its LateUpdate runs all along.
+class Sleeper : public Stepper {
+public:
+    void SetAwake(bool awake) { SetUpdating(awake); }
+
+protected:
+    void LateUpdate(float) override { g_Events->push_back(tag + ".LateUpdate"); }
+};
+
+// Both passes make only what the renderer reads.
+class Painter : public Component {
+public:
+    Painter() {
+        UpdateOnlyWhenDrawn();
+        LateUpdateOnlyWhenDrawn();
+    }
+
+protected:
+    void Start() override { g_Events->push_back("paint.Start"); }
+    void Update(float) override { g_Events->push_back("paint.Update"); }
+    void LateUpdate(float) override { g_Events->push_back("paint.LateUpdate"); }
+};
+
 // The other way round: Update is the empty one.
 class LateStepper : public Component {
 protected:
@@ -325,6 +348,112 @@ TEST_F(EngineTest, TheFramePassSeesStateChangesMadeEarlierInTheSamePass) {
     engine.Step(1.0f / 60);
     EXPECT_EQ(events, (std::vector<std::string>{"a.Update", "e.Update", "late.LateUpdate", "a.Update",
                                                 "e.Update", "late.LateUpdate"}));
+}
+
+// A component out of the Update pass keeps its place: woken before its turn (by an earlier component, or
+// between frames) it updates in that frame, woken after its turn in the next one. Switching it off and
+// on does not wake it, and its LateUpdate runs regardless.
+TEST_F(EngineTest, AComponentOutOfThePassComesBackInItsPlace) {
+    std::vector<Sleeper*> sleepers;
+    for (const char* tag : {"a", "b", "c"}) {
+        Sleeper& sleeper = engine.CreateObject(tag).AddComponent<Sleeper>();
+        sleeper.tag = tag;
+        sleepers.push_back(&sleeper);
+    }
+    engine.Step(1.0f / 60);
+    const auto frame = [&] {
+        events.clear();
+        engine.Step(1.0f / 60);
+        return events;
+    };
+
+    sleepers[1]->SetAwake(false);
+    sleepers[1]->SetEnabled(false);
+    sleepers[1]->SetEnabled(true);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                                 "c.LateUpdate"}));
+
+    sleepers[2]->onUpdate = [&] { sleepers[1]->SetAwake(true); };
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                                 "c.LateUpdate"}));
+    sleepers[2]->onUpdate = nullptr;
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                                                 "b.LateUpdate", "c.LateUpdate"}));
+
+    sleepers[2]->SetAwake(false);
+    sleepers[0]->onUpdate = [&] {
+        sleepers[2]->SetAwake(true);
+        sleepers[0]->SetAwake(false);
+    };
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                                                 "b.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                                 "c.LateUpdate"}));
+}
+
+// Work only the renderer reads waits while nobody draws, from the start or from the moment the engine
+// is told, and comes back when somebody draws again.
+TEST_F(EngineTest, DrawnOnlyPassesWaitWhileNobodyDraws) {
+    engine.SetPresenting(false);
+    engine.CreateObject("painter").AddComponent<Painter>();
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"paint.Start"}));
+
+    engine.SetPresenting(true);
+    events.clear();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"paint.Update", "paint.LateUpdate"}));
+
+    engine.SetPresenting(false);
+    events.clear();
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(events.empty());
+}
+
+// The lists close up only once enough of them is empty, so between the frames in which they do, new
+// components follow gaps and components go from places kept across a closing-up. Whatever the mix, each
+// frame updates exactly the live components in creation order.
+TEST_F(EngineTest, ThePassKeepsCreationOrderAsComponentsComeAndGoInAnyNumbers) {
+    std::vector<Stepper*> live;
+    int made = 0;
+    const auto make = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Stepper& stepper = engine.CreateObject("s").AddComponent<Stepper>();
+            stepper.tag = std::to_string(made++);
+            live.push_back(&stepper);
+        }
+    };
+    const auto updates = [&] {
+        std::vector<std::string> expected;
+        for (const Stepper* stepper : live)
+            expected.push_back(stepper->tag + ".Update");
+        return expected;
+    };
+    make(40);
+    engine.Step(1.0f / 60);
+    // Rounds of (made, destroyed every n-th from the first): single losses, a quarter and more at once.
+    const std::pair<int, std::size_t> rounds[] = {{0, 39}, {1, 20}, {0, 4}, {3, 2}, {0, 25}, {5, 3}, {0, 1}};
+    for (const auto& [count, every] : rounds) {
+        std::vector<Stepper*> kept;
+        for (std::size_t i = 0; i < live.size(); ++i)
+            if (i % every == 0)
+                engine.Destroy(live[i]->GetGameObject());
+            else
+                kept.push_back(live[i]);
+        live = kept;
+        engine.Step(1.0f / 60);
+        make(count);
+        events.clear();
+        engine.Step(1.0f / 60);
+        std::erase_if(events, [](const std::string& event) { return event.ends_with(".Start"); });
+        const std::vector<std::string> expected = updates();
+        EXPECT_EQ(events, expected) << "after losing every " << every << "-th";
+        events.clear();
+        engine.Step(1.0f / 60);
+        EXPECT_EQ(events, expected) << "after losing every " << every << "-th";
+    }
+    EXPECT_TRUE(live.empty());
 }
 
 TEST_F(EngineTest, AGameClassWithAGameKindIsFoundByItsBit) {
