@@ -31,12 +31,11 @@ void PickupPop::Show(float value) {
         burst->Play();
     m_Age = 0.0f;
     m_Showing = true;
+    SetUpdating(true);
     Place(0.0f);
 }
 
 void PickupPop::Update(float deltaSeconds) {
-    if (!m_Showing)
-        return;
     m_Age += deltaSeconds;
     // A hair of slack, so frames that add up to the time in float end it on time.
     if (m_Age < kSeconds - 1e-4f) {
@@ -44,6 +43,7 @@ void PickupPop::Update(float deltaSeconds) {
         return;
     }
     m_Showing = false;
+    SetUpdating(false);
     if (Platform::TextMesh* label = m_Label.Get())
         label->GetGameObject().SetActive(false);
     m_OnFinished.Invoke();

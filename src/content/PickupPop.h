@@ -20,6 +20,8 @@ namespace MyGame {
 // pool). Show restarts it, so one object serves again and again; it allocates nothing per show.
 class PickupPop : public Platform::Component {
 public:
+    // In the frame pass only while it shows.
+    PickupPop() { SetUpdating(false); }
     static constexpr float kSeconds = 0.8f;
     static constexpr float kRise = 0.9f;
     static constexpr float kStartHeight = 0.8f;

@@ -346,9 +346,6 @@ void WorldDressing::Awake() {
 
 // After every Update, so a level made this frame is dressed before it is first drawn.
 void WorldDressing::LateUpdate(float) {
-    // The dressing is only ever drawn.
-    if (!GetGameObject().GetEngine().Presenting())
-        return;
     GameMap* map = MapManager::HasInstance() ? MapManager::Instance().CurrentMap() : nullptr;
     if (map && map != m_Dressed.Get())
         Dress(*map);

@@ -25,6 +25,7 @@ class GameMap;
 // A run nobody draws (Engine::Presenting) lays out no ground or props.
 class WorldDressing : public Platform::Component {
 public:
+    WorldDressing() { LateUpdateOnlyWhenDrawn(); }
     // Props are batched per this much road.
     static constexpr float kChunkLength = 40.0f;
     // The free margin between a prop's footprint and the road's edge.

@@ -37,12 +37,14 @@ void ParticleSystem::Play() {
     m_Alive = m_Settings.count;
     m_Age = 0.0f;
     m_Playing = true;
+    SetUpdating(true);
 }
 
 void ParticleSystem::Stop() {
     if (!m_Playing)
         return;
     m_Playing = false;
+    SetUpdating(false);
     m_Alive = 0;
     if (m_OnStopped)
         m_OnStopped();
@@ -54,8 +56,6 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Update(float deltaSeconds) {
-    if (!m_Playing)
-        return;
     const float dt = deltaSeconds;
     int alive = 0;
     // Born together, the particles age alike: a run nobody draws keeps one age and moves none of them.

@@ -15,7 +15,11 @@ namespace Platform {
 // callback runs, once per playback.
 class ParticleSystem : public Component {
 public:
-    ParticleSystem() { MarkKind(ComponentKind::ParticleSystem); }
+    // Only a playing burst is in the frame pass.
+    ParticleSystem() {
+        MarkKind(ComponentKind::ParticleSystem);
+        SetUpdating(false);
+    }
     struct Settings {
         int count = 40;
         float lifetime = 1.5f;

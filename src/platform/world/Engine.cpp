@@ -1,6 +1,7 @@
 #include "platform/world/Engine.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/base/Debug.h"
 
@@ -349,9 +350,8 @@ void Engine::EndOfFrame() {
         m_Updaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_UpdateSlot = slot; });
     if (crowded(m_LateUpdaters.Holes(), m_LateUpdaters.Size()))
         m_LateUpdaters.Compact([](Component& kept, std::uint32_t slot) { kept.m_LateUpdateSlot = slot; });
-    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind) {
-        if (m_KindHoles[kind] == 0)
-            continue;
+    for (; m_KindsWithHoles != 0; m_KindsWithHoles &= m_KindsWithHoles - 1u) {
+        const auto kind = static_cast<std::size_t>(std::countr_zero(m_KindsWithHoles));
         const std::uint32_t below = (1u << kind) - 1u;
         compact(m_ByKind[kind], [below](Component& kept, std::uint32_t slot) {
             // Its entry for this kind follows those of its lower kinds (a few bits: no popcount call).
@@ -360,7 +360,6 @@ void Engine::EndOfFrame() {
                 ++held;
             kept.m_KindSlots[held] = slot;
         });
-        m_KindHoles[kind] = 0;
     }
 }
 
@@ -396,14 +395,15 @@ void Engine::TearDown(Component& component) {
 }
 
 void Engine::Unregister(Component& component) {
-    const auto forget = [&](std::vector<Component*>& list, std::uint32_t& slot, std::size_t& holes) {
-        if (slot < list.size() && list[slot] == &component) {
+    const auto forget = [&](std::vector<Component*>& list, std::uint32_t& slot) {
+        const bool held = slot < list.size() && list[slot] == &component;
+        if (held)
             list[slot] = nullptr;
-            ++holes;
-        }
         slot = Component::kNoSlot;
+        return held;
     };
-    forget(m_Registry, component.m_RegistrySlot, m_RegistryHoles);
+    if (forget(m_Registry, component.m_RegistrySlot))
+        ++m_RegistryHoles;
     if (component.m_StartQueued)
         std::replace(m_StartQueue.begin(), m_StartQueue.end(), &component, static_cast<Component*>(nullptr));
     m_Updaters.Forget(component.m_UpdateSlot);
@@ -413,7 +413,8 @@ void Engine::Unregister(Component& component) {
     std::size_t held = 0;
     for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
         if (component.IsKind(static_cast<ComponentKind>(kind)))
-            forget(m_ByKind[kind], component.m_KindSlots[held++], m_KindHoles[kind]);
+            if (forget(m_ByKind[kind], component.m_KindSlots[held++]))
+                m_KindsWithHoles |= 1u << kind;
 }
 
 void Engine::RefreshRuns(Component& component) {

@@ -191,11 +191,11 @@ private:
     std::vector<Component*> m_StartQueue;
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
-    // Entries emptied since the lists were last closed up. The registry and the update lists close up
-    // once a quarter of them is empty (their walks skip the empty ones cheaply); a kind list, walked
-    // by the renderer and the interface every frame, at the end of the frame it lost a member in.
+    // The registry and the update lists close up once a quarter of them is empty (their walks skip the
+    // empty entries cheaply); a kind list, walked by the renderer and the interface every frame, at the
+    // end of the frame it lost a member in (a bit per kind).
     std::size_t m_RegistryHoles = 0;
-    std::array<std::size_t, kComponentKindCount> m_KindHoles{};
+    std::uint32_t m_KindsWithHoles = 0;
 
     std::vector<RunningCoroutine> m_Coroutines;
     TimerService m_Timers;

@@ -5,12 +5,16 @@ namespace Platform {
 UpdateList::UpdateList() {
     m_Components.reserve(1024);
     m_Runs.reserve(1024 / kBits);
+    m_Busy.reserve(1);
 }
 
 std::uint32_t UpdateList::Add(Component& component) {
     const std::size_t index = m_Components.size();
-    if (index % kBits == 0)
+    if (index % kBits == 0) {
+        if (m_Runs.size() % kBits == 0)
+            m_Busy.push_back(0);
         m_Runs.push_back(0);
+    }
     m_Components.push_back(&component);
     return static_cast<std::uint32_t>(index);
 }
@@ -21,6 +25,13 @@ void UpdateList::SetRuns(std::uint32_t index, bool runs) {
     const std::uint64_t bit = std::uint64_t{1} << (index % kBits);
     std::uint64_t& word = m_Runs[index / kBits];
     word = runs ? (word | bit) : (word & ~bit);
+    MarkBusy(index / kBits);
+}
+
+void UpdateList::MarkBusy(std::size_t word) {
+    const std::uint64_t bit = std::uint64_t{1} << (word % kBits);
+    std::uint64_t& busy = m_Busy[word / kBits];
+    busy = m_Runs[word] != 0 ? (busy | bit) : (busy & ~bit);
 }
 
 void UpdateList::Forget(std::uint32_t index) {

@@ -11,7 +11,9 @@ class Component;
 
 // The components of one frame pass (Update or LateUpdate) in creation order, with a bit per entry telling
 // whether it runs now, so a pass visits the running few without touching the many asleep (pooled copies,
-// templates, hidden screens). Entries of components that left are null until Compact.
+// templates, hidden screens, components waiting to be woken). A second level of bits marks the words of
+// the first that hold a running entry, so a pass skips a long sleeping stretch in one step. Entries of
+// components that left are null until Compact.
 class UpdateList {
 public:
     UpdateList();
@@ -35,20 +37,34 @@ public:
 private:
     static constexpr std::size_t kBits = 64;
 
+    void MarkBusy(std::size_t word);
+
     std::vector<Component*> m_Components;
     std::vector<std::uint64_t> m_Runs;
+    // Bit w is set when m_Runs[w] is not zero.
+    std::vector<std::uint64_t> m_Busy;
     std::size_t m_Holes = 0;
 };
 
 // Inline: the frame passes call it once per running component.
 inline std::size_t UpdateList::NextRunning(std::size_t from, std::size_t end) const {
-    while (from < end) {
-        const std::uint64_t bits = m_Runs[from / kBits] >> (from % kBits);
-        if (bits != 0) {
-            const std::size_t found = from + static_cast<std::size_t>(std::countr_zero(bits));
+    if (from >= end)
+        return end;
+    const std::uint64_t bits = m_Runs[from / kBits] >> (from % kBits);
+    if (bits != 0) {
+        const std::size_t found = from + static_cast<std::size_t>(std::countr_zero(bits));
+        return found < end ? found : end;
+    }
+    const std::size_t after = from / kBits + 1;
+    for (std::size_t group = after / kBits; group < m_Busy.size(); ++group) {
+        std::uint64_t busy = m_Busy[group];
+        if (group == after / kBits)
+            busy &= ~std::uint64_t{0} << (after % kBits);
+        if (busy != 0) {
+            const std::size_t word = group * kBits + static_cast<std::size_t>(std::countr_zero(busy));
+            const std::size_t found = word * kBits + static_cast<std::size_t>(std::countr_zero(m_Runs[word]));
             return found < end ? found : end;
         }
-        from = (from / kBits + 1) * kBits;
     }
     return end;
 }
@@ -71,6 +87,9 @@ template <typename Moved> void UpdateList::Compact(Moved&& moved) {
     m_Runs.resize((kept + kBits - 1) / kBits);
     if (kept % kBits != 0)
         m_Runs.back() &= (std::uint64_t{1} << (kept % kBits)) - 1;
+    m_Busy.assign((m_Runs.size() + kBits - 1) / kBits, 0);
+    for (std::size_t word = 0; word < m_Runs.size(); ++word)
+        MarkBusy(word);
 }
 
 } // namespace Platform
