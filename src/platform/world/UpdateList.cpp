@@ -19,21 +19,6 @@ std::uint32_t UpdateList::Add(Component& component) {
     return static_cast<std::uint32_t>(index);
 }
 
-void UpdateList::SetRuns(std::uint32_t index, bool runs) {
-    if (index >= m_Components.size())
-        return;
-    const std::uint64_t bit = std::uint64_t{1} << (index % kBits);
-    std::uint64_t& word = m_Runs[index / kBits];
-    word = runs ? (word | bit) : (word & ~bit);
-    MarkBusy(index / kBits);
-}
-
-void UpdateList::MarkBusy(std::size_t word) {
-    const std::uint64_t bit = std::uint64_t{1} << (word % kBits);
-    std::uint64_t& busy = m_Busy[word / kBits];
-    busy = m_Runs[word] != 0 ? (busy | bit) : (busy & ~bit);
-}
-
 void UpdateList::Forget(std::uint32_t index) {
     if (index >= m_Components.size() || !m_Components[index])
         return;

@@ -46,7 +46,23 @@ private:
     std::size_t m_Holes = 0;
 };
 
-// Inline: the frame passes call it once per running component.
+// Inline, as are the two below: the frame passes call this once per running component, and every change
+// of a component's state sets its bits.
+inline void UpdateList::SetRuns(std::uint32_t index, bool runs) {
+    if (index >= m_Components.size())
+        return;
+    const std::uint64_t bit = std::uint64_t{1} << (index % kBits);
+    std::uint64_t& word = m_Runs[index / kBits];
+    word = runs ? (word | bit) : (word & ~bit);
+    MarkBusy(index / kBits);
+}
+
+inline void UpdateList::MarkBusy(std::size_t word) {
+    const std::uint64_t bit = std::uint64_t{1} << (word % kBits);
+    std::uint64_t& busy = m_Busy[word / kBits];
+    busy = m_Runs[word] != 0 ? (busy | bit) : (busy & ~bit);
+}
+
 inline std::size_t UpdateList::NextRunning(std::size_t from, std::size_t end) const {
     if (from >= end)
         return end;
