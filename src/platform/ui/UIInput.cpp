@@ -1,6 +1,5 @@
 #include "platform/ui/UIInput.h"
 
-#include <optional>
 #include <span>
 #include <string>
 
@@ -18,38 +17,49 @@ namespace Platform {
 
 namespace {
 
-// An element's placement on its canvas, worked out from its parent's when first asked for, so a walk
-// down the tree pays only for the elements on the way to one that takes hits.
-struct LazyPlacement {
+// An element in a walk down the tree: its layout and the canvas it lies on, brought up to date from its
+// parent's when first asked for, so the walk pays only for the elements on the way to one that takes hits.
+struct WalkedElement {
     const RectTransform& element;
-    const LazyPlacement* parent;
-    mutable std::optional<RectTransform::Placement> placement;
+    const WalkedElement* parent;
+    mutable const RectTransform::Layout* layout = nullptr;
+    mutable const Canvas* canvas = nullptr;
 
-    const RectTransform::Placement& Get() const {
-        if (!placement)
-            placement = parent ? element.PlacementUnder(parent->Get()) : element.PlacementOnCanvas();
-        return *placement;
+    const RectTransform::Layout& Layout() const {
+        if (!layout) {
+            if (parent) {
+                layout = &element.LayoutUnder(parent->Layout(), true);
+                canvas = layout->canvas ? layout->canvas : parent->canvas;
+            } else {
+                layout = &element.CurrentLayout(true);
+                canvas = layout->canvas ? layout->canvas : element.GetCanvas();
+            }
+        }
+        return *layout;
     }
 };
 
-// The topmost hit in the subtree: children (last first) lie above their parent. Nothing under a canvas
-// group that lets rays through is hit, so such a subtree is left at once.
-Graphic* HitIn(const RectTransform& t, const LazyPlacement* parent, glm::vec2 point) {
+// The topmost hit in the subtree of t, which is switched on and not being destroyed: children (last
+// first) lie above their parent. Nothing under a canvas group that lets rays through is hit, so such a
+// subtree is left at once.
+Graphic* HitIn(const RectTransform& t, const WalkedElement* parent, glm::vec2 point) {
     const GameObject& object = t.GetGameObject();
-    if (!object.ActiveSelf() || object.IsDestroying())
-        return nullptr;
     if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
         group && group->Enabled() && !group->BlocksRaycasts())
         return nullptr;
-    const LazyPlacement placement{t, parent, std::nullopt};
+    const WalkedElement walked{t, parent};
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (const RectTransform* child = (*it)->As<RectTransform>())
-            if (Graphic* hit = HitIn(*child, &placement, point))
+        if (const RectTransform* child = (*it)->As<RectTransform>();
+            child && child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroying())
+            if (Graphic* hit = HitIn(*child, &walked, point))
                 return hit;
     Graphic* graphic = object.GetComponent<Graphic>();
-    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.Contains(point, placement.Get()))
-        return graphic;
+    if (graphic && graphic->Enabled() && graphic->RaycastTarget()) {
+        const RectTransform::Layout& layout = walked.Layout();
+        if (t.Contains(point, walked.canvas, layout))
+            return graphic;
+    }
     return nullptr;
 }
 
@@ -162,9 +172,13 @@ void UIInput::CancelAll() {
 
 Graphic* UIInput::Raycast(glm::vec2 screenPoint) {
     Canvas::FindRootCanvases(m_Engine, m_Canvases);
-    for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it)
-        if (Graphic* hit = HitIn((*it)->GetRectTransform(), nullptr, screenPoint))
+    for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it) {
+        const RectTransform& root = (*it)->GetRectTransform();
+        if (!root.GetGameObject().ActiveSelf() || root.GetGameObject().IsDestroying())
+            continue;
+        if (Graphic* hit = HitIn(root, nullptr, screenPoint))
             return hit;
+    }
     return nullptr;
 }
 
