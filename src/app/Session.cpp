@@ -189,6 +189,9 @@ void Session::FeedAutoplay() {
     if (m_Options.autoBuy && !m_ScriptSteers) {
         glm::vec2 axes(0.0f);
         const bool racing = RaceAutopilot::Steer(axes);
+        // Off the race with the thumb up, the stick is not needed.
+        if (!racing && !m_ThumbDown)
+            return;
         Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick");
         if (!stick) {
             m_ThumbDown = false; // the stick went with the race scene

@@ -39,6 +39,12 @@ struct WalkedElement {
     }
 };
 
+// Whether a walk goes into the element: switched on and not being destroyed.
+bool Walked(const Transform& t) {
+    const GameObject& object = t.GetGameObject();
+    return object.ActiveSelf() && !object.IsDestroying();
+}
+
 // The topmost hit in the subtree of t, which is switched on and not being destroyed: children (last
 // first) lie above their parent. Nothing under a canvas group that lets rays through is hit, so such a
 // subtree is left at once.
@@ -50,8 +56,7 @@ Graphic* HitIn(const RectTransform& t, const WalkedElement* parent, glm::vec2 po
     const WalkedElement walked{t, parent};
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (const RectTransform* child = (*it)->As<RectTransform>();
-            child && child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroying())
+        if (const RectTransform* child = (*it)->As<RectTransform>(); child && Walked(*child))
             if (Graphic* hit = HitIn(*child, &walked, point))
                 return hit;
     Graphic* graphic = object.GetComponent<Graphic>();
@@ -87,15 +92,13 @@ struct NameSearch {
     RectTransform** found = nullptr;
 };
 
-// Gives every search still open the first match in the walk (children last first, then the element
-// itself, as HitIn goes); returns how many are still open.
+// Gives every search still open the first match in the walk of t's subtree, t walked (children last
+// first, then the element itself, as HitIn goes); returns how many are still open.
 std::size_t FindIn(RectTransform& t, std::span<NameSearch> searches, std::size_t open) {
     const GameObject& object = t.GetGameObject();
-    if (!object.ActiveSelf() || object.IsDestroying())
-        return open;
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend() && open > 0; ++it)
-        if (RectTransform* child = (*it)->As<RectTransform>())
+        if (RectTransform* child = (*it)->As<RectTransform>(); child && Walked(*child))
             open = FindIn(*child, searches, open);
     const std::string& name = object.Name();
     for (NameSearch& search : searches)
@@ -174,7 +177,7 @@ Graphic* UIInput::Raycast(glm::vec2 screenPoint) {
     Canvas::FindRootCanvases(m_Engine, m_Canvases);
     for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it) {
         const RectTransform& root = (*it)->GetRectTransform();
-        if (!root.GetGameObject().ActiveSelf() || root.GetGameObject().IsDestroying())
+        if (!Walked(root))
             continue;
         if (Graphic* hit = HitIn(root, nullptr, screenPoint))
             return hit;
@@ -211,7 +214,8 @@ void UIInput::FindByNames(std::span<const std::string_view> paths, std::span<Rec
     if (open > 0)
         Canvas::FindRootCanvases(m_Engine, m_Canvases);
     for (auto it = m_Canvases.rbegin(); open > 0 && it != m_Canvases.rend(); ++it)
-        open = FindIn((*it)->GetRectTransform(), live, open);
+        if (RectTransform& root = (*it)->GetRectTransform(); Walked(root))
+            open = FindIn(root, live, open);
 }
 
 bool UIInput::ClickElement(std::string_view path) {
