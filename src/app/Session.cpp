@@ -31,6 +31,8 @@ Session::Session(Options options, std::unique_ptr<Platform::Game> game)
     m_Engine->SetScreenSize(m_Options.screenWidth, m_Options.screenHeight);
     m_Engine->SetPresenting(m_Options.presenting);
     m_Engine->GetTextMeasure().Set(m_Options.textMeasure);
+    if (m_Options.backgroundWrites)
+        m_Engine->Writes().StartThread();
     if (m_Options.tapsPerSecond > 0.0)
         m_NextTapAt = 1.0 / m_Options.tapsPerSecond;
 }
@@ -42,6 +44,12 @@ Session::~Session() {
 
 void Session::Boot() {
     m_Game->Boot(*m_Engine);
+}
+
+void Session::SetScreenSize(int width, int height) {
+    m_Engine->SetScreenSize(width, height);
+    m_Options.screenWidth = width;
+    m_Options.screenHeight = height;
 }
 
 void Session::Step() {

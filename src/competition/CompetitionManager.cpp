@@ -674,7 +674,9 @@ void CompetitionManager::UpdateDistanceUI() {
 void CompetitionManager::PlaceWidget(Platform::Component& widget) {
     const CompetitionPlayer* player = m_Player.Get();
     const Platform::Canvas* canvas = m_MainCanvas.Get();
-    if (!player || !canvas || !CompetitionCameraManager::HasInstance())
+    // The widgets ride over the racer on the picture only; a run nobody draws leaves them be.
+    if (!player || !canvas || !CompetitionCameraManager::HasInstance() ||
+        !GetGameObject().GetEngine().Presenting())
         return;
     const Platform::Camera* camera = CompetitionCameraManager::Instance().MainCamera;
     if (!camera)

@@ -191,7 +191,10 @@ void StreaklineGame::Suspend() {
 }
 
 std::string StreaklineGame::NotSaved() const {
-    return DataManager::HasInstance() ? DataManager::Instance().NotSaved() : std::string();
+    if (!DataManager::HasInstance())
+        return {};
+    DataManager::Instance().FinishSaves();
+    return DataManager::Instance().NotSaved();
 }
 
 void StreaklineGame::BuildStartScene(Platform::Engine& engine) {

@@ -136,11 +136,22 @@ Path::Place Path::Locate(float distance) const {
     if (distance >= m_Length)
         return m_Closed ? Place{n - 1, 0, 1.0f} : Place{n - 2, n - 1, 1.0f};
 
+    // The last sample at or before the distance: the one found last time or its successor, else a search.
+    const auto holds = [&](std::size_t i) {
+        return i + 1 < n && m_Distances[i] <= distance && distance < m_Distances[i + 1];
+    };
     std::size_t from = n - 1;
-    if (!(m_Closed && distance >= m_Distances[n - 1]))
+    if (m_Closed && distance >= m_Distances[n - 1])
+        from = n - 1;
+    else if (holds(m_LastFrom))
+        from = m_LastFrom;
+    else if (holds(m_LastFrom + 1))
+        from = m_LastFrom + 1;
+    else
         from = static_cast<std::size_t>(std::upper_bound(m_Distances.begin(), m_Distances.end(), distance) -
                                         m_Distances.begin()) -
                1;
+    m_LastFrom = from;
     const std::size_t to = from + 1 < n ? from + 1 : 0;
     const float end = to == 0 ? m_Length : m_Distances[to];
     const float span = end - m_Distances[from];

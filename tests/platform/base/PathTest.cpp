@@ -212,3 +212,18 @@ TEST(Path, DistanceThatIsNotANumberFails) {
     EXPECT_THROW(path.GetPointAtDistance(nan), Platform::Error);
     EXPECT_THROW(path.GetTimeAtDistance(nan), Platform::Error);
 }
+
+TEST(Path, AnswersDoNotDependOnWhatWasAskedBefore) {
+    // A path remembers where its last look-up landed; walking it, jumping back and asking cold must agree.
+    for (const Path& path : {Bend(), Ring()}) {
+        std::vector<float> distances;
+        for (float d = 0.0f; d <= path.Length() + 1.0f; d += 0.37f)
+            distances.push_back(d);
+        distances.insert(distances.end(), {path.Length() * 0.5f, 0.1f, path.Length() - 0.01f, 3.0f});
+        for (const float d : distances) {
+            const Path cold = path.IsClosedLoop() ? Ring() : Bend();
+            EXPECT_EQ(path.GetPointAtDistance(d), cold.GetPointAtDistance(d)) << d;
+            EXPECT_EQ(path.GetDirectionAtDistance(d), cold.GetDirectionAtDistance(d)) << d;
+        }
+    }
+}
