@@ -529,10 +529,13 @@ void CompetitionManager::StartJump_Update() {
         m_MarkersSlot = slot;
         m_MarkersOrigin = origin;
     }
-    if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
-        miniMap->UpdatePositions();
-    UpdateEnergyUI();
-    UpdateDistanceUI();
+    // The mini-map and the metres over the racer are only ever seen: a run nobody draws leaves them be.
+    if (GetGameObject().GetEngine().Presenting()) {
+        if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
+            miniMap->UpdatePositions();
+        UpdateEnergyUI();
+        UpdateDistanceUI();
+    }
     GuardJumpStage();
 }
 

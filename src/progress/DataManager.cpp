@@ -59,20 +59,19 @@ void DataManager::Init() {
 
 std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
     auto data = std::make_unique<PlayerData>();
-    // Each key through a fresh reader, as the store is read once per key. While a save is on its way to
-    // the file, its text stands for the file: the game never waits on the disk.
+    // One reader for every key. While a save is on its way to the file, its text stands for the file: the
+    // game never waits on the disk.
     std::string onItsWay;
     const bool pending = Writes().PendingText(m_ProgressFile, onItsWay);
-    const auto read = [&]<typename T>(std::string_view key, T) {
-        return Store(Platform::SaveStore::Access::Read, pending ? &onItsWay : nullptr).Read<T>(key);
-    };
-    data->SetMapLevel(read(Key::MapLevel, std::int32_t{}));
-    data->SetLevelDistance(read(Key::LevelDistance, float{}));
-    data->SetTrailLevel(read(Key::TrailLevel, std::int32_t{}));
-    data->SetSeletedTrailId(read(Key::SelectedTrail, std::int32_t{}));
-    data->SetCharacterLevel(read(Key::CharacterLevel, std::int32_t{}));
-    data->SetSeletedCharacter(read(Key::SelectedCharacter, std::int32_t{}));
-    data->SetMoney(read(Key::Money, std::int64_t{}));
+    const Platform::SaveStore reader =
+        Store(Platform::SaveStore::Access::Read, pending ? &onItsWay : nullptr);
+    data->SetMapLevel(reader.Read<std::int32_t>(Key::MapLevel));
+    data->SetLevelDistance(reader.Read<float>(Key::LevelDistance));
+    data->SetTrailLevel(reader.Read<std::int32_t>(Key::TrailLevel));
+    data->SetSeletedTrailId(reader.Read<std::int32_t>(Key::SelectedTrail));
+    data->SetCharacterLevel(reader.Read<std::int32_t>(Key::CharacterLevel));
+    data->SetSeletedCharacter(reader.Read<std::int32_t>(Key::SelectedCharacter));
+    data->SetMoney(reader.Read<std::int64_t>(Key::Money));
     if (DBManager::HasInstance())
         MakeUsable(*data, DBManager::Instance().TrailsCount(), DBManager::Instance().CharctersCount());
     return data;
@@ -107,10 +106,15 @@ bool DataManager::Save(const PlayerData& playerData) {
 }
 
 bool DataManager::ShowClickGuide() {
-    if (Platform::Settings::GetInt("ShowClickGuide", 0) == 1)
+    if (m_ClickGuideStored)
         return false;
+    if (Platform::Settings::GetInt("ShowClickGuide", 0) == 1) {
+        m_ClickGuideStored = true;
+        return false;
+    }
     try {
         Platform::Settings::SetInt("ShowClickGuide", 1);
+        m_ClickGuideStored = true;
         m_ClickGuideNotSaved.clear();
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Click guide flag not stored: {}", error.what());

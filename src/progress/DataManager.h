@@ -40,6 +40,9 @@ public:
     // False when the record is known not to have reached storage; with the writer on its own thread a
     // failure may be told only later.
     bool Save(const PlayerData& playerData);
+    // True the first time ever, when it stores the flag that keeps the guide from showing again (a
+    // flag that could not be stored lets it show again next time). Reads the settings only until the
+    // flag is known to be stored.
     bool ShowClickGuide();
     // A fresh start: the record of a new player replaces the save, then an empty win record replaces
     // the competition's, each file in one atomic replace. True when the fresh record reached storage; a
@@ -83,6 +86,9 @@ private:
     std::string m_ProgressNotSaved;
     std::string m_WinsNotSaved;
     std::string m_ClickGuideNotSaved;
+    // The flag is known to be in the settings file: every later visit of the main mode skips the guide
+    // without reading the file again.
+    bool m_ClickGuideStored = false;
     int m_FailedSaves = 0;
     std::vector<Platform::BackgroundWriter::Outcome> m_Outcomes;
     // Where the last progress and wins saves went, to tell their outcomes apart.

@@ -294,6 +294,28 @@ TEST_F(DataManagerTest, TheClickGuideShowsOnceEverAlsoAcrossRestarts) {
     EXPECT_FALSE(Data().ShowClickGuide());
 }
 
+// Entering the main mode loads the record and asks for the click guide every time: the record is read
+// from its file in one go, and the settings file only until the guide's flag is known to be in it.
+TEST_F(DataManagerTest, TheRecordIsReadInOneGoAndTheClickGuideFlagOnlyUntilItIsStored) {
+    Data().Init();
+    Testing::FaultyFileSystem files;
+    const auto layer = Platform::FileSystem::Replace(files);
+    using Step = Testing::FaultyFileSystem::Step;
+    const std::unique_ptr<PlayerData> loaded = Data().LoadPlayerData();
+    EXPECT_EQ(loaded->MapLevel(), 1);
+    EXPECT_EQ(files.Calls(Step::Read), 1);
+    EXPECT_EQ(files.Calls(Step::Exists), 1);
+
+    files.FailStep(Step::Rename);
+    EXPECT_TRUE(Data().ShowClickGuide()) << "the flag could not be stored";
+    EXPECT_TRUE(Data().ShowClickGuide());
+    const int reads = files.Calls(Step::Read) + files.Calls(Step::Exists);
+    EXPECT_FALSE(Data().ShowClickGuide());
+    EXPECT_FALSE(Data().ShowClickGuide());
+    EXPECT_EQ(files.Calls(Step::Read) + files.Calls(Step::Exists), reads);
+    EXPECT_EQ(m_Dir.Read("Settings.json"), R"({"ShowClickGuide":1})");
+}
+
 TEST_F(DataManagerTest, TwoWinsOnOneLevelAreWrittenAsOneIndentedMember) {
     CompetitionStoredData& wins = Data().GetCompetitionStoredData();
     EXPECT_TRUE(wins.data.empty());

@@ -76,6 +76,24 @@ TEST(Path, CurveSamplesAreEvenlySpacedAndPassThroughTheControlPoints) {
     }
 }
 
+// So long and fine a curve is measured and walked again step by step instead of keeping its steps in
+// between; it is sampled just as evenly.
+TEST(Path, AVeryFinelySampledCurveIsAsEvenAsAnyOther) {
+    const std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 10}, {6, 0, 14}, {7, 0, 30}, {-4, 0, 36}};
+    const Path path(points, {.space = Path::Space::XZ, .spacing = 0.0005f});
+    const auto& p = path.Points();
+    ASSERT_GT(p.size(), 70'000u);
+    float shortest = 1e9f, longest = 0.0f;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        shortest = std::min(shortest, glm::distance(p[i - 1], p[i]));
+        longest = std::max(longest, glm::distance(p[i - 1], p[i]));
+    }
+    EXPECT_LE(longest, 0.0005f * 1.01f);
+    EXPECT_GT(shortest, 0.98f * longest);
+    ExpectNear(p.back(), {-4, 0, 36});
+    EXPECT_NEAR(path.Length(), Bend().Length(), 1e-2f);
+}
+
 TEST(Path, FramesAreUnitAndSquareToEachOtherAndToUp) {
     for (const Path& path : {Bend(), Ring()}) {
         for (std::size_t i = 0; i < path.NumPoints(); ++i) {
