@@ -121,7 +121,7 @@ Transform* Transform::Find(std::string_view childName) const {
     return nullptr;
 }
 
-glm::vec3 Transform::Position() const {
+glm::vec3 Transform::DerivePosition() const {
     if (WorldCache* world = World()) {
         if (!world->hasPosition) {
             world->position =
@@ -139,7 +139,7 @@ void Transform::SetPosition(glm::vec3 position) {
     SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
 }
 
-glm::quat Transform::Rotation() const {
+glm::quat Transform::DeriveRotation() const {
     if (WorldCache* world = World())
         return RotationOf(*world);
     return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
@@ -156,7 +156,7 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::LossyScale() const {
+glm::vec3 Transform::DeriveScale() const {
     if (WorldCache* world = World())
         return ScaleOf(*world);
     return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
@@ -221,6 +221,7 @@ const glm::vec3& Transform::ScaleOf(WorldCache& world) const {
 }
 
 void Transform::MarkTurned() {
+    ++m_TurnStamp;
     m_World.hasRotation = m_World.hasMatrix = m_World.hasInverse = false;
     for (Transform* child : m_Children)
         if (child->m_World.current)
@@ -228,6 +229,7 @@ void Transform::MarkTurned() {
 }
 
 void Transform::MarkStale() {
+    ++m_PlaceStamp;
     m_World.current = false;
     for (Transform* child : m_Children)
         if (child->m_World.current)

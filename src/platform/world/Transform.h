@@ -52,19 +52,27 @@ public:
         m_LocalScale = scale;
         Moved();
     }
-    // Grows with every change of the local placement or of the parent link. Summed over the object and
-    // its ancestors it tells whether the world placement may have moved since it was last read.
-    std::uint64_t ChangeCount() const { return m_ChangeCount; }
-    // The same without the turns of this object's own rotation: whatever stays put as the object spins
-    // about its origin (a round shape on its axis) follows this count for the object itself.
-    std::uint64_t MoveCount() const { return m_MoveCount; }
+    // For caches of what follows from the world placement (a collider's shape). While WorldKept() holds,
+    // nothing up the chain has changed since PlaceStamp() last gave the value it gives now, but for turns
+    // of this object's own rotation, which leave its world position and scale and which TurnStamp()
+    // counts. The world values are kept from the first query after a change; a layout rectangle on the
+    // way up keeps none, and then the stamps say nothing.
+    bool WorldKept() const { return m_World.current; }
+    std::uint64_t PlaceStamp() const { return m_PlaceStamp; }
+    std::uint64_t TurnStamp() const { return m_TurnStamp; }
 
-    glm::vec3 Position() const;
+    glm::vec3 Position() const {
+        return m_World.current && m_World.hasPosition ? m_World.position : DerivePosition();
+    }
     void SetPosition(glm::vec3 position);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        return m_World.current && m_World.hasRotation ? m_World.rotation : DeriveRotation();
+    }
     void SetRotation(glm::quat rotation);
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        return m_World.current && m_World.hasScale ? m_World.scale : DeriveScale();
+    }
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -99,21 +107,14 @@ private:
     friend class Engine;
 
     void DetachFromParent();
-    // Counts a change of the local placement or of the parent link and marks the kept world values of
-    // this object and of everything under it stale.
-    void Changed() {
-        ++m_ChangeCount;
+    // A change of the local placement (other than a turn of the local rotation) or of the parent link:
+    // marks the kept world values of this object and of everything under it stale.
+    void Moved() {
         if (m_World.current)
             MarkStale();
     }
-    // A change other than a turn of the local rotation.
-    void Moved() {
-        ++m_MoveCount;
-        Changed();
-    }
     // A turn of the local rotation: the object's own world position and scale stay as they are.
     void Turned() {
-        ++m_ChangeCount;
         if (m_World.current)
             MarkTurned();
     }
@@ -143,6 +144,10 @@ private:
     const glm::mat4& MatrixOf(WorldCache& world) const;
     const glm::quat& RotationOf(WorldCache& world) const;
     const glm::vec3& ScaleOf(WorldCache& world) const;
+    // The world values when they are not kept at hand.
+    glm::vec3 DerivePosition() const;
+    glm::quat DeriveRotation() const;
+    glm::vec3 DeriveScale() const;
 
     const void* m_Kind = nullptr;
     Transform* m_Parent = nullptr;
@@ -150,8 +155,9 @@ private:
     glm::vec3 m_LocalPosition{0.0f};
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
-    std::uint64_t m_ChangeCount = 0;
-    std::uint64_t m_MoveCount = 0;
+    // Grow as the kept values go stale, and as the object turns on its own while they are kept.
+    std::uint64_t m_PlaceStamp = 0;
+    std::uint64_t m_TurnStamp = 0;
     mutable WorldCache m_World;
 };
 

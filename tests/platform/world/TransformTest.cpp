@@ -162,8 +162,9 @@ TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
     }
 }
 
-// Every change counts; all but a turn of the object's own rotation count as moves too.
-TEST(Transform, EveryChangeButAnOwnTurnCountsAsAMove) {
+// While the world values are kept, a change anywhere up the chain shows in the place stamp; a turn of the
+// object's own rotation, which leaves its world position and scale, shows in the turn stamp alone.
+TEST(Transform, EveryChangeButAnOwnTurnShowsInThePlaceStamp) {
     Engine engine;
     Transform& parent = engine.CreateObject("Parent").GetTransform();
     Transform& other = engine.CreateObject("Other").GetTransform();
@@ -192,13 +193,24 @@ TEST(Transform, EveryChangeButAnOwnTurnCountsAsAMove) {
          },
          true},
         {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }, true},
+        {"parent turned", [&] { parent.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0))); }, true},
+        {"parent moved",
+         [&] {
+             parent.SetLocalPosition({0.0f, 0.0f, 3.0f});
+         },
+         true},
         {"new parent", [&] { t.SetParent(&other, false); }, true},
         {"made a root", [&] { t.SetParent(nullptr, true); }, true},
     };
     for (const Change& change : changes) {
-        const std::uint64_t changes = t.ChangeCount(), moves = t.MoveCount();
+        t.Position();
+        t.Rotation();
+        ASSERT_TRUE(t.WorldKept()) << change.what;
+        const std::uint64_t place = t.PlaceStamp(), turn = t.TurnStamp();
         change.apply();
-        EXPECT_GT(t.ChangeCount(), changes) << change.what;
-        EXPECT_EQ(t.MoveCount() > moves, change.moves) << change.what;
+        // Read again, so that a stamp has to outlast the values being kept afresh.
+        t.Position();
+        EXPECT_EQ(t.PlaceStamp() != place, change.moves) << change.what;
+        EXPECT_TRUE(t.PlaceStamp() != place || t.TurnStamp() != turn) << change.what;
     }
 }
