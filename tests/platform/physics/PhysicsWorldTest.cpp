@@ -414,6 +414,17 @@ TEST(ColliderShapes, AKeptShapeIsTheFreshOneAfterEveryChange) {
         {"parent turned",
          [&](Transform&, Transform& p, Collider&) { p.SetLocalRotation(p.LocalRotation() * quarter); }},
         {"moved", [](Transform& o, Transform&, Collider&) { o.SetLocalPosition(o.LocalPosition() + 0.5f); }},
+        {"moved, then read elsewhere",
+         [](Transform& o, Transform&, Collider&) {
+             o.SetLocalPosition(o.LocalPosition() - 0.25f);
+             o.Position();
+             o.LossyScale();
+         }},
+        {"taken out of its parent and put back keeping its place",
+         [](Transform& o, Transform& p, Collider&) {
+             o.SetParent(nullptr, true);
+             o.SetParent(&p, false);
+         }},
         {"grown", [](Transform& o, Transform&, Collider&) { o.SetLocalScale(o.LocalScale() * 1.5f); }},
         {"parent grown", [](Transform&, Transform& p, Collider&) { p.SetLocalScale(p.LocalScale() * 0.5f); }},
         {"resized",
