@@ -93,6 +93,7 @@ void Collider::Refresh() const {
     m_CachedTransform = &transform;
     m_CachedPlace = transform.PlaceStamp();
     m_CachedTurn = transform.TurnStamp();
+    ++m_Refreshes;
 }
 
 ColliderShape Collider::ComputeWorldShape() const {

@@ -167,6 +167,7 @@ void PhysicsWorld::RefreshLists() {
     for (Collider* trigger : m_TriggerOrder)
         trigger->m_Ordered = false;
     m_ListsDirty = false;
+    m_OrderChanged = true;
 }
 
 void PhysicsWorld::Step() {
@@ -176,40 +177,10 @@ void PhysicsWorld::Step() {
         Compact();
     if (m_ListsDirty)
         RefreshLists();
-    for (Collider* body : m_Bodies) {
-        body->m_Live = body->IsActiveAndEnabled();
-        if (body->m_Live)
-            body->m_Shape = body->WorldShape();
-    }
-    // The last step's volumes are live again only when found so below.
-    for (const LiveTrigger& live : m_LiveTriggers)
-        if (live.collider)
-            live.collider->m_Live = false;
-    m_LiveTriggers.clear();
-    m_WidestTrigger = 0.0f;
-    for (Collider* trigger : m_TriggerOrder) {
-        trigger->m_Live = trigger->IsActiveAndEnabled();
-        if (!trigger->m_Live)
-            continue;
-        trigger->m_Shape = trigger->WorldShape();
-        const Bounds& bounds = trigger->m_Shape.bounds;
-        // The core kept with the shape, worked out from it when the shape was.
-        m_LiveTriggers.push_back({bounds, trigger->m_CachedCore, trigger});
-        m_WidestTrigger = std::max(m_WidestTrigger, bounds.max.x - bounds.min.x);
-    }
-    // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
-    // as the volumes barely move from one step to the next.
-    const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
-        return a.bounds.min.x < b.bounds.min.x ||
-               (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
-    };
-    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
-            std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
-    // The next step starts from this order.
-    m_TriggerOrder.clear();
-    for (const LiveTrigger& live : m_LiveTriggers)
-        m_TriggerOrder.push_back(live.collider);
+    if (m_OrderChanged)
+        GatherTriggers();
+    else
+        RefreshTriggers();
 
     m_Events.clear();
     m_Exits.clear();
@@ -217,12 +188,13 @@ void PhysicsWorld::Step() {
     for (std::size_t b = 0; b < m_Bodies.size(); ++b) {
         Collider* body = m_Bodies[b];
         BodyState& state = m_BodyStates[b];
-        if (!body->m_Live) {
+        if (!body->IsActiveAndEnabled()) {
             // Switched off: its overlaps end without a word.
             state.contacts.clear();
             state.touched.clear();
             continue;
         }
+        const ColliderShape& shape = body->WorldShape();
         const Core core = body->m_CachedCore;
         for (Contact& contact : state.contacts)
             contact.seen = false;
@@ -237,7 +209,7 @@ void PhysicsWorld::Step() {
             state.contacts.push_back({trigger, true});
             m_Events.push_back({body, trigger, true});
         };
-        const Bounds& reach = body->m_Shape.bounds;
+        const Bounds reach = shape.bounds;
         for (std::size_t i = FirstCandidate(reach.min.x); i < m_LiveTriggers.size(); ++i) {
             const LiveTrigger& live = m_LiveTriggers[i];
             if (live.bounds.min.x > reach.max.x)
@@ -265,6 +237,60 @@ void PhysicsWorld::Step() {
     for (std::size_t i = 0; i < m_Events.size(); ++i)
         Deliver(i);
     m_Events.clear();
+}
+
+void PhysicsWorld::GatherTriggers() {
+    // The last step's volumes are live again only when found so below.
+    for (const LiveTrigger& live : m_LiveTriggers)
+        if (live.collider)
+            live.collider->m_Live = false;
+    m_LiveTriggers.clear();
+    for (Collider* trigger : m_TriggerOrder) {
+        trigger->m_Live = trigger->IsActiveAndEnabled();
+        if (!trigger->m_Live)
+            continue;
+        // The core kept with the shape, worked out from it when the shape was.
+        const Bounds& bounds = trigger->WorldShape().bounds;
+        m_LiveTriggers.push_back({bounds, trigger->m_CachedCore, trigger, trigger->m_Refreshes});
+    }
+    SortTriggers();
+    m_OrderChanged = false;
+}
+
+void PhysicsWorld::RefreshTriggers() {
+    // The same volumes as at the last step, all still on: only those whose shape may have moved since
+    // (worked out again meanwhile, or due to be) are read again.
+    bool moved = false;
+    for (LiveTrigger& live : m_LiveTriggers) {
+        const Collider& trigger = *live.collider;
+        if (trigger.CacheValid() && trigger.m_Refreshes == live.refreshes)
+            continue;
+        live.bounds = trigger.WorldShape().bounds;
+        live.core = trigger.m_CachedCore;
+        live.refreshes = trigger.m_Refreshes;
+        moved = true;
+    }
+    if (moved)
+        SortTriggers();
+}
+
+void PhysicsWorld::SortTriggers() {
+    m_WidestTrigger = 0.0f;
+    for (const LiveTrigger& live : m_LiveTriggers)
+        m_WidestTrigger = std::max(m_WidestTrigger, live.bounds.max.x - live.bounds.min.x);
+    // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
+    // as the volumes barely move from one step to the next.
+    const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
+        return a.bounds.min.x < b.bounds.min.x ||
+               (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
+    };
+    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
+            std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
+    // The next step starts from this order.
+    m_TriggerOrder.clear();
+    for (const LiveTrigger& live : m_LiveTriggers)
+        m_TriggerOrder.push_back(live.collider);
 }
 
 std::size_t PhysicsWorld::FirstCandidate(float minX) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -91,6 +92,12 @@ private:
     void Compact();
     // The solid and trigger lists follow registrations, trigger switches and triggers going on or off.
     void RefreshLists();
+    // The step's live volumes with their shapes: gathered afresh after the lists changed, or else the
+    // last step's, with only the moved ones read again.
+    void GatherTriggers();
+    void RefreshTriggers();
+    // Along x, with the widest volume's width, and the order the next step starts from.
+    void SortTriggers();
     // The first volume of the last step's list, in x order, that may reach past minX.
     std::size_t FirstCandidate(float minX) const;
     void Deliver(std::size_t event);
@@ -107,6 +114,8 @@ private:
         Bounds bounds;
         ShapeGeometry::Core core;
         Collider* collider = nullptr;
+        // The collider's count of shapes worked out when these were taken.
+        std::uint64_t refreshes = 0;
     };
     // Registered solids, active or not, in registration order.
     std::vector<Collider*> m_SolidList;
@@ -115,6 +124,9 @@ private:
     // nothing.
     std::vector<Collider*> m_TriggerOrder;
     bool m_ListsDirty = false;
+    // The trigger order was rebuilt since the last step, which then gathers its volumes afresh; until
+    // then the order is that of the live volumes, each of them still on.
+    bool m_OrderChanged = true;
     // Triggers active at the last step, with their shapes then.
     std::vector<LiveTrigger> m_LiveTriggers;
     float m_WidestTrigger = 0.0f;

@@ -100,6 +100,42 @@ TEST_F(PhysicsWorldTest, ABodyStandingStillInsideIsToldOnlyOnce) {
     EXPECT_EQ(log, (Log{"Area+Racer", "Racer+Area"}));
 }
 
+// A volume that moves between steps is met where it stands at the next step, whether or not anything
+// read its shape in between (a box search does, as the AI's does every frame).
+TEST(PhysicsWorldCases, AVolumeMovedBetweenStepsIsMetWhereItNowStands) {
+    struct Case {
+        const char* name;
+        bool searchedBeforeTheStep;
+        bool startsOnTheBody;
+    };
+    for (const Case& c :
+         {Case{"moved onto the body", false, false}, Case{"moved onto it, then searched", true, false},
+          Case{"moved off the body", false, true}, Case{"moved off it, then searched", true, true}}) {
+        Engine engine;
+        Log log;
+        GameObject& racer = engine.CreateObject("Racer");
+        racer.GetTransform().SetPosition({4, 0, 0});
+        racer.AddComponent<CharacterMover>().SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+        GameObject& item = engine.CreateObject("Item");
+        item.GetTransform().SetPosition({c.startsOnTheBody ? 4.0f : -4.0f, 0, 0});
+        Collider& volume = item.AddComponent<Collider>();
+        volume.SetSphere({0, 0.3f, 0}, 0.3f);
+        volume.SetTrigger(true);
+        item.AddComponent<TriggerLog>(log);
+        // A few steps where it stands, so that the world settles on its volumes.
+        for (int i = 0; i < 3; ++i)
+            engine.Step(Frame);
+        log.clear();
+        item.GetTransform().SetPosition({c.startsOnTheBody ? -4.0f : 4.0f, 0, 0});
+        if (c.searchedBeforeTheStep) {
+            Collider* found[4];
+            EXPECT_EQ(engine.Physics().OverlapBox({0, 0, 0}, {10, 10, 10}, found), 2u) << c.name;
+        }
+        engine.Step(Frame);
+        EXPECT_EQ(log, (Log{c.startsOnTheBody ? "Item-Racer" : "Item+Racer"})) << c.name;
+    }
+}
+
 TEST(PhysicsWorldCases, InactiveCollidersTakePartInNothing) {
     struct Case {
         const char* name;
