@@ -41,6 +41,8 @@ NavigationWorld& Engine::Navigation() {
 NavigationWorld::NavigationWorld(PhysicsWorld& physics) : m_Physics(physics) {
     m_Agents.reserve(32);
     m_Positions.reserve(32);
+    m_Radii.reserve(32);
+    m_Active.reserve(32);
     m_Scratch.reserve(64);
 }
 
@@ -144,13 +146,18 @@ void NavigationWorld::Step(float deltaSeconds) {
     if (!IsBuilt())
         return;
     RefreshObstacles();
+    // No component code runs during the step, so which agents are on, and their radii, hold throughout.
     m_Positions.resize(m_Agents.size());
+    m_Radii.resize(m_Agents.size());
+    m_Active.clear();
     for (std::size_t i = 0; i < m_Agents.size(); ++i)
-        if (const NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled())
+        if (const NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled()) {
             m_Positions[i] = agent->GetTransform().Position();
-    for (std::size_t i = 0; i < m_Agents.size(); ++i)
-        if (NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled())
-            StepAgent(i, deltaSeconds);
+            m_Radii[i] = agent->m_Radius;
+            m_Active.push_back(i);
+        }
+    for (const std::size_t i : m_Active)
+        StepAgent(i, deltaSeconds);
     KeepApart();
 }
 
@@ -158,19 +165,15 @@ void NavigationWorld::KeepApart() {
     // Pairs still closer than their radii after everyone moved go apart, each by half, in pair order.
     for (int round = 0; round < 4; ++round) {
         bool pushed = false;
-        for (std::size_t i = 0; i < m_Agents.size(); ++i) {
-            NavigationAgent* first = m_Agents[i];
-            if (!first || !first->IsActiveAndEnabled())
-                continue;
-            for (std::size_t j = i + 1; j < m_Agents.size(); ++j) {
-                NavigationAgent* second = m_Agents[j];
-                if (!second || !second->IsActiveAndEnabled())
-                    continue;
+        for (std::size_t first = 0; first < m_Active.size(); ++first) {
+            const std::size_t i = m_Active[first];
+            for (std::size_t second = first + 1; second < m_Active.size(); ++second) {
+                const std::size_t j = m_Active[second];
                 const glm::vec3 a = m_Positions[i];
                 const glm::vec3 b = m_Positions[j];
                 const glm::vec2 apart{a.x - b.x, a.z - b.z};
                 const float distance = glm::length(apart);
-                const float keep = first->m_Radius + second->m_Radius;
+                const float keep = m_Radii[i] + m_Radii[j];
                 if (distance >= keep)
                     continue;
                 // Exactly on top of each other: apart along x, the first to the left.
@@ -240,14 +243,13 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
     // Keep apart: a push away from every agent nearer than the two radii and a margin.
     if (travelling) {
         glm::vec2 push{0.0f};
-        for (std::size_t j = 0; j < m_Agents.size(); ++j) {
-            const NavigationAgent* other = m_Agents[j];
-            if (!other || other == &agent || !other->IsActiveAndEnabled())
+        for (const std::size_t j : m_Active) {
+            if (j == index)
                 continue;
             const glm::vec3 there = m_Positions[j];
             const glm::vec2 away = here - glm::vec2(there.x, there.z);
             const float distance = glm::length(away);
-            const float keep = agent.m_Radius + other->m_Radius + SeparationMargin;
+            const float keep = agent.m_Radius + m_Radii[j] + SeparationMargin;
             if (distance >= keep || distance < 1e-6f)
                 continue;
             push += away / distance * ((keep - distance) / keep);
@@ -274,14 +276,13 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
     // so that pushing out of one does not leave it inside another.
     for (int round = 0; round < 3; ++round) {
         bool pushed = false;
-        for (std::size_t j = 0; j < m_Agents.size(); ++j) {
-            const NavigationAgent* other = m_Agents[j];
-            if (!other || other == &agent || !other->IsActiveAndEnabled())
+        for (const std::size_t j : m_Active) {
+            if (j == index)
                 continue;
             const glm::vec3 there = m_Positions[j];
             const glm::vec2 away = here + step - glm::vec2(there.x, there.z);
             const float distance = glm::length(away);
-            const float keep = agent.m_Radius + other->m_Radius;
+            const float keep = agent.m_Radius + m_Radii[j];
             if (distance >= keep || distance < 1e-6f)
                 continue;
             step += away / distance * (keep - distance);

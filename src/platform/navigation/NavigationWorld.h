@@ -95,6 +95,9 @@ private:
     // Where each agent of the list stands during a step: read once when the step begins and again after
     // each of its own moves, as only the agent being stepped moves meanwhile.
     std::vector<glm::vec3> m_Positions;
+    // Each agent's radius during a step, and the places in the list of the agents on, in list order.
+    std::vector<float> m_Radii;
+    std::vector<std::size_t> m_Active;
     std::vector<glm::vec2> m_Scratch;
     std::vector<Collider*> m_SolidScratch;
     bool m_HasHoles = false;
