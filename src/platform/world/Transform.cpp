@@ -228,6 +228,14 @@ void Transform::MarkTurned() {
             child->MarkStale();
 }
 
+void Transform::MarkShifted() {
+    ++m_PlaceStamp;
+    m_World.hasPosition = m_World.hasMatrix = m_World.hasInverse = false;
+    for (Transform* child : m_Children)
+        if (child->m_World.current)
+            child->MarkStale();
+}
+
 void Transform::MarkStale() {
     ++m_PlaceStamp;
     m_World.current = false;

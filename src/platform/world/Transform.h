@@ -15,7 +15,8 @@ namespace Platform {
 // Placement of a scene object: local position, rotation and scale relative to the parent. World values
 // are derived on demand; a plain transform keeps each one (position, rotation, scale, matrix, inverse)
 // from its first query until it, an ancestor or the chain itself changes (a change marks the kept
-// values of the object and its children stale; a turn of its own keeps its position and scale), and
+// values of the object and its children stale; a turn of its own keeps its position and scale, a move
+// of its own its rotation and scale), and
 // derives it again by the same arithmetic, so a kept value is the very one a fresh derivation gives. The
 // world follows the engine's convention: +Y up, +Z forward, +X right.
 class Transform : public Component {
@@ -40,7 +41,7 @@ public:
     virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
     virtual void SetLocalPosition(glm::vec3 position) {
         m_LocalPosition = position;
-        Moved();
+        Shifted();
     }
     glm::quat LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(glm::quat rotation) {
@@ -118,7 +119,13 @@ private:
         if (m_World.current)
             MarkTurned();
     }
+    // A move of the local position: the object's own world rotation and scale stay as they are.
+    void Shifted() {
+        if (m_World.current)
+            MarkShifted();
+    }
     void MarkTurned();
+    void MarkShifted();
     void MarkStale();
 
     // The world values as derived since the last change up the chain, each only once it is asked for.

@@ -158,6 +158,11 @@ TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
             ExpectFresh(middle, std::string(before.what) + ", middle turned, step " + std::to_string(step));
             ExpectFresh(leaf, std::string(before.what) + ", middle turned, step " + std::to_string(step));
             ExpectFresh(root, std::string(before.what) + ", step " + std::to_string(step));
+            // Moved on its own: its rotation and scale stay, the rest follow.
+            before.read(middle, leaf);
+            middle.SetLocalPosition(middle.LocalPosition() + glm::vec3(0.25f, -0.5f, 1.0f));
+            ExpectFresh(middle, std::string(before.what) + ", middle moved, step " + std::to_string(step));
+            ExpectFresh(leaf, std::string(before.what) + ", middle moved, step " + std::to_string(step));
         }
     }
 }
