@@ -48,6 +48,7 @@ PhysicsWorld::PhysicsWorld() {
     m_SolidList.reserve(64);
     m_TriggerOrder.reserve(512);
     m_LiveTriggers.reserve(512);
+    m_WideTriggers.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -210,13 +211,10 @@ void PhysicsWorld::Step() {
             m_Events.push_back({body, trigger, true});
         };
         const Bounds reach = shape.bounds;
-        for (std::size_t i = FirstCandidate(reach.min.x); i < m_LiveTriggers.size(); ++i) {
-            const LiveTrigger& live = m_LiveTriggers[i];
-            if (live.bounds.min.x > reach.max.x)
-                break;
+        VisitCandidates(reach, [&](const LiveTrigger& live) {
             if (reach.Intersects(live.bounds) && ShapeGeometry::Overlaps(core, live.core))
                 touch(live.collider);
-        }
+        });
         // Passed through during a move and still on.
         for (Collider* trigger : state.touched)
             if (trigger->m_Live)
@@ -275,9 +273,6 @@ void PhysicsWorld::RefreshTriggers() {
 }
 
 void PhysicsWorld::SortTriggers() {
-    m_WidestTrigger = 0.0f;
-    for (const LiveTrigger& live : m_LiveTriggers)
-        m_WidestTrigger = std::max(m_WidestTrigger, live.bounds.max.x - live.bounds.min.x);
     // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
     // as the volumes barely move from one step to the next.
     const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
@@ -289,8 +284,31 @@ void PhysicsWorld::SortTriggers() {
             std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
     // The next step starts from this order.
     m_TriggerOrder.clear();
-    for (const LiveTrigger& live : m_LiveTriggers)
+    m_WideTriggers.clear();
+    m_WidestTrigger = 0.0f;
+    for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i) {
+        LiveTrigger& live = m_LiveTriggers[i];
         m_TriggerOrder.push_back(live.collider);
+        const float width = live.bounds.max.x - live.bounds.min.x;
+        live.wide = width > WideVolume;
+        if (live.wide)
+            m_WideTriggers.push_back(i);
+        else
+            m_WidestTrigger = std::max(m_WidestTrigger, width);
+    }
+}
+
+template <typename Visit> void PhysicsWorld::VisitCandidates(const Bounds& region, Visit&& visit) const {
+    for (std::size_t i = FirstCandidate(region.min.x); i < m_LiveTriggers.size(); ++i) {
+        const LiveTrigger& live = m_LiveTriggers[i];
+        if (live.bounds.min.x > region.max.x)
+            break;
+        if (!live.wide)
+            visit(live);
+    }
+    for (const std::size_t i : m_WideTriggers)
+        if (m_LiveTriggers[i].bounds.min.x <= region.max.x)
+            visit(m_LiveTriggers[i]);
 }
 
 std::size_t PhysicsWorld::FirstCandidate(float minX) const {
@@ -432,18 +450,15 @@ void PhysicsWorld::RecordTouches(const Collider& body, glm::vec2 from, glm::vec2
                        {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
     // Volumes active at the last step, found near where that step saw them, tested where they are now;
     // one switched on since is first tested by the next step.
-    for (std::size_t i = FirstCandidate(sweep.min.x); i < m_LiveTriggers.size(); ++i) {
-        const LiveTrigger& live = m_LiveTriggers[i];
-        if (live.bounds.min.x > sweep.max.x)
-            break;
+    VisitCandidates(sweep, [&](const LiveTrigger& live) {
         Collider* trigger = live.collider;
         if (!trigger || !live.bounds.Intersects(sweep) || !trigger->IsActiveAndEnabled())
-            continue;
+            return;
         if (!ShapeGeometry::SweptOverlaps(core, from, to, trigger->WorldCore()))
-            continue;
+            return;
         if (std::find(touched.begin(), touched.end(), trigger) == touched.end())
             touched.push_back(trigger);
-    }
+    });
 }
 
 } // namespace Platform

@@ -98,8 +98,12 @@ private:
     void RefreshTriggers();
     // Along x, with the widest volume's width, and the order the next step starts from.
     void SortTriggers();
-    // The first volume of the last step's list, in x order, that may reach past minX.
+    // The first volume of the last step's list, in x order, that may reach past minX, of those not
+    // wide.
     std::size_t FirstCandidate(float minX) const;
+    // Calls visit for each volume of the last step's list that may meet the region along x, each once:
+    // the narrow ones near it in x order, then the wide ones.
+    template <typename Visit> void VisitCandidates(const Bounds& region, Visit&& visit) const;
     void Deliver(std::size_t event);
     void DeliverSide(std::size_t event, bool toTrigger);
     void RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
@@ -116,7 +120,11 @@ private:
         Collider* collider = nullptr;
         // The collider's count of shapes worked out when these were taken.
         std::uint64_t refreshes = 0;
+        // Wider along x than WideVolume: kept out of the x order's reach, so that a few long areas do not
+        // widen every search.
+        bool wide = false;
     };
+    static constexpr float WideVolume = 2.0f;
     // Registered solids, active or not, in registration order.
     std::vector<Collider*> m_SolidList;
     // The triggers active and enabled: those live at the last step first, in their order along x then,
@@ -129,7 +137,9 @@ private:
     bool m_OrderChanged = true;
     // Triggers active at the last step, with their shapes then.
     std::vector<LiveTrigger> m_LiveTriggers;
+    // The widest of the volumes that are not wide, and the places of those that are, in x order.
     float m_WidestTrigger = 0.0f;
+    std::vector<std::size_t> m_WideTriggers;
     std::vector<ShapeGeometry::Core> m_Solids;
     std::size_t m_Count = 0;
     bool m_HasHoles = false;

@@ -136,6 +136,33 @@ TEST(PhysicsWorldCases, AVolumeMovedBetweenStepsIsMetWhereItNowStands) {
     }
 }
 
+// A long area among small items is met along all its length, by a body standing in it and by one that
+// only passes through it within a move, wherever along it that happens.
+TEST_F(PhysicsWorldTest, ALongAreaIsMetAlongAllItsLength) {
+    GameObject& area = engine.CreateObject("Area");
+    area.GetTransform().SetPosition({0, 1, 0});
+    Collider& volume = area.AddComponent<Collider>();
+    volume.SetBox({0, 0, 0}, {20, 1, 0.5f});
+    volume.SetTrigger(true);
+    area.AddComponent<TriggerLog>(log);
+    for (int i = 0; i < 20; ++i)
+        Volume("Item" + std::to_string(i), {-19.0f + 2.0f * static_cast<float>(i), 0, 3});
+    std::vector<CharacterMover*> passing;
+    for (const float x : {-19.0f, -6.0f, 0.0f, 7.5f, 19.0f}) {
+        Body("Standing" + std::to_string(static_cast<int>(x)), {x, 0, 0});
+        passing.push_back(
+            Body("Passing" + std::to_string(static_cast<int>(x)), {x, 0, -2}).GetComponent<CharacterMover>());
+    }
+    Run(2);
+    for (CharacterMover* body : passing)
+        body->Move({0, 0, 4});
+    Run(1);
+    int entries = 0;
+    for (const std::string& line : log)
+        entries += line.rfind("Area+", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(entries, 10) << ::testing::PrintToString(log);
+}
+
 TEST(PhysicsWorldCases, InactiveCollidersTakePartInNothing) {
     struct Case {
         const char* name;
