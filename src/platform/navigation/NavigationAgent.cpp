@@ -72,9 +72,12 @@ void NavigationAgent::ResetPath() {
 }
 
 float NavigationAgent::RemainingDistance() const {
+    return RemainingDistanceFrom(GetTransform().Position());
+}
+
+float NavigationAgent::RemainingDistanceFrom(glm::vec3 position) const {
     if (!m_HasPath || m_Corners.empty())
         return 0.0f;
-    const glm::vec3 position = GetTransform().Position();
     const glm::vec3 next = m_Corners[m_NextCorner];
     float distance = glm::length(glm::vec2(next.x - position.x, next.z - position.z));
     for (std::size_t i = m_NextCorner + 1; i < m_Corners.size(); ++i)

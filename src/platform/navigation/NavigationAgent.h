@@ -81,6 +81,8 @@ private:
     friend class NavigationWorld;
 
     void Unregister();
+    // RemainingDistance with the agent standing at `position` (where the world knows it stands).
+    float RemainingDistanceFrom(glm::vec3 position) const;
 
     float m_Speed = 3.5f;
     float m_Radius = 0.5f;

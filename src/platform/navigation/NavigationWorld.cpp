@@ -23,6 +23,13 @@ namespace {
 constexpr float SeparationMargin = 0.2f;
 constexpr float Pi = 3.14159265f;
 
+// Whether a vector whose dot product with itself is distanceSquared is surely at least `keep` long,
+// its length (the root, as glm::length takes it) included: the margin is far beyond any rounding, so
+// only pairs that the exact test would pass over are passed over without the root.
+bool SurelyApart(float distanceSquared, float keep) {
+    return distanceSquared > keep * keep * 1.001f;
+}
+
 float YawOf(const glm::quat& rotation) {
     const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
     return std::atan2(forward.x, forward.z);
@@ -172,8 +179,11 @@ void NavigationWorld::KeepApart() {
                 const glm::vec3 a = m_Positions[i];
                 const glm::vec3 b = m_Positions[j];
                 const glm::vec2 apart{a.x - b.x, a.z - b.z};
-                const float distance = glm::length(apart);
+                const float distanceSquared = glm::dot(apart, apart);
                 const float keep = m_Radii[i] + m_Radii[j];
+                if (SurelyApart(distanceSquared, keep))
+                    continue;
+                const float distance = std::sqrt(distanceSquared);
                 if (distance >= keep)
                     continue;
                 // Exactly on top of each other: apart along x, the first to the left.
@@ -225,7 +235,7 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 break;
             ++agent.m_NextCorner;
         }
-        const float remaining = agent.RemainingDistance();
+        const float remaining = agent.RemainingDistanceFrom(position);
         if (remaining > agent.m_StoppingDistance) {
             const glm::vec3 corner = agent.m_Corners[agent.m_NextCorner];
             const glm::vec2 toCorner = glm::vec2(corner.x, corner.z) - here;
@@ -248,8 +258,11 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 continue;
             const glm::vec3 there = m_Positions[j];
             const glm::vec2 away = here - glm::vec2(there.x, there.z);
-            const float distance = glm::length(away);
+            const float distanceSquared = glm::dot(away, away);
             const float keep = agent.m_Radius + m_Radii[j] + SeparationMargin;
+            if (SurelyApart(distanceSquared, keep))
+                continue;
+            const float distance = std::sqrt(distanceSquared);
             if (distance >= keep || distance < 1e-6f)
                 continue;
             push += away / distance * ((keep - distance) / keep);
@@ -281,8 +294,11 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 continue;
             const glm::vec3 there = m_Positions[j];
             const glm::vec2 away = here + step - glm::vec2(there.x, there.z);
-            const float distance = glm::length(away);
+            const float distanceSquared = glm::dot(away, away);
             const float keep = agent.m_Radius + m_Radii[j];
+            if (SurelyApart(distanceSquared, keep))
+                continue;
+            const float distance = std::sqrt(distanceSquared);
             if (distance >= keep || distance < 1e-6f)
                 continue;
             step += away / distance * (keep - distance);
