@@ -83,6 +83,8 @@ bool Collider::CompareTag(std::string_view tag) const {
 void Collider::ShapeSet() {
     m_Turns = m_Kind == ColliderKind::Box || m_Center.x != 0.0f || m_Center.z != 0.0f;
     m_CachedTransform = nullptr;
+    if (m_World)
+        ++m_World->m_PlacementChanges;
 }
 
 void Collider::Refresh() const {
@@ -153,15 +155,22 @@ void Collider::Awake() {
     m_World->Register(*this);
 }
 
-// A volume going on or off changes the world's list of volumes to test.
+// A volume going on or off changes the world's list of volumes to test, a solid its copies of solids.
 void Collider::OnEnable() {
-    if (m_World && m_IsTrigger)
-        m_World->m_ListsDirty = true;
+    Switched();
 }
 
 void Collider::OnDisable() {
-    if (m_World && m_IsTrigger)
+    Switched();
+}
+
+void Collider::Switched() {
+    if (!m_World)
+        return;
+    if (m_IsTrigger)
         m_World->m_ListsDirty = true;
+    else
+        m_World->m_SolidsDirty = true;
 }
 
 void Collider::OnDestroy() {

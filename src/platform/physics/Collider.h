@@ -83,6 +83,8 @@ private:
     friend class PhysicsWorld;
 
     void Unregister();
+    // On or off: the world's lists or copies follow.
+    void Switched();
     // Whether the object and its ancestors are where the cached shape was worked out: their kept world
     // values have not gone stale since (and the object has not turned, for a shape that turns with it).
     bool CacheValid() const {

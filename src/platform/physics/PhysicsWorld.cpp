@@ -87,6 +87,9 @@ void PhysicsWorld::Register(Collider& collider) {
     m_Colliders.push_back(&collider);
     ++m_Count;
     m_ListsDirty = true;
+    // Solids and volumes are copied from step to step; bodies move every frame and are read afresh.
+    if (!collider.IsBody())
+        collider.GetTransform().CountChangesIn(m_PlacementChanges);
     if (collider.IsBody()) {
         collider.m_BodySlot = m_Bodies.size();
         m_Bodies.push_back(&collider);
@@ -169,6 +172,7 @@ void PhysicsWorld::RefreshLists() {
         trigger->m_Ordered = false;
     m_ListsDirty = false;
     m_OrderChanged = true;
+    m_SolidsDirty = true;
 }
 
 void PhysicsWorld::Step() {
@@ -237,12 +241,28 @@ void PhysicsWorld::Step() {
     m_Events.clear();
 }
 
+void PhysicsWorld::GatherSolids() {
+    m_SolidCopies.clear();
+    bool kept = true;
+    for (Collider* collider : m_SolidList) {
+        if (!collider->IsActiveAndEnabled())
+            continue;
+        m_SolidCopies.push_back({collider->WorldShape().bounds, collider->m_CachedCore});
+        kept = kept && collider->GetTransform().WorldKept();
+    }
+    // A solid whose transform keeps no world values (under a layout rectangle) goes uncounted: then the
+    // copies are taken afresh for every move.
+    m_SolidsDirty = !kept;
+    m_SolidsCounted = m_PlacementChanges;
+}
+
 void PhysicsWorld::GatherTriggers() {
     // The last step's volumes are live again only when found so below.
     for (const LiveTrigger& live : m_LiveTriggers)
         if (live.collider)
             live.collider->m_Live = false;
     m_LiveTriggers.clear();
+    m_TriggersUncounted = false;
     for (Collider* trigger : m_TriggerOrder) {
         trigger->m_Live = trigger->IsActiveAndEnabled();
         if (!trigger->m_Live)
@@ -250,26 +270,40 @@ void PhysicsWorld::GatherTriggers() {
         // The core kept with the shape, worked out from it when the shape was.
         const Bounds& bounds = trigger->WorldShape().bounds;
         m_LiveTriggers.push_back({bounds, trigger->m_CachedCore, trigger, trigger->m_Refreshes});
+        NoteCounted(*trigger);
     }
     SortTriggers();
     m_OrderChanged = false;
+    m_TriggersCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::NoteCounted(const Collider& trigger) {
+    // As for the solids: a volume under a layout rectangle leaves every step to look at them all.
+    m_TriggersUncounted = m_TriggersUncounted || !trigger.GetTransform().WorldKept();
 }
 
 void PhysicsWorld::RefreshTriggers() {
-    // The same volumes as at the last step, all still on: only those whose shape may have moved since
-    // (worked out again meanwhile, or due to be) are read again.
+    // The same volumes as at the last step, all still on: none of them has moved when no counted
+    // transform changed, or else only those whose shape may have moved since (worked out again
+    // meanwhile, or due to be) are read again.
+    if (!m_TriggersUncounted && m_TriggersCounted == m_PlacementChanges)
+        return;
     bool moved = false;
+    m_TriggersUncounted = false;
     for (LiveTrigger& live : m_LiveTriggers) {
         const Collider& trigger = *live.collider;
+        // A kept shape stands on kept world values, which a change would have counted.
         if (trigger.CacheValid() && trigger.m_Refreshes == live.refreshes)
             continue;
         live.bounds = trigger.WorldShape().bounds;
         live.core = trigger.m_CachedCore;
         live.refreshes = trigger.m_Refreshes;
+        NoteCounted(trigger);
         moved = true;
     }
     if (moved)
         SortTriggers();
+    m_TriggersCounted = m_PlacementChanges;
 }
 
 void PhysicsWorld::SortTriggers() {
@@ -282,13 +316,10 @@ void PhysicsWorld::SortTriggers() {
     for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
         for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
             std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
-    // The next step starts from this order.
-    m_TriggerOrder.clear();
     m_WideTriggers.clear();
     m_WidestTrigger = 0.0f;
     for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i) {
         LiveTrigger& live = m_LiveTriggers[i];
-        m_TriggerOrder.push_back(live.collider);
         const float width = live.bounds.max.x - live.bounds.min.x;
         live.wide = width > WideVolume;
         if (live.wide)
@@ -372,14 +403,12 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
     const float reach = glm::length(glm::vec2(displacement.x, displacement.z)) + radius + 2.0f * skin + 0.01f;
     const Bounds region{{core.center.x - reach, bottom, core.center.y - reach},
                         {core.center.x + reach, top, core.center.y + reach}};
+    if (m_SolidsDirty || m_SolidsCounted != m_PlacementChanges)
+        GatherSolids();
     m_Solids.clear();
-    for (Collider* collider : m_SolidList) {
-        if (!collider->IsActiveAndEnabled())
-            continue;
-        if (!collider->WorldShape().bounds.Intersects(region))
-            continue;
-        m_Solids.push_back(collider->WorldCore());
-    }
+    for (const SolidCopy& solid : m_SolidCopies)
+        if (solid.bounds.Intersects(region))
+            m_Solids.push_back(solid.core);
 
     glm::vec2 point = core.center;
     const glm::vec2 from = point;

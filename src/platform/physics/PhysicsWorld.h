@@ -96,7 +96,12 @@ private:
     // last step's, with only the moved ones read again.
     void GatherTriggers();
     void RefreshTriggers();
-    // Along x, with the widest volume's width, and the order the next step starts from.
+    // Notes whether a volume just read stands where changes are counted.
+    void NoteCounted(const Collider& trigger);
+    // The active solids' shapes, in registration order, copied for the moves until a counted transform
+    // changes or a solid switches.
+    void GatherSolids();
+    // Along x, with the wide volumes and the widest of the others.
     void SortTriggers();
     // The first volume of the last step's list, in x order, that may reach past minX, of those not
     // wide.
@@ -127,19 +132,33 @@ private:
     static constexpr float WideVolume = 2.0f;
     // Registered solids, active or not, in registration order.
     std::vector<Collider*> m_SolidList;
-    // The triggers active and enabled: those live at the last step first, in their order along x then,
-    // those switched on since after them in registration order. Pooled volumes that are off cost a step
-    // nothing.
+    // As the lists were last refreshed, the triggers active and enabled: those live at the last step
+    // first, in their order along x then, those switched on since after them in registration order.
+    // Pooled volumes that are off cost a step nothing.
     std::vector<Collider*> m_TriggerOrder;
     bool m_ListsDirty = false;
-    // The trigger order was rebuilt since the last step, which then gathers its volumes afresh; until
-    // then the order is that of the live volumes, each of them still on.
+    // The lists were refreshed since the last step, which then gathers its volumes afresh from the
+    // trigger order; until then the live volumes are the ones to test, each of them still on.
     bool m_OrderChanged = true;
     // Triggers active at the last step, with their shapes then.
     std::vector<LiveTrigger> m_LiveTriggers;
     // The widest of the volumes that are not wide, and the places of those that are, in x order.
     float m_WidestTrigger = 0.0f;
     std::vector<std::size_t> m_WideTriggers;
+    // Every change of the placement of a solid's or a volume's transform (bodies are left out), and of a
+    // collider's own size: the copies below stand while it stays where they were taken.
+    std::uint64_t m_PlacementChanges = 0;
+    std::uint64_t m_TriggersCounted = 0;
+    bool m_TriggersUncounted = true;
+    struct SolidCopy {
+        Bounds bounds;
+        ShapeGeometry::Core core;
+    };
+    std::vector<SolidCopy> m_SolidCopies;
+    std::uint64_t m_SolidsCounted = 0;
+    // A solid switched on or off, or the lists changed.
+    bool m_SolidsDirty = true;
+    // The solids near one move.
     std::vector<ShapeGeometry::Core> m_Solids;
     std::size_t m_Count = 0;
     bool m_HasHoles = false;

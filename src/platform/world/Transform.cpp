@@ -221,6 +221,8 @@ const glm::vec3& Transform::ScaleOf(WorldCache& world) const {
 }
 
 void Transform::MarkTurned() {
+    if (m_Changes)
+        ++*m_Changes;
     ++m_TurnStamp;
     m_World.hasRotation = m_World.hasMatrix = m_World.hasInverse = false;
     for (Transform* child : m_Children)
@@ -229,6 +231,8 @@ void Transform::MarkTurned() {
 }
 
 void Transform::MarkShifted() {
+    if (m_Changes)
+        ++*m_Changes;
     ++m_PlaceStamp;
     m_World.hasPosition = m_World.hasMatrix = m_World.hasInverse = false;
     for (Transform* child : m_Children)
@@ -237,6 +241,8 @@ void Transform::MarkShifted() {
 }
 
 void Transform::MarkStale() {
+    if (m_Changes)
+        ++*m_Changes;
     ++m_PlaceStamp;
     m_World.current = false;
     for (Transform* child : m_Children)

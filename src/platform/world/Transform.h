@@ -61,6 +61,11 @@ public:
     bool WorldKept() const { return m_World.current; }
     std::uint64_t PlaceStamp() const { return m_PlaceStamp; }
     std::uint64_t TurnStamp() const { return m_TurnStamp; }
+    // Has this transform count, in `changes`, every stamp it adds: a service keeping copies of what
+    // follows from many transforms' placements (the physics world's solids and volumes) then learns
+    // that none of them changed from one count, so long as each was kept when its copy was taken. The
+    // counter must outlive the transform; a later call moves the count to another counter.
+    void CountChangesIn(std::uint64_t& changes) { m_Changes = &changes; }
 
     glm::vec3 Position() const {
         return m_World.current && m_World.hasPosition ? m_World.position : DerivePosition();
@@ -165,6 +170,7 @@ private:
     // Grow as the kept values go stale, and as the object turns on its own while they are kept.
     std::uint64_t m_PlaceStamp = 0;
     std::uint64_t m_TurnStamp = 0;
+    std::uint64_t* m_Changes = nullptr;
     mutable WorldCache m_World;
 };
 

@@ -382,6 +382,86 @@ TEST_F(PhysicsWorldTest, AWallSwitchedOffLetsMoversThrough) {
     EXPECT_GT(racer.GetTransform().Position().z, 7.0f);
 }
 
+// A solid changed between two moves, with no step between them, stands where the change left it for the
+// second move: however it came into the way or left it.
+TEST(PhysicsWorldCases, ASolidChangedBetweenMovesStandsWhereTheChangeLeftIt) {
+    struct Case {
+        const char* name;
+        // The wall's place under its holder (which stands at the origin), its yaw, and whether it is on.
+        glm::vec3 at;
+        float yawDegrees;
+        bool on;
+        std::function<void(GameObject& wall, GameObject& holder)> change;
+        bool blocksAfter;
+    };
+    const Case cases[] = {
+        {"moved into the way",
+         {30, 1, 8},
+         0,
+         true,
+         [](GameObject& w, GameObject&) {
+             w.GetTransform().SetPosition({0, 1, 8});
+         },
+         true},
+        {"its holder moved it into the way",
+         {30, 1, 8},
+         0,
+         true,
+         [](GameObject&, GameObject& h) {
+             h.GetTransform().SetPosition({-30, 0, 0});
+         },
+         true},
+        {"turned across the way",
+         {9.9f, 1, 8},
+         90,
+         true,
+         [](GameObject& w, GameObject&) { w.GetTransform().SetRotation(glm::quat(1, 0, 0, 0)); },
+         true},
+        {"grown into the way",
+         {30, 1, 8},
+         0,
+         true,
+         [](GameObject& w, GameObject&) {
+             w.GetComponent<Collider>()->SetBox({0, 0, 0}, {40, 1, 0.25f});
+         },
+         true},
+        {"switched on in the way",
+         {0, 1, 8},
+         0,
+         false,
+         [](GameObject& w, GameObject&) { w.SetActive(true); },
+         true},
+        {"switched off", {0, 1, 8}, 0, true, [](GameObject& w, GameObject&) { w.SetActive(false); }, false},
+        {"moved out of the way",
+         {0, 1, 8},
+         0,
+         true,
+         [](GameObject& w, GameObject&) {
+             w.GetTransform().SetPosition({30, 1, 8});
+         },
+         false},
+        {"left where it was", {30, 1, 8}, 0, true, [](GameObject&, GameObject&) {}, false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject& holder = engine.CreateObject("Holder");
+        GameObject& wall = engine.CreateObject("Wall", &holder.GetTransform());
+        wall.GetTransform().SetLocalPosition(c.at);
+        wall.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0)));
+        wall.AddComponent<Collider>().SetBox({0, 0, 0}, {10, 1, 0.25f});
+        wall.SetActive(c.on);
+        GameObject& racer = engine.CreateObject("Racer");
+        racer.GetTransform().SetPosition({0, 0, 5});
+        CharacterMover& body = racer.AddComponent<CharacterMover>();
+        body.SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+        engine.Step(Frame);
+        EXPECT_FALSE(body.Move({0, 0, 1}).hitSides) << c.name;
+        c.change(wall, holder);
+        EXPECT_EQ(body.Move({0, 0, 4}).hitSides, c.blocksAfter) << c.name;
+        EXPECT_EQ(racer.GetTransform().Position().z < 7.5f, c.blocksAfter) << c.name;
+    }
+}
+
 TEST_F(PhysicsWorldTest, SteadyFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
     std::vector<CharacterMover*> bodies;

@@ -219,3 +219,45 @@ TEST(Transform, EveryChangeButAnOwnTurnShowsInThePlaceStamp) {
         EXPECT_TRUE(t.PlaceStamp() != place || t.TurnStamp() != turn) << change.what;
     }
 }
+
+// A counter given to a transform counts every change that reaches its kept world values, its own or one
+// up the chain: so long as it was read since the last count, any change shows.
+TEST(Transform, ACounterCountsEveryChangeThatReachesTheKeptValues) {
+    Engine engine;
+    Transform& root = engine.CreateObject("Root").GetTransform();
+    Transform& other = engine.CreateObject("Other").GetTransform();
+    Transform& t = engine.CreateObject("Item", &root).GetTransform();
+    std::uint64_t changes = 0;
+    t.CountChangesIn(changes);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"local turn", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
+        {"local move",
+         [&] {
+             t.SetLocalPosition({1.0f, 0.0f, 0.0f});
+         }},
+        {"world move",
+         [&] {
+             t.SetPosition({0.0f, 2.0f, 0.0f});
+         }},
+        {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }},
+        {"root moved",
+         [&] {
+             root.SetLocalPosition({0.0f, 0.0f, 3.0f});
+         }},
+        {"root turned", [&] { root.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0))); }},
+        {"new parent", [&] { t.SetParent(&other, false); }},
+        {"made a root", [&] { t.SetParent(nullptr, true); }},
+    };
+    for (const auto& [what, apply] : steps) {
+        t.Position();
+        t.Rotation();
+        const std::uint64_t before = changes;
+        apply();
+        EXPECT_GT(changes, before) << what;
+    }
+    // Nothing changed: nothing counted, however much is read.
+    const std::uint64_t still = changes;
+    t.Position();
+    t.LocalToWorldMatrix();
+    EXPECT_EQ(changes, still);
+}
