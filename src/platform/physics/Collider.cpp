@@ -83,8 +83,9 @@ bool Collider::CompareTag(std::string_view tag) const {
 void Collider::ShapeSet() {
     m_Turns = m_Kind == ColliderKind::Box || m_Center.x != 0.0f || m_Center.z != 0.0f;
     m_CachedTransform = nullptr;
+    // The world's copies of the shape follow a new size when it refreshes its lists.
     if (m_World)
-        ++m_World->m_PlacementChanges;
+        m_World->m_ListsDirty = true;
 }
 
 void Collider::Refresh() const {
@@ -95,7 +96,6 @@ void Collider::Refresh() const {
     m_CachedTransform = &transform;
     m_CachedPlace = transform.PlaceStamp();
     m_CachedTurn = transform.TurnStamp();
-    ++m_Refreshes;
 }
 
 ColliderShape Collider::ComputeWorldShape() const {

@@ -124,9 +124,6 @@ private:
     mutable const Transform* m_CachedTransform = nullptr;
     mutable std::uint64_t m_CachedPlace = 0;
     mutable std::uint64_t m_CachedTurn = 0;
-    // Grows with every shape worked out, so that a copy taken from the cache can tell it is still the
-    // cached one.
-    mutable std::uint64_t m_Refreshes = 0;
     // A volume's activity as the world's last step found it.
     bool m_Live = false;
     // Marks a volume already placed while the world rebuilds its order.

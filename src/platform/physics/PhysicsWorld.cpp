@@ -267,19 +267,27 @@ void PhysicsWorld::GatherTriggers() {
         trigger->m_Live = trigger->IsActiveAndEnabled();
         if (!trigger->m_Live)
             continue;
-        // The core kept with the shape, worked out from it when the shape was.
-        const Bounds& bounds = trigger->WorldShape().bounds;
-        m_LiveTriggers.push_back({bounds, trigger->m_CachedCore, trigger, trigger->m_Refreshes});
-        NoteCounted(*trigger);
+        LiveTrigger& live = m_LiveTriggers.emplace_back();
+        live.collider = trigger;
+        CopyShape(live);
     }
     SortTriggers();
     m_OrderChanged = false;
     m_TriggersCounted = m_PlacementChanges;
 }
 
-void PhysicsWorld::NoteCounted(const Collider& trigger) {
+void PhysicsWorld::CopyShape(LiveTrigger& live) {
+    const Collider& trigger = *live.collider;
+    // The core kept with the shape, worked out from it when the shape was.
+    live.bounds = trigger.WorldShape().bounds;
+    live.core = trigger.m_CachedCore;
+    const Transform& transform = trigger.GetTransform();
+    live.transform = &transform;
+    live.place = transform.PlaceStamp();
+    live.turn = transform.TurnStamp();
+    live.turns = trigger.Turns();
     // As for the solids: a volume under a layout rectangle leaves every step to look at them all.
-    m_TriggersUncounted = m_TriggersUncounted || !trigger.GetTransform().WorldKept();
+    m_TriggersUncounted = m_TriggersUncounted || !transform.WorldKept();
 }
 
 void PhysicsWorld::RefreshTriggers() {
@@ -291,14 +299,12 @@ void PhysicsWorld::RefreshTriggers() {
     bool moved = false;
     m_TriggersUncounted = false;
     for (LiveTrigger& live : m_LiveTriggers) {
-        const Collider& trigger = *live.collider;
-        // A kept shape stands on kept world values, which a change would have counted.
-        if (trigger.CacheValid() && trigger.m_Refreshes == live.refreshes)
+        const Transform& transform = *live.transform;
+        // A copy taken from kept world values, which a change would have counted.
+        if (transform.WorldKept() && transform.PlaceStamp() == live.place &&
+            (!live.turns || transform.TurnStamp() == live.turn))
             continue;
-        live.bounds = trigger.WorldShape().bounds;
-        live.core = trigger.m_CachedCore;
-        live.refreshes = trigger.m_Refreshes;
-        NoteCounted(trigger);
+        CopyShape(live);
         moved = true;
     }
     if (moved)

@@ -86,6 +86,8 @@ private:
         bool enter = true;
     };
 
+    struct LiveTrigger;
+
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     CharacterMover::MoveResult MoveBody(CharacterMover& body, glm::vec3 displacement);
@@ -96,8 +98,9 @@ private:
     // last step's, with only the moved ones read again.
     void GatherTriggers();
     void RefreshTriggers();
-    // Notes whether a volume just read stands where changes are counted.
-    void NoteCounted(const Collider& trigger);
+    // A live volume's copy of its collider's shape as it stands now, noting whether the shape stands
+    // where changes are counted.
+    void CopyShape(LiveTrigger& live);
     // The active solids' shapes, in registration order, copied for the moves until a counted transform
     // changes or a solid switches.
     void GatherSolids();
@@ -123,8 +126,13 @@ private:
         Bounds bounds;
         ShapeGeometry::Core core;
         Collider* collider = nullptr;
-        // The collider's count of shapes worked out when these were taken.
-        std::uint64_t refreshes = 0;
+        // The collider's transform and its stamps when these were taken, with whether the shape turns
+        // with it: while they hold (and the collider keeps its size, whose change refreshes the lists),
+        // these are the collider's shape.
+        const Transform* transform = nullptr;
+        std::uint64_t place = 0;
+        std::uint64_t turn = 0;
+        bool turns = false;
         // Wider along x than WideVolume: kept out of the x order's reach, so that a few long areas do not
         // widen every search.
         bool wide = false;

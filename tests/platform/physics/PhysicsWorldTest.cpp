@@ -136,6 +136,22 @@ TEST(PhysicsWorldCases, AVolumeMovedBetweenStepsIsMetWhereItNowStands) {
     }
 }
 
+// A volume resized between steps is met at its new size: grown onto a body it is entered, shrunk off it
+// it is left.
+TEST_F(PhysicsWorldTest, AVolumeResizedBetweenStepsIsMetAtItsNewSize) {
+    Body("Racer", {4, 0, 0});
+    Collider& volume = *Volume("Item", {2.5f, 0, 0}).GetComponent<Collider>();
+    Run(3);
+    EXPECT_TRUE(log.empty());
+    volume.SetSphere({0, 0.3f, 0}, 1.5f);
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item+Racer", "Racer+Item"}));
+    log.clear();
+    volume.SetSphere({0, 0.3f, 0}, 0.3f);
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item-Racer", "Racer-Item"}));
+}
+
 // A long area among small items is met along all its length, by a body standing in it and by one that
 // only passes through it within a move, wherever along it that happens.
 TEST_F(PhysicsWorldTest, ALongAreaIsMetAlongAllItsLength) {
