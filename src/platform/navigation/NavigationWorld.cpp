@@ -47,7 +47,8 @@ NavigationWorld& Engine::Navigation() {
 
 NavigationWorld::NavigationWorld(PhysicsWorld& physics) : m_Physics(physics) {
     m_Agents.reserve(32);
-    m_Positions.reserve(32);
+    m_Ground.reserve(32);
+    m_Heights.reserve(32);
     m_Radii.reserve(32);
     m_Active.reserve(32);
     m_Scratch.reserve(64);
@@ -154,12 +155,13 @@ void NavigationWorld::Step(float deltaSeconds) {
         return;
     RefreshObstacles();
     // No component code runs during the step, so which agents are on, and their radii, hold throughout.
-    m_Positions.resize(m_Agents.size());
+    m_Ground.resize(m_Agents.size());
+    m_Heights.resize(m_Agents.size());
     m_Radii.resize(m_Agents.size());
     m_Active.clear();
     for (std::size_t i = 0; i < m_Agents.size(); ++i)
         if (const NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled()) {
-            m_Positions[i] = agent->GetTransform().Position();
+            Place(i, agent->GetTransform().Position());
             m_Radii[i] = agent->m_Radius;
             m_Active.push_back(i);
         }
@@ -172,15 +174,16 @@ void NavigationWorld::KeepApart() {
     // Pairs still closer than their radii after everyone moved go apart, each by half, in pair order.
     for (int round = 0; round < 4; ++round) {
         bool pushed = false;
-        for (std::size_t first = 0; first < m_Active.size(); ++first) {
+        const std::size_t count = m_Active.size();
+        for (std::size_t first = 0; first < count; ++first) {
             const std::size_t i = m_Active[first];
-            for (std::size_t second = first + 1; second < m_Active.size(); ++second) {
+            glm::vec2 a = m_Ground[i];
+            const float radius = m_Radii[i];
+            for (std::size_t second = first + 1; second < count; ++second) {
                 const std::size_t j = m_Active[second];
-                const glm::vec3 a = m_Positions[i];
-                const glm::vec3 b = m_Positions[j];
-                const glm::vec2 apart{a.x - b.x, a.z - b.z};
+                const glm::vec2 apart = a - m_Ground[j];
                 const float distanceSquared = glm::dot(apart, apart);
-                const float keep = m_Radii[i] + m_Radii[j];
+                const float keep = radius + m_Radii[j];
                 if (SurelyApart(distanceSquared, keep))
                     continue;
                 const float distance = std::sqrt(distanceSquared);
@@ -191,6 +194,7 @@ void NavigationWorld::KeepApart() {
                 const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
                 Shift(i, half);
                 Shift(j, -half);
+                a = m_Ground[i];
                 pushed = true;
             }
         }
@@ -205,19 +209,23 @@ void NavigationWorld::Shift(std::size_t index, glm::vec2 offset) {
     if (agent.m_Mover && agent.m_Mover->IsActiveAndEnabled()) {
         agent.m_Mover->Move({offset.x, 0.0f, offset.y});
     } else {
-        const glm::vec3 position = m_Positions[index];
+        const glm::vec3 position{m_Ground[index].x, m_Heights[index], m_Ground[index].y};
         const glm::vec2 target{position.x + offset.x, position.z + offset.y};
         if (m_Grid.IsWalkable(target))
             transform.SetPosition({target.x, position.y, target.y});
     }
-    m_Positions[index] = transform.Position();
+    Place(index, transform.Position());
+}
+
+void NavigationWorld::Place(std::size_t index, glm::vec3 position) {
+    m_Ground[index] = {position.x, position.z};
+    m_Heights[index] = position.y;
 }
 
 void NavigationWorld::StepAgent(std::size_t index, float dt) {
     NavigationAgent& agent = *m_Agents[index];
     Transform& transform = agent.GetTransform();
-    const glm::vec3 position = m_Positions[index];
-    const glm::vec2 here{position.x, position.z};
+    const glm::vec2 here = m_Ground[index];
 
     // The area changed under the path (a wall opened): the same destination, found again.
     if (agent.m_HasPath && agent.m_PathVersion != m_Grid.Version())
@@ -235,7 +243,7 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 break;
             ++agent.m_NextCorner;
         }
-        const float remaining = agent.RemainingDistanceFrom(position);
+        const float remaining = agent.RemainingDistanceFrom(transform.Position());
         if (remaining > agent.m_StoppingDistance) {
             const glm::vec3 corner = agent.m_Corners[agent.m_NextCorner];
             const glm::vec2 toCorner = glm::vec2(corner.x, corner.z) - here;
@@ -256,8 +264,7 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
         for (const std::size_t j : m_Active) {
             if (j == index)
                 continue;
-            const glm::vec3 there = m_Positions[j];
-            const glm::vec2 away = here - glm::vec2(there.x, there.z);
+            const glm::vec2 away = here - m_Ground[j];
             const float distanceSquared = glm::dot(away, away);
             const float keep = agent.m_Radius + m_Radii[j] + SeparationMargin;
             if (SurelyApart(distanceSquared, keep))
@@ -292,8 +299,7 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
         for (const std::size_t j : m_Active) {
             if (j == index)
                 continue;
-            const glm::vec3 there = m_Positions[j];
-            const glm::vec2 away = here + step - glm::vec2(there.x, there.z);
+            const glm::vec2 away = here + step - m_Ground[j];
             const float distanceSquared = glm::dot(away, away);
             const float keep = agent.m_Radius + m_Radii[j];
             if (SurelyApart(distanceSquared, keep))
@@ -323,9 +329,9 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 else if (m_Grid.IsWalkable(here))
                     target = here;
             }
-            transform.SetPosition({target.x, position.y, target.y});
+            transform.SetPosition({target.x, m_Heights[index], target.y});
         }
-        m_Positions[index] = transform.Position();
+        Place(index, transform.Position());
     }
 
     // Turn toward the walking direction at the angular speed.

@@ -85,6 +85,8 @@ private:
     void Compact();
     void KeepApart();
     void Shift(std::size_t index, glm::vec2 offset);
+    // Notes where the agent at that index stands.
+    void Place(std::size_t index, glm::vec3 position);
 
     PhysicsWorld& m_Physics;
     Area m_Area;
@@ -92,9 +94,11 @@ private:
     std::vector<ObstacleLink> m_Obstacles;
     // Registration order, with empty slots where agents went; compacted at the next step.
     std::vector<NavigationAgent*> m_Agents;
-    // Where each agent of the list stands during a step: read once when the step begins and again after
-    // each of its own moves, as only the agent being stepped moves meanwhile.
-    std::vector<glm::vec3> m_Positions;
+    // Where each agent of the list stands during a step, on the ground (x, z) and its height: read once
+    // when the step begins and again after each of its own moves, as only the agent being stepped moves
+    // meanwhile.
+    std::vector<glm::vec2> m_Ground;
+    std::vector<float> m_Heights;
     // Each agent's radius during a step, and the places in the list of the agents on, in list order.
     std::vector<float> m_Radii;
     std::vector<std::size_t> m_Active;
