@@ -134,6 +134,7 @@ void NavigationWorld::RefreshObstacles() {
 bool NavigationWorld::PlanPath(NavigationAgent& agent) {
     const glm::vec3 position = agent.GetTransform().Position();
     agent.m_Corners.clear();
+    agent.m_Legs.clear();
     agent.m_NextCorner = 0;
     agent.m_PathVersion = m_Grid.Version();
     if (!m_Grid.FindPath({position.x, position.z},
@@ -143,6 +144,7 @@ bool NavigationWorld::PlanPath(NavigationAgent& agent) {
     }
     for (const glm::vec2& corner : m_Scratch)
         agent.m_Corners.push_back({corner.x, m_Area.height, corner.y});
+    agent.MeasureLegs();
     agent.m_Destination = agent.m_Corners.back();
     agent.m_HasPath = true;
     return true;

@@ -296,7 +296,9 @@ void PhysicsWorld::RefreshTriggers() {
     // meanwhile, or due to be) are read again.
     if (!m_TriggersUncounted && m_TriggersCounted == m_PlacementChanges)
         return;
-    bool moved = false;
+    // Only a volume that moved or grew along x can change the order, or its width the wide ones (an
+    // item rising into place does neither).
+    bool alongX = false;
     m_TriggersUncounted = false;
     for (LiveTrigger& live : m_LiveTriggers) {
         const Transform& transform = *live.transform;
@@ -304,10 +306,11 @@ void PhysicsWorld::RefreshTriggers() {
         if (transform.WorldKept() && transform.PlaceStamp() == live.place &&
             (!live.turns || transform.TurnStamp() == live.turn))
             continue;
+        const float minX = live.bounds.min.x, maxX = live.bounds.max.x;
         CopyShape(live);
-        moved = true;
+        alongX = alongX || live.bounds.min.x != minX || live.bounds.max.x != maxX;
     }
-    if (moved)
+    if (alongX)
         SortTriggers();
     m_TriggersCounted = m_PlacementChanges;
 }

@@ -136,6 +136,27 @@ TEST(PhysicsWorldCases, AVolumeMovedBetweenStepsIsMetWhereItNowStands) {
     }
 }
 
+// Volumes that swap places along a row between steps are met where they now stand, each by the body
+// standing there, however far along the row they came from.
+TEST_F(PhysicsWorldTest, VolumesThatSwapPlacesAlongARowAreMetWhereTheyNowStand) {
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 10; ++i)
+        items.push_back(&Volume("Item" + std::to_string(i), {2.0f * static_cast<float>(i), 0, 0}));
+    Body("Racer", {7, 0, 0});
+    Run(2);
+    EXPECT_TRUE(log.empty());
+    // The first of the row to the racer, the last to where the first stood.
+    items.front()->GetTransform().SetPosition({7, 0, 0});
+    items.back()->GetTransform().SetPosition({-2, 0, 0});
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item0+Racer", "Racer+Item0"}));
+    log.clear();
+    items.front()->GetTransform().SetPosition({0, 0, 0});
+    items.back()->GetTransform().SetPosition({7, 0, 0});
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item9+Racer", "Racer+Item9", "Item0-Racer", "Racer-Item0"}));
+}
+
 // A volume resized between steps is met at its new size: grown onto a body it is entered, shrunk off it
 // it is left.
 TEST_F(PhysicsWorldTest, AVolumeResizedBetweenStepsIsMetAtItsNewSize) {
