@@ -47,10 +47,7 @@ NavigationWorld& Engine::Navigation() {
 
 NavigationWorld::NavigationWorld(PhysicsWorld& physics) : m_Physics(physics) {
     m_Agents.reserve(32);
-    m_Ground.reserve(32);
-    m_Heights.reserve(32);
-    m_Radii.reserve(32);
-    m_Active.reserve(32);
+    m_Walkers.reserve(32);
     m_Scratch.reserve(64);
 }
 
@@ -156,18 +153,15 @@ void NavigationWorld::Step(float deltaSeconds) {
     if (!IsBuilt())
         return;
     RefreshObstacles();
-    // No component code runs during the step, so which agents are on, and their radii, hold throughout.
-    m_Ground.resize(m_Agents.size());
-    m_Heights.resize(m_Agents.size());
-    m_Radii.resize(m_Agents.size());
-    m_Active.clear();
-    for (std::size_t i = 0; i < m_Agents.size(); ++i)
-        if (const NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled()) {
-            Place(i, agent->GetTransform().Position());
-            m_Radii[i] = agent->m_Radius;
-            m_Active.push_back(i);
+    m_Walkers.clear();
+    for (NavigationAgent* agent : m_Agents)
+        if (agent && agent->IsActiveAndEnabled()) {
+            Walker& walker = m_Walkers.emplace_back();
+            walker.agent = agent;
+            walker.radius = agent->m_Radius;
+            Place(m_Walkers.size() - 1, agent->GetTransform().Position());
         }
-    for (const std::size_t i : m_Active)
+    for (std::size_t i = 0; i < m_Walkers.size(); ++i)
         StepAgent(i, deltaSeconds);
     KeepApart();
 }
@@ -176,16 +170,14 @@ void NavigationWorld::KeepApart() {
     // Pairs still closer than their radii after everyone moved go apart, each by half, in pair order.
     for (int round = 0; round < 4; ++round) {
         bool pushed = false;
-        const std::size_t count = m_Active.size();
-        for (std::size_t first = 0; first < count; ++first) {
-            const std::size_t i = m_Active[first];
-            glm::vec2 a = m_Ground[i];
-            const float radius = m_Radii[i];
-            for (std::size_t second = first + 1; second < count; ++second) {
-                const std::size_t j = m_Active[second];
-                const glm::vec2 apart = a - m_Ground[j];
+        const std::size_t count = m_Walkers.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            glm::vec2 a = m_Walkers[i].ground;
+            const float radius = m_Walkers[i].radius;
+            for (std::size_t j = i + 1; j < count; ++j) {
+                const glm::vec2 apart = a - m_Walkers[j].ground;
                 const float distanceSquared = glm::dot(apart, apart);
-                const float keep = radius + m_Radii[j];
+                const float keep = radius + m_Walkers[j].radius;
                 if (SurelyApart(distanceSquared, keep))
                     continue;
                 const float distance = std::sqrt(distanceSquared);
@@ -196,7 +188,7 @@ void NavigationWorld::KeepApart() {
                 const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
                 Shift(i, half);
                 Shift(j, -half);
-                a = m_Ground[i];
+                a = m_Walkers[i].ground;
                 pushed = true;
             }
         }
@@ -206,12 +198,13 @@ void NavigationWorld::KeepApart() {
 }
 
 void NavigationWorld::Shift(std::size_t index, glm::vec2 offset) {
-    NavigationAgent& agent = *m_Agents[index];
+    const Walker& walker = m_Walkers[index];
+    NavigationAgent& agent = *walker.agent;
     Transform& transform = agent.GetTransform();
     if (agent.m_Mover && agent.m_Mover->IsActiveAndEnabled()) {
         agent.m_Mover->Move({offset.x, 0.0f, offset.y});
     } else {
-        const glm::vec3 position{m_Ground[index].x, m_Heights[index], m_Ground[index].y};
+        const glm::vec3 position{walker.ground.x, walker.height, walker.ground.y};
         const glm::vec2 target{position.x + offset.x, position.z + offset.y};
         if (m_Grid.IsWalkable(target))
             transform.SetPosition({target.x, position.y, target.y});
@@ -220,14 +213,14 @@ void NavigationWorld::Shift(std::size_t index, glm::vec2 offset) {
 }
 
 void NavigationWorld::Place(std::size_t index, glm::vec3 position) {
-    m_Ground[index] = {position.x, position.z};
-    m_Heights[index] = position.y;
+    m_Walkers[index].ground = {position.x, position.z};
+    m_Walkers[index].height = position.y;
 }
 
 void NavigationWorld::StepAgent(std::size_t index, float dt) {
-    NavigationAgent& agent = *m_Agents[index];
+    NavigationAgent& agent = *m_Walkers[index].agent;
     Transform& transform = agent.GetTransform();
-    const glm::vec2 here = m_Ground[index];
+    const glm::vec2 here = m_Walkers[index].ground;
 
     // The area changed under the path (a wall opened): the same destination, found again.
     if (agent.m_HasPath && agent.m_PathVersion != m_Grid.Version())
@@ -263,12 +256,13 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
     // Keep apart: a push away from every agent nearer than the two radii and a margin.
     if (travelling) {
         glm::vec2 push{0.0f};
-        for (const std::size_t j : m_Active) {
+        for (std::size_t j = 0; j < m_Walkers.size(); ++j) {
             if (j == index)
                 continue;
-            const glm::vec2 away = here - m_Ground[j];
+            const Walker& other = m_Walkers[j];
+            const glm::vec2 away = here - other.ground;
             const float distanceSquared = glm::dot(away, away);
-            const float keep = agent.m_Radius + m_Radii[j] + SeparationMargin;
+            const float keep = agent.m_Radius + other.radius + SeparationMargin;
             if (SurelyApart(distanceSquared, keep))
                 continue;
             const float distance = std::sqrt(distanceSquared);
@@ -298,12 +292,13 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
     // so that pushing out of one does not leave it inside another.
     for (int round = 0; round < 3; ++round) {
         bool pushed = false;
-        for (const std::size_t j : m_Active) {
+        for (std::size_t j = 0; j < m_Walkers.size(); ++j) {
             if (j == index)
                 continue;
-            const glm::vec2 away = here + step - m_Ground[j];
+            const Walker& other = m_Walkers[j];
+            const glm::vec2 away = here + step - other.ground;
             const float distanceSquared = glm::dot(away, away);
-            const float keep = agent.m_Radius + m_Radii[j];
+            const float keep = agent.m_Radius + other.radius;
             if (SurelyApart(distanceSquared, keep))
                 continue;
             const float distance = std::sqrt(distanceSquared);
@@ -331,7 +326,7 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 else if (m_Grid.IsWalkable(here))
                     target = here;
             }
-            transform.SetPosition({target.x, m_Heights[index], target.y});
+            transform.SetPosition({target.x, m_Walkers[index].height, target.y});
         }
         Place(index, transform.Position());
     }
