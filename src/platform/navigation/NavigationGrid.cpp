@@ -167,11 +167,6 @@ void NavigationGrid::SetObstacleActive(int obstacle, bool active) {
     m_RegionsDirty = true;
 }
 
-bool NavigationGrid::ObstacleActive(int obstacle) const {
-    return obstacle >= 0 && obstacle < static_cast<int>(m_Obstacles.size()) &&
-           m_Obstacles[static_cast<std::size_t>(obstacle)].active;
-}
-
 void NavigationGrid::MarkObstacle(const Obstacle& obstacle, int delta) {
     const ShapeGeometry::Core& core = obstacle.core;
     const float reach = m_Clearance + core.radius;
