@@ -147,8 +147,19 @@ glm::quat Transform::DeriveRotation() const {
 
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
-    m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : rotation;
+    m_LocalRotation = m_Parent ? glm::normalize(m_Parent->InverseRotation() * rotation) : rotation;
     Turned();
+}
+
+glm::quat Transform::InverseRotation() const {
+    WorldCache* world = World();
+    if (!world)
+        return glm::inverse(Rotation());
+    if (!world->hasInverseRotation) {
+        world->inverseRotation = glm::inverse(RotationOf(*world));
+        world->hasInverseRotation = true;
+    }
+    return world->inverseRotation;
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -188,8 +199,8 @@ Transform::WorldCache* Transform::World() const {
     if (m_Parent && !m_Parent->World())
         return nullptr;
     m_World.current = true;
-    m_World.hasMatrix = m_World.hasInverse = m_World.hasRotation = m_World.hasScale = m_World.hasPosition =
-        false;
+    m_World.hasMatrix = m_World.hasInverse = m_World.hasRotation = m_World.hasInverseRotation =
+        m_World.hasScale = m_World.hasPosition = false;
     return &m_World;
 }
 
@@ -224,7 +235,7 @@ void Transform::MarkTurned() {
     if (m_Changes)
         ++*m_Changes;
     ++m_TurnStamp;
-    m_World.hasRotation = m_World.hasMatrix = m_World.hasInverse = false;
+    m_World.hasRotation = m_World.hasInverseRotation = m_World.hasMatrix = m_World.hasInverse = false;
     for (Transform* child : m_Children)
         if (child->m_World.current)
             child->MarkStale();

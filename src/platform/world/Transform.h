@@ -140,12 +140,14 @@ private:
         glm::mat4 matrix{1.0f};
         glm::mat4 inverse{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         glm::vec3 position{0.0f};
         bool current = false;
         bool hasMatrix = false;
         bool hasInverse = false;
         bool hasRotation = false;
+        bool hasInverseRotation = false;
         bool hasScale = false;
         bool hasPosition = false;
     };
@@ -159,6 +161,8 @@ private:
     // The world values when they are not kept at hand.
     glm::vec3 DerivePosition() const;
     glm::quat DeriveRotation() const;
+    // The inverse of the world rotation, which a child's world turn takes its local one from.
+    glm::quat InverseRotation() const;
     glm::vec3 DeriveScale() const;
 
     const void* m_Kind = nullptr;

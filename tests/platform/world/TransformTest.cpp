@@ -261,3 +261,36 @@ TEST(Transform, ACounterCountsEveryChangeThatReachesTheKeptValues) {
     t.LocalToWorldMatrix();
     EXPECT_EQ(changes, still);
 }
+
+// A world turn is taken into the parent's frame by the parent's rotation as it stands, kept or not: after
+// the parent turns, moves or gets a parent of its own, the child's local rotation is the fresh one.
+TEST(Transform, AWorldTurnFollowsEveryTurnOfTheParent) {
+    Engine engine;
+    Transform& root = engine.CreateObject("Root").GetTransform();
+    Transform& parent = engine.CreateObject("Parent").GetTransform();
+    Transform& child = engine.CreateObject("Child", &parent).GetTransform();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"parent turned", [&] { parent.SetLocalRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); }},
+        {"parent turned again", [&] { parent.SetRotation(glm::angleAxis(-1.2f, glm::vec3(0, 1, 0))); }},
+        {"parent moved",
+         [&] {
+             parent.SetLocalPosition({1.0f, 0.0f, 2.0f});
+         }},
+        {"parent put under a turned root",
+         [&] {
+             root.SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(1, 0, 0)));
+             parent.SetParent(&root, false);
+         }},
+        {"root turned", [&] { root.SetLocalRotation(glm::angleAxis(2.0f, glm::vec3(0, 0, 1))); }},
+    };
+    const glm::quat wanted = glm::angleAxis(0.4f, glm::normalize(glm::vec3(0.2f, 1.0f, 0.1f)));
+    for (const auto& [what, change] : changes) {
+        // A turn before the change keeps what it read of the parent.
+        child.SetRotation(wanted);
+        change();
+        child.SetRotation(wanted);
+        EXPECT_EQ(child.LocalRotation(),
+                  glm::normalize(glm::inverse(parent.Rotation()) * glm::normalize(wanted)))
+            << what;
+    }
+}
