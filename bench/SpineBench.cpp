@@ -1,5 +1,7 @@
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -115,6 +117,31 @@ void BM_StartUpToFirstMainFrame(benchmark::State& state) {
     Platform::DataFolder::SetOverride({});
 }
 BENCHMARK(BM_StartUpToFirstMainFrame)->Unit(benchmark::kMillisecond);
+
+// The main mode left and entered again on the long default road (level 8 and on), as every finished
+// race and level does: the save on leaving, the unload, the one-second load at 60 frames per second, the
+// new copy of the level with its road and the HUD, and the record loaded again.
+void BM_MainModeRevisit(benchmark::State& state) {
+    const ScratchFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Saves");
+    {
+        std::FILE* save = std::fopen((folder.Path() / "Saves" / "Player.json").c_str(), "w");
+        std::fputs(R"({"MapLevel":9,"LevelDistance":0.0,"TrailLevel":1,"SelectedTrail":1,)"
+                   R"("CharacterLevel":8,"SelectedCharacter":8,"Money":0})",
+                   save);
+        std::fclose(save);
+    }
+    auto session = MainModeSession(folder);
+    for (auto _ : state) {
+        GameMain::Instance().GotoNextLevel();
+        session->Step();
+        while (!InMain())
+            session->Step();
+    }
+    session.reset();
+    Platform::DataFolder::SetOverride({});
+}
+BENCHMARK(BM_MainModeRevisit)->Unit(benchmark::kMillisecond);
 
 // One save of the progress record: the seven keys written through one atomic replace of Player.json,
 // two fsyncs included, so the figure is the disk's as much as the game's.

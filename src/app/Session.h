@@ -43,12 +43,19 @@ public:
         // Whether a window draws the frames; without one, drawing-only work is skipped
         // (Engine::SetPresenting).
         bool presenting = true;
+        // Whether saves reach the disk on a thread of their own, so no frame waits for it (the
+        // program's choice). Off, each save is written before the game goes on, so a test sees a save's
+        // outcome at a known frame.
+        bool backgroundWrites = false;
     };
 
     Session(Options options, std::unique_ptr<Platform::Game> game);
     ~Session();
 
     void Boot();
+    // The screen in drawable pixels: what the engine lays out for and where the autoplay's taps and
+    // thumb land.
+    void SetScreenSize(int width, int height);
     void Step();
     // The application quits: every component is told (the game saves then).
     void Quit();
@@ -68,6 +75,10 @@ public:
 
 private:
     void FeedAutoplay();
+    // Whether ClickIfShown would press the element FindByName gave.
+    static bool Pressable(const Platform::RectTransform* element, bool fullyShown);
+    // The keen player's presses: the next level, the next trail, the race, the reward.
+    void PressWhatIsShown();
     void SteerWithThumb(Platform::OnScreenJoystick& stick, glm::vec2 axes);
     void FeedScript(double frameEnd);
     void Feed(const InputScript::Entry& entry);

@@ -56,18 +56,15 @@ WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
                      [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
     m_Window = std::make_unique<Platform::Window>(SettingsFor(m_Options, Lockstep()));
     m_Renderer = std::make_unique<Platform::GlRenderer>();
-    try {
-        m_AudioBackend = std::make_unique<Platform::SdlAudioBackend>();
-    } catch (const Platform::Error& error) {
-        Platform::Debug::Logf("Playing without sound: {}", error.what());
-    }
     m_Haptics = std::make_unique<Platform::SdlHaptics>();
-    m_Scene.SetFont(m_Options.font);
     m_Events.reserve(64);
 }
 
 WindowRunner::~WindowRunner() {
-    m_AudioBackend.reset();
+    // A run shorter than the device's opening still says why it had no sound.
+    if (m_AudioOpening.valid())
+        if (const OpenedAudio late = m_AudioOpening.get(); !late.backend)
+            Platform::Debug::Logf("Playing without sound: {}", late.failure);
     m_Haptics.reset();
     m_Renderer.reset();
     m_Window.reset();
@@ -77,14 +74,12 @@ glm::ivec2 WindowRunner::DrawableSize() const {
     return m_Window->DrawableSize();
 }
 
-void WindowRunner::Run(Session& session) {
+void WindowRunner::Run(Session& session, const Platform::Font* font) {
+    m_Scene.SetFont(font);
     const glm::ivec2 size = DrawableSize();
-    session.Engine().SetScreenSize(size.x, size.y);
-    Platform::Audio& audio = session.Engine().Audio();
-    if (m_AudioBackend)
-        audio.SetBackend(std::move(m_AudioBackend));
+    session.SetScreenSize(size.x, size.y);
     if (m_Haptics)
-        audio.SetHaptics(std::move(m_Haptics));
+        session.Engine().Audio().SetHaptics(std::move(m_Haptics));
     std::vector<double> frameTimes;
     frameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
     long long drawCalls = 0;
@@ -93,6 +88,7 @@ void WindowRunner::Run(Session& session) {
     Clock::time_point last = Clock::now();
     while (m_Running && !Finished(session)) {
         const Clock::time_point frameStart = Clock::now();
+        TakeOpenedAudio(session);
         m_Events.clear();
         m_Window->PollEvents(m_Events);
         for (const Platform::InputEvent& event : m_Events)
@@ -107,7 +103,9 @@ void WindowRunner::Run(Session& session) {
         }
 
         int steps = 1;
-        if (!Lockstep()) {
+        if (m_FramesDrawn == 0) {
+            steps = 0; // the session played its first frame as it booted
+        } else if (!Lockstep()) {
             const Clock::time_point now = Clock::now();
             accumulator += std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;
@@ -124,9 +122,7 @@ void WindowRunner::Run(Session& session) {
         if (m_FramesDrawn == 0) {
             m_Benchmark.firstFrameMilliseconds =
                 std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
-            // The first frame is the loading screen, which shows no character.
-            AvatarPortraits::Paint(*m_Renderer);
-            m_SoundBankRender = std::jthread([] { MyGame::SoundBank::Prepare(); });
+            StartAfterFirstFrame();
         }
         ++m_FramesDrawn;
         if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
@@ -180,7 +176,7 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         return;
     case Type::Resized:
         if (event.size.x > 0 && event.size.y > 0)
-            session.Engine().SetScreenSize(event.size.x, event.size.y);
+            session.SetScreenSize(event.size.x, event.size.y);
         return;
     case Type::Minimized:
     case Type::WillEnterBackground:
@@ -306,6 +302,34 @@ void WindowRunner::DrawFrame(Session& session) {
     if (size.x <= 0 || size.y <= 0)
         return;
     m_Renderer->Render(m_Scene.Build(session.Engine(), size), size);
+}
+
+// The first frame is the loading screen, which shows no character and plays no sound.
+void WindowRunner::StartAfterFirstFrame() {
+    m_AudioOpening = std::async(std::launch::async, [] {
+        OpenedAudio opened;
+        try {
+            opened.backend = std::make_unique<Platform::SdlAudioBackend>();
+        } catch (const Platform::Error& error) {
+            opened.failure = error.what();
+        }
+        return opened;
+    });
+    m_SoundBankRender = std::jthread([] { MyGame::SoundBank::Prepare(); });
+    AvatarPortraits::Paint(*m_Renderer);
+}
+
+// Until the device is open the game's sounds go to the engine's recorder, unheard; music and loops
+// playing then carry over to the device.
+void WindowRunner::TakeOpenedAudio(Session& session) {
+    if (!m_AudioOpening.valid() ||
+        m_AudioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    OpenedAudio opened = m_AudioOpening.get();
+    if (opened.backend)
+        session.Engine().Audio().SetBackend(std::move(opened.backend));
+    else
+        Platform::Debug::Logf("Playing without sound: {}", opened.failure);
 }
 
 void WindowRunner::TakeDueScreenshots(Session& session) {

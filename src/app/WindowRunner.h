@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,7 +36,8 @@ class Window;
 //
 // Sound goes to the audio device when one opens, else the game plays on silent after one log line; it
 // pauses while the game is in the background. What the first frame does not need waits until it is
-// shown: the characters' portraits are painted and the sound bank rendered (beside the game) then. Keys:
+// shown: then the characters' portraits are painted, and the audio device is opened and the sound bank
+// rendered beside the game (the device is handed to the game the frame it is open). Keys:
 // Space taps, B opens or closes the bag, O the settings, Enter takes the next level, Escape closes the
 // uppermost panel or else leaves.
 class WindowRunner {
@@ -56,7 +58,6 @@ public:
         int benchmarkFrames = 0;
         // Frames drawn before this game time are neither timed nor counted (to time one stage of a race).
         double benchmarkFrom = 0.0;
-        const Platform::Font* font = nullptr;
         // Set from a signal handler (Ctrl-C, SIGTERM): the run ends and the game quits as on closing.
         const std::atomic<bool>* stop = nullptr;
         // When the program started, for the benchmark's time to the first frame.
@@ -80,8 +81,10 @@ public:
 
     glm::ivec2 DrawableSize() const;
     // Runs until the window closes, Escape quits, the game asks to end, the time is up, the last
-    // screenshot is written or the benchmark is done. The caller quits the session afterwards.
-    void Run(Session& session);
+    // screenshot is written or the benchmark is done, drawing text with the font (none without one).
+    // The session has played its first frame, which is drawn first. The caller quits the session
+    // afterwards.
+    void Run(Session& session, const Platform::Font* font);
     const BenchmarkResult& Benchmark() const { return m_Benchmark; }
 
 private:
@@ -99,6 +102,8 @@ private:
     int PointerIdFor(const Platform::InputEvent& event, bool release);
     void DriveJoystick();
     void DrawFrame(Session& session);
+    void StartAfterFirstFrame();
+    void TakeOpenedAudio(Session& session);
     void TakeDueScreenshots(Session& session);
     void Summarise(const std::vector<double>& frameTimes, long long drawCalls);
 
@@ -106,7 +111,6 @@ private:
     std::unique_ptr<Platform::Window> m_Window;
     std::unique_ptr<Platform::GlRenderer> m_Renderer;
     // Handed to the session's engine when the run starts.
-    std::unique_ptr<Platform::AudioBackend> m_AudioBackend;
     std::unique_ptr<Platform::Haptics> m_Haptics;
     Platform::SceneRenderer m_Scene;
     std::vector<Platform::InputEvent> m_Events;
@@ -122,6 +126,13 @@ private:
     std::array<bool, 4> m_Steer{};
     bool m_SteerWasHeld = false;
     BenchmarkResult m_Benchmark;
+    // The audio device, opened beside the game once the first frame is up (a driver can take a tenth
+    // of a second to open or to fail): the backend, or why there is none.
+    struct OpenedAudio {
+        std::unique_ptr<Platform::AudioBackend> backend;
+        std::string failure;
+    };
+    std::future<OpenedAudio> m_AudioOpening;
     // Renders the sound bank beside the game once the first frame is up, so the first sound rarely
     // waits for it; joined when the runner goes.
     std::jthread m_SoundBankRender;

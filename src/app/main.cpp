@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -73,6 +74,26 @@ std::unique_ptr<Platform::Font> LoadFont(const std::filesystem::path& resourceRo
         Platform::Debug::Logf("No font, text is measured by estimate: {}", error.what());
         return nullptr;
     }
+}
+
+// The session booted, with the face that measures its text (and that the window draws it with); the
+// session goes first.
+struct BootedGame {
+    std::unique_ptr<Platform::Font> font;
+    std::unique_ptr<Session> session;
+};
+
+// With playFirstFrame the session also plays its first frame, which the window then shows first.
+BootedGame BootGame(Session::Options options, std::unique_ptr<Platform::Game> game, bool playFirstFrame) {
+    BootedGame booted;
+    booted.font = LoadFont(*options.resourceDir);
+    if (const Platform::Font* face = booted.font.get())
+        options.textMeasure = [face](std::string_view text, float size) { return face->Measure(text, size); };
+    booted.session = std::make_unique<Session>(std::move(options), std::move(game));
+    booted.session->Boot();
+    if (playFirstFrame)
+        booted.session->Step();
+    return booted;
 }
 
 } // namespace
@@ -163,14 +184,15 @@ int main(int argc, char** argv) {
     try {
         if (!inputScriptPath.empty())
             options.inputScript = InputScript::Load(inputScriptPath);
+        // The soak player presses its own buttons.
+        if (soak)
+            options.autoNext = false;
+        options.presenting = !headless;
+        options.backgroundWrites = true;
         auto game = std::make_unique<MyGame::StreaklineGame>();
-        const std::unique_ptr<Platform::Font> font = LoadFont(*options.resourceDir);
-        if (const Platform::Font* face = font.get())
-            options.textMeasure = [face](std::string_view text, float size) {
-                return face->Measure(text, size);
-            };
 #ifdef STREAKLINE_HAS_WINDOW
         std::unique_ptr<WindowRunner> window;
+        BootedGame booted;
         if (!headless) {
             WindowRunner::Options windowOptions;
             windowOptions.width = windowWidth;
@@ -179,26 +201,29 @@ int main(int argc, char** argv) {
             windowOptions.seconds = seconds;
             windowOptions.benchmarkFrames = benchmarkFrames;
             windowOptions.benchmarkFrom = benchmarkFrom;
-            windowOptions.font = font.get();
             windowOptions.stop = &g_Stop;
             windowOptions.startedAt = startedAt;
             for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
                 windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
+            // The game boots and plays its first frame beside the window: making the window is mostly the
+            // GL driver loading and setting itself up, time in which the game's whole start-up fits. It
+            // boots for the window's size in points; the run then gives it the drawable's.
+            options.screenWidth = windowWidth;
+            options.screenHeight = windowHeight;
+            std::future<BootedGame> booting =
+                std::async(std::launch::async, BootGame, options, std::move(game), true);
             window = std::make_unique<WindowRunner>(std::move(windowOptions));
-            // Autoplay taps land in the middle of what the window really shows.
-            options.screenWidth = window->DrawableSize().x;
-            options.screenHeight = window->DrawableSize().y;
+            booted = booting.get();
+        } else {
+            booted = BootGame(options, std::move(game), false);
         }
+#else
+        BootedGame booted = BootGame(options, std::move(game), false);
 #endif
-        // The soak player presses its own buttons.
-        if (soak)
-            options.autoNext = false;
-        options.presenting = !headless;
-        Session session(options, std::move(game));
-        session.Boot();
+        Session& session = *booted.session;
 #ifdef STREAKLINE_HAS_WINDOW
         if (window) {
-            window->Run(session);
+            window->Run(session, booted.font.get());
             if (const WindowRunner::BenchmarkResult& bench = window->Benchmark(); bench.frames > 0)
                 std::printf(
                     "benchmark: %d frames at %dx%d, mean %.2f ms (%.1f fps), p99 %.2f ms, %.1f draw calls "

@@ -54,8 +54,9 @@ void CompetitionAI::CollectingUpdate() {
             const int pick = engine.GetRandom().Range(0, static_cast<int>(count));
             m_TargetPos = found[static_cast<std::size_t>(pick)]->GetTransform().Position();
         }
-    } else if (!agent->PathPending() && agent->RemainingDistance() <= agent->StoppingDistance() &&
-               (!agent->HasPath() || agent->Velocity() == glm::vec3(0.0f))) {
+    } else if (!agent->PathPending() && (!agent->HasPath() || agent->Velocity() == glm::vec3(0.0f)) &&
+               agent->RemainingDistance() <= agent->StoppingDistance()) {
+        // Arrived. The walk along the path's corners comes last: a walking agent is not there yet.
         ClearTarget();
     }
     if (HasTarget()) {

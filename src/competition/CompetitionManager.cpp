@@ -529,10 +529,13 @@ void CompetitionManager::StartJump_Update() {
         m_MarkersSlot = slot;
         m_MarkersOrigin = origin;
     }
-    if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
-        miniMap->UpdatePositions();
-    UpdateEnergyUI();
-    UpdateDistanceUI();
+    // The mini-map and the metres over the racer are only ever seen: a run nobody draws leaves them be.
+    if (GetGameObject().GetEngine().Presenting()) {
+        if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
+            miniMap->UpdatePositions();
+        UpdateEnergyUI();
+        UpdateDistanceUI();
+    }
     GuardJumpStage();
 }
 
@@ -674,7 +677,9 @@ void CompetitionManager::UpdateDistanceUI() {
 void CompetitionManager::PlaceWidget(Platform::Component& widget) {
     const CompetitionPlayer* player = m_Player.Get();
     const Platform::Canvas* canvas = m_MainCanvas.Get();
-    if (!player || !canvas || !CompetitionCameraManager::HasInstance())
+    // The widgets ride over the racer on the picture only; a run nobody draws leaves them be.
+    if (!player || !canvas || !CompetitionCameraManager::HasInstance() ||
+        !GetGameObject().GetEngine().Presenting())
         return;
     const Platform::Camera* camera = CompetitionCameraManager::Instance().MainCamera;
     if (!camera)

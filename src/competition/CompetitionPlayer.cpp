@@ -66,12 +66,22 @@ std::int64_t CompetitionPlayer::Reward() const {
 
 void CompetitionPlayer::SetIsRunning(bool isRunning) {
     m_IsRunning = isRunning;
+    // The stick and the AI say so every frame; the figure is told only what it does not know yet.
+    if (m_FigureTold && m_FigureRunning == isRunning)
+        return;
     if (Character* character = m_Character.Get())
-        character->SetRunning(isRunning);
+        TellFigure(*character, isRunning);
+}
+
+void CompetitionPlayer::TellFigure(Character& character, bool isRunning) {
+    character.SetRunning(isRunning);
+    m_FigureTold = true;
+    m_FigureRunning = isRunning;
 }
 
 void CompetitionPlayer::SetUpCharacter(Character& character) {
     m_Character = Platform::Ref<Character>(&character);
+    m_FigureTold = false;
     Platform::Transform& transform = character.GetTransform();
     transform.SetParent(&GetTransform(), false);
     transform.SetLocalPosition(glm::vec3(0.0f));
@@ -157,7 +167,7 @@ void CompetitionPlayer::OnTriggerEnter(Platform::Collider& other) {
 
 void CompetitionPlayer::Rushing_Enter() {
     if (Character* character = m_Character.Get()) {
-        character->SetRunning(true);
+        TellFigure(*character, true);
         character->SetTrailVisible(true);
         if (Trail* trail = character->GetTrail())
             trail->UpdateSpeed(m_CompetitionRushSpeed);

@@ -137,6 +137,7 @@ protected:
 
 private:
     void ReturnSpeedLine();
+    void TellFigure(Character& character, bool isRunning);
 
     float m_CompetitionBaseSpeed = 4.0f;
     float m_CompetitionRushSpeed = 6.0f;
@@ -150,6 +151,9 @@ private:
     CompetitionPlayerEvent m_OnJumpEvent;
     CompetitionPlayerEvent m_OnEndEvent;
     bool m_IsRunning = false;
+    // What the figure's animator was last told about running, once it has been told anything.
+    bool m_FigureTold = false;
+    bool m_FigureRunning = false;
     bool m_IsPlayer = false;
     std::string m_PlayerName;
     float m_Energy = 1.0f;

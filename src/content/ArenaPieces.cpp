@@ -97,6 +97,24 @@ const Looks& Shared() {
     return looks;
 }
 
+// The arena itself stands still: every race draws the same four meshes, made for the first race.
+struct StandingPieces {
+    std::shared_ptr<Platform::Mesh> ground =
+        ArenaMeshes::Ground(kGroundHalfExtent, ArenaPieces::kGroundHeight);
+    std::shared_ptr<Platform::Mesh> floor = ArenaMeshes::Floor(
+        ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius, ArenaPieces::kStartRadius);
+    std::shared_ptr<Platform::Mesh> wall =
+        ArenaMeshes::Wall(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
+                          ArenaPieces::kGateHalfWidth, ArenaPieces::kWallHeight, ArenaPieces::kWallThickness);
+    std::shared_ptr<Platform::Mesh> flags = ArenaMeshes::FlagsAndBanner(
+        ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius, ArenaPieces::kGateHalfWidth);
+};
+
+const StandingPieces& Standing() {
+    static const StandingPieces pieces;
+    return pieces;
+}
+
 Platform::MeshRenderer& Draw(Platform::GameObject& object, std::shared_ptr<Platform::Mesh> mesh,
                              std::vector<std::shared_ptr<Platform::Material>> materials) {
     Platform::MeshFilter* filter = object.GetComponent<Platform::MeshFilter>();
@@ -124,15 +142,11 @@ Platform::GameObject& ArenaPieces::BuildArena(Platform::Engine& engine, Platform
     const Looks& looks = Shared();
     Platform::GameObject& arena = engine.CreateObject("Arena", parent);
     Platform::Transform* root = &arena.GetTransform();
-    Piece(engine, "Ground", root, ArenaMeshes::Ground(kGroundHalfExtent, ArenaPieces::kGroundHeight),
-          {looks.grass});
-    Piece(engine, "Floor", root, ArenaMeshes::Floor(kFloorHalfSize, kCornerRadius, kStartRadius),
-          {looks.sand, looks.paint});
-    Piece(engine, "Wall", root,
-          ArenaMeshes::Wall(kFloorHalfSize, kCornerRadius, kGateHalfWidth, kWallHeight, kWallThickness),
-          {looks.painted});
-    Piece(engine, "Flags", root, ArenaMeshes::FlagsAndBanner(kFloorHalfSize, kCornerRadius, kGateHalfWidth),
-          {looks.painted, looks.banner});
+    const StandingPieces& pieces = Standing();
+    Piece(engine, "Ground", root, pieces.ground, {looks.grass});
+    Piece(engine, "Floor", root, pieces.floor, {looks.sand, looks.paint});
+    Piece(engine, "Wall", root, pieces.wall, {looks.painted});
+    Piece(engine, "Flags", root, pieces.flags, {looks.painted, looks.banner});
     return arena;
 }
 

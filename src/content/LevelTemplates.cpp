@@ -5,6 +5,7 @@
 
 #include "content/RoadTextures.h"
 #include "geometry/MapRoad.h"
+#include "geometry/RoadMeshCache.h"
 #include "platform/base/Path.h"
 #include "platform/world/Engine.h"
 #include "run/GameMap.h"
@@ -17,26 +18,45 @@ constexpr float kControlStep = 8.0f;
 constexpr float kPathSpacing = 0.5f;
 constexpr float kPi = 3.14159265f;
 
-Platform::Prefab MakeLevel(std::string name, std::int32_t level, const LevelTemplates::Shape& shape) {
-    // The path is made once and shared by every copy of the template.
-    const std::vector<glm::vec3> points = LevelTemplates::ControlPoints(shape);
-    auto path = std::make_shared<const Platform::Path>(
-        points, Platform::Path::Settings{.space = Platform::Path::Space::XZ, .spacing = kPathSpacing});
+// A level's path, made when the level is first copied and then shared by its later copies: a game pays
+// for the roads it reaches, and its first frame waits for none but the first level's.
+class LevelPath {
+public:
+    explicit LevelPath(const LevelTemplates::Shape& shape) : m_Shape(shape) {}
+
+    const std::shared_ptr<const Platform::Path>& Get() {
+        if (!m_Path)
+            m_Path = std::make_shared<const Platform::Path>(
+                LevelTemplates::ControlPoints(m_Shape),
+                Platform::Path::Settings{.space = Platform::Path::Space::XZ, .spacing = kPathSpacing});
+        return m_Path;
+    }
+
+private:
+    // One of the shapes kept for the whole program.
+    const LevelTemplates::Shape& m_Shape;
+    std::shared_ptr<const Platform::Path> m_Path;
+};
+
+Platform::Prefab MakeLevel(std::string name, std::int32_t level, const LevelTemplates::Shape& shape,
+                           std::vector<std::shared_ptr<const RoadInfoData>> looks,
+                           std::shared_ptr<RoadMeshCache> roads) {
+    auto path = std::make_shared<LevelPath>(shape);
     auto roadMaterial = std::make_shared<Platform::Material>();
     roadMaterial->name = "Road";
     auto finishMaterial = std::make_shared<Platform::Material>();
     finishMaterial->name = "Finish";
     finishMaterial->mainTexture = RoadTextures::FinishChecker();
-    const auto looks = RoadTextures::RoadLooks();
 
     return Platform::Prefab(std::move(name), [=](Platform::Engine& engine, Platform::GameObject& root) {
         Platform::GameObject& roadObject = engine.CreateObject("Road", &root.GetTransform());
         MapRoad& road = roadObject.AddComponent<MapRoad>();
-        road.pathHolder = path;
+        road.pathHolder = path->Get();
         road.roadWidth = 0.4f;
         road.roadInfoDatas = looks;
         road.roadMaterial = roadMaterial;
         road.startLineMaterial = finishMaterial;
+        road.meshCache = roads;
         GameMap& map = root.AddComponent<GameMap>();
         map.SetLevel(level);
         map.SetMapRoad(&road);
@@ -45,18 +65,16 @@ Platform::Prefab MakeLevel(std::string name, std::int32_t level, const LevelTemp
 
 } // namespace
 
-// Made once: every visit of the main mode copies its level from the same templates, paths and looks.
 std::shared_ptr<const MapConfig> LevelTemplates::MakeMapConfig() {
-    static const std::shared_ptr<const MapConfig> made = [] {
-        auto config = std::make_shared<MapConfig>();
-        const auto& shapes = Shapes();
-        for (std::size_t i = 0; i < shapes.size(); ++i)
-            config->LevelPrefabs.push_back(
-                MakeLevel("Level" + std::to_string(i + 1), static_cast<std::int32_t>(i + 1), shapes[i]));
-        config->DefaultLevelPrefabs = MakeLevel("LevelDefault", 8, DefaultShape());
-        return config;
-    }();
-    return made;
+    auto config = std::make_shared<MapConfig>();
+    const auto roads = std::make_shared<RoadMeshCache>();
+    const auto looks = RoadTextures::RoadLooks();
+    const auto& shapes = Shapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        config->LevelPrefabs.push_back(MakeLevel("Level" + std::to_string(i + 1),
+                                                 static_cast<std::int32_t>(i + 1), shapes[i], looks, roads));
+    config->DefaultLevelPrefabs = MakeLevel("LevelDefault", 8, DefaultShape(), looks, roads);
+    return config;
 }
 
 const std::vector<LevelTemplates::Shape>& LevelTemplates::Shapes() {

@@ -22,6 +22,8 @@ public:
         std::vector<glm::vec2> bends;
     };
 
+    // A fresh set of templates for one game. A level's path is made when the level is first copied; its
+    // copies share it, the looks and one cache of road meshes, so a level's later visits build nothing.
     static std::shared_ptr<const MapConfig> MakeMapConfig();
     static const std::vector<Shape>& Shapes();
     static const Shape& DefaultShape();

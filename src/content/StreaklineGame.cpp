@@ -191,7 +191,10 @@ void StreaklineGame::Suspend() {
 }
 
 std::string StreaklineGame::NotSaved() const {
-    return DataManager::HasInstance() ? DataManager::Instance().NotSaved() : std::string();
+    if (!DataManager::HasInstance())
+        return {};
+    DataManager::Instance().FinishSaves();
+    return DataManager::Instance().NotSaved();
 }
 
 void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
@@ -203,6 +206,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     DBManager& db = engine.CreateObject("DBManager").AddComponent<DBManager>();
     db.SetTrailsConfig(trails);
     db.SetCharactersConfig(characters);
+    db.SetMapConfig(LevelTemplates::MakeMapConfig());
 
     // Pop-ups float over the HUD of either mode, so their canvas lives here.
     Platform::GameObject& popups = MakeCanvas(engine, "PopupCanvas", 50);
@@ -239,7 +243,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
 void StreaklineGame::BuildMainScene(Platform::Engine& engine) {
     engine.CreateObject("MapManager")
         .AddComponent<MapManager>()
-        .SetMapConfig(LevelTemplates::MakeMapConfig());
+        .SetMapConfig(DBManager::Instance().GetMapConfig());
     WorldDressing::Build(engine);
 
     Platform::GameObject& cameraObject = engine.CreateObject("Main Camera");

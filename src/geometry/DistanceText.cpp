@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "platform/graphics/TextMesh.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 
 namespace MyGame {
 
@@ -15,7 +17,9 @@ void DistanceText::SetDistance(std::int32_t meters) {
     char* end = std::to_chars(buffer, buffer + sizeof(buffer) - 1, meters).ptr;
     *end++ = 'm';
     m_Text.assign(buffer, end);
-    if (Platform::TextMesh* label = m_Label.Get())
+    // The label's glyphs are only ever seen: a run nobody draws keeps the text alone.
+    Platform::TextMesh* label = m_Label.Get();
+    if (label && GetGameObject().GetEngine().Presenting())
         label->SetText(m_Text);
 }
 

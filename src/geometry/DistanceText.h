@@ -24,7 +24,8 @@ public:
     const std::string& Text() const { return m_Text; }
     // The world-space label that shows the text.
     void SetLabel(Platform::TextMesh* label);
-    // Plain decimal digits and "m", without group separators; allocates nothing.
+    // Plain decimal digits and "m", without group separators; allocates nothing. The label shows it
+    // when the engine presents its frames.
     void SetDistance(std::int32_t meters);
 
 private:

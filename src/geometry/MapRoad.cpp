@@ -155,9 +155,6 @@ void MapRoad::AssignMeshComponents() {
         m_MeshRenderer = Platform::Ref<Platform::MeshRenderer>(
             renderer ? renderer : &meshHolder->AddComponent<Platform::MeshRenderer>());
     }
-    if (!mesh)
-        mesh = std::make_shared<Platform::Mesh>();
-    m_MeshFilter->SetMesh(mesh);
 }
 
 void MapRoad::AssignMaterials() {
@@ -175,38 +172,18 @@ void MapRoad::AssignMaterials() {
     m_MeshRenderer->SetMaterials(m_Materials);
 }
 
-namespace {
-
-// A copy of the last road built. Finishing a level or a race reloads the main mode, whose road is then
-// usually the same (a level's path and look are its template's, shared and never changed, so their
-// addresses are a safe key): its mesh is copied from the one built before instead of built again.
-struct BuiltRoad {
-    std::shared_ptr<const Platform::Path> path;
-    std::shared_ptr<const RoadInfoData> look;
-    float roadWidth = 0.0f;
-    bool flattenSurface = false;
-    std::unique_ptr<const Platform::Mesh> mesh;
-};
-
-BuiltRoad& LastBuiltRoad() {
-    static BuiltRoad last;
-    return last;
-}
-
-} // namespace
-
 void MapRoad::CreateRoadMesh() {
     thickness = roadInfoData->Thickness();
-    const Platform::Path& along = path();
-    BuiltRoad& last = LastBuiltRoad();
-    if (last.mesh && last.path == pathHolder && last.look == roadInfoData && last.roadWidth == roadWidth &&
-        last.flattenSurface == flattenSurface) {
-        *mesh = *last.mesh;
-        return;
+    if (meshCache) {
+        mesh = meshCache->Road(pathHolder, *roadInfoData, roadWidth, flattenSurface);
+        m_MeshShared = true;
+    } else {
+        if (!mesh || m_MeshShared)
+            mesh = std::make_shared<Platform::Mesh>();
+        m_MeshShared = false;
+        BuildRoadMesh(path(), *roadInfoData, roadWidth, flattenSurface, *mesh);
     }
-    BuildRoadMesh(along, *roadInfoData, roadWidth, flattenSurface, *mesh);
-    last = BuiltRoad{pathHolder, roadInfoData, roadWidth, flattenSurface,
-                     std::make_unique<Platform::Mesh>(*mesh)};
+    m_MeshFilter->SetMesh(mesh);
 }
 
 // Two stations one unit before and after the last path point, so the band is two units long. Its

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "geometry/RoadInfoData.h"
+#include "geometry/RoadMeshCache.h"
 #include "platform/base/Path.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
@@ -46,8 +47,11 @@ public:
     std::shared_ptr<Platform::Material> startLineMaterial;
     // Texture repetitions along the whole road; recomputed before every build.
     float textureTiling = 1.0f;
-    // Made on the first build and reused by later ones.
+    // The road's geometry. From meshCache when one is given, shared with the other roads of its key, which
+    // nobody changes; without one it is the road's own, made on the first build and rebuilt in place.
     std::shared_ptr<Platform::Mesh> mesh;
+    // Given by the level templates, so that the copies of a level share its road instead of building it.
+    std::shared_ptr<RoadMeshCache> meshCache;
     // The object that draws the road; made as a child of the road on the first build when the template
     // has none, so it goes with the level.
     Platform::Ref<Platform::GameObject> meshHolder;
@@ -95,6 +99,8 @@ private:
     Platform::Ref<Platform::MeshRenderer> m_MeshRenderer;
     // The road's own copy of roadMaterial: it carries this road's texture scale.
     std::shared_ptr<Platform::Material> m_RoadMaterialInstance;
+    // The mesh came from meshCache: a build without the cache makes a mesh of the road's own first.
+    bool m_MeshShared = false;
 };
 
 } // namespace MyGame

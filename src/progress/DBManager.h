@@ -9,13 +9,15 @@
 #include "progress/CharactersConfig.h"
 #include "progress/TrailData.h"
 #include "progress/TrailsConfig.h"
+#include "run/MapConfig.h"
 
 namespace MyGame {
 
 class Character;
 class Trail;
 
-// The catalogue: the trail table read once at start-up, and copies of trail and character templates.
+// The catalogue: the trail table read once at start-up, copies of trail and character templates, and the
+// level templates.
 class DBManager : public Singleton<DBManager> {
 public:
     static constexpr std::string_view ClassName = "DBManager";
@@ -25,6 +27,10 @@ public:
     void SetCharactersConfig(std::shared_ptr<const CharactersConfig> config) {
         m_CharactersConfig = std::move(config);
     }
+    // The level templates, kept here for the whole game: each visit of the main mode copies its level
+    // from them.
+    void SetMapConfig(std::shared_ptr<const MapConfig> config) { m_MapConfig = std::move(config); }
+    const std::shared_ptr<const MapConfig>& GetMapConfig() const { return m_MapConfig; }
 
     // Reads the trail table; stops with an error naming the table, the line and the problem.
     void Init();
@@ -47,6 +53,7 @@ public:
 private:
     std::shared_ptr<const TrailsConfig> m_TrailsConfig;
     std::shared_ptr<const CharactersConfig> m_CharactersConfig;
+    std::shared_ptr<const MapConfig> m_MapConfig;
     std::map<std::int32_t, TrailData> m_TrailDatas;
 };
 

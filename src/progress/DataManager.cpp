@@ -4,10 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/io/BackgroundWriter.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/FileSystem.h"
 #include "platform/io/SaveStore.h"
 #include "platform/io/Settings.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 #include "platform/world/Time.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
@@ -23,6 +26,7 @@ void DataManager::Init() {
          {Platform::SaveStore::PathOf(FileName), Platform::Settings::FilePath(), CompetitionFilePath()})
         files.RemoveStaleTemporaries(file);
     Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
+    m_ProgressFile = writer.File();
     // A present value that cannot be read as its type stops start-up here, before anything is written,
     // so a damaged file stays exactly as it was.
     bool missing = !Platform::FileSystem::Current().Exists(writer.File());
@@ -55,16 +59,19 @@ void DataManager::Init() {
 
 std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
     auto data = std::make_unique<PlayerData>();
-    // Each key through a fresh reader, as the store is read once per key.
-    data->SetMapLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::MapLevel));
-    data->SetLevelDistance(Platform::SaveStore::OpenReader(FileName).Read<float>(Key::LevelDistance));
-    data->SetTrailLevel(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::TrailLevel));
-    data->SetSeletedTrailId(Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedTrail));
-    data->SetCharacterLevel(
-        Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::CharacterLevel));
-    data->SetSeletedCharacter(
-        Platform::SaveStore::OpenReader(FileName).Read<std::int32_t>(Key::SelectedCharacter));
-    data->SetMoney(Platform::SaveStore::OpenReader(FileName).Read<std::int64_t>(Key::Money));
+    // One reader for every key. While a save is on its way to the file, its text stands for the file: the
+    // game never waits on the disk.
+    std::string onItsWay;
+    const bool pending = Writes().PendingText(m_ProgressFile, onItsWay);
+    const Platform::SaveStore reader =
+        Store(Platform::SaveStore::Access::Read, pending ? &onItsWay : nullptr);
+    data->SetMapLevel(reader.Read<std::int32_t>(Key::MapLevel));
+    data->SetLevelDistance(reader.Read<float>(Key::LevelDistance));
+    data->SetTrailLevel(reader.Read<std::int32_t>(Key::TrailLevel));
+    data->SetSeletedTrailId(reader.Read<std::int32_t>(Key::SelectedTrail));
+    data->SetCharacterLevel(reader.Read<std::int32_t>(Key::CharacterLevel));
+    data->SetSeletedCharacter(reader.Read<std::int32_t>(Key::SelectedCharacter));
+    data->SetMoney(reader.Read<std::int64_t>(Key::Money));
     if (DBManager::HasInstance())
         MakeUsable(*data, DBManager::Instance().TrailsCount(), DBManager::Instance().CharctersCount());
     return data;
@@ -73,8 +80,12 @@ std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
 bool DataManager::Save(const PlayerData& playerData) {
     // One writer and one commit: the text equals seven key-by-key writes, but no crash can leave half of
     // them behind.
+    Platform::BackgroundWriter& writes = Writes();
     try {
-        Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
+        // The store starts from the file, or from the text of a save still on its way to it.
+        std::string onItsWay;
+        const bool pending = writes.PendingText(m_ProgressFile, onItsWay);
+        Platform::SaveStore writer = Store(Platform::SaveStore::Access::Write, pending ? &onItsWay : nullptr);
         writer.Write(Key::MapLevel, playerData.MapLevel());
         writer.Write(Key::LevelDistance, playerData.LevelDistance());
         writer.Write(Key::TrailLevel, playerData.TrailLevel());
@@ -82,9 +93,10 @@ bool DataManager::Save(const PlayerData& playerData) {
         writer.Write(Key::CharacterLevel, playerData.CharacterLevel());
         writer.Write(Key::SelectedCharacter, playerData.SeletedCharacter());
         writer.Write(Key::Money, playerData.Money());
-        writer.Commit();
-        m_ProgressNotSaved.clear();
-        return true;
+        writer.Commit(writes);
+        m_ProgressFile = writer.File();
+        CollectSaveOutcomes();
+        return m_ProgressNotSaved.empty();
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Progress not saved: {}", error.what());
         m_ProgressNotSaved = error.what();
@@ -94,10 +106,15 @@ bool DataManager::Save(const PlayerData& playerData) {
 }
 
 bool DataManager::ShowClickGuide() {
-    if (Platform::Settings::GetInt("ShowClickGuide", 0) == 1)
+    if (m_ClickGuideStored)
         return false;
+    if (Platform::Settings::GetInt("ShowClickGuide", 0) == 1) {
+        m_ClickGuideStored = true;
+        return false;
+    }
     try {
         Platform::Settings::SetInt("ShowClickGuide", 1);
+        m_ClickGuideStored = true;
         m_ClickGuideNotSaved.clear();
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Click guide flag not stored: {}", error.what());
@@ -107,7 +124,12 @@ bool DataManager::ShowClickGuide() {
 }
 
 bool DataManager::ResetProgress() {
+    // The answer waits for the disk: the player is told whether the fresh start took.
     if (!Save(FreshRecord()))
+        return false;
+    Writes().WaitFor(m_ProgressFile);
+    CollectSaveOutcomes();
+    if (!m_ProgressNotSaved.empty())
         return false;
     SaveCompetitionStoredData(std::make_unique<CompetitionStoredData>());
     return true;
@@ -146,14 +168,46 @@ void DataManager::SaveCompetitionStoredData() {
     if (!m_CompetitionStoredData)
         return;
     try {
-        Platform::FileSystem::Current().WriteAtomic(CompetitionFilePath(),
-                                                    m_CompetitionStoredData->CompetitionText());
-        m_WinsNotSaved.clear();
+        m_WinsFile = CompetitionFilePath();
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Competition wins not saved: {}", error.what());
         m_WinsNotSaved = error.what();
         ++m_FailedSaves;
+        return;
     }
+    Writes().Write(Platform::FileSystem::Current(), m_WinsFile, m_CompetitionStoredData->CompetitionText());
+    CollectSaveOutcomes();
+}
+
+void DataManager::CollectSaveOutcomes() {
+    m_Outcomes.clear();
+    Writes().TakeOutcomes(m_Outcomes);
+    for (const Platform::BackgroundWriter::Outcome& outcome : m_Outcomes) {
+        const bool wins = outcome.file == m_WinsFile;
+        std::string& notSaved = wins ? m_WinsNotSaved : m_ProgressNotSaved;
+        notSaved = outcome.error;
+        if (outcome.error.empty())
+            continue;
+        Platform::Debug::LogErrorf("{} not saved: {}", wins ? "Competition wins" : "Progress", outcome.error);
+        ++m_FailedSaves;
+    }
+}
+
+void DataManager::FinishSaves() {
+    Writes().WaitForAll();
+    CollectSaveOutcomes();
+}
+
+Platform::SaveStore DataManager::Store(Platform::SaveStore::Access access,
+                                       const std::string* onItsWay) const {
+    if (onItsWay)
+        return Platform::SaveStore(m_ProgressFile, access, *onItsWay);
+    return access == Platform::SaveStore::Access::Read ? Platform::SaveStore::OpenReader(FileName)
+                                                       : Platform::SaveStore::OpenWriter(FileName);
+}
+
+Platform::BackgroundWriter& DataManager::Writes() const {
+    return GetGameObject().GetEngine().Writes();
 }
 
 void DataManager::FireCompetitionCountdownTime() {

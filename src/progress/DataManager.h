@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flow/Singleton.h"
+#include "platform/io/BackgroundWriter.h"
+#include "platform/io/SaveStore.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/PlayerData.h"
 
@@ -19,6 +22,10 @@ namespace MyGame {
 // reported once and leaves the previous file as it was, and the next save point writes everything again.
 // What the last attempt at each stored part left unsaved is kept, so the end of the program and the
 // screen can tell the player.
+//
+// The progress and the wins go through the engine's writer: where it has a thread of its own (the
+// program) a save point only hands over the text, and how the write went is known once the writer is
+// done with it (CollectSaveOutcomes, FinishSaves).
 class DataManager : public Singleton<DataManager> {
 public:
     static constexpr std::string_view ClassName = "DataManager";
@@ -30,8 +37,12 @@ public:
     // commit that fails where the file was complete counts as a failed save and start-up goes on.
     void Init();
     std::unique_ptr<PlayerData> LoadPlayerData() const;
-    // True when the record reached storage.
+    // False when the record is known not to have reached storage; with the writer on its own thread a
+    // failure may be told only later.
     bool Save(const PlayerData& playerData);
+    // True the first time ever, when it stores the flag that keeps the guide from showing again (a
+    // flag that could not be stored lets it show again next time). Reads the settings only until the
+    // flag is known to be stored.
     bool ShowClickGuide();
     // A fresh start: the record of a new player replaces the save, then an empty win record replaces
     // the competition's, each file in one atomic replace. True when the fresh record reached storage; a
@@ -48,6 +59,11 @@ public:
     void ResetCompetitionCountdownTime();
     float CompetitionRemainTime() const;
 
+    // Takes in how the writer's finished writes went: a failure is logged and counted. Never waits.
+    void CollectSaveOutcomes();
+    // Waits for every save handed to the writer, then takes in how they went.
+    void FinishSaves();
+
     // What the last attempts left unsaved, as "the progress (reason)" and so on joined by "; ", or empty.
     std::string NotSaved() const;
     // True while the last save of the progress or of the race wins failed.
@@ -60,13 +76,24 @@ public:
     static void MakeUsable(PlayerData& data, int trailsCount, int charactersCount);
 
 private:
+    Platform::BackgroundWriter& Writes() const;
+    // The progress store read from its file, or from the text of a save on its way there when given.
+    Platform::SaveStore Store(Platform::SaveStore::Access access, const std::string* onItsWay) const;
+
     std::unique_ptr<CompetitionStoredData> m_CompetitionStoredData;
     float m_CompetitionCountdownTime = 0.0f;
     // The error of the last failed attempt at each part, empty once a later attempt succeeded.
     std::string m_ProgressNotSaved;
     std::string m_WinsNotSaved;
     std::string m_ClickGuideNotSaved;
+    // The flag is known to be in the settings file: every later visit of the main mode skips the guide
+    // without reading the file again.
+    bool m_ClickGuideStored = false;
     int m_FailedSaves = 0;
+    std::vector<Platform::BackgroundWriter::Outcome> m_Outcomes;
+    // Where the last progress and wins saves went, to tell their outcomes apart.
+    std::filesystem::path m_ProgressFile;
+    std::filesystem::path m_WinsFile;
 };
 
 } // namespace MyGame

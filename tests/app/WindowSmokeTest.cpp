@@ -147,6 +147,34 @@ TEST(WindowSmokeTest, PlaysAWholeRaceFromTheThirdTrailBackToTheMainMode) {
     EXPECT_EQ(report["lastRace"]["racers"].size(), 8u);
 }
 
+// The audio device opens beside the game after the first frame; without one the window plays on and
+// says why once, whether the device's answer comes during the run or only as a short run ends.
+TEST(WindowSmokeTest, WithoutAnAudioDeviceTheWindowPlaysOnAndSaysSoOnce) {
+    if (std::system((std::string("'") + STREAKLINE_BINARY + "' --has-window").c_str()) != 0)
+        GTEST_SKIP() << "this build has no window";
+    for (const char* length : {"--benchmark-frames 1", "--seconds 2"}) {
+        SCOPED_TRACE(length);
+        Testing::TempDir dir;
+        const std::string log = (dir.Path() / "log.txt").string();
+        const std::string command =
+            std::string(
+                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen "
+                "SDL_AUDIODRIVER=no-such-driver '") +
+            STREAKLINE_BINARY + "' " + length + " --seed 1 --width 480 --height 270 --data-dir '" +
+            (dir.Path() / "data").string() + "' > '" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream output(log);
+        const std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+        if (status != 0 && text.find("cannot be created") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        EXPECT_EQ(status, 0) << text;
+        const std::string notice = "Playing without sound: ";
+        const std::size_t at = text.find(notice);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(notice, at + 1), std::string::npos) << "said twice:\n" << text;
+    }
+}
+
 // A software driver queues every frame the program does not wait for; 600 unpaced frames with two render
 // threads, the slowest set-up, once held over 2 GB. The program waits on the frame before last.
 TEST(WindowSmokeTest, SixHundredUnpacedFramesKeepThePeakResidentMemoryBounded) {

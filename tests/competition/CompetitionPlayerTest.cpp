@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionPlayer.h"
+#include "platform/anim/Animator.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderTexture.h"
@@ -202,6 +203,45 @@ TEST(CompetitionPlayerTest, TheTrailWidensInFlightAndTakesItsOwnWidthBackOnLandi
         lone.engine.Step(Frame);
     EXPECT_EQ(lone.racer.State(), States::End);
     EXPECT_FLOAT_EQ(ribbon.Width(), 0.2f);
+}
+
+} // namespace
+
+namespace {
+
+// A figure that runs or stands as its animator says.
+MyGame::Character& Figure(Platform::Engine& engine, const char* name) {
+    Platform::GameObject& object = engine.CreateObject(name);
+    object.AddComponent<Platform::Animator>().AddParameter("isRunning",
+                                                           Platform::Animator::ParameterType::Bool);
+    return object.AddComponent<MyGame::Character>();
+}
+
+bool Runs(const MyGame::Character& figure) {
+    return figure.GetGameObject().GetComponent<Platform::Animator>()->GetBool("isRunning");
+}
+
+// The racer is told to run or stand every frame and passes only changes on to its figure; whatever it
+// told an earlier figure, a new one hears the next word, and the rush's start counts as one.
+TEST(CompetitionPlayerTest, TheFigureRunsAndStandsAsTheRacerIsTold) {
+    LoneRacer lone;
+    MyGame::Character& first = Figure(lone.engine, "First");
+    lone.racer.SetUpCharacter(first);
+    for (const bool running : {true, true, false, false, true}) {
+        lone.racer.SetIsRunning(running);
+        EXPECT_EQ(Runs(first), running);
+        EXPECT_EQ(lone.racer.IsRunning(), running);
+    }
+    MyGame::Character& second = Figure(lone.engine, "Second");
+    lone.racer.SetUpCharacter(second);
+    lone.racer.SetIsRunning(true);
+    EXPECT_TRUE(Runs(second));
+    lone.racer.SetIsRunning(false);
+    EXPECT_FALSE(Runs(second));
+    lone.racer.OnAreaEntered("RushArea");
+    EXPECT_TRUE(Runs(second)) << "the rush sets the figure running";
+    lone.racer.SetIsRunning(false);
+    EXPECT_FALSE(Runs(second));
 }
 
 } // namespace

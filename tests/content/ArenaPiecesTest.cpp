@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ArenaMeshes.h"
 #include "content/ArenaPieces.h"
 #include "content/ArenaTextures.h"
 #include "content/PickupPop.h"
@@ -147,4 +148,38 @@ TEST(ArenaPiecesTest, TheStartWallDropsIntoTheGroundWhenSwitchedOff) {
     wall.SetActive(true);
     engine.Step(1.0f / 60.0f);
     EXPECT_FALSE(copy->ActiveSelf());
+}
+
+// Every race builds the arena again; its pieces stand still, so each race draws the same meshes, as they
+// were built.
+TEST(ArenaPiecesTest, EveryArenaDrawsTheSameMeshesOfItsPieces) {
+    Platform::Engine engine;
+    Platform::GameObject& first = ArenaPieces::BuildArena(engine);
+    Platform::GameObject& second = ArenaPieces::BuildArena(engine);
+    const auto meshOf = [](Platform::GameObject& arena, std::size_t piece) {
+        return arena.GetTransform()
+            .Children()
+            .at(piece)
+            ->GetGameObject()
+            .GetComponent<Platform::MeshFilter>()
+            ->GetMesh();
+    };
+    const std::shared_ptr<Platform::Mesh> built[] = {
+        ArenaMeshes::Ground(2500.0f, ArenaPieces::kGroundHeight),
+        ArenaMeshes::Floor(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
+                           ArenaPieces::kStartRadius),
+        ArenaMeshes::Wall(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
+                          ArenaPieces::kGateHalfWidth, ArenaPieces::kWallHeight, ArenaPieces::kWallThickness),
+        ArenaMeshes::FlagsAndBanner(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
+                                    ArenaPieces::kGateHalfWidth)};
+    ASSERT_EQ(first.GetTransform().Children().size(), std::size(built));
+    for (std::size_t piece = 0; piece < std::size(built); ++piece) {
+        SCOPED_TRACE(first.GetTransform().Children()[piece]->GetGameObject().Name());
+        const std::shared_ptr<Platform::Mesh> mesh = meshOf(first, piece);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(meshOf(second, piece), mesh);
+        EXPECT_EQ(mesh->vertices, built[piece]->vertices);
+        EXPECT_EQ(mesh->subMeshes, built[piece]->subMeshes);
+        EXPECT_EQ(mesh->colors, built[piece]->colors);
+    }
 }

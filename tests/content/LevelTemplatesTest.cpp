@@ -1,10 +1,14 @@
 #include "content/LevelTemplates.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "geometry/MapRoad.h"
+#include "platform/world/Engine.h"
 #include "progress/DBManager.h"
 #include "run/Character.h"
 #include "run/GameMap.h"
@@ -42,6 +46,39 @@ TEST(LevelTemplatesTest, EachLevelUpToTheSeventhAnnouncesTheCharacterItUnlocks) 
         ASSERT_NE(avatar, nullptr);
         EXPECT_EQ(shown[0]->RewardImage()->GetSprite().texture, avatar);
     }
+}
+
+// Every visit of the main mode copies its level afresh. Within one game the copies of a level share its
+// path, made at the first copy, and those that wear the same look draw one road mesh between them
+// instead of building it again; another game makes its own.
+TEST(LevelTemplatesTest, CopiesOfALevelShareThePathAndTheRoadOfTheirLookWithinOneGame) {
+    Platform::Engine engine;
+    const auto config = MyGame::LevelTemplates::MakeMapConfig();
+    const auto other = MyGame::LevelTemplates::MakeMapConfig();
+    const auto roadOf = [&](const Platform::Prefab& level) -> MyGame::MapRoad& {
+        return *engine.Instantiate(level).GetComponent<MyGame::GameMap>()->GetMapRoad();
+    };
+    const std::shared_ptr<const Platform::Path> path = roadOf(config->LevelPrefabs[0]).pathHolder;
+    ASSERT_NE(path, nullptr);
+    std::map<float, std::shared_ptr<Platform::Mesh>> byThickness;
+    for (int visit = 0; visit < 12; ++visit) {
+        const MyGame::MapRoad& road = roadOf(config->LevelPrefabs[0]);
+        EXPECT_EQ(road.pathHolder, path) << "visit " << visit;
+        auto [kept, first] = byThickness.try_emplace(road.thickness, road.mesh);
+        EXPECT_EQ(road.mesh, kept->second) << "visit " << visit;
+        EXPECT_EQ(road.mesh->vertices.size(), MyGame::MapRoad::VertexCount(path->NumPoints()));
+    }
+    ASSERT_EQ(byThickness.size(), 2u) << "both looks were worn";
+    EXPECT_NE(byThickness.begin()->second, byThickness.rbegin()->second);
+
+    const MyGame::MapRoad& elsewhere = roadOf(other->LevelPrefabs[0]);
+    EXPECT_NE(elsewhere.pathHolder, path);
+    EXPECT_EQ(elsewhere.pathHolder->Points(), path->Points()) << "the same road";
+    EXPECT_NE(elsewhere.mesh, byThickness.at(elsewhere.thickness));
+    EXPECT_EQ(elsewhere.mesh->vertices, byThickness.at(elsewhere.thickness)->vertices);
+    const MyGame::MapRoad& later = roadOf(config->DefaultLevelPrefabs);
+    EXPECT_NE(later.pathHolder, path);
+    EXPECT_NE(later.mesh, byThickness.at(later.thickness));
 }
 
 } // namespace

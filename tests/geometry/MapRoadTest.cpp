@@ -404,6 +404,37 @@ TEST_F(GeneratedRoad, ARoadBuiltAgainHasTheSameMeshOfItsOwn) {
     }
 }
 
+// Roads given one cache draw one mesh per key between them; a road that later builds without the cache
+// makes a mesh of its own and leaves the shared one as it was.
+TEST_F(GeneratedRoad, RoadsOfOneCacheShareTheirMeshAndNoneChangesIt) {
+    const auto cache = std::make_shared<MyGame::RoadMeshCache>();
+    road.roadInfoData = Look(5.0f, 0.15f);
+    road.meshCache = cache;
+    road.GenerateRoad();
+    MapRoad& copy = engine.CreateObject("Copy").AddComponent<MapRoad>();
+    copy.pathHolder = road.pathHolder;
+    copy.roadInfoData = Look(8.0f, 0.15f);
+    copy.meshCache = cache;
+    copy.GenerateRoad();
+    EXPECT_EQ(copy.mesh, road.mesh);
+    EXPECT_EQ(copy.meshHolder->GetComponent<Platform::MeshFilter>()->GetMesh(), road.mesh);
+    EXPECT_EQ(cache->Count(), 1u);
+
+    const std::vector<glm::vec3> shared = road.mesh->vertices;
+    const std::uint64_t version = road.mesh->Version();
+    copy.meshCache.reset();
+    copy.roadInfoData = Look(8.0f, 0.3f);
+    copy.GenerateRoad();
+    EXPECT_NE(copy.mesh, road.mesh);
+    EXPECT_EQ(copy.meshHolder->GetComponent<Platform::MeshFilter>()->GetMesh(), copy.mesh);
+    EXPECT_FLOAT_EQ(copy.thickness, 0.3f);
+    EXPECT_EQ(road.mesh->vertices, shared);
+    EXPECT_EQ(road.mesh->Version(), version);
+    const Platform::Mesh* own = copy.mesh.get();
+    copy.GenerateRoad();
+    EXPECT_EQ(copy.mesh.get(), own) << "its own mesh is rebuilt in place";
+}
+
 TEST(MapRoad, RebuildIntoASizedMeshAllocatesNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
     const Path path = Hill();

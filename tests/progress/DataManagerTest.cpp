@@ -11,6 +11,7 @@
 #include "platform/io/DataFolder.h"
 #include "platform/world/Engine.h"
 #include "support/FaultyFileSystem.h"
+#include "support/GatedFileSystem.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/ThrownMessage.h"
@@ -293,6 +294,28 @@ TEST_F(DataManagerTest, TheClickGuideShowsOnceEverAlsoAcrossRestarts) {
     EXPECT_FALSE(Data().ShowClickGuide());
 }
 
+// Entering the main mode loads the record and asks for the click guide every time: the record is read
+// from its file in one go, and the settings file only until the guide's flag is known to be in it.
+TEST_F(DataManagerTest, TheRecordIsReadInOneGoAndTheClickGuideFlagOnlyUntilItIsStored) {
+    Data().Init();
+    Testing::FaultyFileSystem files;
+    const auto layer = Platform::FileSystem::Replace(files);
+    using Step = Testing::FaultyFileSystem::Step;
+    const std::unique_ptr<PlayerData> loaded = Data().LoadPlayerData();
+    EXPECT_EQ(loaded->MapLevel(), 1);
+    EXPECT_EQ(files.Calls(Step::Read), 1);
+    EXPECT_EQ(files.Calls(Step::Exists), 1);
+
+    files.FailStep(Step::Rename);
+    EXPECT_TRUE(Data().ShowClickGuide()) << "the flag could not be stored";
+    EXPECT_TRUE(Data().ShowClickGuide());
+    const int reads = files.Calls(Step::Read) + files.Calls(Step::Exists);
+    EXPECT_FALSE(Data().ShowClickGuide());
+    EXPECT_FALSE(Data().ShowClickGuide());
+    EXPECT_EQ(files.Calls(Step::Read) + files.Calls(Step::Exists), reads);
+    EXPECT_EQ(m_Dir.Read("Settings.json"), R"({"ShowClickGuide":1})");
+}
+
 TEST_F(DataManagerTest, TwoWinsOnOneLevelAreWrittenAsOneIndentedMember) {
     CompetitionStoredData& wins = Data().GetCompetitionStoredData();
     EXPECT_TRUE(wins.data.empty());
@@ -342,3 +365,39 @@ TEST_F(DataManagerTest, TheCompetitionCountdownRunsFortyFiveSecondsFromInitAndFr
 }
 
 } // namespace
+
+TEST_F(DataManagerTest, WithTheWriterOnItsThreadASaveOnItsWayIsWhatTheNextLoadAndSaveStartFrom) {
+    WriteSave(R"({"MapLevel":2,"LevelDistance":0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"
+              R"("SelectedCharacter":1,"Money":5,"Extra":[1]})");
+    Data().Init();
+    const std::string atStart = SaveText();
+    m_Engine->Writes().StartThread();
+    Testing::GatedFileSystem gated;
+    {
+        const auto replaced = Platform::FileSystem::Replace(gated);
+        PlayerData record = *Data().LoadPlayerData();
+        record.SetMoney(77);
+        EXPECT_TRUE(Data().Save(record));
+        gated.AwaitHeldWrite();
+        EXPECT_EQ(Data().LoadPlayerData()->Money(), 77) << "the load does not wait for the disk";
+        record.SetMapLevel(3);
+        Data().Save(record);
+        EXPECT_EQ(SaveText(), atStart);
+        gated.Open();
+        Data().FinishSaves();
+    }
+    EXPECT_EQ(SaveText(), R"({"Extra":[1],"MapLevel":3,"LevelDistance":0.0,"TrailLevel":1,"SelectedTrail":1,)"
+                          R"("CharacterLevel":1,"SelectedCharacter":1,"Money":77})")
+        << "the second save started from the first one's text, unknown members and all";
+    EXPECT_EQ(Data().FailedSaves(), 0);
+
+    Testing::FaultyFileSystem faulty;
+    const auto replaced = Platform::FileSystem::Replace(faulty);
+    faulty.SetDiskSpace(0);
+    const LogCapture log;
+    Data().Save(PlayerData());
+    Data().FinishSaves();
+    EXPECT_EQ(Data().FailedSaves(), 1) << "a failure on the writer's thread is told on the game's";
+    EXPECT_EQ(log.Count(Platform::Debug::Level::Error), 1);
+    EXPECT_THAT(Data().NotSaved(), testing::HasSubstr("the progress (Cannot write"));
+}

@@ -7,8 +7,8 @@
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
 #include "flow/GameMain.h"
-#include "platform/io/DataFolder.h"
 #include "platform/base/Error.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/Resources.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,7 @@
 #include "platform/base/Debug.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace Platform {
 
@@ -8,6 +9,12 @@ namespace {
 Debug::Sink& CurrentSink() {
     static Debug::Sink sink;
     return sink;
+}
+
+// Lines may come from more than one thread (the background writer's warnings); one at a time.
+std::mutex& SinkMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 } // namespace
 
@@ -24,12 +31,14 @@ void Debug::LogError(std::string_view line) {
 }
 
 Debug::Sink Debug::SetSink(Sink sink) {
+    const std::lock_guard lock(SinkMutex());
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;
 }
 
 void Debug::Write(Level level, std::string_view line) {
+    const std::lock_guard lock(SinkMutex());
     if (CurrentSink()) {
         CurrentSink()(level, line);
         return;

@@ -7,7 +7,8 @@
 
 namespace Platform {
 
-// The engine's debug log: plain lines to stderr. Tests install a sink to capture them.
+// The engine's debug log: plain lines to stderr. Tests install a sink to capture them. Any thread may
+// log; lines are written one at a time.
 class Debug {
 public:
     enum class Level { Info, Warning, Error };

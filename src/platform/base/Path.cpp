@@ -20,27 +20,35 @@ constexpr double kSamePoint = 1e-6;
 // Curve steps per wanted sample spacing while measuring and walking the curve.
 constexpr double kStepsPerSpacing = 4.0;
 constexpr std::size_t kMinStepsPerSegment = 8;
+// Fine steps kept between the two walks of a curve (24 bytes each), enough for any level's road.
+constexpr std::size_t kKeptSteps = std::size_t{1} << 18;
 
 bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// One centripetal Catmull-Rom piece from p1 to p2, evaluated at u in [0, 1] (Barry-Goldman pyramid).
+// One centripetal Catmull-Rom piece from p1 to p2 (Barry-Goldman pyramid), its knots worked out once.
 // Neighbouring control points are distinct, so every knot interval is positive.
-glm::dvec3 CatmullRom(const glm::dvec3& p0, const glm::dvec3& p1, const glm::dvec3& p2, const glm::dvec3& p3,
-                      double u) {
-    const double t0 = 0.0;
-    const double t1 = t0 + std::sqrt(glm::distance(p0, p1));
-    const double t2 = t1 + std::sqrt(glm::distance(p1, p2));
-    const double t3 = t2 + std::sqrt(glm::distance(p2, p3));
-    const double t = t1 + u * (t2 - t1);
-    const glm::dvec3 a1 = ((t1 - t) * p0 + (t - t0) * p1) / (t1 - t0);
-    const glm::dvec3 a2 = ((t2 - t) * p1 + (t - t1) * p2) / (t2 - t1);
-    const glm::dvec3 a3 = ((t3 - t) * p2 + (t - t2) * p3) / (t3 - t2);
-    const glm::dvec3 b1 = ((t2 - t) * a1 + (t - t0) * a2) / (t2 - t0);
-    const glm::dvec3 b2 = ((t3 - t) * a2 + (t - t1) * a3) / (t3 - t1);
-    return ((t2 - t) * b1 + (t - t1) * b2) / (t2 - t1);
-}
+struct CatmullRomPiece {
+    CatmullRomPiece(const glm::dvec3& q0, const glm::dvec3& q1, const glm::dvec3& q2, const glm::dvec3& q3)
+        : p0(q0), p1(q1), p2(q2), p3(q3), t1(t0 + std::sqrt(glm::distance(p0, p1))),
+          t2(t1 + std::sqrt(glm::distance(p1, p2))), t3(t2 + std::sqrt(glm::distance(p2, p3))) {}
+
+    // The point at u in [0, 1].
+    glm::dvec3 At(double u) const {
+        const double t = t1 + u * (t2 - t1);
+        const glm::dvec3 a1 = ((t1 - t) * p0 + (t - t0) * p1) / (t1 - t0);
+        const glm::dvec3 a2 = ((t2 - t) * p1 + (t - t1) * p2) / (t2 - t1);
+        const glm::dvec3 a3 = ((t3 - t) * p2 + (t - t2) * p3) / (t3 - t2);
+        const glm::dvec3 b1 = ((t2 - t) * a1 + (t - t0) * a2) / (t2 - t0);
+        const glm::dvec3 b2 = ((t3 - t) * a2 + (t - t1) * a3) / (t3 - t1);
+        return ((t2 - t) * b1 + (t - t1) * b2) / (t2 - t1);
+    }
+
+    glm::dvec3 p0, p1, p2, p3;
+    double t0 = 0.0;
+    double t1, t2, t3;
+};
 
 // A unit vector square to t, for a tangent that runs along the up vector.
 glm::vec3 AnyPerpendicular(const glm::vec3& t) {
@@ -136,11 +144,22 @@ Path::Place Path::Locate(float distance) const {
     if (distance >= m_Length)
         return m_Closed ? Place{n - 1, 0, 1.0f} : Place{n - 2, n - 1, 1.0f};
 
+    // The last sample at or before the distance: the one found last time or its successor, else a search.
+    const auto holds = [&](std::size_t i) {
+        return i + 1 < n && m_Distances[i] <= distance && distance < m_Distances[i + 1];
+    };
     std::size_t from = n - 1;
-    if (!(m_Closed && distance >= m_Distances[n - 1]))
+    if (m_Closed && distance >= m_Distances[n - 1])
+        from = n - 1;
+    else if (holds(m_LastFrom))
+        from = m_LastFrom;
+    else if (holds(m_LastFrom + 1))
+        from = m_LastFrom + 1;
+    else
         from = static_cast<std::size_t>(std::upper_bound(m_Distances.begin(), m_Distances.end(), distance) -
                                         m_Distances.begin()) -
                1;
+    m_LastFrom = from;
     const std::size_t to = from + 1 < n ? from + 1 : 0;
     const float end = to == 0 ? m_Length : m_Distances[to];
     const float span = end - m_Distances[from];
@@ -149,7 +168,8 @@ Path::Place Path::Locate(float distance) const {
 }
 
 // Measures the curve in fine steps, then walks it again placing samples at equal arc lengths. The
-// steps are made on the fly so a long path keeps no dense copy.
+// measuring walk keeps its steps for the second one, unless the curve is so long and fine that they
+// would not fit kKeptSteps: then the steps are made again on the fly, so no dense copy is kept.
 void Path::Sample(const std::vector<glm::dvec3>& controls, float spacing) {
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(controls.size());
     const auto control = [&](std::ptrdiff_t i) -> glm::dvec3 {
@@ -169,18 +189,37 @@ void Path::Sample(const std::vector<glm::dvec3>& controls, float spacing) {
     if (chords / spacing > static_cast<double>(kMaxPoints))
         throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, chords));
 
+    const auto stepsOf = [&](std::ptrdiff_t s) {
+        return std::max(kMinStepsPerSegment,
+                        static_cast<std::size_t>(std::ceil(glm::distance(control(s), control(s + 1)) /
+                                                           spacing * kStepsPerSpacing)));
+    };
+    std::size_t allSteps = 0;
+    for (std::ptrdiff_t s = 0; s < segments; ++s)
+        allSteps += stepsOf(s);
+    std::vector<glm::dvec3> kept;
+    if (allSteps <= kKeptSteps)
+        kept.reserve(allSteps);
+
     // Calls visit(a, b) for every fine step of the curve, in order.
     const auto walk = [&](auto&& visit) {
         glm::dvec3 previous = control(0);
-        for (std::ptrdiff_t s = 0; s < segments; ++s) {
-            const glm::dvec3 p0 = control(s - 1), p1 = control(s), p2 = control(s + 1), p3 = control(s + 2);
-            const std::size_t steps = std::max(
-                kMinStepsPerSegment,
-                static_cast<std::size_t>(std::ceil(glm::distance(p1, p2) / spacing * kStepsPerSpacing)));
-            for (std::size_t k = 1; k <= steps; ++k) {
-                const glm::dvec3 next =
-                    k == steps ? p2 : CatmullRom(p0, p1, p2, p3, double(k) / double(steps));
+        if (!kept.empty()) {
+            for (const glm::dvec3& next : kept) {
                 visit(previous, next);
+                previous = next;
+            }
+            return;
+        }
+        const bool keep = kept.capacity() > 0;
+        for (std::ptrdiff_t s = 0; s < segments; ++s) {
+            const CatmullRomPiece piece(control(s - 1), control(s), control(s + 1), control(s + 2));
+            const std::size_t steps = stepsOf(s);
+            for (std::size_t k = 1; k <= steps; ++k) {
+                const glm::dvec3 next = k == steps ? piece.p2 : piece.At(double(k) / double(steps));
+                visit(previous, next);
+                if (keep)
+                    kept.push_back(next);
                 previous = next;
             }
         }

@@ -75,6 +75,8 @@ private:
     std::vector<glm::vec3> m_Tangents;
     std::vector<glm::vec3> m_Normals;
     std::vector<float> m_Distances;
+    // Where the last look-up landed: a runner asks about nearly the same distance frame after frame.
+    mutable std::size_t m_LastFrom = 0;
     std::vector<float> m_Times;
 };
 

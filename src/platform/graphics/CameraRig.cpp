@@ -16,7 +16,9 @@ void CameraRig::Snap() {
 }
 
 void CameraRig::LateUpdate(float deltaSeconds) {
-    Place(deltaSeconds);
+    // Only the picture reads where a rig's camera stands; a cut (Snap) still places it.
+    if (GetGameObject().GetEngine().Presenting())
+        Place(deltaSeconds);
 }
 
 void CameraRig::Place(float dt) {

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 #include "platform/world/Transform.h"
 
 namespace Platform {
@@ -34,6 +35,7 @@ void ParticleSystem::Play() {
                     m_Settings.size * random.Range(0.7f, 1.3f)};
     }
     m_Alive = m_Settings.count;
+    m_Age = 0.0f;
     m_Playing = true;
 }
 
@@ -56,6 +58,15 @@ void ParticleSystem::Update(float deltaSeconds) {
         return;
     const float dt = deltaSeconds;
     int alive = 0;
+    // Born together, the particles age alike: a run nobody draws keeps one age and moves none of them.
+    if (!GetGameObject().GetEngine().Presenting()) {
+        if (m_Age < m_Settings.lifetime)
+            m_Age += dt;
+        m_Alive = m_Age < m_Settings.lifetime ? m_Settings.count : 0;
+        if (m_Alive == 0)
+            Stop();
+        return;
+    }
     for (Particle& particle : m_Particles) {
         if (particle.age >= m_Settings.lifetime)
             continue;

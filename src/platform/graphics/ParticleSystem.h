@@ -55,6 +55,8 @@ private:
     std::vector<Particle> m_Particles;
     std::function<void()> m_OnStopped;
     int m_Alive = 0;
+    // The particles' shared age, kept where they are not moved (nobody draws them).
+    float m_Age = 0.0f;
     bool m_Playing = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/io/FileSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -258,11 +259,10 @@ std::error_code FileSystem::MakeFolders(const std::filesystem::path& folder) {
 std::error_code FileSystem::OpenTemporary(const std::filesystem::path& target, std::filesystem::path& temp,
                                           int& descriptor) {
     // A hidden name next to the target, so the rename stays inside one file system.
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        ++counter;
         temp = FolderOf(target) / fmt::format(".{}.{}.{}.tmp", target.filename().string(),
-                                              static_cast<long>(::getpid()), counter);
+                                              static_cast<long>(::getpid()), ++counter);
         descriptor = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (descriptor >= 0)
             return {};

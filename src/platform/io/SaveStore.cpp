@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "platform/base/Error.h"
+#include "platform/io/BackgroundWriter.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/FileSystem.h"
 
@@ -207,7 +208,15 @@ SaveStore::SaveStore(std::filesystem::path file, Access access) : m_File(std::mo
             throw Error(fmt::format("Save file '{}' does not exist", m_File.string()));
         return;
     }
-    const std::string text = files.ReadText(m_File);
+    Parse(files.ReadText(m_File));
+}
+
+SaveStore::SaveStore(std::filesystem::path file, Access access, std::string_view text)
+    : m_File(std::move(file)), m_Access(access) {
+    Parse(text);
+}
+
+void SaveStore::Parse(std::string_view text) {
     DocumentBuilder builder;
     bool parsed = false;
     try {
@@ -297,13 +306,23 @@ void SaveStore::Write(std::string_view key, std::string_view value) {
 }
 
 void SaveStore::Commit() const {
+    FileSystem& files = PrepareCommit();
+    files.WriteAtomic(m_File, m_Data.dump());
+}
+
+void SaveStore::Commit(BackgroundWriter& writes) const {
+    FileSystem& files = PrepareCommit();
+    writes.Write(files, m_File, m_Data.dump());
+}
+
+FileSystem& SaveStore::PrepareCommit() const {
     if (m_Access != Access::Write)
         throw Error(
             fmt::format("Save file '{}' was opened for reading and cannot be committed", m_File.string()));
     FileSystem& files = FileSystem::Current();
     if (m_File.has_parent_path())
         files.CreateFolders(m_File.parent_path());
-    files.WriteAtomic(m_File, m_Data.dump());
+    return files;
 }
 
 void SaveStore::Put(std::string_view key, nlohmann::ordered_json value) {

@@ -10,6 +10,9 @@
 
 namespace Platform {
 
+class BackgroundWriter;
+class FileSystem;
+
 // The types a save store keeps under a key.
 template <typename T>
 concept SaveValue = std::same_as<T, std::int32_t> || std::same_as<T, std::int64_t> ||
@@ -36,6 +39,9 @@ public:
 
     // A store in any file, such as the settings; the folder is made on Commit.
     SaveStore(std::filesystem::path file, Access access);
+    // The store of `file` read from a text that stands for it (a write still on its way there), with
+    // the same checks and errors as the file's own.
+    SaveStore(std::filesystem::path file, Access access, std::string_view text);
 
     const std::filesystem::path& File() const { return m_File; }
     Access GetAccess() const { return m_Access; }
@@ -56,8 +62,14 @@ public:
 
     // Replaces the file whole and atomically through the file layer.
     void Commit() const;
+    // The same replace through the writer: the folder is made here, the file when the writer gets to it,
+    // and its outcome told by the writer.
+    void Commit(BackgroundWriter& writes) const;
 
 private:
+    // Checks the store may be committed and makes its folder; the file layer to write through.
+    FileSystem& PrepareCommit() const;
+    void Parse(std::string_view text);
     void Put(std::string_view key, nlohmann::ordered_json value);
 
     std::filesystem::path m_File;

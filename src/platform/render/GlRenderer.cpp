@@ -12,6 +12,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -79,6 +80,34 @@ glm::vec4 ClipOf(const OverlayBox& clip) {
     if (clip.size.x <= 0.0f || clip.size.y <= 0.0f)
         return glm::vec4(0.0f, 0.0f, -1.0f, -1.0f);
     return glm::vec4(clip.position, clip.position + clip.size);
+}
+
+// The next smaller level of an RGBA8 image of rows top first: each texel the rounded mean of a 2x2 block,
+// an odd last row or column counted twice in the block at the edge.
+void HalveImage(const std::uint8_t* source, int width, int height, std::vector<std::uint8_t>& out) {
+    const int outWidth = std::max(width / 2, 1), outHeight = std::max(height / 2, 1);
+    out.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight) * 4u);
+    const auto at = [width](int x, int y) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               4u;
+    };
+    for (int y = 0; y < outHeight; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < outWidth; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const std::uint8_t* a = source + at(x0, y0);
+            const std::uint8_t* b = source + at(x1, y0);
+            const std::uint8_t* c = source + at(x0, y1);
+            const std::uint8_t* d = source + at(x1, y1);
+            std::uint8_t* texel =
+                out.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) +
+                              static_cast<std::size_t>(x)) *
+                                 4u;
+            for (int channel = 0; channel < 4; ++channel)
+                texel[channel] =
+                    static_cast<std::uint8_t>((a[channel] + b[channel] + c[channel] + d[channel] + 2) / 4);
+        }
+    }
 }
 
 float Align(float start, float room, float size, TextAlign align) {
@@ -167,6 +196,7 @@ private:
     const GpuMesh& MeshOf(const Mesh& mesh);
     GLuint TextureOf(const Texture& texture);
     GpuTarget& TargetOf(const RenderTexture& target);
+    void UploadMipmaps(const Texture& texture);
     void UploadStream(GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity);
     void Evict();
 
@@ -195,6 +225,7 @@ private:
 
     std::vector<MeshVertex> m_MeshStaging;
     std::vector<std::uint32_t> m_IndexStaging;
+    std::array<std::vector<std::uint8_t>, 2> m_MipStaging;
     std::vector<EffectVertex> m_Effects;
     std::vector<DeferredDraw> m_Transparent;
     std::vector<DeferredDraw> m_Backdrops;
@@ -783,7 +814,7 @@ GLuint GlRenderer::Impl::TextureOf(const Texture& texture) {
                  texture.Pixels().data());
     const bool nearest = texture.GetFilter() == Texture::Filter::Nearest;
     if (!nearest)
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipmaps(texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -829,6 +860,23 @@ GlRenderer::Impl::GpuTarget& GlRenderer::Impl::TargetOf(const RenderTexture& tar
                     std::to_string(status) + ")");
     gpu.version = target.Version();
     return gpu;
+}
+
+// The levels below the texture's own, down to 1x1, into the bound texture. Made here rather than by
+// glGenerateMipmap: a software driver draws each level through its blitter, whose shaders it compiles at
+// the first call, which held the first frame back by about 0.1 s.
+void GlRenderer::Impl::UploadMipmaps(const Texture& texture) {
+    int width = texture.Width(), height = texture.Height();
+    const std::uint8_t* source = texture.Pixels().data();
+    GLint level = 0;
+    for (std::size_t next = 0; width > 1 || height > 1; next = 1 - next) {
+        HalveImage(source, width, height, m_MipStaging[next]);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        source = m_MipStaging[next].data();
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, source);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
 }
 
 // --- streaming

@@ -9,6 +9,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Random.h"
+#include "platform/io/BackgroundWriter.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
 #include "platform/world/EngineService.h"
@@ -28,9 +29,10 @@ class PhysicsWorld;
 
 // The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, and the
 // services the game reaches through it: the timer service, the tween engine, the random generator, the
-// text measure, the screen size, and the collision world and walkable area of the higher wings. One engine is
-// current at a time; the game reaches it through Engine::Current(), a component through its object
-// (GetGameObject().GetEngine()). Tests make a fresh engine each and drive it with Step at fixed time steps.
+// text measure, the screen size, the saves' writer, and the collision world and walkable area of the higher
+// wings. One engine is current at a time; the game reaches it through Engine::Current(), a component through
+// its object (GetGameObject().GetEngine()). Tests make a fresh engine each and drive it with Step at fixed
+// time steps.
 //
 // Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens,
 // navigation (agents move), physics (trigger events), frame hooks, LateUpdate, then the end-of-frame point
@@ -108,6 +110,8 @@ public:
     // The on-screen controls of the loaded scenes (OnScreenControlRegistry.cpp, the input wing).
     OnScreenControlRegistry& Controls();
     Random& GetRandom() { return m_Random; }
+    // Saves' whole-file writes; on the game thread until the program starts the writer's own.
+    BackgroundWriter& Writes() { return m_Writes; }
     // Sound, music and vibration; silent (recording) until the front end gives it a device.
     Platform::Audio& Audio() { return m_Audio; }
     TextMeasure& GetTextMeasure() { return m_TextMeasure; }
@@ -165,6 +169,8 @@ private:
 
     // Before the scenes, so it outlives every component that plays a sound.
     Platform::Audio m_Audio;
+    // Before the scenes too: the last save of a going component still reaches the disk.
+    BackgroundWriter m_Writes;
     // Services of the higher wings, made on first use and stepped in slot order after the tweens. They
     // outlive the scenes, whose colliders and agents leave them.
     enum ServiceSlot { NavigationSlot, PhysicsSlot, ControlSlot, ServiceCount };

@@ -27,7 +27,7 @@ public:
     // now, without quitting.
     virtual void Suspend() {}
     // What the player would lose if the program ended now, for its last line; empty when everything the
-    // game keeps reached storage.
+    // game keeps reached storage. Waits for writes still under way.
     virtual std::string NotSaved() const { return {}; }
 };
 

@@ -68,6 +68,8 @@ private:
     bool m_ActiveSelf = true;
     bool m_Destroying = false;
     Scene* m_Scene = nullptr;
+    // Where the scene holds this object.
+    std::size_t m_SceneSlot = 0;
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
 };

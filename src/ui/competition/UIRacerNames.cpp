@@ -7,6 +7,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "run/CompetitionCameraManager.h"
 
@@ -40,8 +41,9 @@ void UIRacerNames::SetUpPlayers(const std::vector<CompetitionPlayer*>& players) 
 }
 
 void UIRacerNames::LateUpdate(float) {
+    // The labels follow the racers on the picture only; a run nobody draws leaves them be.
     const Platform::Canvas* canvas = m_Canvas.Get();
-    if (!canvas || !CompetitionCameraManager::HasInstance())
+    if (!canvas || !CompetitionCameraManager::HasInstance() || !GetGameObject().GetEngine().Presenting())
         return;
     const Platform::Camera* camera = CompetitionCameraManager::Instance().MainCamera;
     if (!camera)

@@ -21,10 +21,11 @@ bool UISaveNotice::Shown() const {
 }
 
 void UISaveNotice::Update(float) {
-    const DataManager* data = m_DataManager.Get();
+    DataManager* data = m_DataManager.Get();
     Platform::GameObject* banner = m_Banner.Get();
     if (!data || !banner)
         return;
+    data->CollectSaveOutcomes();
     const double now = Platform::Engine::Current().TimeExact();
     if (data->FailedSaves() != m_SeenFailures) {
         m_SeenFailures = data->FailedSaves();

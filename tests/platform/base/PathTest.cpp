@@ -76,6 +76,24 @@ TEST(Path, CurveSamplesAreEvenlySpacedAndPassThroughTheControlPoints) {
     }
 }
 
+// So long and fine a curve is measured and walked again step by step instead of keeping its steps in
+// between; it is sampled just as evenly.
+TEST(Path, AVeryFinelySampledCurveIsAsEvenAsAnyOther) {
+    const std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 10}, {6, 0, 14}, {7, 0, 30}, {-4, 0, 36}};
+    const Path path(points, {.space = Path::Space::XZ, .spacing = 0.0005f});
+    const auto& p = path.Points();
+    ASSERT_GT(p.size(), 70'000u);
+    float shortest = 1e9f, longest = 0.0f;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        shortest = std::min(shortest, glm::distance(p[i - 1], p[i]));
+        longest = std::max(longest, glm::distance(p[i - 1], p[i]));
+    }
+    EXPECT_LE(longest, 0.0005f * 1.01f);
+    EXPECT_GT(shortest, 0.98f * longest);
+    ExpectNear(p.back(), {-4, 0, 36});
+    EXPECT_NEAR(path.Length(), Bend().Length(), 1e-2f);
+}
+
 TEST(Path, FramesAreUnitAndSquareToEachOtherAndToUp) {
     for (const Path& path : {Bend(), Ring()}) {
         for (std::size_t i = 0; i < path.NumPoints(); ++i) {
@@ -211,4 +229,19 @@ TEST(Path, DistanceThatIsNotANumberFails) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_THROW(path.GetPointAtDistance(nan), Platform::Error);
     EXPECT_THROW(path.GetTimeAtDistance(nan), Platform::Error);
+}
+
+TEST(Path, AnswersDoNotDependOnWhatWasAskedBefore) {
+    // A path remembers where its last look-up landed; walking it, jumping back and asking cold must agree.
+    for (const Path& path : {Bend(), Ring()}) {
+        std::vector<float> distances;
+        for (float d = 0.0f; d <= path.Length() + 1.0f; d += 0.37f)
+            distances.push_back(d);
+        distances.insert(distances.end(), {path.Length() * 0.5f, 0.1f, path.Length() - 0.01f, 3.0f});
+        for (const float d : distances) {
+            const Path cold = path.IsClosedLoop() ? Ring() : Bend();
+            EXPECT_EQ(path.GetPointAtDistance(d), cold.GetPointAtDistance(d)) << d;
+            EXPECT_EQ(path.GetDirectionAtDistance(d), cold.GetDirectionAtDistance(d)) << d;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -299,6 +300,36 @@ TEST_F(GlRendererTest, TurnsARectangleAboutItsCentre) {
     for (const glm::ivec2& side : {glm::ivec2(110, 88), glm::ivec2(190, 88)})
         EXPECT_GT(image.GetPixel(side.x, side.y).g, 0.5f)
             << "the sky shows where the bar's ends were, at " << side.x;
+}
+
+// A texture drawn far smaller than its pixels samples its smaller levels: each is the mean of the one
+// above, down to a single texel, for odd sizes and single rows or columns as for powers of two. A missing
+// level would leave the texture incomplete and draw it black; a level taken from one texel in four, red
+// or blue.
+TEST_F(GlRendererTest, ATextureDrawnSmallShowsTheMeanOfItsTexels) {
+    struct Case {
+        int width, height;
+    };
+    const std::array<Case, 5> cases{{{64, 64}, {48, 20}, {33, 7}, {9, 1}, {1, 9}}};
+    std::vector<std::unique_ptr<Texture>> textures;
+    AddWorldPass();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        auto& checker = textures.emplace_back(std::make_unique<Texture>(c.width, c.height, "Checker"));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                checker->SetPixel(x, y, (x + y) % 2 == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1));
+        OverlayRect swatch;
+        swatch.box = {{10.0f + 20.0f * static_cast<float>(i), 10.0f}, {2.0f, 2.0f}};
+        swatch.texture = checker.get();
+        m_Frame.Overlay().AddRect(swatch);
+    }
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    const Texture image = m_Renderer->ReadPixels();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::to_string(cases[i].width) + "x" + std::to_string(cases[i].height));
+        ExpectColor(image, {10 + 20 * static_cast<int>(i), 10}, {0.5f, 0.0f, 0.5f}, 3.0f / 255.0f);
+    }
 }
 
 TEST_F(GlRendererTest, KeepsGpuCopiesUntilAVersionChangesAndBatchesTheOverlay) {
