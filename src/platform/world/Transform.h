@@ -53,6 +53,8 @@ public:
         m_LocalScale = scale;
         Moved();
     }
+    // Grows with every change of the local placement or of the parent link.
+    std::uint64_t ChangeCount() const { return m_ChangeCount; }
     // For caches of what follows from the world placement (a collider's shape). While WorldKept() holds,
     // nothing up the chain has changed since PlaceStamp() last gave the value it gives now, but for turns
     // of this object's own rotation, which leave its world position and scale and which TurnStamp()
@@ -116,16 +118,19 @@ private:
     // A change of the local placement (other than a turn of the local rotation) or of the parent link:
     // marks the kept world values of this object and of everything under it stale.
     void Moved() {
+        ++m_ChangeCount;
         if (m_World.current)
             MarkStale();
     }
     // A turn of the local rotation: the object's own world position and scale stay as they are.
     void Turned() {
+        ++m_ChangeCount;
         if (m_World.current)
             MarkTurned();
     }
     // A move of the local position: the object's own world rotation and scale stay as they are.
     void Shifted() {
+        ++m_ChangeCount;
         if (m_World.current)
             MarkShifted();
     }
@@ -172,6 +177,7 @@ private:
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
     // Grow as the kept values go stale, and as the object turns on its own while they are kept.
+    std::uint64_t m_ChangeCount = 0;
     std::uint64_t m_PlaceStamp = 0;
     std::uint64_t m_TurnStamp = 0;
     std::uint64_t* m_Changes = nullptr;

@@ -167,8 +167,9 @@ TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
     }
 }
 
-// While the world values are kept, a change anywhere up the chain shows in the place stamp; a turn of the
-// object's own rotation, which leaves its world position and scale, shows in the turn stamp alone.
+// Every change of the object's own placement counts. While the world values are kept, a change anywhere
+// up the chain shows in the place stamp; a turn of the object's own rotation, which leaves its world
+// position and scale, shows in the turn stamp alone.
 TEST(Transform, EveryChangeButAnOwnTurnShowsInThePlaceStamp) {
     Engine engine;
     Transform& parent = engine.CreateObject("Parent").GetTransform();
@@ -212,7 +213,9 @@ TEST(Transform, EveryChangeButAnOwnTurnShowsInThePlaceStamp) {
         t.Rotation();
         ASSERT_TRUE(t.WorldKept()) << change.what;
         const std::uint64_t place = t.PlaceStamp(), turn = t.TurnStamp();
+        const std::uint64_t changes = t.ChangeCount() + parent.ChangeCount();
         change.apply();
+        EXPECT_GT(t.ChangeCount() + parent.ChangeCount(), changes) << change.what;
         // Read again, so that a stamp has to outlast the values being kept afresh.
         t.Position();
         EXPECT_EQ(t.PlaceStamp() != place, change.moves) << change.what;
