@@ -80,45 +80,22 @@ bool Collider::CompareTag(std::string_view tag) const {
     return GetGameObject().CompareTag(tag);
 }
 
-bool Collider::CacheValid() const {
-    if (!m_HasCache || m_CachedSize != m_SizeChanges)
-        return false;
-    // The chain starts at the object's own transform, which never changes.
-    const Transform* own = m_CachedChain[0];
-    if (CountOf(*own, 0) != m_CachedCounts[0])
-        return false;
-    const Transform* transform = own->Parent();
-    for (std::size_t i = 1; i < m_CachedLength; ++i, transform = transform->Parent())
-        if (transform != m_CachedChain[i] || transform->ChangeCount() != m_CachedCounts[i])
-            return false;
-    return transform == nullptr;
-}
-
 void Collider::ShapeSet() {
     m_Turns = m_Kind == ColliderKind::Box || m_Center.x != 0.0f || m_Center.z != 0.0f;
-    ++m_SizeChanges;
+    m_CachedTransform = nullptr;
+    // The world's copies of the shape follow a new size when it refreshes its lists.
+    if (m_World)
+        m_World->m_ListsDirty = true;
 }
 
-const ColliderShape& Collider::WorldShape() const {
-    if (CacheValid())
-        return m_Cached;
+void Collider::Refresh() const {
     m_Cached = ComputeWorldShape();
     m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
-    m_CachedSize = m_SizeChanges;
-    m_CachedLength = 0;
-    const Transform* transform = &GetTransform();
-    for (; transform && m_CachedLength < CachedDepth; transform = transform->Parent(), ++m_CachedLength) {
-        m_CachedChain[m_CachedLength] = transform;
-        m_CachedCounts[m_CachedLength] = CountOf(*transform, m_CachedLength);
-    }
-    // Deeper than the cache follows: never valid.
-    m_HasCache = transform == nullptr;
-    return m_Cached;
-}
-
-const ShapeGeometry::Core& Collider::WorldCore() const {
-    WorldShape();
-    return m_CachedCore;
+    // Read after the shape, whose queries made the object's world values kept.
+    const Transform& transform = GetTransform();
+    m_CachedTransform = &transform;
+    m_CachedPlace = transform.PlaceStamp();
+    m_CachedTurn = transform.TurnStamp();
 }
 
 ColliderShape Collider::ComputeWorldShape() const {
@@ -178,15 +155,22 @@ void Collider::Awake() {
     m_World->Register(*this);
 }
 
-// A volume going on or off changes the world's list of volumes to test.
+// A volume going on or off changes the world's list of volumes to test, a solid its copies of solids.
 void Collider::OnEnable() {
-    if (m_World && m_IsTrigger)
-        m_World->m_ListsDirty = true;
+    Switched();
 }
 
 void Collider::OnDisable() {
-    if (m_World && m_IsTrigger)
+    Switched();
+}
+
+void Collider::Switched() {
+    if (!m_World)
+        return;
+    if (m_IsTrigger)
         m_World->m_ListsDirty = true;
+    else
+        m_World->m_SolidsDirty = true;
 }
 
 void Collider::OnDestroy() {
