@@ -104,6 +104,7 @@ private:
         WorldShape();
         return m_CachedCore;
     }
+    // The shape worked out afresh, noting its shift and reach for later moves of the object alone.
     ColliderShape ComputeWorldShape() const;
 
     ColliderKind m_Kind = ColliderKind::Box;
