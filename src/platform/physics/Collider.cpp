@@ -89,13 +89,22 @@ void Collider::ShapeSet() {
 }
 
 void Collider::Refresh() const {
-    m_Cached = ComputeWorldShape();
+    const Transform& transform = GetTransform();
+    if (m_CachedTransform == &transform && transform.WorldKept() && transform.FrameStamp() == m_CachedFrame &&
+        (!m_Turns || transform.TurnStamp() == m_CachedTurn)) {
+        // Only the object's own position moved (or a turn that leaves the shape): the shape moves with
+        // it, worked out as it was.
+        m_Cached.center = transform.Position() + m_CachedShift;
+        m_Cached.bounds = Bounds::FromCenter(m_Cached.center, m_CachedReach);
+    } else {
+        m_Cached = ComputeWorldShape();
+    }
     m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
     // Read after the shape, whose queries made the object's world values kept.
-    const Transform& transform = GetTransform();
     m_CachedTransform = &transform;
     m_CachedPlace = transform.PlaceStamp();
     m_CachedTurn = transform.TurnStamp();
+    m_CachedFrame = transform.FrameStamp();
 }
 
 ColliderShape Collider::ComputeWorldShape() const {
@@ -122,8 +131,9 @@ ColliderShape Collider::ComputeWorldShape() const {
     // A round shape itself never turns; only its centre swings round with an off-axis offset.
     shape.axisX = m_Kind == ColliderKind::Box ? axisX : glm::vec2(1.0f, 0.0f);
     const glm::vec3 offset = m_Center * scale;
-    shape.center = position + glm::vec3(axisX.x * offset.x + flatForward.x * offset.z, offset.y,
-                                        axisX.y * offset.x + flatForward.y * offset.z);
+    m_CachedShift = glm::vec3(axisX.x * offset.x + flatForward.x * offset.z, offset.y,
+                              axisX.y * offset.x + flatForward.y * offset.z);
+    shape.center = position + m_CachedShift;
     glm::vec3 reach{0.0f};
     switch (m_Kind) {
     case ColliderKind::Box: {
@@ -146,6 +156,7 @@ ColliderShape Collider::ComputeWorldShape() const {
         break;
     }
     }
+    m_CachedReach = reach;
     shape.bounds = Bounds::FromCenter(shape.center, reach);
     return shape;
 }

@@ -92,6 +92,8 @@ private:
                m_CachedTransform->PlaceStamp() == m_CachedPlace &&
                (!m_Turns || m_CachedTransform->TurnStamp() == m_CachedTurn);
     }
+    // Works the cached shape out again: moved along with the object's position when nothing else it
+    // follows from changed, or else afresh.
     void Refresh() const;
     // Whether the object's yaw moves the shape: a box turns, and so does a round shape off the axis.
     bool Turns() const { return m_Turns; }
@@ -102,6 +104,7 @@ private:
         WorldShape();
         return m_CachedCore;
     }
+    // The shape worked out afresh, noting its shift and reach for later moves of the object alone.
     ColliderShape ComputeWorldShape() const;
 
     ColliderKind m_Kind = ColliderKind::Box;
@@ -124,6 +127,11 @@ private:
     mutable const Transform* m_CachedTransform = nullptr;
     mutable std::uint64_t m_CachedPlace = 0;
     mutable std::uint64_t m_CachedTurn = 0;
+    mutable std::uint64_t m_CachedFrame = 0;
+    // What the cached shape's centre adds to the object's position, and its bounds' reach from the
+    // centre: they follow from the world scale and turn alone.
+    mutable glm::vec3 m_CachedShift{0.0f};
+    mutable glm::vec3 m_CachedReach{0.0f};
     // A volume's activity as the world's last step found it.
     bool m_Live = false;
     // Marks a volume already placed while the world rebuilds its order.

@@ -255,6 +255,7 @@ void Transform::MarkStale() {
     if (m_Changes)
         ++*m_Changes;
     ++m_PlaceStamp;
+    ++m_FrameStamp;
     m_World.current = false;
     for (Transform* child : m_Children)
         if (child->m_World.current)

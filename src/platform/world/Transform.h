@@ -63,6 +63,10 @@ public:
     bool WorldKept() const { return m_World.current; }
     std::uint64_t PlaceStamp() const { return m_PlaceStamp; }
     std::uint64_t TurnStamp() const { return m_TurnStamp; }
+    // The place stamp without this object's own moves and turns: while it and WorldKept() hold, the
+    // world scale and the parent's world placement are as they were, and only the object's own local
+    // position or rotation may have changed.
+    std::uint64_t FrameStamp() const { return m_FrameStamp; }
     // Has this transform count, in `changes`, every stamp it adds: a service keeping copies of what
     // follows from many transforms' placements (the physics world's solids and volumes) then learns
     // that none of them changed from one count, so long as each was kept when its copy was taken. The
@@ -180,6 +184,7 @@ private:
     std::uint64_t m_ChangeCount = 0;
     std::uint64_t m_PlaceStamp = 0;
     std::uint64_t m_TurnStamp = 0;
+    std::uint64_t m_FrameStamp = 0;
     std::uint64_t* m_Changes = nullptr;
     mutable WorldCache m_World;
 };

@@ -594,6 +594,22 @@ TEST(ColliderShapes, AKeptShapeIsTheFreshOneAfterEveryChange) {
         {"parent turned",
          [&](Transform&, Transform& p, Collider&) { p.SetLocalRotation(p.LocalRotation() * quarter); }},
         {"moved", [](Transform& o, Transform&, Collider&) { o.SetLocalPosition(o.LocalPosition() + 0.5f); }},
+        {"moved and turned",
+         [&](Transform& o, Transform&, Collider&) {
+             o.SetLocalPosition(o.LocalPosition() + glm::vec3(0.25f, 0.0f, -0.75f));
+             o.SetLocalRotation(o.LocalRotation() * quarter);
+         }},
+        {"moved as its parent grew",
+         [](Transform& o, Transform& p, Collider&) {
+             o.SetLocalPosition(o.LocalPosition() + glm::vec3(0.5f, 0.0f, 0.0f));
+             p.SetLocalScale(p.LocalScale() * 1.25f);
+         }},
+        {"its parent turned and grew, then it was read elsewhere",
+         [&](Transform& o, Transform& p, Collider&) {
+             p.SetLocalRotation(p.LocalRotation() * quarter);
+             p.SetLocalScale(p.LocalScale() * 1.5f);
+             o.Position();
+         }},
         {"moved, then read elsewhere",
          [](Transform& o, Transform&, Collider&) {
              o.SetLocalPosition(o.LocalPosition() - 0.25f);

@@ -169,7 +169,8 @@ TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
 
 // Every change of the object's own placement counts. While the world values are kept, a change anywhere
 // up the chain shows in the place stamp; a turn of the object's own rotation, which leaves its world
-// position and scale, shows in the turn stamp alone.
+// position and scale, shows in the turn stamp alone; and the frame stamp shows all but the object's own
+// moves and turns.
 TEST(Transform, EveryChangeButAnOwnTurnShowsInThePlaceStamp) {
     Engine engine;
     Transform& parent = engine.CreateObject("Parent").GetTransform();
@@ -179,43 +180,47 @@ TEST(Transform, EveryChangeButAnOwnTurnShowsInThePlaceStamp) {
         const char* what;
         std::function<void()> apply;
         bool moves;
+        // Beyond the object's own moves and turns, in the frame stamp.
+        bool frame;
     };
     const Change changes[] = {
-        {"local turn", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, false},
-        {"world turn", [&] { t.SetRotation(glm::angleAxis(0.2f, glm::vec3(0, 1, 0))); }, false},
+        {"local turn", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, false, false},
+        {"world turn", [&] { t.SetRotation(glm::angleAxis(0.2f, glm::vec3(0, 1, 0))); }, false, false},
         {"look",
          [&] {
              t.LookAt({3.0f, 0.0f, 4.0f});
          },
-         false},
+         false, false},
         {"local move",
          [&] {
              t.SetLocalPosition({1.0f, 0.0f, 0.0f});
          },
-         true},
+         true, false},
         {"world move",
          [&] {
              t.SetPosition({0.0f, 2.0f, 0.0f});
          },
+         true, false},
+        {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }, true, true},
+        {"parent turned", [&] { parent.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0))); }, true,
          true},
-        {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }, true},
-        {"parent turned", [&] { parent.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0))); }, true},
         {"parent moved",
          [&] {
              parent.SetLocalPosition({0.0f, 0.0f, 3.0f});
          },
-         true},
-        {"new parent", [&] { t.SetParent(&other, false); }, true},
-        {"made a root", [&] { t.SetParent(nullptr, true); }, true},
+         true, true},
+        {"new parent", [&] { t.SetParent(&other, false); }, true, true},
+        {"made a root", [&] { t.SetParent(nullptr, true); }, true, true},
     };
     for (const Change& change : changes) {
         t.Position();
         t.Rotation();
         ASSERT_TRUE(t.WorldKept()) << change.what;
-        const std::uint64_t place = t.PlaceStamp(), turn = t.TurnStamp();
+        const std::uint64_t place = t.PlaceStamp(), turn = t.TurnStamp(), frame = t.FrameStamp();
         const std::uint64_t changes = t.ChangeCount() + parent.ChangeCount();
         change.apply();
         EXPECT_GT(t.ChangeCount() + parent.ChangeCount(), changes) << change.what;
+        EXPECT_EQ(t.FrameStamp() != frame, change.frame) << change.what;
         // Read again, so that a stamp has to outlast the values being kept afresh.
         t.Position();
         EXPECT_EQ(t.PlaceStamp() != place, change.moves) << change.what;
