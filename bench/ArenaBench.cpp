@@ -42,6 +42,7 @@ struct Arena {
             Collider& volume = item.AddComponent<Collider>();
             volume.SetSphere({0, 0.3f, 0}, 0.35f);
             volume.SetTrigger(true);
+            items.push_back(&item);
         }
         for (int i = 0; i < 8; ++i) {
             GameObject& racer = engine.CreateObject("Racer" + std::to_string(i));
@@ -82,7 +83,16 @@ struct Arena {
         return {-12.0f + static_cast<float>((leg * 7) % 25), 0, -10.0f + static_cast<float>((leg * 11) % 21)};
     }
 
+    // Eight bodies walking at 9 units per second, each a different way.
+    void WalkBodies(long long frame) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const float angle = static_cast<float>(frame % 240) / 240.0f * 6.2831853f + static_cast<float>(i);
+            bodies[i]->Move(glm::vec3(std::sin(angle), 0, std::cos(angle)) * 9.0f * Frame);
+        }
+    }
+
     Engine engine;
+    std::vector<GameObject*> items;
     std::vector<CharacterMover*> bodies;
     std::vector<NavigationAgent*> agents;
 };
@@ -93,15 +103,30 @@ void BM_PhysicsStep(benchmark::State& state) {
     Arena arena(false);
     long long frame = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < arena.bodies.size(); ++i) {
-            const float angle = static_cast<float>(frame % 240) / 240.0f * 6.2831853f + static_cast<float>(i);
-            arena.bodies[i]->Move(glm::vec3(std::sin(angle), 0, std::cos(angle)) * 9.0f * Frame);
-        }
+        arena.WalkBodies(frame);
         arena.engine.Physics().Step();
         ++frame;
     }
 }
 BENCHMARK(BM_PhysicsStep);
+
+// The same while a tenth of the items change height every frame, as a batch rising into place does: the
+// step reads those volumes' shapes again, and every move looks at the volumes afresh.
+void BM_PhysicsStepRisingItems(benchmark::State& state) {
+    Arena arena(false);
+    long long frame = 0;
+    for (auto _ : state) {
+        arena.WalkBodies(frame);
+        for (std::size_t i = static_cast<std::size_t>(frame % 10); i < arena.items.size(); i += 10) {
+            Transform& item = arena.items[i]->GetTransform();
+            const glm::vec3 at = item.LocalPosition();
+            item.SetLocalPosition({at.x, 0.2f + 0.01f * static_cast<float>(frame % 30), at.z});
+        }
+        arena.engine.Physics().Step();
+        ++frame;
+    }
+}
+BENCHMARK(BM_PhysicsStepRisingItems);
 
 // The AI's search: a 30-unit box on the item layer around a racer, among 100 items.
 void BM_BoxQuery(benchmark::State& state) {

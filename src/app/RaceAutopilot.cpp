@@ -32,15 +32,28 @@ bool RaceAutopilot::Steer(glm::vec2& axes) {
         return true;
     const glm::vec3 position = racer->GetTransform().Position();
     if (race.State() == CompetitionManager::States::StartCollect) {
+        // The first of the nearest items. Distances are compared as they are, but an item whose squared
+        // distance is already above the nearest one's cannot be nearer (the root keeps the order), so its
+        // root is not taken.
         float nearest = std::numeric_limits<float>::infinity();
+        float nearestSquared = std::numeric_limits<float>::infinity();
+        const MyGame::SpeedItem* target = nullptr;
+        const glm::vec2 from(position.x, position.z);
         for (const MyGame::SpeedItem* item : race.SpeedItems()) {
             const glm::vec3 at = item->GetTransform().Position();
-            const float distance = glm::distance(glm::vec2(at.x, at.z), glm::vec2(position.x, position.z));
+            const glm::vec2 offset = glm::vec2(at.x, at.z) - from;
+            const float squared = glm::dot(offset, offset);
+            if (squared > nearestSquared)
+                continue;
+            const float distance = glm::distance(glm::vec2(at.x, at.z), from);
             if (distance < nearest) {
                 nearest = distance;
-                axes = Toward(position, at);
+                nearestSquared = squared;
+                target = item;
             }
         }
+        if (target)
+            axes = Toward(position, target->GetTransform().Position());
     } else if (race.State() == CompetitionManager::States::StartJump) {
         if (const MyGame::GuideArrow* arrow = race.GetGuideArrow())
             axes = Toward(position, arrow->TargetPos());

@@ -3,6 +3,7 @@
 #include "app/RaceAutopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 #include "platform/base/Error.h"
@@ -62,15 +63,46 @@ void Session::Quit() {
 
 bool Session::ClickIfShown(std::string_view name, bool fullyShown) {
     Platform::RectTransform* element = m_Input->FindByName(name);
+    return Pressable(element, fullyShown) && m_Input->ClickElement(*element, name);
+}
+
+bool Session::Pressable(const Platform::RectTransform* element, bool fullyShown) {
     if (!element || !element->GetGameObject().ActiveInHierarchy())
         return false;
     if (fullyShown && Platform::CanvasGroup::EffectiveAlpha(*element) < 1.0f)
         return false;
     // A button that cannot be pressed now (a price not yet covered) is left alone.
-    if (const Platform::Button* button = element->GetGameObject().GetComponent<Platform::Button>();
-        button && !button->IsInteractable())
-        return false;
-    return m_Input->ClickElement(*element, name);
+    const Platform::Button* button = element->GetGameObject().GetComponent<Platform::Button>();
+    return !button || button->IsInteractable();
+}
+
+void Session::PressWhatIsShown() {
+    // In this order; each press as ClickIfShown makes it. Finding asks nothing of the screen and pressing
+    // nothing changes nothing, so one search serves every name until a click may have changed the screen.
+    struct Press {
+        std::string_view name;
+        bool fullyShown;
+    };
+    std::array<Press, 4> presses{};
+    std::size_t count = 0;
+    if (m_Options.autoNext)
+        presses[count++] = {"NextButton", false};
+    if (m_Options.autoBuy) {
+        presses[count++] = {"NextTrailBuyButton", false};
+        presses[count++] = {"CompetitionButton", false};
+        presses[count++] = {"ClaimButton", true};
+    }
+    std::array<std::string_view, 4> names{};
+    std::array<Platform::RectTransform*, 4> found{};
+    for (std::size_t i = 0; i < count; ++i)
+        names[i] = presses[i].name;
+    m_Input->FindByNames({names.data(), count}, {found.data(), count});
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!Pressable(found[i], presses[i].fullyShown))
+            continue;
+        m_Input->ClickElement(*found[i], presses[i].name);
+        m_Input->FindByNames({names.data() + i + 1, count - i - 1}, {found.data() + i + 1, count - i - 1});
+    }
 }
 
 void Session::FeedScript(double frameEnd) {
@@ -159,19 +191,15 @@ void Session::FeedAutoplay() {
     }
     // Twice a second a keen player presses what the screen offers: the next level, the next trail, the
     // race once it opens and the reward once it can be claimed.
-    if (m_Engine->FrameCount() % 30 == 0) {
-        if (m_Options.autoNext)
-            ClickIfShown("NextButton");
-        if (m_Options.autoBuy) {
-            ClickIfShown("NextTrailBuyButton");
-            ClickIfShown("CompetitionButton");
-            ClickIfShown("ClaimButton", true);
-        }
-    }
+    if (m_Engine->FrameCount() % 30 == 0)
+        PressWhatIsShown();
     // In a race the keen player steers, unless a script holds the stick.
     if (m_Options.autoBuy && !m_ScriptSteers) {
         glm::vec2 axes(0.0f);
         const bool racing = RaceAutopilot::Steer(axes);
+        // Off the race with the thumb up, the stick is not needed.
+        if (!racing && !m_ThumbDown)
+            return;
         Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick");
         if (!stick) {
             m_ThumbDown = false; // the stick went with the race scene

@@ -75,6 +75,10 @@ public:
 
 private:
     void FeedAutoplay();
+    // Whether ClickIfShown would press the element FindByName gave.
+    static bool Pressable(const Platform::RectTransform* element, bool fullyShown);
+    // The keen player's presses: the next level, the next trail, the race, the reward.
+    void PressWhatIsShown();
     void SteerWithThumb(Platform::OnScreenJoystick& stick, glm::vec2 axes);
     void FeedScript(double frameEnd);
     void Feed(const InputScript::Entry& entry);

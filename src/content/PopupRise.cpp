@@ -4,6 +4,8 @@
 
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UITweens.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 #include "platform/world/TransformTweens.h"
 
 namespace MyGame {
@@ -13,7 +15,8 @@ using Platform::UITweens;
 
 void PopupRise::OnEnable() {
     Platform::Text* label = m_Label.Get();
-    if (!label)
+    // Only seen: a run nobody draws leaves the look alone.
+    if (!label || !GetGameObject().GetEngine().Presenting())
         return;
     // A pop-up comes back from the pool as it was left: start every part of the look afresh.
     Platform::RectTransform& rect = label->GetRectTransform();

@@ -9,7 +9,7 @@ namespace MyGame {
 
 // The look of a money pop-up on top of its own short rise: each time the pop-up is handed out, its label
 // (with the icon beside it) pops in with overshoot, floats up and fades out just before the pop-up goes
-// back to its pool.
+// back to its pool. A run nobody draws (Engine::Presenting) shows none of it.
 class PopupRise : public Platform::Component {
 public:
     static constexpr float PopSeconds = 0.25f;

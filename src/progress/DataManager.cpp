@@ -180,8 +180,11 @@ void DataManager::SaveCompetitionStoredData() {
 }
 
 void DataManager::CollectSaveOutcomes() {
+    Platform::BackgroundWriter& writes = Writes();
+    if (!writes.HasOutcomes())
+        return;
     m_Outcomes.clear();
-    Writes().TakeOutcomes(m_Outcomes);
+    writes.TakeOutcomes(m_Outcomes);
     for (const Platform::BackgroundWriter::Outcome& outcome : m_Outcomes) {
         const bool wins = outcome.file == m_WinsFile;
         std::string& notSaved = wins ? m_WinsNotSaved : m_ProgressNotSaved;

@@ -42,6 +42,19 @@ std::int64_t SaturateToInt64(float whole) {
     return static_cast<std::int64_t>(whole);
 }
 
+// The whole numbers a rolling label shows for a value, and the plain form of one.
+std::int64_t Truncated(float value) {
+    return SaturateToInt64(std::trunc(value));
+}
+
+std::int64_t Floored(float value) {
+    return SaturateToInt64(std::floor(value));
+}
+
+std::string PlainDigits(std::int64_t number) {
+    return fmt::format("{}", number);
+}
+
 // The nearest 32-bit floats to 2 pi and pi.
 constexpr float k_TwoPi = 6.28318530717958647692f;
 constexpr float k_Pi = 3.14159265358979323846f;
@@ -100,29 +113,74 @@ std::string Utils::FormatGameNumberString(std::int64_t number) {
 }
 
 std::string Utils::ScoreRollingText(float value) {
-    return FormatGameNumberString(SaturateToInt64(std::trunc(value)));
+    return FormatGameNumberString(Truncated(value));
 }
 
 std::string Utils::ScoreRollingNormalText(float value) {
-    return fmt::format("{}", SaturateToInt64(std::floor(value)));
+    return PlainDigits(Floored(value));
 }
 
+namespace {
+
+// What a number's text is made from: equal keys give equal texts. The short form depends only on the unit
+// row and the whole hundredths of it, or below the rows on the number itself.
+struct TextKey {
+    static constexpr std::int8_t NoRow = -1;
+    static constexpr std::int8_t Unset = -2; // before the first text, equal to no key
+
+    std::int64_t value = 0;
+    std::int8_t row = Unset;
+    bool operator==(const TextKey&) const = default;
+};
+
+TextKey ShortFormKey(std::int64_t number) {
+    std::int32_t hundredths = 0;
+    const UnitRow* row = RowOf(number, hundredths);
+    return row ? TextKey{hundredths, static_cast<std::int8_t>(row - k_UnitRows.data())}
+               : TextKey{number, TextKey::NoRow};
+}
+
+TextKey PlainKey(std::int64_t number) {
+    return {number, TextKey::NoRow};
+}
+
+// A roll's writer: the text is made again only when the key of the number the value stands for changes.
+// The label is written at every step all the same (setting the text it already shows does nothing), as
+// another roll on the same label may have written in between.
+template <std::int64_t (*Whole)(float), TextKey (*KeyOf)(std::int64_t), std::string (*Format)(std::int64_t)>
+struct RollWriter {
+    explicit RollWriter(Platform::Text* label) : text(label) {}
+
+    Platform::Text* text;
+    std::string shown;
+    TextKey shownKey;
+
+    void operator()(float value) {
+        const std::int64_t number = Whole(value);
+        if (const TextKey key = KeyOf(number); !(key == shownKey)) {
+            shown = Format(number);
+            shownKey = key;
+        }
+        text->SetText(shown);
+    }
+};
+
+} // namespace
+
 void Utils::ScoreRolling(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore) {
-    Platform::Text* text = &textUI;
     Platform::Engine::Current()
         .Tweens()
         .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
-                        [text](float value) { text->SetText(ScoreRollingText(value)); })
-        .Targeting(text);
+                        RollWriter<&Truncated, &ShortFormKey, &Utils::FormatGameNumberString>{&textUI})
+        .Targeting(&textUI);
 }
 
 void Utils::ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore) const {
-    Platform::Text* text = &textUI;
     Platform::Engine::Current()
         .Tweens()
         .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
-                        [text](float value) { text->SetText(ScoreRollingNormalText(value)); })
-        .Targeting(text);
+                        RollWriter<&Floored, &PlainKey, &PlainDigits>{&textUI})
+        .Targeting(&textUI);
 }
 
 std::string Utils::FormatFloat(float value) {

@@ -5,8 +5,12 @@
 #include <limits>
 #include <locale>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/ui/Text.h"
+#include "platform/world/Engine.h"
+#include "platform/world/GameObject.h"
 #include "services/Utils.h"
 #include "support/AllocationCounter.h"
 
@@ -176,6 +180,54 @@ TEST(Utils, RollShowsShortFormsAndEndsOnTheNewScore) {
         passedTenThousand = passedTenThousand || text.back() == 'K';
     }
     EXPECT_TRUE(passedTenThousand);
+}
+
+// Two rolls on one label: the one started last writes last at every step, also while its own number
+// stays put and the other's moves on.
+TEST(Utils, TheRollStartedLastShowsAtEveryStep) {
+    Platform::Engine engine;
+    Platform::Text& label = engine.CreateUIObject("Money").AddComponent<Platform::Text>();
+    Utils::ScoreRolling(label, 0, 1'000'000);
+    Utils::ScoreRolling(label, 5, 6);
+    const std::vector<std::string> expected = RollTexts(5, 6);
+    for (const std::string& text : expected) {
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(label.GetText(), text);
+    }
+    EXPECT_EQ(label.GetText(), "6");
+
+    // Once the later roll has ended, the earlier one's own number shows again, even where it had stood
+    // before.
+    label.SetText("");
+    Utils::ScoreRolling(label, 20, 20);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(label.GetText(), "20");
+    label.SetText("x");
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(label.GetText(), "20");
+}
+
+// The label shows ScoreRollingText of the roll's value at every step (the value as a twin tween gets it),
+// within a unit, across units and past the digits written directly.
+TEST(Utils, TheLabelShowsTheRollTextAtEveryStep) {
+    const std::pair<std::int64_t, std::int64_t> rolls[] = {
+        {1'230'000, 1'250'000},           {9'990, 10'020}, {-20, 20}, {0, 0}, {-30'000'000, -29'000'000},
+        {123'456'789'000'000'000, k_Max},
+    };
+    for (const auto& [from, to] : rolls) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        Platform::Engine engine;
+        Platform::Text& label = engine.CreateUIObject("Money").AddComponent<Platform::Text>();
+        Utils::ScoreRolling(label, from, to);
+        std::string expected;
+        engine.Tweens().Between<float>(
+            static_cast<float>(from), static_cast<float>(to), Utils::ScoreRollingDuration,
+            [&expected](float value) { expected = Utils::ScoreRollingText(value); });
+        for (int step = 0; step < 30; ++step) {
+            engine.Step(1.0f / 60.0f);
+            EXPECT_EQ(label.GetText(), expected);
+        }
+    }
 }
 
 TEST(Utils, RollEndsOnTheFloatOfTheNewScore) {

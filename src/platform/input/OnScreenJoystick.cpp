@@ -9,6 +9,7 @@
 #include "platform/base/Error.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -78,16 +79,18 @@ void OnScreenJoystick::EndDrag() {
     PlaceVisuals();
 }
 
-// The visuals are children of the area, so a point in the area's frame is their local position.
+// The visuals are children of the area, so a point in the area's frame is their local position. Where
+// they sit is only seen: a run nobody draws shows and hides them without placing them.
 void OnScreenJoystick::PlaceVisuals() {
+    const bool place = m_Dragging && GetGameObject().GetEngine().Presenting();
     if (RectTransform* base = m_Base.Get()) {
         base->GetGameObject().SetActive(m_Dragging);
-        if (m_Dragging)
+        if (place)
             base->SetLocalPosition(glm::vec3(m_DragOrigin, 0.0f));
     }
     if (RectTransform* knob = m_Knob.Get()) {
         knob->GetGameObject().SetActive(m_Dragging);
-        if (m_Dragging)
+        if (place)
             knob->SetLocalPosition(glm::vec3(m_DragOrigin + m_DragAxes * m_MovementRange, 0.0f));
     }
 }

@@ -20,7 +20,8 @@ class RectTransform;
 //
 // It floats: the area is usually a large invisible image (the lower part of the screen), and the visible
 // stick, a base and a knob given by SetVisuals, appears centred where the finger lands, the knob following
-// the axes, and hides again on release. The enable switch (SetInteractable) lets game code hold the stick
+// the axes, and hides again on release (a run nobody draws, Engine::Presenting, shows and hides them
+// without placing them). The enable switch (SetInteractable) lets game code hold the stick
 // at rest, for example while a countdown runs: switched off it reads (0, 0) whatever the finger or the
 // keys do, shows nothing, and swallows presses on its area.
 class OnScreenJoystick : public PointerHandler {

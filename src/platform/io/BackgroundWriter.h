@@ -48,6 +48,8 @@ public:
     // Appends the outcomes of the writes finished since the last call, oldest first. Takes no lock
     // while none finished.
     void TakeOutcomes(std::vector<Outcome>& out);
+    // Whether TakeOutcomes has anything to give; cheap enough for every frame.
+    bool HasOutcomes() const { return m_HasOutcomes.load(std::memory_order_acquire); }
 
 private:
     struct Job {

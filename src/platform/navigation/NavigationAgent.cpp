@@ -68,18 +68,29 @@ bool NavigationAgent::SetDestination(glm::vec3 destination) {
 void NavigationAgent::ResetPath() {
     m_HasPath = false;
     m_Corners.clear();
+    m_Legs.clear();
     m_NextCorner = 0;
 }
 
+void NavigationAgent::MeasureLegs() {
+    m_Legs.clear();
+    m_Legs.push_back(0.0f);
+    for (std::size_t i = 1; i < m_Corners.size(); ++i)
+        m_Legs.push_back(
+            glm::length(glm::vec2(m_Corners[i].x - m_Corners[i - 1].x, m_Corners[i].z - m_Corners[i - 1].z)));
+}
+
 float NavigationAgent::RemainingDistance() const {
+    return RemainingDistanceFrom(GetTransform().Position());
+}
+
+float NavigationAgent::RemainingDistanceFrom(glm::vec3 position) const {
     if (!m_HasPath || m_Corners.empty())
         return 0.0f;
-    const glm::vec3 position = GetTransform().Position();
     const glm::vec3 next = m_Corners[m_NextCorner];
     float distance = glm::length(glm::vec2(next.x - position.x, next.z - position.z));
     for (std::size_t i = m_NextCorner + 1; i < m_Corners.size(); ++i)
-        distance +=
-            glm::length(glm::vec2(m_Corners[i].x - m_Corners[i - 1].x, m_Corners[i].z - m_Corners[i - 1].z));
+        distance += m_Legs[i];
     return distance;
 }
 
@@ -87,6 +98,7 @@ void NavigationAgent::Awake() {
     m_World = &GetGameObject().GetEngine().Navigation();
     m_World->Register(*this);
     m_Corners.reserve(32);
+    m_Legs.reserve(32);
 }
 
 void NavigationAgent::OnEnable() {

@@ -81,6 +81,10 @@ private:
     friend class NavigationWorld;
 
     void Unregister();
+    // RemainingDistance with the agent standing at `position`.
+    float RemainingDistanceFrom(glm::vec3 position) const;
+    // After the corners of a new path.
+    void MeasureLegs();
 
     float m_Speed = 3.5f;
     float m_Radius = 0.5f;
@@ -98,6 +102,9 @@ private:
     // Path corners, the first being where the agent stood when the path was found; m_NextCorner is
     // the one it walks toward.
     std::vector<glm::vec3> m_Corners;
+    // The length of each leg of the path on the ground, the one that ends at each corner (0 for the
+    // first), measured once for the path.
+    std::vector<float> m_Legs;
     std::size_t m_NextCorner = 0;
     // The walkable area's version the path was found on.
     unsigned m_PathVersion = 0;

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavigationGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -86,32 +87,36 @@ void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, fl
                 }
         }
     m_OnFloor.assign(cells, 0);
+    // The neighbours whose centres lie within the clearance, the cell itself included.
     const int reach = static_cast<int>(std::ceil(clearance / cellSize));
     const float limit = clearance * clearance;
+    std::vector<glm::ivec2> near;
+    for (int dz = -reach; dz <= reach; ++dz)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const float distanceSquared = (dx * dx + dz * dz) * cellSize * cellSize;
+            if (distanceSquared < limit || (dx == 0 && dz == 0))
+                near.push_back({dx, dz});
+        }
     for (int z = 0; z < m_Depth; ++z)
         for (int x = 0; x < m_Width; ++x) {
             if (!raw[static_cast<std::size_t>(CellIndex(x, z))])
                 continue;
             bool clear = true;
-            for (int dz = -reach; dz <= reach && clear; ++dz)
-                for (int dx = -reach; dx <= reach && clear; ++dx) {
-                    const float distanceSquared = (dx * dx + dz * dz) * cellSize * cellSize;
-                    if (distanceSquared >= limit && (dx != 0 || dz != 0))
-                        continue;
-                    const int nx = x + dx;
-                    const int nz = z + dz;
-                    const bool inside = nx >= 0 && nz >= 0 && nx < m_Width && nz < m_Depth;
-                    // The grid's edge is the floor's edge half a cell further out.
-                    if (!inside) {
-                        const glm::vec2 center = CellCenter(x, z);
-                        const float edge = std::min({center.x - m_Origin.x, center.y - m_Origin.y,
-                                                     m_Origin.x + m_Width * cellSize - center.x,
-                                                     m_Origin.y + m_Depth * cellSize - center.y});
-                        clear = edge >= clearance;
-                    } else if (!raw[static_cast<std::size_t>(CellIndex(nx, nz))]) {
-                        clear = false;
-                    }
+            for (std::size_t i = 0; i < near.size() && clear; ++i) {
+                const int nx = x + near[i].x;
+                const int nz = z + near[i].y;
+                const bool inside = nx >= 0 && nz >= 0 && nx < m_Width && nz < m_Depth;
+                // The grid's edge is the floor's edge half a cell further out.
+                if (!inside) {
+                    const glm::vec2 center = CellCenter(x, z);
+                    const float edge = std::min({center.x - m_Origin.x, center.y - m_Origin.y,
+                                                 m_Origin.x + m_Width * cellSize - center.x,
+                                                 m_Origin.y + m_Depth * cellSize - center.y});
+                    clear = edge >= clearance;
+                } else if (!raw[static_cast<std::size_t>(CellIndex(nx, nz))]) {
+                    clear = false;
                 }
+            }
             m_OnFloor[static_cast<std::size_t>(CellIndex(x, z))] = clear ? 1 : 0;
         }
 
@@ -160,11 +165,6 @@ void NavigationGrid::SetObstacleActive(int obstacle, bool active) {
     MarkObstacle(entry, active ? 1 : -1);
     ++m_Version;
     m_RegionsDirty = true;
-}
-
-bool NavigationGrid::ObstacleActive(int obstacle) const {
-    return obstacle >= 0 && obstacle < static_cast<int>(m_Obstacles.size()) &&
-           m_Obstacles[static_cast<std::size_t>(obstacle)].active;
 }
 
 void NavigationGrid::MarkObstacle(const Obstacle& obstacle, int delta) {
@@ -233,31 +233,38 @@ glm::vec2 NavigationGrid::Approach(glm::vec2 from, glm::vec2 toward) const {
 void NavigationGrid::RebuildRegions() {
     RebuildMoves();
     std::fill(m_Region.begin(), m_Region.end(), -1);
+    // A move's step in cell indices, direction by direction as MoveX and MoveZ number them.
+    int offsets[8];
+    for (int direction = 0; direction < 8; ++direction)
+        offsets[direction] = MoveX[direction] + MoveZ[direction] * m_Width;
     int region = 0;
     std::vector<int>& queue = m_CellPath;
-    for (int start = 0; start < m_Width * m_Depth; ++start) {
-        if (m_Region[static_cast<std::size_t>(start)] >= 0 || !Walkable(start % m_Width, start / m_Width))
-            continue;
-        queue.clear();
-        queue.push_back(start);
-        m_Region[static_cast<std::size_t>(start)] = region;
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const int cell = queue[head];
-            const int x = cell % m_Width;
-            const int z = cell / m_Width;
-            const std::uint8_t moves = m_Moves[static_cast<std::size_t>(cell)];
-            for (int direction = 0; direction < 8; ++direction) {
-                if (!(moves & (1u << direction)))
-                    continue;
-                const int next = CellIndex(x + MoveX[direction], z + MoveZ[direction]);
-                if (m_Region[static_cast<std::size_t>(next)] >= 0)
-                    continue;
-                m_Region[static_cast<std::size_t>(next)] = region;
-                queue.push_back(next);
+    const std::size_t row = static_cast<std::size_t>(m_Width) + 2;
+    for (int z = 0; z < m_Depth; ++z)
+        for (int x = 0; x < m_Width; ++x) {
+            const int start = CellIndex(x, z);
+            if (m_Region[static_cast<std::size_t>(start)] >= 0 ||
+                !m_WalkableBordered[(static_cast<std::size_t>(z) + 1) * row + static_cast<std::size_t>(x) +
+                                    1])
+                continue;
+            queue.clear();
+            queue.push_back(start);
+            m_Region[static_cast<std::size_t>(start)] = region;
+            for (std::size_t head = 0; head < queue.size(); ++head) {
+                const int cell = queue[head];
+                // The straight moves in order, lowest bit first: a diagonal one needs both straight ones
+                // beside it, so they alone connect the same regions.
+                for (unsigned moves = m_Moves[static_cast<std::size_t>(cell)] & 0x0Fu; moves != 0;
+                     moves &= moves - 1) {
+                    const int next = cell + offsets[std::countr_zero(moves)];
+                    if (m_Region[static_cast<std::size_t>(next)] >= 0)
+                        continue;
+                    m_Region[static_cast<std::size_t>(next)] = region;
+                    queue.push_back(next);
+                }
             }
+            ++region;
         }
-        ++region;
-    }
     queue.clear();
 }
 
@@ -462,10 +469,12 @@ bool NavigationGrid::SearchCells(int start, int goal) {
 void NavigationGrid::RebuildMoves() {
     // The walkable cells with a border round them, so a neighbour is read without a bounds test.
     const std::size_t row = static_cast<std::size_t>(m_Width) + 2;
-    for (int z = 0; z < m_Depth; ++z)
-        for (int x = 0; x < m_Width; ++x)
-            m_WalkableBordered[(static_cast<std::size_t>(z) + 1) * row + static_cast<std::size_t>(x) + 1] =
-                Walkable(x, z) ? 1 : 0;
+    for (int z = 0; z < m_Depth; ++z) {
+        std::uint8_t* bordered = &m_WalkableBordered[(static_cast<std::size_t>(z) + 1) * row + 1];
+        const std::size_t first = static_cast<std::size_t>(CellIndex(0, z));
+        for (std::size_t x = 0; x < static_cast<std::size_t>(m_Width); ++x)
+            bordered[x] = m_OnFloor[first + x] && m_Blockers[first + x] == 0 ? 1 : 0;
+    }
     // Directions as MoveX and MoveZ number them: the four sides, then the diagonals, each of which also
     // needs both sides it passes between (no corner cutting).
     for (int z = 0; z < m_Depth; ++z)

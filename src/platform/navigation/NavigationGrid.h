@@ -39,7 +39,10 @@ public:
     // An obstacle's footprint (the shape seen from above); starts active. Returns its id.
     int AddObstacle(const ColliderShape& shape);
     void SetObstacleActive(int obstacle, bool active);
-    bool ObstacleActive(int obstacle) const;
+    bool ObstacleActive(int obstacle) const {
+        return obstacle >= 0 && obstacle < static_cast<int>(m_Obstacles.size()) &&
+               m_Obstacles[static_cast<std::size_t>(obstacle)].active;
+    }
     // Bumped whenever walkability changes, so that paths found before can be found again.
     unsigned Version() const { return m_Version; }
 

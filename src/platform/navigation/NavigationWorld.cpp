@@ -23,6 +23,13 @@ namespace {
 constexpr float SeparationMargin = 0.2f;
 constexpr float Pi = 3.14159265f;
 
+// Whether a vector whose dot product with itself is distanceSquared is surely at least `keep` long,
+// its length (the root, as glm::length takes it) included: the margin is far beyond any rounding, so
+// only pairs that the exact test would pass over are passed over without the root.
+bool SurelyApart(float distanceSquared, float keep) {
+    return distanceSquared > keep * keep * 1.001f;
+}
+
 float YawOf(const glm::quat& rotation) {
     const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
     return std::atan2(forward.x, forward.z);
@@ -40,7 +47,7 @@ NavigationWorld& Engine::Navigation() {
 
 NavigationWorld::NavigationWorld(PhysicsWorld& physics) : m_Physics(physics) {
     m_Agents.reserve(32);
-    m_Positions.reserve(32);
+    m_Walkers.reserve(32);
     m_Scratch.reserve(64);
 }
 
@@ -124,6 +131,7 @@ void NavigationWorld::RefreshObstacles() {
 bool NavigationWorld::PlanPath(NavigationAgent& agent) {
     const glm::vec3 position = agent.GetTransform().Position();
     agent.m_Corners.clear();
+    agent.m_Legs.clear();
     agent.m_NextCorner = 0;
     agent.m_PathVersion = m_Grid.Version();
     if (!m_Grid.FindPath({position.x, position.z},
@@ -133,6 +141,7 @@ bool NavigationWorld::PlanPath(NavigationAgent& agent) {
     }
     for (const glm::vec2& corner : m_Scratch)
         agent.m_Corners.push_back({corner.x, m_Area.height, corner.y});
+    agent.MeasureLegs();
     agent.m_Destination = agent.m_Corners.back();
     agent.m_HasPath = true;
     return true;
@@ -144,13 +153,16 @@ void NavigationWorld::Step(float deltaSeconds) {
     if (!IsBuilt())
         return;
     RefreshObstacles();
-    m_Positions.resize(m_Agents.size());
-    for (std::size_t i = 0; i < m_Agents.size(); ++i)
-        if (const NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled())
-            m_Positions[i] = agent->GetTransform().Position();
-    for (std::size_t i = 0; i < m_Agents.size(); ++i)
-        if (NavigationAgent* agent = m_Agents[i]; agent && agent->IsActiveAndEnabled())
-            StepAgent(i, deltaSeconds);
+    m_Walkers.clear();
+    for (NavigationAgent* agent : m_Agents)
+        if (agent && agent->IsActiveAndEnabled()) {
+            Walker& walker = m_Walkers.emplace_back();
+            walker.agent = agent;
+            walker.radius = agent->m_Radius;
+            Place(m_Walkers.size() - 1, agent->GetTransform().Position());
+        }
+    for (std::size_t i = 0; i < m_Walkers.size(); ++i)
+        StepAgent(i, deltaSeconds);
     KeepApart();
 }
 
@@ -158,19 +170,17 @@ void NavigationWorld::KeepApart() {
     // Pairs still closer than their radii after everyone moved go apart, each by half, in pair order.
     for (int round = 0; round < 4; ++round) {
         bool pushed = false;
-        for (std::size_t i = 0; i < m_Agents.size(); ++i) {
-            NavigationAgent* first = m_Agents[i];
-            if (!first || !first->IsActiveAndEnabled())
-                continue;
-            for (std::size_t j = i + 1; j < m_Agents.size(); ++j) {
-                NavigationAgent* second = m_Agents[j];
-                if (!second || !second->IsActiveAndEnabled())
+        const std::size_t count = m_Walkers.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            glm::vec2 a = m_Walkers[i].ground;
+            const float radius = m_Walkers[i].radius;
+            for (std::size_t j = i + 1; j < count; ++j) {
+                const glm::vec2 apart = a - m_Walkers[j].ground;
+                const float distanceSquared = glm::dot(apart, apart);
+                const float keep = radius + m_Walkers[j].radius;
+                if (SurelyApart(distanceSquared, keep))
                     continue;
-                const glm::vec3 a = m_Positions[i];
-                const glm::vec3 b = m_Positions[j];
-                const glm::vec2 apart{a.x - b.x, a.z - b.z};
-                const float distance = glm::length(apart);
-                const float keep = first->m_Radius + second->m_Radius;
+                const float distance = std::sqrt(distanceSquared);
                 if (distance >= keep)
                     continue;
                 // Exactly on top of each other: apart along x, the first to the left.
@@ -178,6 +188,7 @@ void NavigationWorld::KeepApart() {
                 const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
                 Shift(i, half);
                 Shift(j, -half);
+                a = m_Walkers[i].ground;
                 pushed = true;
             }
         }
@@ -187,24 +198,29 @@ void NavigationWorld::KeepApart() {
 }
 
 void NavigationWorld::Shift(std::size_t index, glm::vec2 offset) {
-    NavigationAgent& agent = *m_Agents[index];
+    const Walker& walker = m_Walkers[index];
+    NavigationAgent& agent = *walker.agent;
     Transform& transform = agent.GetTransform();
     if (agent.m_Mover && agent.m_Mover->IsActiveAndEnabled()) {
         agent.m_Mover->Move({offset.x, 0.0f, offset.y});
     } else {
-        const glm::vec3 position = m_Positions[index];
+        const glm::vec3 position{walker.ground.x, walker.height, walker.ground.y};
         const glm::vec2 target{position.x + offset.x, position.z + offset.y};
         if (m_Grid.IsWalkable(target))
             transform.SetPosition({target.x, position.y, target.y});
     }
-    m_Positions[index] = transform.Position();
+    Place(index, transform.Position());
+}
+
+void NavigationWorld::Place(std::size_t index, glm::vec3 position) {
+    m_Walkers[index].ground = {position.x, position.z};
+    m_Walkers[index].height = position.y;
 }
 
 void NavigationWorld::StepAgent(std::size_t index, float dt) {
-    NavigationAgent& agent = *m_Agents[index];
+    NavigationAgent& agent = *m_Walkers[index].agent;
     Transform& transform = agent.GetTransform();
-    const glm::vec3 position = m_Positions[index];
-    const glm::vec2 here{position.x, position.z};
+    const glm::vec2 here = m_Walkers[index].ground;
 
     // The area changed under the path (a wall opened): the same destination, found again.
     if (agent.m_HasPath && agent.m_PathVersion != m_Grid.Version())
@@ -222,7 +238,7 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 break;
             ++agent.m_NextCorner;
         }
-        const float remaining = agent.RemainingDistance();
+        const float remaining = agent.RemainingDistanceFrom(transform.Position());
         if (remaining > agent.m_StoppingDistance) {
             const glm::vec3 corner = agent.m_Corners[agent.m_NextCorner];
             const glm::vec2 toCorner = glm::vec2(corner.x, corner.z) - here;
@@ -240,14 +256,16 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
     // Keep apart: a push away from every agent nearer than the two radii and a margin.
     if (travelling) {
         glm::vec2 push{0.0f};
-        for (std::size_t j = 0; j < m_Agents.size(); ++j) {
-            const NavigationAgent* other = m_Agents[j];
-            if (!other || other == &agent || !other->IsActiveAndEnabled())
+        for (std::size_t j = 0; j < m_Walkers.size(); ++j) {
+            if (j == index)
                 continue;
-            const glm::vec3 there = m_Positions[j];
-            const glm::vec2 away = here - glm::vec2(there.x, there.z);
-            const float distance = glm::length(away);
-            const float keep = agent.m_Radius + other->m_Radius + SeparationMargin;
+            const Walker& other = m_Walkers[j];
+            const glm::vec2 away = here - other.ground;
+            const float distanceSquared = glm::dot(away, away);
+            const float keep = agent.m_Radius + other.radius + SeparationMargin;
+            if (SurelyApart(distanceSquared, keep))
+                continue;
+            const float distance = std::sqrt(distanceSquared);
             if (distance >= keep || distance < 1e-6f)
                 continue;
             push += away / distance * ((keep - distance) / keep);
@@ -274,14 +292,16 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
     // so that pushing out of one does not leave it inside another.
     for (int round = 0; round < 3; ++round) {
         bool pushed = false;
-        for (std::size_t j = 0; j < m_Agents.size(); ++j) {
-            const NavigationAgent* other = m_Agents[j];
-            if (!other || other == &agent || !other->IsActiveAndEnabled())
+        for (std::size_t j = 0; j < m_Walkers.size(); ++j) {
+            if (j == index)
                 continue;
-            const glm::vec3 there = m_Positions[j];
-            const glm::vec2 away = here + step - glm::vec2(there.x, there.z);
-            const float distance = glm::length(away);
-            const float keep = agent.m_Radius + other->m_Radius;
+            const Walker& other = m_Walkers[j];
+            const glm::vec2 away = here + step - other.ground;
+            const float distanceSquared = glm::dot(away, away);
+            const float keep = agent.m_Radius + other.radius;
+            if (SurelyApart(distanceSquared, keep))
+                continue;
+            const float distance = std::sqrt(distanceSquared);
             if (distance >= keep || distance < 1e-6f)
                 continue;
             step += away / distance * (keep - distance);
@@ -306,9 +326,9 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 else if (m_Grid.IsWalkable(here))
                     target = here;
             }
-            transform.SetPosition({target.x, position.y, target.y});
+            transform.SetPosition({target.x, m_Walkers[index].height, target.y});
         }
-        m_Positions[index] = transform.Position();
+        Place(index, transform.Position());
     }
 
     // Turn toward the walking direction at the angular speed.

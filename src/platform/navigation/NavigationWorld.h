@@ -78,13 +78,15 @@ private:
     void Register(NavigationAgent& agent);
     void Unregister(NavigationAgent& agent);
     void RefreshObstacles();
-    // The agent at that index of the list.
+    // The walker at that index.
     void StepAgent(std::size_t index, float deltaSeconds);
     // Finds the agent's path to its requested destination from where it stands.
     bool PlanPath(NavigationAgent& agent);
     void Compact();
     void KeepApart();
     void Shift(std::size_t index, glm::vec2 offset);
+    // Notes where the walker at that index stands.
+    void Place(std::size_t index, glm::vec3 position);
 
     PhysicsWorld& m_Physics;
     Area m_Area;
@@ -92,9 +94,17 @@ private:
     std::vector<ObstacleLink> m_Obstacles;
     // Registration order, with empty slots where agents went; compacted at the next step.
     std::vector<NavigationAgent*> m_Agents;
-    // Where each agent of the list stands during a step: read once when the step begins and again after
-    // each of its own moves, as only the agent being stepped moves meanwhile.
-    std::vector<glm::vec3> m_Positions;
+    // The agents on during a step, in list order, with where each stands, on the ground (x, z) and its
+    // height, and its radius. No component code runs during the step, so which are on and their radii
+    // hold throughout; positions are read once when the step begins and again after each agent's own
+    // moves, as only the agent being stepped moves meanwhile.
+    struct Walker {
+        NavigationAgent* agent = nullptr;
+        glm::vec2 ground{0.0f};
+        float height = 0.0f;
+        float radius = 0.0f;
+    };
+    std::vector<Walker> m_Walkers;
     std::vector<glm::vec2> m_Scratch;
     std::vector<Collider*> m_SolidScratch;
     bool m_HasHoles = false;

@@ -80,45 +80,31 @@ bool Collider::CompareTag(std::string_view tag) const {
     return GetGameObject().CompareTag(tag);
 }
 
-bool Collider::CacheValid() const {
-    if (!m_HasCache || m_CachedSize != m_SizeChanges)
-        return false;
-    // The chain starts at the object's own transform, which never changes.
-    const Transform* own = m_CachedChain[0];
-    if (CountOf(*own, 0) != m_CachedCounts[0])
-        return false;
-    const Transform* transform = own->Parent();
-    for (std::size_t i = 1; i < m_CachedLength; ++i, transform = transform->Parent())
-        if (transform != m_CachedChain[i] || transform->ChangeCount() != m_CachedCounts[i])
-            return false;
-    return transform == nullptr;
-}
-
 void Collider::ShapeSet() {
     m_Turns = m_Kind == ColliderKind::Box || m_Center.x != 0.0f || m_Center.z != 0.0f;
-    ++m_SizeChanges;
+    m_CachedTransform = nullptr;
+    // The world's copies of the shape follow a new size when it refreshes its lists.
+    if (m_World)
+        m_World->m_ListsDirty = true;
 }
 
-const ColliderShape& Collider::WorldShape() const {
-    if (CacheValid())
-        return m_Cached;
-    m_Cached = ComputeWorldShape();
-    m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
-    m_CachedSize = m_SizeChanges;
-    m_CachedLength = 0;
-    const Transform* transform = &GetTransform();
-    for (; transform && m_CachedLength < CachedDepth; transform = transform->Parent(), ++m_CachedLength) {
-        m_CachedChain[m_CachedLength] = transform;
-        m_CachedCounts[m_CachedLength] = CountOf(*transform, m_CachedLength);
+void Collider::Refresh() const {
+    const Transform& transform = GetTransform();
+    if (m_CachedTransform == &transform && transform.WorldKept() && transform.FrameStamp() == m_CachedFrame &&
+        (!m_Turns || transform.TurnStamp() == m_CachedTurn)) {
+        // Only the object's own position moved (or a turn that leaves the shape): the shape moves with
+        // it, worked out as it was.
+        m_Cached.center = transform.Position() + m_CachedShift;
+        m_Cached.bounds = Bounds::FromCenter(m_Cached.center, m_CachedReach);
+    } else {
+        m_Cached = ComputeWorldShape();
     }
-    // Deeper than the cache follows: never valid.
-    m_HasCache = transform == nullptr;
-    return m_Cached;
-}
-
-const ShapeGeometry::Core& Collider::WorldCore() const {
-    WorldShape();
-    return m_CachedCore;
+    m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
+    // Read after the shape, whose queries made the object's world values kept.
+    m_CachedTransform = &transform;
+    m_CachedPlace = transform.PlaceStamp();
+    m_CachedTurn = transform.TurnStamp();
+    m_CachedFrame = transform.FrameStamp();
 }
 
 ColliderShape Collider::ComputeWorldShape() const {
@@ -145,8 +131,9 @@ ColliderShape Collider::ComputeWorldShape() const {
     // A round shape itself never turns; only its centre swings round with an off-axis offset.
     shape.axisX = m_Kind == ColliderKind::Box ? axisX : glm::vec2(1.0f, 0.0f);
     const glm::vec3 offset = m_Center * scale;
-    shape.center = position + glm::vec3(axisX.x * offset.x + flatForward.x * offset.z, offset.y,
-                                        axisX.y * offset.x + flatForward.y * offset.z);
+    m_CachedShift = glm::vec3(axisX.x * offset.x + flatForward.x * offset.z, offset.y,
+                              axisX.y * offset.x + flatForward.y * offset.z);
+    shape.center = position + m_CachedShift;
     glm::vec3 reach{0.0f};
     switch (m_Kind) {
     case ColliderKind::Box: {
@@ -169,6 +156,7 @@ ColliderShape Collider::ComputeWorldShape() const {
         break;
     }
     }
+    m_CachedReach = reach;
     shape.bounds = Bounds::FromCenter(shape.center, reach);
     return shape;
 }
@@ -178,15 +166,22 @@ void Collider::Awake() {
     m_World->Register(*this);
 }
 
-// A volume going on or off changes the world's list of volumes to test.
+// A volume going on or off changes the world's list of volumes to test, a solid its copies of solids.
 void Collider::OnEnable() {
-    if (m_World && m_IsTrigger)
-        m_World->m_ListsDirty = true;
+    Switched();
 }
 
 void Collider::OnDisable() {
-    if (m_World && m_IsTrigger)
+    Switched();
+}
+
+void Collider::Switched() {
+    if (!m_World)
+        return;
+    if (m_IsTrigger)
         m_World->m_ListsDirty = true;
+    else
+        m_World->m_SolidsDirty = true;
 }
 
 void Collider::OnDestroy() {

@@ -64,7 +64,11 @@ public:
     // The shape where the object stands now; worked out again only when the object, an ancestor or the
     // collider's own size has changed since the last call, and for a round shape on its object's
     // vertical axis (a spinning item) only when the object has moved or grown, not when it turned.
-    const ColliderShape& WorldShape() const;
+    const ColliderShape& WorldShape() const {
+        if (!CacheValid())
+            Refresh();
+        return m_Cached;
+    }
     Bounds WorldBounds() const { return WorldShape().bounds; }
 
 protected:
@@ -79,19 +83,28 @@ private:
     friend class PhysicsWorld;
 
     void Unregister();
-    // Whether the object and its ancestors are where the cached shape was worked out.
-    bool CacheValid() const;
+    // On or off: the world's lists or copies follow.
+    void Switched();
+    // Whether the object and its ancestors are where the cached shape was worked out: their kept world
+    // values have not gone stale since (and the object has not turned, for a shape that turns with it).
+    bool CacheValid() const {
+        return m_CachedTransform && m_CachedTransform->WorldKept() &&
+               m_CachedTransform->PlaceStamp() == m_CachedPlace &&
+               (!m_Turns || m_CachedTransform->TurnStamp() == m_CachedTurn);
+    }
+    // Works the cached shape out again: moved along with the object's position when nothing else it
+    // follows from changed, or else afresh.
+    void Refresh() const;
     // Whether the object's yaw moves the shape: a box turns, and so does a round shape off the axis.
     bool Turns() const { return m_Turns; }
     // After a new kind, centre or size.
     void ShapeSet();
-    // The change count the cache keeps of a transform depth steps up from the object: the object's own
-    // leaves out its turns when the shape does not turn with it (a spinning item).
-    std::uint64_t CountOf(const Transform& transform, std::size_t depth) const {
-        return depth == 0 && !m_Turns ? transform.MoveCount() : transform.ChangeCount();
-    }
     // WorldShape as a core, for the world's tests.
-    const ShapeGeometry::Core& WorldCore() const;
+    const ShapeGeometry::Core& WorldCore() const {
+        WorldShape();
+        return m_CachedCore;
+    }
+    // The shape worked out afresh, noting its shift and reach for later moves of the object alone.
     ColliderShape ComputeWorldShape() const;
 
     ColliderKind m_Kind = ColliderKind::Box;
@@ -107,19 +120,19 @@ private:
     // Place in the world's registration list, kept by the world.
     std::size_t m_Slot = 0;
     std::size_t m_BodySlot = 0;
-    std::uint64_t m_SizeChanges = 0;
-    static constexpr std::size_t CachedDepth = 4;
     mutable ColliderShape m_Cached;
     mutable ShapeGeometry::Core m_CachedCore;
-    // The transforms from the object up (at most CachedDepth; deeper objects are worked out every time)
-    // and their change counts when the cached shape was worked out.
-    mutable const Transform* m_CachedChain[CachedDepth] = {};
-    mutable std::uint64_t m_CachedCounts[CachedDepth] = {};
-    mutable std::size_t m_CachedLength = 0;
-    mutable std::uint64_t m_CachedSize = 0;
-    mutable bool m_HasCache = false;
-    // The shape and activity as the world's last refresh found them.
-    ColliderShape m_Shape;
+    // The object's transform and its stamps when the cached shape was worked out; null while there is
+    // no cached shape.
+    mutable const Transform* m_CachedTransform = nullptr;
+    mutable std::uint64_t m_CachedPlace = 0;
+    mutable std::uint64_t m_CachedTurn = 0;
+    mutable std::uint64_t m_CachedFrame = 0;
+    // What the cached shape's centre adds to the object's position, and its bounds' reach from the
+    // centre: they follow from the world scale and turn alone.
+    mutable glm::vec3 m_CachedShift{0.0f};
+    mutable glm::vec3 m_CachedReach{0.0f};
+    // A volume's activity as the world's last step found it.
     bool m_Live = false;
     // Marks a volume already placed while the world rebuilds its order.
     bool m_Ordered = false;

@@ -48,6 +48,7 @@ PhysicsWorld::PhysicsWorld() {
     m_SolidList.reserve(64);
     m_TriggerOrder.reserve(512);
     m_LiveTriggers.reserve(512);
+    m_WideTriggers.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -86,6 +87,9 @@ void PhysicsWorld::Register(Collider& collider) {
     m_Colliders.push_back(&collider);
     ++m_Count;
     m_ListsDirty = true;
+    // Solids and volumes are copied from step to step; bodies move every frame and are read afresh.
+    if (!collider.IsBody())
+        collider.GetTransform().CountChangesIn(m_PlacementChanges);
     if (collider.IsBody()) {
         collider.m_BodySlot = m_Bodies.size();
         m_Bodies.push_back(&collider);
@@ -167,6 +171,8 @@ void PhysicsWorld::RefreshLists() {
     for (Collider* trigger : m_TriggerOrder)
         trigger->m_Ordered = false;
     m_ListsDirty = false;
+    m_OrderChanged = true;
+    m_SolidsDirty = true;
 }
 
 void PhysicsWorld::Step() {
@@ -176,40 +182,10 @@ void PhysicsWorld::Step() {
         Compact();
     if (m_ListsDirty)
         RefreshLists();
-    for (Collider* body : m_Bodies) {
-        body->m_Live = body->IsActiveAndEnabled();
-        if (body->m_Live)
-            body->m_Shape = body->WorldShape();
-    }
-    // The last step's volumes are live again only when found so below.
-    for (const LiveTrigger& live : m_LiveTriggers)
-        if (live.collider)
-            live.collider->m_Live = false;
-    m_LiveTriggers.clear();
-    m_WidestTrigger = 0.0f;
-    for (Collider* trigger : m_TriggerOrder) {
-        trigger->m_Live = trigger->IsActiveAndEnabled();
-        if (!trigger->m_Live)
-            continue;
-        trigger->m_Shape = trigger->WorldShape();
-        const Bounds& bounds = trigger->m_Shape.bounds;
-        // The core kept with the shape, worked out from it when the shape was.
-        m_LiveTriggers.push_back({bounds, trigger->m_CachedCore, trigger});
-        m_WidestTrigger = std::max(m_WidestTrigger, bounds.max.x - bounds.min.x);
-    }
-    // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
-    // as the volumes barely move from one step to the next.
-    const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
-        return a.bounds.min.x < b.bounds.min.x ||
-               (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
-    };
-    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
-            std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
-    // The next step starts from this order.
-    m_TriggerOrder.clear();
-    for (const LiveTrigger& live : m_LiveTriggers)
-        m_TriggerOrder.push_back(live.collider);
+    if (m_OrderChanged)
+        GatherTriggers();
+    else
+        RefreshTriggers();
 
     m_Events.clear();
     m_Exits.clear();
@@ -217,12 +193,13 @@ void PhysicsWorld::Step() {
     for (std::size_t b = 0; b < m_Bodies.size(); ++b) {
         Collider* body = m_Bodies[b];
         BodyState& state = m_BodyStates[b];
-        if (!body->m_Live) {
+        if (!body->IsActiveAndEnabled()) {
             // Switched off: its overlaps end without a word.
             state.contacts.clear();
             state.touched.clear();
             continue;
         }
+        const ColliderShape& shape = body->WorldShape();
         const Core core = body->m_CachedCore;
         for (Contact& contact : state.contacts)
             contact.seen = false;
@@ -237,14 +214,11 @@ void PhysicsWorld::Step() {
             state.contacts.push_back({trigger, true});
             m_Events.push_back({body, trigger, true});
         };
-        const Bounds& reach = body->m_Shape.bounds;
-        for (std::size_t i = FirstCandidate(reach.min.x); i < m_LiveTriggers.size(); ++i) {
-            const LiveTrigger& live = m_LiveTriggers[i];
-            if (live.bounds.min.x > reach.max.x)
-                break;
+        const Bounds reach = shape.bounds;
+        VisitCandidates(reach, [&](const LiveTrigger& live) {
             if (reach.Intersects(live.bounds) && ShapeGeometry::Overlaps(core, live.core))
                 touch(live.collider);
-        }
+        });
         // Passed through during a move and still on.
         for (Collider* trigger : state.touched)
             if (trigger->m_Live)
@@ -265,6 +239,116 @@ void PhysicsWorld::Step() {
     for (std::size_t i = 0; i < m_Events.size(); ++i)
         Deliver(i);
     m_Events.clear();
+}
+
+void PhysicsWorld::GatherSolids() {
+    m_SolidCopies.clear();
+    bool kept = true;
+    for (Collider* collider : m_SolidList) {
+        if (!collider->IsActiveAndEnabled())
+            continue;
+        m_SolidCopies.push_back({collider->WorldShape().bounds, collider->m_CachedCore});
+        kept = kept && collider->GetTransform().WorldKept();
+    }
+    // A solid whose transform keeps no world values (under a layout rectangle) goes uncounted: then the
+    // copies are taken afresh for every move.
+    m_SolidsDirty = !kept;
+    m_SolidsCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::GatherTriggers() {
+    // The last step's volumes are live again only when found so below.
+    for (const LiveTrigger& live : m_LiveTriggers)
+        if (live.collider)
+            live.collider->m_Live = false;
+    m_LiveTriggers.clear();
+    m_TriggersUncounted = false;
+    for (Collider* trigger : m_TriggerOrder) {
+        trigger->m_Live = trigger->IsActiveAndEnabled();
+        if (!trigger->m_Live)
+            continue;
+        LiveTrigger& live = m_LiveTriggers.emplace_back();
+        live.collider = trigger;
+        CopyShape(live);
+    }
+    SortTriggers();
+    m_OrderChanged = false;
+    m_TriggersCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::CopyShape(LiveTrigger& live) {
+    const Collider& trigger = *live.collider;
+    // The core kept with the shape, worked out from it when the shape was.
+    live.bounds = trigger.WorldShape().bounds;
+    live.core = trigger.m_CachedCore;
+    const Transform& transform = trigger.GetTransform();
+    live.transform = &transform;
+    live.place = transform.PlaceStamp();
+    live.turn = transform.TurnStamp();
+    live.turns = trigger.Turns();
+    // As for the solids: a volume under a layout rectangle leaves every step to look at them all.
+    m_TriggersUncounted = m_TriggersUncounted || !transform.WorldKept();
+}
+
+void PhysicsWorld::RefreshTriggers() {
+    // The same volumes as at the last step, all still on: none of them has moved when no counted
+    // transform changed, or else only those whose shape may have moved since (worked out again
+    // meanwhile, or due to be) are read again.
+    if (!m_TriggersUncounted && m_TriggersCounted == m_PlacementChanges)
+        return;
+    // Only a volume that moved or grew along x can change the order, or its width the wide ones (an
+    // item rising into place does neither).
+    bool alongX = false;
+    m_TriggersUncounted = false;
+    for (LiveTrigger& live : m_LiveTriggers) {
+        const Transform& transform = *live.transform;
+        // A copy taken from kept world values, which a change would have counted.
+        if (transform.WorldKept() && transform.PlaceStamp() == live.place &&
+            (!live.turns || transform.TurnStamp() == live.turn))
+            continue;
+        const float minX = live.bounds.min.x, maxX = live.bounds.max.x;
+        CopyShape(live);
+        alongX = alongX || live.bounds.min.x != minX || live.bounds.max.x != maxX;
+    }
+    if (alongX)
+        SortTriggers();
+    m_TriggersCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::SortTriggers() {
+    // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
+    // as the volumes barely move from one step to the next.
+    const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
+        return a.bounds.min.x < b.bounds.min.x ||
+               (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
+    };
+    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
+            std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
+    m_WideTriggers.clear();
+    m_WidestTrigger = 0.0f;
+    for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i) {
+        LiveTrigger& live = m_LiveTriggers[i];
+        const float width = live.bounds.max.x - live.bounds.min.x;
+        live.wide = width > WideVolume;
+        if (live.wide)
+            m_WideTriggers.push_back(i);
+        else
+            m_WidestTrigger = std::max(m_WidestTrigger, width);
+    }
+}
+
+template <typename Visit> void PhysicsWorld::VisitCandidates(const Bounds& region, Visit&& visit) const {
+    for (std::size_t i = FirstCandidate(region.min.x); i < m_LiveTriggers.size(); ++i) {
+        const LiveTrigger& live = m_LiveTriggers[i];
+        if (live.bounds.min.x > region.max.x)
+            break;
+        if (!live.wide)
+            visit(live);
+    }
+    for (const std::size_t i : m_WideTriggers)
+        if (m_LiveTriggers[i].bounds.min.x <= region.max.x)
+            visit(m_LiveTriggers[i]);
 }
 
 std::size_t PhysicsWorld::FirstCandidate(float minX) const {
@@ -328,14 +412,12 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
     const float reach = glm::length(glm::vec2(displacement.x, displacement.z)) + radius + 2.0f * skin + 0.01f;
     const Bounds region{{core.center.x - reach, bottom, core.center.y - reach},
                         {core.center.x + reach, top, core.center.y + reach}};
+    if (m_SolidsDirty || m_SolidsCounted != m_PlacementChanges)
+        GatherSolids();
     m_Solids.clear();
-    for (Collider* collider : m_SolidList) {
-        if (!collider->IsActiveAndEnabled())
-            continue;
-        if (!collider->WorldShape().bounds.Intersects(region))
-            continue;
-        m_Solids.push_back(collider->WorldCore());
-    }
+    for (const SolidCopy& solid : m_SolidCopies)
+        if (solid.bounds.Intersects(region))
+            m_Solids.push_back(solid.core);
 
     glm::vec2 point = core.center;
     const glm::vec2 from = point;
@@ -406,18 +488,15 @@ void PhysicsWorld::RecordTouches(const Collider& body, glm::vec2 from, glm::vec2
                        {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
     // Volumes active at the last step, found near where that step saw them, tested where they are now;
     // one switched on since is first tested by the next step.
-    for (std::size_t i = FirstCandidate(sweep.min.x); i < m_LiveTriggers.size(); ++i) {
-        const LiveTrigger& live = m_LiveTriggers[i];
-        if (live.bounds.min.x > sweep.max.x)
-            break;
+    VisitCandidates(sweep, [&](const LiveTrigger& live) {
         Collider* trigger = live.collider;
         if (!trigger || !live.bounds.Intersects(sweep) || !trigger->IsActiveAndEnabled())
-            continue;
+            return;
         if (!ShapeGeometry::SweptOverlaps(core, from, to, trigger->WorldCore()))
-            continue;
+            return;
         if (std::find(touched.begin(), touched.end(), trigger) == touched.end())
             touched.push_back(trigger);
-    }
+    });
 }
 
 } // namespace Platform

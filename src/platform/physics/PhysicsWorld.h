@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -85,14 +86,32 @@ private:
         bool enter = true;
     };
 
+    struct LiveTrigger;
+
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     CharacterMover::MoveResult MoveBody(CharacterMover& body, glm::vec3 displacement);
     void Compact();
     // The solid and trigger lists follow registrations, trigger switches and triggers going on or off.
     void RefreshLists();
-    // The first volume of the last step's list, in x order, that may reach past minX.
+    // The step's live volumes with their shapes: gathered afresh after the lists changed, or else the
+    // last step's, with only the moved ones read again.
+    void GatherTriggers();
+    void RefreshTriggers();
+    // A live volume's copy of its collider's shape as it stands now, noting whether the shape stands
+    // where changes are counted.
+    void CopyShape(LiveTrigger& live);
+    // The active solids' shapes, in registration order, copied for the moves until a counted transform
+    // changes or a solid switches.
+    void GatherSolids();
+    // Along x, with the wide volumes and the widest of the others.
+    void SortTriggers();
+    // The first volume of the last step's list, in x order, that may reach past minX, of those not
+    // wide.
     std::size_t FirstCandidate(float minX) const;
+    // Calls visit for each volume of the last step's list that may meet the region along x, each once:
+    // the narrow ones near it in x order, then the wide ones.
+    template <typename Visit> void VisitCandidates(const Bounds& region, Visit&& visit) const;
     void Deliver(std::size_t event);
     void DeliverSide(std::size_t event, bool toTrigger);
     void RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
@@ -107,17 +126,47 @@ private:
         Bounds bounds;
         ShapeGeometry::Core core;
         Collider* collider = nullptr;
+        // The collider's transform and its stamps when these were taken, with whether the shape turns
+        // with it: while they hold (and the collider keeps its size, whose change refreshes the lists),
+        // these are the collider's shape.
+        const Transform* transform = nullptr;
+        std::uint64_t place = 0;
+        std::uint64_t turn = 0;
+        bool turns = false;
+        // Wider along x than WideVolume: kept out of the x order's reach, so that a few long areas do not
+        // widen every search.
+        bool wide = false;
     };
+    static constexpr float WideVolume = 2.0f;
     // Registered solids, active or not, in registration order.
     std::vector<Collider*> m_SolidList;
-    // The triggers active and enabled: those live at the last step first, in their order along x then,
-    // those switched on since after them in registration order. Pooled volumes that are off cost a step
-    // nothing.
+    // As the lists were last refreshed, the triggers active and enabled: those live at the last step
+    // first, in their order along x then, those switched on since after them in registration order.
+    // Pooled volumes that are off cost a step nothing.
     std::vector<Collider*> m_TriggerOrder;
     bool m_ListsDirty = false;
+    // The lists were refreshed since the last step, which then gathers its volumes afresh from the
+    // trigger order; until then the live volumes are the ones to test, each of them still on.
+    bool m_OrderChanged = true;
     // Triggers active at the last step, with their shapes then.
     std::vector<LiveTrigger> m_LiveTriggers;
+    // The widest of the volumes that are not wide, and the places of those that are, in x order.
     float m_WidestTrigger = 0.0f;
+    std::vector<std::size_t> m_WideTriggers;
+    // Every change of the placement of a solid's or a volume's transform (bodies are left out), and of a
+    // collider's own size: the copies below stand while it stays where they were taken.
+    std::uint64_t m_PlacementChanges = 0;
+    std::uint64_t m_TriggersCounted = 0;
+    bool m_TriggersUncounted = true;
+    struct SolidCopy {
+        Bounds bounds;
+        ShapeGeometry::Core core;
+    };
+    std::vector<SolidCopy> m_SolidCopies;
+    std::uint64_t m_SolidsCounted = 0;
+    // A solid switched on or off, or the lists changed.
+    bool m_SolidsDirty = true;
+    // The solids near one move.
     std::vector<ShapeGeometry::Core> m_Solids;
     std::size_t m_Count = 0;
     bool m_HasHoles = false;

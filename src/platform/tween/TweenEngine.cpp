@@ -111,7 +111,14 @@ void TweenEngine::Update(float deltaSeconds) {
             // The common case: a running tween that stays inside its current loop. Its setter may control
             // it, which disarms it; then only the checks below run.
             bool stepped = false;
-            if (state.armed && state.generation == handle.generation) {
+            if (state.waiting && state.generation == handle.generation) {
+                const double elapsed = state.elapsed + delta;
+                if (elapsed < state.boundary && (state.life == nullptr || state.life->alive)) {
+                    state.elapsed = elapsed;
+                    m_Active[kept++] = handle;
+                    continue;
+                }
+            } else if (state.armed && state.generation == handle.generation) {
                 const double elapsed = state.elapsed + delta;
                 const double active = elapsed - state.delay;
                 if (active < state.boundary && (state.life == nullptr || state.life->alive)) {
@@ -409,8 +416,10 @@ TweenRecord* TweenEngine::FindForControl(TweenHandle handle, const char* operati
     if (record && record->parent != None)
         throw Error(fmt::format("TweenEngine: cannot {} a tween that belongs to a sequence; use the sequence",
                                 operation));
-    if (record)
+    if (record) {
         StepState(handle.index).armed = false;
+        StepState(handle.index).waiting = false;
+    }
     return record;
 }
 
@@ -518,11 +527,16 @@ void TweenEngine::Step(std::uint32_t index, double delta) {
         return;
     TweenStepState& state = StepState(index);
     state.elapsed += delta;
-    // Still in its delay: a seek would find nothing to play (a call has no delay of its own).
+    // Still in its delay: a seek would find nothing to play (a call has no delay of its own). The next
+    // steps only count the time while they stay in it (the same test, on the update's fast path).
     if (record.kind != Kind::Call && state.elapsed < record.delay - Tolerance) {
         state.armed = false;
+        state.waiting = true;
+        state.boundary = record.delay - Tolerance;
+        state.life = record.hasTarget ? record.target.LifeToken().get() : nullptr;
         return;
     }
+    state.waiting = false;
     Seek(index, state.elapsed, true);
     Arm(index);
 }

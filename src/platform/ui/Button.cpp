@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/ui/CanvasGroup.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -74,6 +75,9 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 void Button::ApplyTint() {
+    // Only drawing reads the tint: a run nobody draws leaves it as it stands.
+    if (!GetGameObject().GetEngine().Presenting())
+        return;
     if (Graphic* graphic = m_TargetGraphic.Get())
         graphic->SetStateTint(CurrentTint());
 }

@@ -38,6 +38,7 @@ void Canvas::SetReferenceResolution(glm::vec2 resolution) {
         throw Error("Canvas '" + Name() + "' cannot have the reference resolution " +
                     std::to_string(resolution.x) + "x" + std::to_string(resolution.y));
     m_ReferenceResolution = resolution;
+    m_Scaling = Scaling{};
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
@@ -45,17 +46,28 @@ void Canvas::SetMatchWidthOrHeight(float match) {
         throw Error("Canvas '" + Name() + "' matches width or height by a factor in [0, 1], not " +
                     std::to_string(match));
     m_MatchWidthOrHeight = match;
+    m_Scaling = Scaling{};
+}
+
+const Canvas::Scaling& Canvas::CurrentScaling() const {
+    const glm::ivec2 screenSize = ScreenSize();
+    if (screenSize != m_Scaling.screen) {
+        const glm::vec2 screen(screenSize);
+        const float logWidth = std::log2(screen.x / m_ReferenceResolution.x);
+        const float logHeight = std::log2(screen.y / m_ReferenceResolution.y);
+        m_Scaling.screen = screenSize;
+        m_Scaling.scale = std::exp2(logWidth + (logHeight - logWidth) * m_MatchWidthOrHeight);
+        m_Scaling.size = screen / m_Scaling.scale;
+    }
+    return m_Scaling;
 }
 
 float Canvas::ScaleFactor() const {
-    const glm::vec2 screen(ScreenSize());
-    const float logWidth = std::log2(screen.x / m_ReferenceResolution.x);
-    const float logHeight = std::log2(screen.y / m_ReferenceResolution.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * m_MatchWidthOrHeight);
+    return CurrentScaling().scale;
 }
 
 glm::vec2 Canvas::Size() const {
-    return glm::vec2(ScreenSize()) / ScaleFactor();
+    return CurrentScaling().size;
 }
 
 RectTransform& Canvas::GetRectTransform() const {
@@ -67,16 +79,17 @@ RectTransform& Canvas::GetRectTransform() const {
 }
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
-    const float scale = ScaleFactor();
-    const glm::vec2 fromCorner = canvasPoint + GetRectTransform().Pivot() * Size();
-    return {fromCorner.x * scale, static_cast<float>(ScreenSize().y) - fromCorner.y * scale};
+    const Scaling& scaling = CurrentScaling();
+    const glm::vec2 fromCorner = canvasPoint + GetRectTransform().Pivot() * scaling.size;
+    return {fromCorner.x * scaling.scale,
+            static_cast<float>(scaling.screen.y) - fromCorner.y * scaling.scale};
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint) const {
-    const float scale = ScaleFactor();
-    const glm::vec2 fromCorner(screenPoint.x / scale,
-                               (static_cast<float>(ScreenSize().y) - screenPoint.y) / scale);
-    return fromCorner - GetRectTransform().Pivot() * Size();
+    const Scaling& scaling = CurrentScaling();
+    const glm::vec2 fromCorner(screenPoint.x / scaling.scale,
+                               (static_cast<float>(scaling.screen.y) - screenPoint.y) / scaling.scale);
+    return fromCorner - GetRectTransform().Pivot() * scaling.size;
 }
 
 void Canvas::Awake() {

@@ -49,9 +49,19 @@ protected:
     void Awake() override;
 
 private:
+    // The scale and extent as worked out for one screen size. Layout asks for them on every query and the
+    // scale takes logarithms, so they are kept until the screen size or a setting changes.
+    struct Scaling {
+        glm::ivec2 screen{-1};
+        float scale = 1.0f;
+        glm::vec2 size{0.0f};
+    };
+    const Scaling& CurrentScaling() const;
+
     glm::vec2 m_ReferenceResolution = DefaultReferenceResolution;
     float m_MatchWidthOrHeight = 0.5f;
     int m_SortOrder = 0;
+    mutable Scaling m_Scaling;
 };
 
 template <> inline constexpr ComponentKind ComponentKindOf<Canvas> = ComponentKind::Canvas;

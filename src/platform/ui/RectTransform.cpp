@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +10,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/ui/Canvas.h"
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -31,17 +33,20 @@ glm::vec3 RectTransform::LocalPosition() const {
 void RectTransform::SetLocalPosition(glm::vec3 position) {
     m_AnchoredPosition += glm::vec2(position) - LocalPositionIn(ParentRect());
     m_LocalZ = position.z;
+    Edited();
+}
+
+Rect RectTransform::ParentRect() const {
+    const RectTransform* parent = Parent() ? Parent()->As<RectTransform>() : nullptr;
+    return parent ? parent->CurrentLayout(false).rect : Rect{};
 }
 
 Rect RectTransform::LocalRect() const {
-    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>())
-        return CanvasOwnRect(*canvas);
-    return LocalRectIn(ParentRect());
+    return CurrentLayout(false).rect;
 }
 
-Rect RectTransform::CanvasOwnRect(const Canvas& canvas) const {
-    const glm::vec2 size = canvas.Size();
-    return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+Rect RectTransform::CanvasOwnRect(glm::vec2 pivot, glm::vec2 canvasSize) {
+    return {-pivot.x * canvasSize.x, -pivot.y * canvasSize.y, canvasSize.x, canvasSize.y};
 }
 
 Rect RectTransform::LocalRectIn(const Rect& parentRect) const {
@@ -63,14 +68,14 @@ Canvas* RectTransform::GetCanvas() const {
 
 Rect RectTransform::CanvasRect() const {
     const Canvas& canvas = RequireCanvas();
-    const glm::mat4 toCanvas = LocalToCanvasMatrix();
-    const Rect local = LocalRect();
+    const Layout& layout = CurrentLayout(true);
+    const Rect& local = layout.rect;
     const glm::vec2 corners[4] = {
         local.Min(), {local.x + local.width, local.y}, local.Max(), {local.x, local.y + local.height}};
     const glm::vec2 offset = canvas.GetRectTransform().Pivot() * canvas.Size();
     glm::vec2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
     for (const glm::vec2& corner : corners) {
-        const glm::vec2 p = glm::vec2(toCanvas * glm::vec4(corner, 0.0f, 1.0f)) + offset;
+        const glm::vec2 p = glm::vec2(layout.toCanvas * glm::vec4(corner, 0.0f, 1.0f)) + offset;
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
@@ -87,7 +92,8 @@ Rect RectTransform::ScreenRect() const {
 }
 
 std::optional<glm::vec2> RectTransform::ScreenPointToLocalPoint(glm::vec2 screenPoint) const {
-    return CanvasPointToLocal(RequireCanvas(), LocalToCanvasMatrix(), screenPoint);
+    const Canvas& canvas = RequireCanvas();
+    return CanvasPointToLocal(canvas, CurrentLayout(true).toCanvas, screenPoint);
 }
 
 std::optional<glm::vec2> RectTransform::CanvasPointToLocal(const Canvas& canvas, const glm::mat4& toCanvas,
@@ -102,43 +108,91 @@ std::optional<glm::vec2> RectTransform::CanvasPointToLocal(const Canvas& canvas,
 }
 
 bool RectTransform::Contains(glm::vec2 screenPoint) const {
-    return Contains(screenPoint, PlacementOnCanvas());
+    return Contains(screenPoint, GetCanvas(), CurrentLayout(true));
 }
 
-bool RectTransform::Contains(glm::vec2 screenPoint, const Placement& placement) const {
-    if (!placement.canvas)
+bool RectTransform::Contains(glm::vec2 screenPoint, const Canvas* canvas, const Layout& layout) const {
+    if (!canvas)
         RequireCanvas(); // throws, naming the element
-    const std::optional<glm::vec2> local =
-        CanvasPointToLocal(*placement.canvas, placement.toCanvas, screenPoint);
-    return local && placement.rect.Contains(*local);
+    const std::optional<glm::vec2> local = CanvasPointToLocal(*canvas, layout.toCanvas, screenPoint);
+    return local && layout.rect.Contains(*local);
 }
 
 glm::mat4 RectTransform::LocalToCanvasMatrix() const {
-    if (GetGameObject().GetComponent<Canvas>() || !Parent())
-        return glm::mat4(1.0f);
-    const glm::mat4 local = LocalMatrixIn(ParentRect());
-    const RectTransform* parent = Parent()->As<RectTransform>();
-    return parent ? parent->LocalToCanvasMatrix() * local : local;
+    return CurrentLayout(true).toCanvas;
 }
 
-glm::mat4 RectTransform::LocalMatrixIn(const Rect& parentRect) const {
-    return glm::translate(glm::mat4(1.0f), glm::vec3(LocalPositionIn(parentRect), m_LocalZ)) *
-           glm::toMat4(LocalRotation()) * glm::scale(glm::mat4(1.0f), LocalScale());
+namespace {
+
+template <typename T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-RectTransform::Placement RectTransform::PlacementOnCanvas() const {
-    return {GetCanvas(), LocalToCanvasMatrix(), LocalRect()};
+} // namespace
+
+// parent is the parent's current layout, or null when the parent is no layout rectangle. A canvas's size
+// follows from the screen size and its settings, compared by their bits.
+inline void RectTransform::Refresh(const Canvas* canvas, const Layout* parent, bool withMatrix) const {
+    const std::uint64_t own = ChangeCount() + m_Edits;
+    const std::uint64_t parentSerial = parent ? parent->serial : 0;
+    if (m_Layout.serial == 0 || m_Layout.own != own || m_Layout.parentSerial != parentSerial ||
+        m_Layout.canvas != canvas ||
+        (canvas && !(SameBits(m_Layout.screen, GetGameObject().GetEngine().ScreenSize()) &&
+                     SameBits(m_Layout.reference, canvas->ReferenceResolution()) &&
+                     SameBits(m_Layout.match, canvas->MatchWidthOrHeight()))))
+        WorkOut(canvas, parent, own, parentSerial);
+    if (withMatrix && !m_Layout.hasMatrix)
+        WorkOutMatrix(canvas, parent);
 }
 
-RectTransform::Placement RectTransform::PlacementUnder(const Placement& parent) const {
-    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>())
-        return {canvas, glm::mat4(1.0f), CanvasOwnRect(*canvas)};
-    return {parent.canvas, parent.toCanvas * LocalMatrixIn(parent.rect), LocalRectIn(parent.rect)};
-}
-
-Rect RectTransform::ParentRect() const {
+const RectTransform::Layout& RectTransform::CurrentLayout(bool withMatrix) const {
+    const Canvas* canvas = GetGameObject().GetComponent<Canvas>();
     const RectTransform* parent = Parent() ? Parent()->As<RectTransform>() : nullptr;
-    return parent ? parent->LocalRect() : Rect{};
+    // A canvas's frame is its own: it needs no frame from above.
+    const Layout* above = parent ? &parent->CurrentLayout(withMatrix && !canvas) : nullptr;
+    Refresh(canvas, above, withMatrix);
+    return m_Layout;
+}
+
+const RectTransform::Layout& RectTransform::LayoutUnder(const Layout& parent, bool withMatrix) const {
+    const RectTransform* parentRect = Parent() ? Parent()->As<RectTransform>() : nullptr;
+    if (!parentRect || &parentRect->m_Layout != &parent)
+        throw Error("The user-interface element '" + Name() + "' was laid out under another's layout");
+    const Canvas* canvas = GetGameObject().GetComponent<Canvas>();
+    if (withMatrix && !canvas && !parent.hasMatrix)
+        throw Error("The user-interface element '" + Name() + "' needs its parent's frame first");
+    Refresh(canvas, &parent, withMatrix);
+    return m_Layout;
+}
+
+void RectTransform::WorkOut(const Canvas* canvas, const Layout* parent, std::uint64_t own,
+                            std::uint64_t parentSerial) const {
+    const Rect parentRect = parent ? parent->rect : Rect{};
+    Layout& layout = m_Layout;
+    layout.canvas = canvas;
+    if (canvas) {
+        layout.screen = GetGameObject().GetEngine().ScreenSize();
+        layout.reference = canvas->ReferenceResolution();
+        layout.match = canvas->MatchWidthOrHeight();
+    }
+    layout.rect = canvas ? CanvasOwnRect(m_Pivot, canvas->Size()) : LocalRectIn(parentRect);
+    layout.localPosition = LocalPositionIn(parentRect);
+    layout.hasMatrix = false;
+    layout.own = own;
+    layout.parentSerial = parentSerial;
+    ++layout.serial;
+}
+
+void RectTransform::WorkOutMatrix(const Canvas* canvas, const Layout* parent) const {
+    Layout& layout = m_Layout;
+    if (canvas || !Parent()) {
+        layout.toCanvas = glm::mat4(1.0f);
+    } else {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(layout.localPosition, m_LocalZ)) *
+                                glm::toMat4(LocalRotation()) * glm::scale(glm::mat4(1.0f), LocalScale());
+        layout.toCanvas = parent ? parent->toCanvas * local : local;
+    }
+    layout.hasMatrix = true;
 }
 
 const Canvas& RectTransform::RequireCanvas() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <glm/mat4x4.hpp>
@@ -18,6 +19,12 @@ class Canvas;
 // and the parent's rectangle, so an anchored element keeps its place when the screen changes shape;
 // setting the local (or world) position moves the anchored position to match. The world frame of a
 // user-interface tree is the frame of its root, the canvas.
+//
+// The element keeps its layout (rectangle, local position, frame in the canvas's frame) from the first
+// query until something it follows changes: its own values (every setter here and every change its
+// transform counts), its parent's kept layout, or for a canvas the canvas's size. A query brings its
+// parents' layouts up to date first and works out only what changed, by the same arithmetic, so a kept
+// value is the very one a fresh derivation gives.
 class RectTransform : public Transform {
 public:
     // The tag that Transform::As<RectTransform>() recognises.
@@ -30,15 +37,31 @@ public:
     void SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax) {
         m_AnchorMin = anchorMin;
         m_AnchorMax = anchorMax;
+        Edited();
     }
-    void SetAnchorMin(glm::vec2 anchorMin) { m_AnchorMin = anchorMin; }
-    void SetAnchorMax(glm::vec2 anchorMax) { m_AnchorMax = anchorMax; }
+    void SetAnchorMin(glm::vec2 anchorMin) {
+        m_AnchorMin = anchorMin;
+        Edited();
+    }
+    void SetAnchorMax(glm::vec2 anchorMax) {
+        m_AnchorMax = anchorMax;
+        Edited();
+    }
     glm::vec2 Pivot() const { return m_Pivot; }
-    void SetPivot(glm::vec2 pivot) { m_Pivot = pivot; }
+    void SetPivot(glm::vec2 pivot) {
+        m_Pivot = pivot;
+        Edited();
+    }
     glm::vec2 AnchoredPosition() const { return m_AnchoredPosition; }
-    void SetAnchoredPosition(glm::vec2 position) { m_AnchoredPosition = position; }
+    void SetAnchoredPosition(glm::vec2 position) {
+        m_AnchoredPosition = position;
+        Edited();
+    }
     glm::vec2 SizeDelta() const { return m_SizeDelta; }
-    void SetSizeDelta(glm::vec2 size) { m_SizeDelta = size; }
+    void SetSizeDelta(glm::vec2 size) {
+        m_SizeDelta = size;
+        Edited();
+    }
 
     glm::vec3 LocalPosition() const override;
     void SetLocalPosition(glm::vec3 position) override;
@@ -65,24 +88,41 @@ public:
     // From this element's frame into its canvas's frame (the canvas's own placement left out).
     glm::mat4 LocalToCanvasMatrix() const;
 
-    // Where the element lies: its canvas, its frame in the canvas's frame and its own rectangle, as
-    // GetCanvas, LocalToCanvasMatrix and LocalRect give them. Worked out from the parent's placement, a
-    // walk down the tree pays one step per element instead of a walk back up for each.
-    struct Placement {
+    // The kept layout: LocalRect, the local position in the plane, and, once asked for, the frame in the
+    // canvas's frame (LocalToCanvasMatrix); with the element's own canvas, if it has one, and what it was
+    // worked out from.
+    struct Layout {
         const Canvas* canvas = nullptr;
-        glm::mat4 toCanvas{1.0f};
         Rect rect;
+        glm::vec2 localPosition{0.0f};
+        bool hasMatrix = false;
+        glm::mat4 toCanvas{1.0f};
+
+        std::uint64_t own = 0; // the element's edits and its transform's changes
+        std::uint64_t parentSerial = 0;
+        // With its own canvas: what the canvas's size follows.
+        glm::ivec2 screen{0};
+        glm::vec2 reference{0.0f};
+        float match = 0.0f;
+        std::uint64_t serial = 0; // 0 until first worked out; grows each time it is worked out again
     };
-    Placement PlacementOnCanvas() const;
-    // From the placement of this element's parent, a RectTransform.
-    Placement PlacementUnder(const Placement& parent) const;
-    // Contains, with the element's placement at hand.
-    bool Contains(glm::vec2 screenPoint, const Placement& placement) const;
+    // The layout brought up to date, the parents' first; withMatrix includes the frame.
+    const Layout& CurrentLayout(bool withMatrix) const;
+    // The same in a walk down the tree that holds the parent's current layout, brought up to date in the
+    // walk (with its frame when this one's is asked for). Throws when parent is not the parent's layout.
+    const Layout& LayoutUnder(const Layout& parent, bool withMatrix) const;
+    // Contains, with the element's layout (its frame included) and the canvas it lies on at hand; throws
+    // when there is no canvas.
+    bool Contains(glm::vec2 screenPoint, const Canvas* canvas, const Layout& layout) const;
 
 private:
+    void Edited() { ++m_Edits; }
     Rect ParentRect() const;
-    glm::mat4 LocalMatrixIn(const Rect& parentRect) const;
-    Rect CanvasOwnRect(const Canvas& canvas) const;
+    void Refresh(const Canvas* canvas, const Layout* parent, bool withMatrix) const;
+    void WorkOut(const Canvas* canvas, const Layout* parent, std::uint64_t own,
+                 std::uint64_t parentSerial) const;
+    void WorkOutMatrix(const Canvas* canvas, const Layout* parent) const;
+    static Rect CanvasOwnRect(glm::vec2 pivot, glm::vec2 canvasSize);
     static std::optional<glm::vec2> CanvasPointToLocal(const Canvas& canvas, const glm::mat4& toCanvas,
                                                        glm::vec2 screenPoint);
     const Canvas& RequireCanvas() const;
@@ -93,6 +133,8 @@ private:
     glm::vec2 m_AnchoredPosition{0.0f};
     glm::vec2 m_SizeDelta{100.0f};
     float m_LocalZ = 0.0f;
+    std::uint64_t m_Edits = 0;
+    mutable Layout m_Layout;
 };
 
 } // namespace Platform

@@ -1,6 +1,6 @@
 #include "platform/ui/UIInput.h"
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "platform/base/Debug.h"
@@ -17,38 +17,54 @@ namespace Platform {
 
 namespace {
 
-// An element's placement on its canvas, worked out from its parent's when first asked for, so a walk
-// down the tree pays only for the elements on the way to one that takes hits.
-struct LazyPlacement {
+// An element in a walk down the tree: its layout and the canvas it lies on, brought up to date from its
+// parent's when first asked for, so the walk pays only for the elements on the way to one that takes hits.
+struct WalkedElement {
     const RectTransform& element;
-    const LazyPlacement* parent;
-    mutable std::optional<RectTransform::Placement> placement;
+    const WalkedElement* parent;
+    mutable const RectTransform::Layout* layout = nullptr;
+    mutable const Canvas* canvas = nullptr;
 
-    const RectTransform::Placement& Get() const {
-        if (!placement)
-            placement = parent ? element.PlacementUnder(parent->Get()) : element.PlacementOnCanvas();
-        return *placement;
+    const RectTransform::Layout& Layout() const {
+        if (!layout) {
+            if (parent) {
+                layout = &element.LayoutUnder(parent->Layout(), true);
+                canvas = layout->canvas ? layout->canvas : parent->canvas;
+            } else {
+                layout = &element.CurrentLayout(true);
+                canvas = layout->canvas ? layout->canvas : element.GetCanvas();
+            }
+        }
+        return *layout;
     }
 };
 
-// The topmost hit in the subtree: children (last first) lie above their parent.
-Graphic* HitIn(const RectTransform& t, const LazyPlacement* parent, glm::vec2 point, bool blocks) {
+// Whether a walk goes into the element: switched on and not being destroyed.
+bool Walked(const Transform& t) {
     const GameObject& object = t.GetGameObject();
-    if (!object.ActiveSelf() || object.IsDestroying())
+    return object.ActiveSelf() && !object.IsDestroying();
+}
+
+// The topmost hit in the subtree of t, which is switched on and not being destroyed: children (last
+// first) lie above their parent. Nothing under a canvas group that lets rays through is hit, so such a
+// subtree is left at once.
+Graphic* HitIn(const RectTransform& t, const WalkedElement* parent, glm::vec2 point) {
+    const GameObject& object = t.GetGameObject();
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+        group && group->Enabled() && !group->BlocksRaycasts())
         return nullptr;
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled())
-        blocks = blocks && group->BlocksRaycasts();
-    const LazyPlacement placement{t, parent, std::nullopt};
+    const WalkedElement walked{t, parent};
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (const RectTransform* child = (*it)->As<RectTransform>())
-            if (Graphic* hit = HitIn(*child, &placement, point, blocks))
+        if (const RectTransform* child = (*it)->As<RectTransform>(); child && Walked(*child))
+            if (Graphic* hit = HitIn(*child, &walked, point))
                 return hit;
-    if (!blocks)
-        return nullptr;
     Graphic* graphic = object.GetComponent<Graphic>();
-    if (graphic && graphic->Enabled() && graphic->RaycastTarget() && t.Contains(point, placement.Get()))
-        return graphic;
+    if (graphic && graphic->Enabled() && graphic->RaycastTarget()) {
+        const RectTransform::Layout& layout = walked.Layout();
+        if (t.Contains(point, walked.canvas, layout))
+            return graphic;
+    }
     return nullptr;
 }
 
@@ -68,17 +84,29 @@ bool MatchesPath(const Transform& t, std::string_view path) {
     return true;
 }
 
-// leaf is the path's last part, which an element's own name must be before its parents are looked at.
-RectTransform* FindIn(RectTransform& t, std::string_view path, std::string_view leaf) {
+// One path looked for in a walk: leaf is its last part, which an element's own name must be before its
+// parents are looked at.
+struct NameSearch {
+    std::string_view path;
+    std::string_view leaf;
+    RectTransform** found = nullptr;
+};
+
+// Gives every search still open the first match in the walk of t's subtree, t walked (children last
+// first, then the element itself, as HitIn goes); returns how many are still open.
+std::size_t FindIn(RectTransform& t, std::span<NameSearch> searches, std::size_t open) {
     const GameObject& object = t.GetGameObject();
-    if (!object.ActiveSelf() || object.IsDestroying())
-        return nullptr;
     const auto& children = t.Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (RectTransform* child = (*it)->As<RectTransform>())
-            if (RectTransform* found = FindIn(*child, path, leaf))
-                return found;
-    return object.Name() == leaf && MatchesPath(t, path) ? &t : nullptr;
+    for (auto it = children.rbegin(); it != children.rend() && open > 0; ++it)
+        if (RectTransform* child = (*it)->As<RectTransform>(); child && Walked(*child))
+            open = FindIn(*child, searches, open);
+    const std::string& name = object.Name();
+    for (NameSearch& search : searches)
+        if (open > 0 && !*search.found && name == search.leaf && MatchesPath(t, search.path)) {
+            *search.found = &t;
+            --open;
+        }
+    return open;
 }
 
 PointerHandler* NearestHandler(const Transform& element) {
@@ -147,9 +175,13 @@ void UIInput::CancelAll() {
 
 Graphic* UIInput::Raycast(glm::vec2 screenPoint) {
     Canvas::FindRootCanvases(m_Engine, m_Canvases);
-    for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it)
-        if (Graphic* hit = HitIn((*it)->GetRectTransform(), nullptr, screenPoint, true))
+    for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it) {
+        const RectTransform& root = (*it)->GetRectTransform();
+        if (!Walked(root))
+            continue;
+        if (Graphic* hit = HitIn(root, nullptr, screenPoint))
             return hit;
+    }
     return nullptr;
 }
 
@@ -158,15 +190,32 @@ PointerHandler* UIInput::HandlerFor(const Graphic& hit) {
 }
 
 RectTransform* UIInput::FindByName(std::string_view path) {
-    if (path.empty())
-        return nullptr;
-    const std::size_t slash = path.rfind('/');
-    const std::string_view leaf = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    Canvas::FindRootCanvases(m_Engine, m_Canvases);
-    for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it)
-        if (RectTransform* found = FindIn((*it)->GetRectTransform(), path, leaf))
-            return found;
-    return nullptr;
+    RectTransform* found = nullptr;
+    FindByNames({&path, 1}, {&found, 1});
+    return found;
+}
+
+void UIInput::FindByNames(std::span<const std::string_view> paths, std::span<RectTransform*> found) {
+    if (paths.size() > MaxSearches || found.size() != paths.size())
+        throw Error("UIInput::FindByNames: " + std::to_string(paths.size()) + " paths for " +
+                    std::to_string(found.size()) + " results (at most " + std::to_string(MaxSearches) +
+                    " at once)");
+    std::array<NameSearch, MaxSearches> searches{};
+    std::size_t open = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        found[i] = nullptr;
+        if (paths[i].empty())
+            continue;
+        const std::size_t slash = paths[i].rfind('/');
+        searches[open++] = {paths[i], slash == std::string_view::npos ? paths[i] : paths[i].substr(slash + 1),
+                            &found[i]};
+    }
+    const std::span<NameSearch> live(searches.data(), open);
+    if (open > 0)
+        Canvas::FindRootCanvases(m_Engine, m_Canvases);
+    for (auto it = m_Canvases.rbegin(); open > 0 && it != m_Canvases.rend(); ++it)
+        if (RectTransform& root = (*it)->GetRectTransform(); Walked(root))
+            open = FindIn(root, live, open);
 }
 
 bool UIInput::ClickElement(std::string_view path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     // The topmost active element whose name ends the path: "Next" or "LevelComplete/Next" (each earlier
     // part names a parent). Null when none matches.
     RectTransform* FindByName(std::string_view path);
+    // FindByName for up to MaxSearches paths in one walk of the tree: found[i] is what FindByName(paths[i])
+    // gives. The two spans have the same length.
+    static constexpr std::size_t MaxSearches = 8;
+    void FindByNames(std::span<const std::string_view> paths, std::span<RectTransform*> found);
     // Presses and releases a scripted pointer at the centre of the element the path names, through the
     // same routing as a finger. Returns whether the element's own handler got the click (something on
     // top of it may take it instead, which is logged). Throws when no active element matches.

@@ -121,7 +121,7 @@ Transform* Transform::Find(std::string_view childName) const {
     return nullptr;
 }
 
-glm::vec3 Transform::Position() const {
+glm::vec3 Transform::DerivePosition() const {
     if (WorldCache* world = World()) {
         if (!world->hasPosition) {
             world->position =
@@ -139,7 +139,7 @@ void Transform::SetPosition(glm::vec3 position) {
     SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
 }
 
-glm::quat Transform::Rotation() const {
+glm::quat Transform::DeriveRotation() const {
     if (WorldCache* world = World())
         return RotationOf(*world);
     return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
@@ -147,8 +147,19 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
-    m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : rotation;
+    m_LocalRotation = m_Parent ? glm::normalize(m_Parent->InverseRotation() * rotation) : rotation;
     Turned();
+}
+
+glm::quat Transform::InverseRotation() const {
+    WorldCache* world = World();
+    if (!world)
+        return glm::inverse(Rotation());
+    if (!world->hasInverseRotation) {
+        world->inverseRotation = glm::inverse(RotationOf(*world));
+        world->hasInverseRotation = true;
+    }
+    return world->inverseRotation;
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -156,7 +167,7 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::LossyScale() const {
+glm::vec3 Transform::DeriveScale() const {
     if (WorldCache* world = World())
         return ScaleOf(*world);
     return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
@@ -188,8 +199,8 @@ Transform::WorldCache* Transform::World() const {
     if (m_Parent && !m_Parent->World())
         return nullptr;
     m_World.current = true;
-    m_World.hasMatrix = m_World.hasInverse = m_World.hasRotation = m_World.hasScale = m_World.hasPosition =
-        false;
+    m_World.hasMatrix = m_World.hasInverse = m_World.hasRotation = m_World.hasInverseRotation =
+        m_World.hasScale = m_World.hasPosition = false;
     return &m_World;
 }
 
@@ -221,13 +232,30 @@ const glm::vec3& Transform::ScaleOf(WorldCache& world) const {
 }
 
 void Transform::MarkTurned() {
-    m_World.hasRotation = m_World.hasMatrix = m_World.hasInverse = false;
+    if (m_Changes)
+        ++*m_Changes;
+    ++m_TurnStamp;
+    m_World.hasRotation = m_World.hasInverseRotation = m_World.hasMatrix = m_World.hasInverse = false;
+    for (Transform* child : m_Children)
+        if (child->m_World.current)
+            child->MarkStale();
+}
+
+void Transform::MarkShifted() {
+    if (m_Changes)
+        ++*m_Changes;
+    ++m_PlaceStamp;
+    m_World.hasPosition = m_World.hasMatrix = m_World.hasInverse = false;
     for (Transform* child : m_Children)
         if (child->m_World.current)
             child->MarkStale();
 }
 
 void Transform::MarkStale() {
+    if (m_Changes)
+        ++*m_Changes;
+    ++m_PlaceStamp;
+    ++m_FrameStamp;
     m_World.current = false;
     for (Transform* child : m_Children)
         if (child->m_World.current)

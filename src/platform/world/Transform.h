@@ -15,7 +15,8 @@ namespace Platform {
 // Placement of a scene object: local position, rotation and scale relative to the parent. World values
 // are derived on demand; a plain transform keeps each one (position, rotation, scale, matrix, inverse)
 // from its first query until it, an ancestor or the chain itself changes (a change marks the kept
-// values of the object and its children stale; a turn of its own keeps its position and scale), and
+// values of the object and its children stale; a turn of its own keeps its position and scale, a move
+// of its own its rotation and scale), and
 // derives it again by the same arithmetic, so a kept value is the very one a fresh derivation gives. The
 // world follows the engine's convention: +Y up, +Z forward, +X right.
 class Transform : public Component {
@@ -40,7 +41,7 @@ public:
     virtual glm::vec3 LocalPosition() const { return m_LocalPosition; }
     virtual void SetLocalPosition(glm::vec3 position) {
         m_LocalPosition = position;
-        Moved();
+        Shifted();
     }
     glm::quat LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(glm::quat rotation) {
@@ -52,19 +53,38 @@ public:
         m_LocalScale = scale;
         Moved();
     }
-    // Grows with every change of the local placement or of the parent link. Summed over the object and
-    // its ancestors it tells whether the world placement may have moved since it was last read.
+    // Grows with every change of the local placement or of the parent link.
     std::uint64_t ChangeCount() const { return m_ChangeCount; }
-    // The same without the turns of this object's own rotation: whatever stays put as the object spins
-    // about its origin (a round shape on its axis) follows this count for the object itself.
-    std::uint64_t MoveCount() const { return m_MoveCount; }
+    // For caches of what follows from the world placement (a collider's shape). While WorldKept() holds,
+    // nothing up the chain has changed since PlaceStamp() last gave the value it gives now, but for turns
+    // of this object's own rotation, which leave its world position and scale and which TurnStamp()
+    // counts. The world values are kept from the first query after a change; a layout rectangle on the
+    // way up keeps none, and then the stamps say nothing.
+    bool WorldKept() const { return m_World.current; }
+    std::uint64_t PlaceStamp() const { return m_PlaceStamp; }
+    std::uint64_t TurnStamp() const { return m_TurnStamp; }
+    // The place stamp without this object's own moves and turns: while it and WorldKept() hold, the
+    // world scale and the parent's world placement are as they were, and only the object's own local
+    // position or rotation may have changed.
+    std::uint64_t FrameStamp() const { return m_FrameStamp; }
+    // Has this transform count, in `changes`, every stamp it adds: a service keeping copies of what
+    // follows from many transforms' placements (the physics world's solids and volumes) then learns
+    // that none of them changed from one count, so long as each was kept when its copy was taken. The
+    // counter must outlive the transform; a later call moves the count to another counter.
+    void CountChangesIn(std::uint64_t& changes) { m_Changes = &changes; }
 
-    glm::vec3 Position() const;
+    glm::vec3 Position() const {
+        return m_World.current && m_World.hasPosition ? m_World.position : DerivePosition();
+    }
     void SetPosition(glm::vec3 position);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        return m_World.current && m_World.hasRotation ? m_World.rotation : DeriveRotation();
+    }
     void SetRotation(glm::quat rotation);
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        return m_World.current && m_World.hasScale ? m_World.scale : DeriveScale();
+    }
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -99,17 +119,12 @@ private:
     friend class Engine;
 
     void DetachFromParent();
-    // Counts a change of the local placement or of the parent link and marks the kept world values of
-    // this object and of everything under it stale.
-    void Changed() {
+    // A change of the local placement (other than a turn of the local rotation) or of the parent link:
+    // marks the kept world values of this object and of everything under it stale.
+    void Moved() {
         ++m_ChangeCount;
         if (m_World.current)
             MarkStale();
-    }
-    // A change other than a turn of the local rotation.
-    void Moved() {
-        ++m_MoveCount;
-        Changed();
     }
     // A turn of the local rotation: the object's own world position and scale stay as they are.
     void Turned() {
@@ -117,7 +132,14 @@ private:
         if (m_World.current)
             MarkTurned();
     }
+    // A move of the local position: the object's own world rotation and scale stay as they are.
+    void Shifted() {
+        ++m_ChangeCount;
+        if (m_World.current)
+            MarkShifted();
+    }
     void MarkTurned();
+    void MarkShifted();
     void MarkStale();
 
     // The world values as derived since the last change up the chain, each only once it is asked for.
@@ -127,12 +149,14 @@ private:
         glm::mat4 matrix{1.0f};
         glm::mat4 inverse{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         glm::vec3 position{0.0f};
         bool current = false;
         bool hasMatrix = false;
         bool hasInverse = false;
         bool hasRotation = false;
+        bool hasInverseRotation = false;
         bool hasScale = false;
         bool hasPosition = false;
     };
@@ -143,6 +167,12 @@ private:
     const glm::mat4& MatrixOf(WorldCache& world) const;
     const glm::quat& RotationOf(WorldCache& world) const;
     const glm::vec3& ScaleOf(WorldCache& world) const;
+    // The world values when they are not kept at hand.
+    glm::vec3 DerivePosition() const;
+    glm::quat DeriveRotation() const;
+    // The inverse of the world rotation, which a child's world turn takes its local one from.
+    glm::quat InverseRotation() const;
+    glm::vec3 DeriveScale() const;
 
     const void* m_Kind = nullptr;
     Transform* m_Parent = nullptr;
@@ -150,8 +180,12 @@ private:
     glm::vec3 m_LocalPosition{0.0f};
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
+    // Grow as the kept values go stale, and as the object turns on its own while they are kept.
     std::uint64_t m_ChangeCount = 0;
-    std::uint64_t m_MoveCount = 0;
+    std::uint64_t m_PlaceStamp = 0;
+    std::uint64_t m_TurnStamp = 0;
+    std::uint64_t m_FrameStamp = 0;
+    std::uint64_t* m_Changes = nullptr;
     mutable WorldCache m_World;
 };
 

@@ -41,10 +41,16 @@ void UIPlayerPosition::SetRank(std::int32_t rank) {
     Platform::Text* text = m_RankText.Get();
     if (!text)
         return;
+    // The same rank with the label still showing it needs no new text.
+    if (m_RankShown && rank == m_ShownRank && text->GetText() == m_ShownRankText)
+        return;
     const std::string_view suffix = rank == 1 ? "st" : rank == 2 ? "nd" : rank == 3 ? "rd" : "th";
     std::array<char, 32> buffer{};
     const auto end = fmt::format_to_n(buffer.data(), buffer.size(), "{}{}", rank, suffix).out;
-    text->SetText(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+    m_ShownRankText.assign(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    m_ShownRank = rank;
+    m_RankShown = true;
+    text->SetText(m_ShownRankText);
 }
 
 } // namespace MyGame

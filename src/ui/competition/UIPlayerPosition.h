@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/base/Object.h"
 #include "platform/ui/Image.h"
@@ -46,6 +47,10 @@ private:
     Platform::Ref<Platform::GameObject> m_PlayerMark;
     float m_PlayerScale = 1.0f;
     Platform::Ref<CompetitionPlayer> m_Player;
+    // The rank last written and its text, so an unchanged rank is not written out again.
+    bool m_RankShown = false;
+    std::int32_t m_ShownRank = 0;
+    std::string m_ShownRankText;
 };
 
 } // namespace MyGame

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Transform.h"
 #include "platform/world/TransformTweens.h"
@@ -19,9 +20,14 @@ void UIAddMoney::Show(std::int64_t money) {
     }
     Platform::Transform& transform = GetTransform();
     Platform::GameObject* object = &GetGameObject();
-    Platform::TransformTweens::MoveY(transform, transform.Position().y + RiseHeight, RiseSeconds)
-        .Eased(Platform::Ease::Type::OutBack)
-        .OnCompleted([object] { PoolManager::ReleaseObject(*object, ReleaseDelay); });
+    Platform::Engine& engine = object->GetEngine();
+    // A run nobody draws keeps the rise's timing, which hands the pop-up back, without the movement.
+    Platform::Tween rise =
+        engine.Presenting()
+            ? Platform::TransformTweens::MoveY(transform, transform.Position().y + RiseHeight, RiseSeconds)
+                  .Eased(Platform::Ease::Type::OutBack)
+            : engine.Tweens().Between<float>(0.0f, 1.0f, RiseSeconds, [](float) {}).Targeting(&transform);
+    rise.OnCompleted([object] { PoolManager::ReleaseObject(*object, ReleaseDelay); });
 }
 
 } // namespace MyGame

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
-#include "platform/world/Component.h"
 #include "platform/base/Object.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
 
 namespace MyGame {
 
 // The floating "+amount" of one income tick: rises for 0.5 s, then goes back to the pool 0.5 s later.
+// A run nobody draws (Engine::Presenting) keeps the timing without moving it.
 class UIAddMoney : public Platform::Component {
 public:
     static constexpr float RiseSeconds = 0.5f;

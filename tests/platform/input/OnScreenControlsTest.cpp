@@ -168,3 +168,31 @@ TEST_F(OnScreenControlsTest, TheJoystickFollowsADragFromWhereItStarted) {
     area.GetGameObject().SetActive(false);
     EXPECT_EQ(stick.Axes(), glm::vec2(0, 0));
 }
+
+// Where the stick's base and knob sit is only seen: a run nobody draws shows and hides them with the
+// drag, and steers the same, without placing them.
+TEST_F(OnScreenControlsTest, ARunNobodyDrawsShowsTheStickWithoutPlacingIt) {
+    RectTransform& area = scene.MakeElement("Joystick", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    area.GetGameObject().AddComponent<Image>().SetColor({0, 0, 0, 0});
+    OnScreenJoystick& stick = area.GetGameObject().AddComponent<OnScreenJoystick>();
+    RectTransform& base = scene.MakeElement("Base", area, {0, 0}, {0, 0}, {0, 0}, {50, 50});
+    RectTransform& knob = scene.MakeElement("Knob", area, {0, 0}, {0, 0}, {0, 0}, {20, 20});
+    stick.SetVisuals(&base, &knob);
+    for (const bool presenting : {true, false}) {
+        SCOPED_TRACE(presenting);
+        scene.engine.SetPresenting(presenting);
+        base.SetAnchoredPosition({0, 0});
+        knob.SetAnchoredPosition({0, 0});
+        const glm::vec2 start(400, 500);
+        input.PointerDown(1, start);
+        input.PointerMove(1, start + glm::vec2(50, 0));
+        EXPECT_TRUE(base.GetGameObject().ActiveSelf());
+        EXPECT_TRUE(knob.GetGameObject().ActiveSelf());
+        EXPECT_NEAR(stick.Axes().x, 0.5f, 1e-4f);
+        EXPECT_EQ(knob.AnchoredPosition() != glm::vec2(0, 0), presenting);
+        EXPECT_EQ(base.AnchoredPosition() != glm::vec2(0, 0), presenting);
+        input.PointerUp(1, start + glm::vec2(50, 0));
+        EXPECT_FALSE(base.GetGameObject().ActiveSelf());
+        EXPECT_FALSE(knob.GetGameObject().ActiveSelf());
+    }
+}

@@ -100,6 +100,106 @@ TEST_F(PhysicsWorldTest, ABodyStandingStillInsideIsToldOnlyOnce) {
     EXPECT_EQ(log, (Log{"Area+Racer", "Racer+Area"}));
 }
 
+// A volume that moves between steps is met where it stands at the next step, whether or not anything
+// read its shape in between (a box search does, as the AI's does every frame).
+TEST(PhysicsWorldCases, AVolumeMovedBetweenStepsIsMetWhereItNowStands) {
+    struct Case {
+        const char* name;
+        bool searchedBeforeTheStep;
+        bool startsOnTheBody;
+    };
+    for (const Case& c :
+         {Case{"moved onto the body", false, false}, Case{"moved onto it, then searched", true, false},
+          Case{"moved off the body", false, true}, Case{"moved off it, then searched", true, true}}) {
+        Engine engine;
+        Log log;
+        GameObject& racer = engine.CreateObject("Racer");
+        racer.GetTransform().SetPosition({4, 0, 0});
+        racer.AddComponent<CharacterMover>().SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+        GameObject& item = engine.CreateObject("Item");
+        item.GetTransform().SetPosition({c.startsOnTheBody ? 4.0f : -4.0f, 0, 0});
+        Collider& volume = item.AddComponent<Collider>();
+        volume.SetSphere({0, 0.3f, 0}, 0.3f);
+        volume.SetTrigger(true);
+        item.AddComponent<TriggerLog>(log);
+        // A few steps where it stands, so that the world settles on its volumes.
+        for (int i = 0; i < 3; ++i)
+            engine.Step(Frame);
+        log.clear();
+        item.GetTransform().SetPosition({c.startsOnTheBody ? -4.0f : 4.0f, 0, 0});
+        if (c.searchedBeforeTheStep) {
+            Collider* found[4];
+            EXPECT_EQ(engine.Physics().OverlapBox({0, 0, 0}, {10, 10, 10}, found), 2u) << c.name;
+        }
+        engine.Step(Frame);
+        EXPECT_EQ(log, (Log{c.startsOnTheBody ? "Item-Racer" : "Item+Racer"})) << c.name;
+    }
+}
+
+// Volumes that swap places along a row between steps are met where they now stand, each by the body
+// standing there, however far along the row they came from.
+TEST_F(PhysicsWorldTest, VolumesThatSwapPlacesAlongARowAreMetWhereTheyNowStand) {
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 10; ++i)
+        items.push_back(&Volume("Item" + std::to_string(i), {2.0f * static_cast<float>(i), 0, 0}));
+    Body("Racer", {7, 0, 0});
+    Run(2);
+    EXPECT_TRUE(log.empty());
+    // The first of the row to the racer, the last to where the first stood.
+    items.front()->GetTransform().SetPosition({7, 0, 0});
+    items.back()->GetTransform().SetPosition({-2, 0, 0});
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item0+Racer", "Racer+Item0"}));
+    log.clear();
+    items.front()->GetTransform().SetPosition({0, 0, 0});
+    items.back()->GetTransform().SetPosition({7, 0, 0});
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item9+Racer", "Racer+Item9", "Item0-Racer", "Racer-Item0"}));
+}
+
+// A volume resized between steps is met at its new size: grown onto a body it is entered, shrunk off it
+// it is left.
+TEST_F(PhysicsWorldTest, AVolumeResizedBetweenStepsIsMetAtItsNewSize) {
+    Body("Racer", {4, 0, 0});
+    Collider& volume = *Volume("Item", {2.5f, 0, 0}).GetComponent<Collider>();
+    Run(3);
+    EXPECT_TRUE(log.empty());
+    volume.SetSphere({0, 0.3f, 0}, 1.5f);
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item+Racer", "Racer+Item"}));
+    log.clear();
+    volume.SetSphere({0, 0.3f, 0}, 0.3f);
+    Run(1);
+    EXPECT_EQ(log, (Log{"Item-Racer", "Racer-Item"}));
+}
+
+// A long area among small items is met along all its length, by a body standing in it and by one that
+// only passes through it within a move, wherever along it that happens.
+TEST_F(PhysicsWorldTest, ALongAreaIsMetAlongAllItsLength) {
+    GameObject& area = engine.CreateObject("Area");
+    area.GetTransform().SetPosition({0, 1, 0});
+    Collider& volume = area.AddComponent<Collider>();
+    volume.SetBox({0, 0, 0}, {20, 1, 0.5f});
+    volume.SetTrigger(true);
+    area.AddComponent<TriggerLog>(log);
+    for (int i = 0; i < 20; ++i)
+        Volume("Item" + std::to_string(i), {-19.0f + 2.0f * static_cast<float>(i), 0, 3});
+    std::vector<CharacterMover*> passing;
+    for (const float x : {-19.0f, -6.0f, 0.0f, 7.5f, 19.0f}) {
+        Body("Standing" + std::to_string(static_cast<int>(x)), {x, 0, 0});
+        passing.push_back(
+            Body("Passing" + std::to_string(static_cast<int>(x)), {x, 0, -2}).GetComponent<CharacterMover>());
+    }
+    Run(2);
+    for (CharacterMover* body : passing)
+        body->Move({0, 0, 4});
+    Run(1);
+    int entries = 0;
+    for (const std::string& line : log)
+        entries += line.rfind("Area+", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(entries, 10) << ::testing::PrintToString(log);
+}
+
 TEST(PhysicsWorldCases, InactiveCollidersTakePartInNothing) {
     struct Case {
         const char* name;
@@ -319,6 +419,86 @@ TEST_F(PhysicsWorldTest, AWallSwitchedOffLetsMoversThrough) {
     EXPECT_GT(racer.GetTransform().Position().z, 7.0f);
 }
 
+// A solid changed between two moves, with no step between them, stands where the change left it for the
+// second move: however it came into the way or left it.
+TEST(PhysicsWorldCases, ASolidChangedBetweenMovesStandsWhereTheChangeLeftIt) {
+    struct Case {
+        const char* name;
+        // The wall's place under its holder (which stands at the origin), its yaw, and whether it is on.
+        glm::vec3 at;
+        float yawDegrees;
+        bool on;
+        std::function<void(GameObject& wall, GameObject& holder)> change;
+        bool blocksAfter;
+    };
+    const Case cases[] = {
+        {"moved into the way",
+         {30, 1, 8},
+         0,
+         true,
+         [](GameObject& w, GameObject&) {
+             w.GetTransform().SetPosition({0, 1, 8});
+         },
+         true},
+        {"its holder moved it into the way",
+         {30, 1, 8},
+         0,
+         true,
+         [](GameObject&, GameObject& h) {
+             h.GetTransform().SetPosition({-30, 0, 0});
+         },
+         true},
+        {"turned across the way",
+         {9.9f, 1, 8},
+         90,
+         true,
+         [](GameObject& w, GameObject&) { w.GetTransform().SetRotation(glm::quat(1, 0, 0, 0)); },
+         true},
+        {"grown into the way",
+         {30, 1, 8},
+         0,
+         true,
+         [](GameObject& w, GameObject&) {
+             w.GetComponent<Collider>()->SetBox({0, 0, 0}, {40, 1, 0.25f});
+         },
+         true},
+        {"switched on in the way",
+         {0, 1, 8},
+         0,
+         false,
+         [](GameObject& w, GameObject&) { w.SetActive(true); },
+         true},
+        {"switched off", {0, 1, 8}, 0, true, [](GameObject& w, GameObject&) { w.SetActive(false); }, false},
+        {"moved out of the way",
+         {0, 1, 8},
+         0,
+         true,
+         [](GameObject& w, GameObject&) {
+             w.GetTransform().SetPosition({30, 1, 8});
+         },
+         false},
+        {"left where it was", {30, 1, 8}, 0, true, [](GameObject&, GameObject&) {}, false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject& holder = engine.CreateObject("Holder");
+        GameObject& wall = engine.CreateObject("Wall", &holder.GetTransform());
+        wall.GetTransform().SetLocalPosition(c.at);
+        wall.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0)));
+        wall.AddComponent<Collider>().SetBox({0, 0, 0}, {10, 1, 0.25f});
+        wall.SetActive(c.on);
+        GameObject& racer = engine.CreateObject("Racer");
+        racer.GetTransform().SetPosition({0, 0, 5});
+        CharacterMover& body = racer.AddComponent<CharacterMover>();
+        body.SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+        engine.Step(Frame);
+        EXPECT_FALSE(body.Move({0, 0, 1}).hitSides) << c.name;
+        c.change(wall, holder);
+        EXPECT_EQ(body.Move({0, 0, 4}).hitSides, c.blocksAfter) << c.name;
+        EXPECT_EQ(racer.GetTransform().Position().z < 7.5f, c.blocksAfter) << c.name;
+    }
+}
+
 TEST_F(PhysicsWorldTest, SteadyFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
     std::vector<CharacterMover*> bodies;
@@ -414,6 +594,33 @@ TEST(ColliderShapes, AKeptShapeIsTheFreshOneAfterEveryChange) {
         {"parent turned",
          [&](Transform&, Transform& p, Collider&) { p.SetLocalRotation(p.LocalRotation() * quarter); }},
         {"moved", [](Transform& o, Transform&, Collider&) { o.SetLocalPosition(o.LocalPosition() + 0.5f); }},
+        {"moved and turned",
+         [&](Transform& o, Transform&, Collider&) {
+             o.SetLocalPosition(o.LocalPosition() + glm::vec3(0.25f, 0.0f, -0.75f));
+             o.SetLocalRotation(o.LocalRotation() * quarter);
+         }},
+        {"moved as its parent grew",
+         [](Transform& o, Transform& p, Collider&) {
+             o.SetLocalPosition(o.LocalPosition() + glm::vec3(0.5f, 0.0f, 0.0f));
+             p.SetLocalScale(p.LocalScale() * 1.25f);
+         }},
+        {"its parent turned and grew, then it was read elsewhere",
+         [&](Transform& o, Transform& p, Collider&) {
+             p.SetLocalRotation(p.LocalRotation() * quarter);
+             p.SetLocalScale(p.LocalScale() * 1.5f);
+             o.Position();
+         }},
+        {"moved, then read elsewhere",
+         [](Transform& o, Transform&, Collider&) {
+             o.SetLocalPosition(o.LocalPosition() - 0.25f);
+             o.Position();
+             o.LossyScale();
+         }},
+        {"taken out of its parent and put back keeping its place",
+         [](Transform& o, Transform& p, Collider&) {
+             o.SetParent(nullptr, true);
+             o.SetParent(&p, false);
+         }},
         {"grown", [](Transform& o, Transform&, Collider&) { o.SetLocalScale(o.LocalScale() * 1.5f); }},
         {"parent grown", [](Transform&, Transform& p, Collider&) { p.SetLocalScale(p.LocalScale() * 0.5f); }},
         {"resized",

@@ -89,6 +89,41 @@ TEST_F(TweenTest, ReadsItsStartWhenTheDelayIsOverAndWritesNothingBefore) {
     EXPECT_FLOAT_EQ(value, 7.0f);
 }
 
+// Whatever happens to a tween while it waits out its delay counts at the next update: it starts, ends
+// or holds exactly as a tween met there for the first time would.
+TEST_F(TweenTest, WhatHappensDuringTheDelayCountsAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(Tween&, std::unique_ptr<Thing>&)> during;
+        int writesAfter; // once the original delay (0.5 s) and a further 0.25 s have passed
+        bool aliveAfter;
+    };
+    const Case cases[] = {
+        {"nothing", [](Tween&, std::unique_ptr<Thing>&) {}, 11, true},
+        {"the target goes", [](Tween&, std::unique_ptr<Thing>& thing) { thing.reset(); }, 0, false},
+        {"the delay grows", [](Tween& t, std::unique_ptr<Thing>&) { t.Delayed(5.0f); }, 0, true},
+        {"the delay shrinks", [](Tween& t, std::unique_ptr<Thing>&) { t.Delayed(0.1f); }, 20, true},
+        {"paused", [](Tween& t, std::unique_ptr<Thing>&) { t.Pause(); }, 0, true},
+        {"finished", [](Tween& t, std::unique_ptr<Thing>&) { t.Finish(); }, 1, false},
+        {"stopped", [](Tween& t, std::unique_ptr<Thing>&) { t.Stop(); }, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto thing = std::make_unique<Thing>();
+        value = 0.0f;
+        writes = 0;
+        Tween tween = FloatTo(1.0f, 1.0f).Delayed(0.5f).Targeting(thing.get());
+        Run(10, 0.025f); // a quarter of a second in
+        EXPECT_EQ(writes, 0);
+        c.during(tween, thing);
+        Run(20, 0.025f);
+        EXPECT_EQ(writes, c.writesAfter);
+        EXPECT_EQ(tween.IsAlive(), c.aliveAfter);
+        tween.Stop();
+        Run(1);
+    }
+}
+
 TEST_F(TweenTest, FollowsItsEasingBetweenTheEnds) {
     struct Case {
         Ease::Type ease;

@@ -63,3 +63,22 @@ TEST_F(ButtonTest, TheGraphicCarriesTheStateTintWithoutWaitingForAStep) {
     input.PointerUp(0, centre);
     EXPECT_EQ(image.StateTint(), normal);
 }
+
+// Only drawing reads the tint: a run nobody draws leaves it alone, and a click works all the same.
+TEST_F(ButtonTest, ARunNobodyDrawsKeepsNoTint) {
+    int clicks = 0;
+    button.AddListener([&clicks] { ++clicks; });
+    scene.engine.SetPresenting(false);
+    button.SetInteractable(false);
+    scene.engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(image.StateTint(), normal);
+    EXPECT_FALSE(button.IsInteractable());
+
+    button.SetInteractable(true);
+    UIInput input(scene.engine);
+    const glm::vec2 centre{640, 360};
+    input.PointerDown(0, centre);
+    EXPECT_EQ(image.StateTint(), normal);
+    input.PointerUp(0, centre);
+    EXPECT_EQ(clicks, 1);
+}

@@ -74,3 +74,29 @@ TEST(CanvasTest, RefusesImpossibleSettings) {
     // A canvas must sit on a layout rectangle.
     EXPECT_THROW(scene.engine.CreateObject("Plain").AddComponent<Canvas>(), Error);
 }
+
+// The scale is kept between queries: it follows the screen and the settings of the same canvas at once.
+TEST(CanvasTest, TheScaleFollowsEveryChangeOfTheScreenAndTheSettings) {
+    Testing::UITestScene scene(1280, 720);
+    Canvas& canvas = scene.MakeCanvas();
+    RectTransform& element =
+        scene.MakeElement("Corner", canvas.GetTransform(), {1, 1}, {1, 1}, {0, 0}, {10, 10}, {1, 1});
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1.0f);
+    EXPECT_EQ(canvas.ScreenToCanvas({0, 0}), glm::vec2(-640, 360));
+
+    scene.engine.SetScreenSize(2560, 1440);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 2.0f);
+    EXPECT_EQ(canvas.Size(), glm::vec2(1280, 720));
+    Testing::ExpectRect(element.ScreenRect(), {2540, 0, 20, 20});
+
+    scene.engine.SetScreenSize(720, 1280);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1.0f);
+    canvas.SetMatchWidthOrHeight(0.0f);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 0.5625f);
+    EXPECT_EQ(canvas.CanvasToScreen(canvas.ScreenToCanvas({720, 0})), glm::vec2(720, 0));
+
+    canvas.SetReferenceResolution({720, 1280});
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1.0f);
+    EXPECT_EQ(canvas.Size(), glm::vec2(720, 1280));
+    Testing::ExpectRect(element.ScreenRect(), {710, 0, 10, 10});
+}

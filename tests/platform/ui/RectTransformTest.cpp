@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/base/Error.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/UITestScene.h"
 
@@ -157,4 +160,111 @@ TEST(RectTransformTest, OnlyInterfaceObjectsGetALayoutRectangle) {
     EXPECT_EQ(element.As<RectTransform>(), static_cast<RectTransform*>(&element));
     const Transform& constant = element;
     EXPECT_NE(constant.As<RectTransform>(), nullptr);
+}
+
+namespace {
+
+// A canvas with a panel, an element inside it and a leaf inside that: each leads the next.
+struct LayoutTree {
+    explicit LayoutTree(Testing::UITestScene& onScene) : scene(onScene) {
+        Canvas& madeCanvas = scene.MakeCanvas();
+        canvas = &madeCanvas;
+        panel = &scene.MakeElement("Panel", madeCanvas.GetTransform(), {0.1f, 0.2f}, {0.9f, 0.7f}, {15, -5},
+                                   {-20, 10}, {0.3f, 0.6f});
+        inner = &scene.MakeElement("Inner", *panel, {0, 1}, {0.5f, 1}, {25, -30}, {0, 40});
+        leaf = &scene.MakeElement("Leaf", *inner, {0.5f, 0.5f}, {0.5f, 0.5f}, {7, 3}, {30, 20}, {0, 0});
+        leaf->GetGameObject().AddComponent<Image>();
+    }
+    RectTransform& Element(int i) const { return *(i == 0 ? panel : i == 1 ? inner : leaf); }
+
+    Testing::UITestScene& scene;
+    Canvas* canvas = nullptr;
+    RectTransform* panel = nullptr;
+    RectTransform* inner = nullptr;
+    RectTransform* leaf = nullptr;
+};
+
+// Every value the layout gives, read in full so that each element keeps what it worked out.
+void ExpectSameLayout(const LayoutTree& kept, const LayoutTree& fresh) {
+    for (int i = 0; i < 3; ++i) {
+        const RectTransform& a = kept.Element(i);
+        const RectTransform& b = fresh.Element(i);
+        SCOPED_TRACE(a.Name());
+        EXPECT_EQ(a.LocalRect(), b.LocalRect());
+        EXPECT_EQ(a.LocalPosition(), b.LocalPosition());
+        EXPECT_EQ(a.LocalToCanvasMatrix(), b.LocalToCanvasMatrix());
+        EXPECT_EQ(a.ScreenRect(), b.ScreenRect());
+        EXPECT_EQ(a.Position(), b.Position());
+        EXPECT_EQ(a.GetCanvas() == kept.canvas, b.GetCanvas() == fresh.canvas);
+        for (const glm::vec2& point : {glm::vec2(300, 200), glm::vec2(700, 500), a.ScreenRect().Center()}) {
+            EXPECT_EQ(a.Contains(point), b.Contains(point));
+            EXPECT_EQ(a.ScreenPointToLocalPoint(point), b.ScreenPointToLocalPoint(point));
+        }
+    }
+    EXPECT_EQ(kept.canvas->GetRectTransform().LocalRect(), fresh.canvas->GetRectTransform().LocalRect());
+}
+
+} // namespace
+
+// The kept layout follows every change it depends on: after each one, a tree that has answered every
+// query all along reads exactly as a twin that made the same changes without being asked anything.
+TEST(RectTransformTest, TheKeptLayoutFollowsEveryChange) {
+    using Change = void (*)(LayoutTree&);
+    const Change changes[] = {
+        [](LayoutTree& t) {
+            t.panel->SetSizeDelta({-60, 30});
+        },
+        [](LayoutTree& t) {
+            t.panel->SetAnchors({0.2f, 0.1f}, {0.8f, 0.9f});
+        },
+        [](LayoutTree& t) {
+            t.panel->SetAnchorMin({0.0f, 0.3f});
+        },
+        [](LayoutTree& t) {
+            t.inner->SetAnchorMax({0.7f, 1.0f});
+        },
+        [](LayoutTree& t) {
+            t.inner->SetPivot({1.0f, 0.25f});
+        },
+        [](LayoutTree& t) {
+            t.canvas->GetRectTransform().SetPivot({0.0f, 0.0f});
+        },
+        [](LayoutTree& t) { t.scene.engine.SetScreenSize(720, 1280); },
+        [](LayoutTree& t) { t.canvas->SetMatchWidthOrHeight(1.0f); },
+        [](LayoutTree& t) {
+            t.canvas->SetReferenceResolution({1920, 1080});
+        },
+        [](LayoutTree& t) {
+            t.panel->SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+        },
+        [](LayoutTree& t) {
+            t.inner->SetLocalScale({1.5f, 0.5f, 1.0f});
+        },
+        [](LayoutTree& t) {
+            t.panel->SetAnchoredPosition({-40, 12});
+        },
+        [](LayoutTree& t) {
+            t.leaf->SetLocalPosition({3, 4, 5});
+        },
+        [](LayoutTree& t) { t.leaf->SetPosition(t.leaf->Position() + glm::vec3(10, -20, 0)); },
+        [](LayoutTree& t) { t.inner->SetParent(&t.canvas->GetTransform(), true); },
+        [](LayoutTree& t) { t.inner->SetParent(t.panel, false); },
+        [](LayoutTree& t) { t.inner->GetGameObject().AddComponent<Canvas>(); },
+        [](LayoutTree& t) { t.scene.engine.SetScreenSize(1280, 720); },
+        [](LayoutTree& t) {
+            t.inner->SetSizeDelta({5, 5});
+        },
+    };
+    // One engine holds both: the twin makes the screen changes again, ending where the kept tree stands.
+    Testing::UITestScene scene;
+    LayoutTree kept(scene);
+    ExpectSameLayout(kept, LayoutTree(scene));
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(testing::Message() << "after change " << i);
+        changes[i](kept);
+        LayoutTree fresh(scene);
+        for (std::size_t j = 0; j <= i; ++j)
+            changes[j](fresh);
+        ExpectSameLayout(kept, fresh);
+    }
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/base/Error.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIInput.h"
 #include "support/LogCapture.h"
@@ -200,4 +200,36 @@ TEST_F(UIInputTest, ElementsAreFoundAndClickedByName) {
     EXPECT_FALSE(input.ClickElement("Next"));
     EXPECT_EQ(clicks, (std::vector<std::string>{"Next", "Cover"}));
     EXPECT_TRUE(log.Contains("did not reach"));
+}
+
+// One walk serves several names: each gets what a search of its own gives, the topmost active match.
+TEST_F(UIInputTest, SeveralNamesAreFoundInOneWalkAsEachAlone) {
+    Transform& screen = scene.MakeElement("LevelComplete", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MakeButton("Next", screen, {0, -200});
+    Transform& bag = scene.MakeElement("Bag", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MakeButton("Close", bag, {300, 0});
+    MakeButton("Next", bag, {-300, 0}).GetGameObject().SetActive(false);
+    Transform& top = scene.MakeElement("Top", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    MakeButton("Close", top, {0, 300}); // above the bag's, so it is the one "Close" finds
+
+    const std::vector<std::string_view> paths = {"Close",   "",         "Next",  "Bag/Close",
+                                                 "Missing", "Bag/Next", "Close", "Canvas/LevelComplete/Next"};
+    // Stale entries are overwritten, misses included.
+    std::vector<RectTransform*> found(paths.size(), root.As<RectTransform>());
+    input.FindByNames(paths, found);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        EXPECT_EQ(found[i], input.FindByName(paths[i]));
+    }
+    EXPECT_EQ(found[0]->Parent(), &top);
+    EXPECT_EQ(found[3]->Parent(), &bag);
+    EXPECT_EQ(found[1], nullptr);
+    EXPECT_EQ(found[4], nullptr);
+    EXPECT_EQ(found[5], nullptr);
+
+    std::vector<RectTransform*> tooFew(2);
+    EXPECT_THROW(input.FindByNames(paths, tooFew), Error);
+    const std::vector<std::string_view> tooMany(UIInput::MaxSearches + 1, "Next");
+    std::vector<RectTransform*> many(tooMany.size());
+    EXPECT_THROW(input.FindByNames(tooMany, many), Error);
 }

@@ -158,12 +158,20 @@ TEST(Transform, EachKeptWorldValueFollowsAChangeWhicheverWereReadBefore) {
             ExpectFresh(middle, std::string(before.what) + ", middle turned, step " + std::to_string(step));
             ExpectFresh(leaf, std::string(before.what) + ", middle turned, step " + std::to_string(step));
             ExpectFresh(root, std::string(before.what) + ", step " + std::to_string(step));
+            // Moved on its own: its rotation and scale stay, the rest follow.
+            before.read(middle, leaf);
+            middle.SetLocalPosition(middle.LocalPosition() + glm::vec3(0.25f, -0.5f, 1.0f));
+            ExpectFresh(middle, std::string(before.what) + ", middle moved, step " + std::to_string(step));
+            ExpectFresh(leaf, std::string(before.what) + ", middle moved, step " + std::to_string(step));
         }
     }
 }
 
-// Every change counts; all but a turn of the object's own rotation count as moves too.
-TEST(Transform, EveryChangeButAnOwnTurnCountsAsAMove) {
+// Every change of the object's own placement counts. While the world values are kept, a change anywhere
+// up the chain shows in the place stamp; a turn of the object's own rotation, which leaves its world
+// position and scale, shows in the turn stamp alone; and the frame stamp shows all but the object's own
+// moves and turns.
+TEST(Transform, EveryChangeButAnOwnTurnShowsInThePlaceStamp) {
     Engine engine;
     Transform& parent = engine.CreateObject("Parent").GetTransform();
     Transform& other = engine.CreateObject("Other").GetTransform();
@@ -172,33 +180,125 @@ TEST(Transform, EveryChangeButAnOwnTurnCountsAsAMove) {
         const char* what;
         std::function<void()> apply;
         bool moves;
+        // Beyond the object's own moves and turns, in the frame stamp.
+        bool frame;
     };
     const Change changes[] = {
-        {"local turn", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, false},
-        {"world turn", [&] { t.SetRotation(glm::angleAxis(0.2f, glm::vec3(0, 1, 0))); }, false},
+        {"local turn", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, false, false},
+        {"world turn", [&] { t.SetRotation(glm::angleAxis(0.2f, glm::vec3(0, 1, 0))); }, false, false},
         {"look",
          [&] {
              t.LookAt({3.0f, 0.0f, 4.0f});
          },
-         false},
+         false, false},
         {"local move",
          [&] {
              t.SetLocalPosition({1.0f, 0.0f, 0.0f});
          },
-         true},
+         true, false},
         {"world move",
          [&] {
              t.SetPosition({0.0f, 2.0f, 0.0f});
          },
+         true, false},
+        {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }, true, true},
+        {"parent turned", [&] { parent.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0))); }, true,
          true},
-        {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }, true},
-        {"new parent", [&] { t.SetParent(&other, false); }, true},
-        {"made a root", [&] { t.SetParent(nullptr, true); }, true},
+        {"parent moved",
+         [&] {
+             parent.SetLocalPosition({0.0f, 0.0f, 3.0f});
+         },
+         true, true},
+        {"new parent", [&] { t.SetParent(&other, false); }, true, true},
+        {"made a root", [&] { t.SetParent(nullptr, true); }, true, true},
     };
     for (const Change& change : changes) {
-        const std::uint64_t changes = t.ChangeCount(), moves = t.MoveCount();
+        t.Position();
+        t.Rotation();
+        ASSERT_TRUE(t.WorldKept()) << change.what;
+        const std::uint64_t place = t.PlaceStamp(), turn = t.TurnStamp(), frame = t.FrameStamp();
+        const std::uint64_t changes = t.ChangeCount() + parent.ChangeCount();
         change.apply();
-        EXPECT_GT(t.ChangeCount(), changes) << change.what;
-        EXPECT_EQ(t.MoveCount() > moves, change.moves) << change.what;
+        EXPECT_GT(t.ChangeCount() + parent.ChangeCount(), changes) << change.what;
+        EXPECT_EQ(t.FrameStamp() != frame, change.frame) << change.what;
+        // Read again, so that a stamp has to outlast the values being kept afresh.
+        t.Position();
+        EXPECT_EQ(t.PlaceStamp() != place, change.moves) << change.what;
+        EXPECT_TRUE(t.PlaceStamp() != place || t.TurnStamp() != turn) << change.what;
+    }
+}
+
+// A counter given to a transform counts every change that reaches its kept world values, its own or one
+// up the chain: so long as it was read since the last count, any change shows.
+TEST(Transform, ACounterCountsEveryChangeThatReachesTheKeptValues) {
+    Engine engine;
+    Transform& root = engine.CreateObject("Root").GetTransform();
+    Transform& other = engine.CreateObject("Other").GetTransform();
+    Transform& t = engine.CreateObject("Item", &root).GetTransform();
+    std::uint64_t changes = 0;
+    t.CountChangesIn(changes);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"local turn", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
+        {"local move",
+         [&] {
+             t.SetLocalPosition({1.0f, 0.0f, 0.0f});
+         }},
+        {"world move",
+         [&] {
+             t.SetPosition({0.0f, 2.0f, 0.0f});
+         }},
+        {"scale", [&] { t.SetLocalScale(glm::vec3(2.0f)); }},
+        {"root moved",
+         [&] {
+             root.SetLocalPosition({0.0f, 0.0f, 3.0f});
+         }},
+        {"root turned", [&] { root.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0))); }},
+        {"new parent", [&] { t.SetParent(&other, false); }},
+        {"made a root", [&] { t.SetParent(nullptr, true); }},
+    };
+    for (const auto& [what, apply] : steps) {
+        t.Position();
+        t.Rotation();
+        const std::uint64_t before = changes;
+        apply();
+        EXPECT_GT(changes, before) << what;
+    }
+    // Nothing changed: nothing counted, however much is read.
+    const std::uint64_t still = changes;
+    t.Position();
+    t.LocalToWorldMatrix();
+    EXPECT_EQ(changes, still);
+}
+
+// A world turn is taken into the parent's frame by the parent's rotation as it stands, kept or not: after
+// the parent turns, moves or gets a parent of its own, the child's local rotation is the fresh one.
+TEST(Transform, AWorldTurnFollowsEveryTurnOfTheParent) {
+    Engine engine;
+    Transform& root = engine.CreateObject("Root").GetTransform();
+    Transform& parent = engine.CreateObject("Parent").GetTransform();
+    Transform& child = engine.CreateObject("Child", &parent).GetTransform();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"parent turned", [&] { parent.SetLocalRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); }},
+        {"parent turned again", [&] { parent.SetRotation(glm::angleAxis(-1.2f, glm::vec3(0, 1, 0))); }},
+        {"parent moved",
+         [&] {
+             parent.SetLocalPosition({1.0f, 0.0f, 2.0f});
+         }},
+        {"parent put under a turned root",
+         [&] {
+             root.SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(1, 0, 0)));
+             parent.SetParent(&root, false);
+         }},
+        {"root turned", [&] { root.SetLocalRotation(glm::angleAxis(2.0f, glm::vec3(0, 0, 1))); }},
+    };
+    const glm::quat wanted = glm::angleAxis(0.4f, glm::normalize(glm::vec3(0.2f, 1.0f, 0.1f)));
+    for (const auto& [what, change] : changes) {
+        // A turn before the change keeps what it read of the parent.
+        child.SetRotation(wanted);
+        change();
+        child.SetRotation(wanted);
+        EXPECT_EQ(child.LocalRotation(),
+                  glm::normalize(glm::inverse(parent.Rotation()) * glm::normalize(wanted)))
+            << what;
     }
 }

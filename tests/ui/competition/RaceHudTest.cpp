@@ -207,6 +207,13 @@ TEST(RaceHudTest, RankAndFarEndTexts) {
         mine.SetRank(c.rank);
         EXPECT_EQ(mine.RankText()->GetText(), c.text);
     }
+    // The same rank again shows its text again, whatever the label was given in between.
+    mine.RankText()->SetText("");
+    mine.SetRank(23);
+    EXPECT_EQ(mine.RankText()->GetText(), "23th");
+    mine.SetRank(2);
+    mine.SetRank(2);
+    EXPECT_EQ(mine.RankText()->GetText(), "2nd");
     map.SetMaxDistance(2400);
     const Platform::Text* far =
         map.GetTransform().Find("MaxDistanceText")->GetGameObject().GetComponent<Platform::Text>();

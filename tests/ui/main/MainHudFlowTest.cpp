@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "content/PopupRise.h"
+
 #include "flow/GameMain.h"
 #include "platform/ui/Button.h"
 #include "platform/world/Engine.h"
@@ -9,6 +13,7 @@
 #include "services/Utils.h"
 #include "support/TempDir.h"
 #include "ui/main/MainHudSession.h"
+#include "ui/main/UIAddMoney.h"
 #include "ui/main/UIMain.h"
 
 namespace {
@@ -113,6 +118,56 @@ TEST(MainHudFlowTest, APlayerTapsThroughALevel) {
     // Minutes of income later the pop-ups still come from the pool's first copies: each went back.
     EXPECT_EQ(MyGame::PoolManager::Instance().FindPool("AddMoneyUI")->Count(), 16u);
     EXPECT_LE(PopupsInUse(), 2u);
+}
+
+// A money pop-up is only seen: a run nobody draws hands it out and back at the same frames, without its
+// rise or its label's pop, float and fade.
+TEST(MainHudFlowTest, APopupInARunNobodyDrawsKeepsItsTimingWithoutItsLook) {
+    struct Seen {
+        std::vector<std::size_t> inUse;
+        glm::vec3 riseEnd{0.0f};
+        glm::vec3 labelScale{0.0f};
+    };
+    Seen seen[2];
+    for (const bool presenting : {true, false}) {
+        Testing::TempDir data;
+        MainHudSession::WriteSave(data, {.money = 1500});
+        MainHudSession game(data, 1280, 720, presenting);
+        ASSERT_TRUE(game.RunUntil(
+            [] {
+                return MyGame::GameMain::Instance().HasState() &&
+                       MyGame::GameMain::Instance().State() == MyGame::GameMain::States::Main;
+            },
+            5.0));
+        game.TapBackground();
+        Platform::GameObject* popup = nullptr;
+        glm::vec3 spawnedAt{0.0f};
+        int spawnedFrame = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            game.Run(1.0 / 60.0);
+            seen[presenting].inUse.push_back(PopupsInUse());
+            if (!popup && PopupsInUse() > 0) {
+                std::vector<MyGame::UIAddMoney*> labels;
+                game.session->Engine().FindObjectsOfType(labels);
+                ASSERT_EQ(labels.size(), 1u);
+                popup = &labels[0]->GetGameObject();
+                spawnedAt = popup->GetTransform().Position();
+                spawnedFrame = frame;
+            }
+            // Once the rise (0.5 s) is over; the pop-up stays out another 0.5 s.
+            if (popup && frame == spawnedFrame + 31) {
+                seen[presenting].riseEnd = popup->GetTransform().Position() - spawnedAt;
+                seen[presenting].labelScale =
+                    popup->GetComponent<MyGame::PopupRise>()->Label()->GetTransform().LocalScale();
+            }
+        }
+        ASSERT_NE(popup, nullptr);
+    }
+    EXPECT_EQ(seen[0].inUse, seen[1].inUse);
+    // Seen from its first frame, when the rise has made its first step.
+    EXPECT_GT(seen[1].riseEnd.y, 0.5f * MyGame::UIAddMoney::RiseHeight);
+    EXPECT_EQ(seen[1].labelScale, glm::vec3(1.0f));
+    EXPECT_EQ(seen[0].riseEnd, glm::vec3(0.0f));
 }
 
 } // namespace

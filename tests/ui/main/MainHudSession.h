@@ -9,9 +9,9 @@
 
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
-#include "platform/world/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/world/GameObject.h"
 #include "support/TempDir.h"
 
 namespace Testing {
@@ -30,8 +30,10 @@ public:
         long long money = 0;
     };
 
-    explicit MainHudSession(const TempDir& data, int width = 1280, int height = 720) {
+    // presenting false plays as a run nobody draws (Engine::Presenting).
+    explicit MainHudSession(const TempDir& data, int width = 1280, int height = 720, bool presenting = true) {
         Session::Options options;
+        options.presenting = presenting;
         options.dataDir = data.Path();
         options.seed = 7;
         options.autoNext = false;

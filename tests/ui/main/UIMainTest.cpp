@@ -2,8 +2,8 @@
 
 #include "flow/GameMain.h"
 #include "platform/ui/Button.h"
-#include "platform/world/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/world/Engine.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/Player.h"
@@ -186,6 +186,30 @@ TEST(UIMainTest, SteadyMainFramesWithoutTapsAllocateNothing) {
     Testing::AllocationCounter counter;
     counter.Start();
     game.Run(4.0); // five income ticks, each with its pop-up and a rolling money label
+    counter.Stop();
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+// The autoplay's main-mode frames in a run nobody draws: taps four times a second, the search for the
+// next level's button twice a second, the money rolling and its pop-ups coming and going.
+TEST(UIMainTest, TheAutoplaysFramesNobodyDrawsAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    Testing::TempDir data;
+    MainHudSession::WriteSave(data, {.money = 5000});
+    Session::Options options;
+    options.dataDir = data.Path();
+    options.seed = 7;
+    options.tapsPerSecond = 4.0;
+    options.presenting = false;
+    Session session(options, std::make_unique<MyGame::StreaklineGame>());
+    session.Boot();
+    for (int frame = 0; frame < 60 * 5; ++frame)
+        session.Step();
+    ASSERT_TRUE(InMain());
+    Testing::AllocationCounter counter;
+    counter.Start();
+    for (int frame = 0; frame < 60 * 4; ++frame)
+        session.Step();
     counter.Stop();
     EXPECT_EQ(counter.Count(), 0u);
 }
