@@ -11,15 +11,21 @@
 
 namespace {
 
-// A main-mode frame with the HUD live, money pop-ups rising (a tap every fifth frame keeps the income
-// coming every 0.33 s) and the bag panel open over it.
-void BM_MainHudFrame(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "streakline-bench-hud";
+// A fresh data folder under the temporary one, holding a player at level 1 with three trails and money.
+std::filesystem::path SavedPlayer(const char* folder) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / folder;
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data / "Saves");
     std::ofstream(data / "Saves/Player.json")
         << R"({"MapLevel":1,"LevelDistance":0,"TrailLevel":3,"SelectedTrail":3,)"
            R"("CharacterLevel":4,"SelectedCharacter":2,"Money":50000})";
+    return data;
+}
+
+// A main-mode frame with the HUD live, money pop-ups rising (a tap every fifth frame keeps the income
+// coming every 0.33 s) and the bag panel open over it.
+void BM_MainHudFrame(benchmark::State& state) {
+    const std::filesystem::path data = SavedPlayer("streakline-bench-hud");
     Session::Options options;
     options.dataDir = data;
     options.seed = 3;
@@ -48,12 +54,7 @@ BENCHMARK(BM_MainHudFrame);
 // second, the search for what there is to press; the money rolls, the pop-ups come and go, trails are
 // bought.
 void BM_KeenPlayerMainFrame(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "streakline-bench-keen";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data / "Saves");
-    std::ofstream(data / "Saves/Player.json")
-        << R"({"MapLevel":1,"LevelDistance":0,"TrailLevel":3,"SelectedTrail":3,)"
-           R"("CharacterLevel":4,"SelectedCharacter":2,"Money":50000})";
+    const std::filesystem::path data = SavedPlayer("streakline-bench-keen");
     Session::Options options;
     options.dataDir = data;
     options.seed = 3;
