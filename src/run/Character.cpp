@@ -11,13 +11,20 @@ namespace MyGame {
 
 void Character::Awake() {
     m_Animator = Platform::Ref<Platform::Animator>(GetGameObject().GetComponent<Platform::Animator>());
+    m_ToldRunSpeed = std::numeric_limits<float>::quiet_NaN();
     if (m_Renderers.empty())
         GetGameObject().GetComponentsInChildren(m_Renderers);
 }
 
 void Character::SetMoveSpeed(float speed) {
-    if (Platform::Animator* animator = m_Animator.Get())
-        animator->SetFloat("RunSpeed", std::min(speed * 0.1f, 4.0f));
+    const float runSpeed = std::min(speed * 0.1f, 4.0f);
+    // The runner says so every frame; the animator is told only a change.
+    if (runSpeed == m_ToldRunSpeed)
+        return;
+    if (Platform::Animator* animator = m_Animator.Get()) {
+        animator->SetFloat("RunSpeed", runSpeed);
+        m_ToldRunSpeed = runSpeed;
+    }
 }
 
 void Character::SetRunning(bool isRunning) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     Trail* GetTrail() const { return m_Trail.Get(); }
     bool Male = true;
 
-    // Sets "RunSpeed" to a tenth of the movement speed, at most 4.
+    // Sets "RunSpeed" to a tenth of the movement speed, at most 4. The character is the parameter's one
+    // writer: it tells the animator only a value that differs from the one it told last.
     void SetMoveSpeed(float speed);
     void SetRunning(bool isRunning);
     void JumpUp();
@@ -53,6 +55,7 @@ private:
     Platform::Ref<Platform::Transform> m_TrailSlot;
     std::vector<Platform::MeshRenderer*> m_Renderers;
     Platform::Ref<Platform::Animator> m_Animator;
+    float m_ToldRunSpeed = std::numeric_limits<float>::quiet_NaN();
     Platform::Ref<Trail> m_Trail;
 };
 

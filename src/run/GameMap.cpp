@@ -12,6 +12,10 @@ glm::vec3 GameMap::GetDirectionAtDistance(float distanceTravelled) const {
     return GetPath().GetDirectionAtDistance(distanceTravelled);
 }
 
+Platform::Path::PointAndDirection GameMap::GetPointAndDirectionAtDistance(float distanceTravelled) const {
+    return GetPath().GetPointAndDirectionAtDistance(distanceTravelled);
+}
+
 glm::quat GameMap::GetRotationAtDistance(float distanceTravelled) const {
     return GetPath().GetRotationAtDistance(distanceTravelled) *
            glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));

@@ -22,6 +22,7 @@ public:
     float TotalLength() const { return GetPath().Length(); }
     glm::vec3 GetPointAtDistance(float distanceTravelled) const;
     glm::vec3 GetDirectionAtDistance(float distanceTravelled) const;
+    Platform::Path::PointAndDirection GetPointAndDirectionAtDistance(float distanceTravelled) const;
     // The path's orientation turned 90 degrees about its own forward axis.
     glm::quat GetRotationAtDistance(float distanceTravelled) const;
     void ShowConfetti() const;

@@ -55,9 +55,9 @@ void Player::Movement(float deltaSeconds) {
     }
     const float distance = record.LevelDistance();
     Platform::Transform& transform = GetTransform();
-    const glm::vec3 position = map->GetPointAtDistance(distance);
+    const auto [position, direction] = map->GetPointAndDirectionAtDistance(distance);
     transform.SetPosition(position);
-    transform.LookAt(position + map->GetDirectionAtDistance(distance), glm::vec3(0, 1, 0));
+    transform.LookAt(position + direction, glm::vec3(0, 1, 0));
     if (Character* character = m_Character.Get())
         character->SetMoveSpeed(s + a);
 }

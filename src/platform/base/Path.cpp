@@ -103,12 +103,23 @@ Path::Path(std::span<const glm::vec3> controlPoints, const Settings& settings)
 }
 
 glm::vec3 Path::GetPointAtDistance(float distance) const {
-    const Place place = Locate(distance);
-    return glm::mix(m_Points[place.from], m_Points[place.to], place.t);
+    return PointAt(Locate(distance));
 }
 
 glm::vec3 Path::GetDirectionAtDistance(float distance) const {
+    return DirectionAt(Locate(distance));
+}
+
+Path::PointAndDirection Path::GetPointAndDirectionAtDistance(float distance) const {
     const Place place = Locate(distance);
+    return {PointAt(place), DirectionAt(place)};
+}
+
+glm::vec3 Path::PointAt(const Place& place) const {
+    return glm::mix(m_Points[place.from], m_Points[place.to], place.t);
+}
+
+glm::vec3 Path::DirectionAt(const Place& place) const {
     const glm::vec3 direction = glm::mix(m_Tangents[place.from], m_Tangents[place.to], place.t);
     const float length = glm::length(direction);
     return length > 1e-6f ? direction / length : m_Tangents[place.from];

@@ -50,6 +50,12 @@ public:
     // A distance that is not a number throws Platform::Error.
     glm::vec3 GetPointAtDistance(float distance) const;
     glm::vec3 GetDirectionAtDistance(float distance) const;
+    // The two above for one look-up of the distance (a runner asks both every frame).
+    struct PointAndDirection {
+        glm::vec3 point;
+        glm::vec3 direction;
+    };
+    PointAndDirection GetPointAndDirectionAtDistance(float distance) const;
     glm::vec3 GetNormalAtDistance(float distance) const;
     // Turns +z onto the direction and +y onto tangent × normal (the path's up, square to the road).
     glm::quat GetRotationAtDistance(float distance) const;
@@ -64,6 +70,8 @@ private:
     };
 
     Place Locate(float distance) const;
+    glm::vec3 PointAt(const Place& place) const;
+    glm::vec3 DirectionAt(const Place& place) const;
     void Sample(const std::vector<glm::dvec3>& controls, float spacing);
     void BuildFrames();
 

@@ -245,3 +245,18 @@ TEST(Path, AnswersDoNotDependOnWhatWasAskedBefore) {
         }
     }
 }
+
+TEST(Path, PointAndDirectionTogetherAreTheTwoQueriesExactly) {
+    // Held ends, sample points, between samples and a closed loop's seam, asked in a walk and in jumps.
+    for (const Path& path : {Bend(), Ring()}) {
+        const float length = path.Length();
+        const std::vector<float> distances{-1.0f, 0.0f,           0.1f,   0.25f,         3.0f, length * 0.5f,
+                                           1.0f,  length - 0.01f, length, length + 1.0f, 0.37f};
+        const Path separate = path.IsClosedLoop() ? Ring() : Bend();
+        for (const float d : distances) {
+            const Path::PointAndDirection both = path.GetPointAndDirectionAtDistance(d);
+            EXPECT_EQ(both.point, separate.GetPointAtDistance(d)) << d;
+            EXPECT_EQ(both.direction, separate.GetDirectionAtDistance(d)) << d;
+        }
+    }
+}
