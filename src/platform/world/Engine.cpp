@@ -9,7 +9,9 @@ namespace Platform {
 
 namespace {
 Engine* g_Current = nullptr;
-}
+// The bits of the kinds the engine lists.
+constexpr std::uint32_t kEveryKind = (1u << kComponentKindCount) - 1u;
+} // namespace
 
 Engine::Engine() : m_Audio([this] { return m_Time; }), m_SceneManager(std::make_unique<SceneManager>(*this)) {
     if (g_Current)
@@ -229,10 +231,10 @@ void Engine::StopCoroutines(const Component& owner) {
 }
 
 void Engine::Register(Component& component) {
+    // The kind bits are few: walked one set bit at a time (no popcount call).
     std::size_t kinds = 0;
-    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
-        if (component.IsKind(static_cast<ComponentKind>(kind)))
-            ++kinds;
+    for (std::uint32_t bits = component.m_Kinds & kEveryKind; bits != 0; bits &= bits - 1u)
+        ++kinds;
     if (kinds > Component::kMaxKinds)
         throw Error("'" + component.Name() + "' has a component of " + std::to_string(kinds) +
                     " kinds; a component may be of at most " + std::to_string(Component::kMaxKinds));
@@ -242,11 +244,11 @@ void Engine::Register(Component& component) {
     component.m_LateUpdateSlot = m_LateUpdaters.Add(component);
     RefreshRuns(component);
     std::size_t held = 0;
-    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
-        if (component.IsKind(static_cast<ComponentKind>(kind))) {
-            component.m_KindSlots[held++] = static_cast<std::uint32_t>(m_ByKind[kind].size());
-            m_ByKind[kind].push_back(&component);
-        }
+    for (std::uint32_t bits = component.m_Kinds & kEveryKind; bits != 0; bits &= bits - 1u) {
+        const auto kind = static_cast<std::size_t>(std::countr_zero(bits));
+        component.m_KindSlots[held++] = static_cast<std::uint32_t>(m_ByKind[kind].size());
+        m_ByKind[kind].push_back(&component);
+    }
 }
 
 void Engine::QueueStart(Component& component) {
@@ -364,7 +366,9 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> subtree{&root};
+    // Only the end of the frame destroys, one root after another, so the subtree's list can be kept.
+    std::vector<GameObject*>& subtree = m_DestroySubtree;
+    subtree.assign(1, &root);
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (Transform* child : subtree[i]->GetTransform().Children())
             subtree.push_back(&child->GetGameObject());
@@ -381,6 +385,7 @@ void Engine::DestroyNow(GameObject& root) {
         m_WakeQueue.erase(std::remove(m_WakeQueue.begin(), m_WakeQueue.end(), object), m_WakeQueue.end());
         object->GetScene()->Release(*object).reset();
     }
+    subtree.clear();
 }
 
 void Engine::TearDown(Component& component) {
@@ -411,10 +416,11 @@ void Engine::Unregister(Component& component) {
     m_LateUpdaters.Forget(component.m_LateUpdateSlot);
     component.m_LateUpdateSlot = Component::kNoSlot;
     std::size_t held = 0;
-    for (std::size_t kind = 0; kind < kComponentKindCount; ++kind)
-        if (component.IsKind(static_cast<ComponentKind>(kind)))
-            if (forget(m_ByKind[kind], component.m_KindSlots[held++]))
-                m_KindsWithHoles |= 1u << kind;
+    for (std::uint32_t bits = component.m_Kinds & kEveryKind; bits != 0; bits &= bits - 1u) {
+        const auto kind = static_cast<std::size_t>(std::countr_zero(bits));
+        if (forget(m_ByKind[kind], component.m_KindSlots[held++]))
+            m_KindsWithHoles |= 1u << kind;
+    }
 }
 
 void Engine::RefreshRuns(Component& component) {

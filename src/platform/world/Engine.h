@@ -190,6 +190,7 @@ private:
     UpdateList m_LateUpdaters;
     std::vector<Component*> m_StartQueue;
     std::vector<GameObject*> m_DestroyQueue;
+    std::vector<GameObject*> m_DestroySubtree;
     std::vector<Component*> m_ComponentDestroyQueue;
     // The registry and the update lists close up once a quarter of them is empty (their walks skip the
     // empty entries cheaply); a kind list, walked by the renderer and the interface every frame, at the
