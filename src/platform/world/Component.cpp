@@ -5,10 +5,6 @@
 
 namespace Platform {
 
-Transform& Component::GetTransform() const {
-    return m_GameObject->GetTransform();
-}
-
 const std::string& Component::Name() const {
     return m_GameObject->Name();
 }

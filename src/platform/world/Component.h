@@ -57,7 +57,8 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *m_GameObject; }
-    Transform& GetTransform() const;
+    // Inline, from a link kept when the component joins its object: the frame's paths ask for it often.
+    Transform& GetTransform() const { return *m_Transform; }
     const std::string& Name() const;
 
     bool Enabled() const { return m_Enabled; }
@@ -108,6 +109,8 @@ private:
     friend class PhysicsWorld;
 
     GameObject* m_GameObject = nullptr;
+    // Its object's transform, which never changes.
+    Transform* m_Transform = nullptr;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_EnableCalled = false;

@@ -10,6 +10,7 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
         rectTransform ? Transform::MakeUI() : std::make_unique<Transform>();
     m_Transform = transform.get();
     transform->m_GameObject = this;
+    transform->m_Transform = m_Transform;
     m_Components.push_back(std::move(transform));
 }
 
@@ -39,6 +40,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.m_GameObject = this;
+    attached.m_Transform = m_Transform;
     // Registered first: a component the engine refuses is not kept.
     m_Engine.Register(attached);
     m_Components.push_back(std::move(component));
