@@ -20,6 +20,8 @@ public:
     static bool HasInstance() { return Live() != nullptr; }
 
 private:
+    // The lookup or the making, apart from the held instance's quick return (the frame's paths ask).
+    static T& Adopt();
     static T* Live() {
         T* held = s_Instance.Get();
         return held && !held->GetGameObject().IsDestroying() ? held : nullptr;
@@ -31,7 +33,10 @@ private:
 template <typename T> T& Singleton<T>::Instance() {
     if (T* held = Live())
         return *held;
+    return Adopt();
+}
 
+template <typename T> T& Singleton<T>::Adopt() {
     Platform::Engine& engine = Platform::Engine::Current();
     std::vector<T*> found;
     engine.FindObjectsOfType(found);

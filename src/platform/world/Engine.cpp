@@ -8,15 +8,14 @@
 namespace Platform {
 
 namespace {
-Engine* g_Current = nullptr;
 // The bits of the kinds the engine lists.
 constexpr std::uint32_t kEveryKind = (1u << kComponentKindCount) - 1u;
 } // namespace
 
 Engine::Engine() : m_Audio([this] { return m_Time; }), m_SceneManager(std::make_unique<SceneManager>(*this)) {
-    if (g_Current)
+    if (s_Current)
         throw Error("Only one engine may run at a time");
-    g_Current = this;
+    s_Current = this;
     m_StartScene = &m_SceneManager->AddScene("Start");
     m_PersistentScene = &m_SceneManager->AddScene("DontDestroyOnLoad");
     m_Registry.reserve(1024);
@@ -43,7 +42,7 @@ Engine::~Engine() {
     m_Services[NavigationSlot].reset();
     m_Services[PhysicsSlot].reset();
     m_Services[ControlSlot].reset();
-    g_Current = nullptr;
+    s_Current = nullptr;
 }
 
 void Engine::SetScreenSize(int width, int height) {
@@ -53,14 +52,8 @@ void Engine::SetScreenSize(int width, int height) {
     m_ScreenSize = {width, height};
 }
 
-Engine& Engine::Current() {
-    if (!g_Current)
-        throw Error("No engine is running");
-    return *g_Current;
-}
-
-bool Engine::HasCurrent() {
-    return g_Current != nullptr;
+void Engine::NoCurrentEngine() {
+    throw Error("No engine is running");
 }
 
 void Engine::Step(float deltaSeconds) {

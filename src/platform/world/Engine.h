@@ -44,8 +44,13 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    // Inline: the game asks for the engine on its per-frame paths.
+    static Engine& Current() {
+        if (!s_Current)
+            NoCurrentEngine();
+        return *s_Current;
+    }
+    static bool HasCurrent() { return s_Current != nullptr; }
 
     // --- clock and frame loop
     void Step(float deltaSeconds);
@@ -145,6 +150,7 @@ private:
         Ref<Component> ownerRef;
     };
 
+    [[noreturn]] static void NoCurrentEngine();
     void Register(Component& component);
     void QueueStart(Component& component);
     void QueueWake(GameObject& object);
@@ -160,6 +166,9 @@ private:
 
     void DestroyScene(Scene& scene);
     static void MarkSubtreeDestroying(GameObject& object);
+
+    // The engine that is running, if one is.
+    static inline Engine* s_Current = nullptr;
 
     double m_Time = 0.0;
     long long m_FrameCount = 0;
