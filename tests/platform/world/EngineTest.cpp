@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,43 @@ TEST_F(EngineTest, TimersFireOnceWhenDueAndDieWithTheirOwner) {
     EXPECT_EQ(fired, 1);
     engine.Step(1.0f);
     EXPECT_EQ(fired, 1);
+}
+
+// Timers are looked at only from the earliest due time on: a timer made by a callback with no wait still
+// waits for the next frame, an earlier one made later is not missed, one without a number for its wait
+// fires at the next update, and a dead owner's timer stops counting as pending at once.
+TEST_F(EngineTest, TimersFireInTheirFramesWhicheverOrderTheyAreMadeIn) {
+    std::vector<std::string> fired;
+    TimerService& timers = engine.Timers();
+    const auto after = [&](float seconds, std::string name) {
+        timers.After(engine.TimeExact(), seconds, [&fired, name] { fired.push_back(name); });
+    };
+    after(1.0f, "late");
+    timers.After(engine.TimeExact(), 0.5f, [&] {
+        fired.push_back("half");
+        after(0.0f, "chained");
+    });
+    after(0.25f, "early");
+    GameObject& owner = engine.CreateObject("Owner");
+    timers.After(
+        engine.TimeExact(), 3.0f, [&] { fired.push_back("owned"); }, Ref<Object>(&owner));
+    EXPECT_EQ(timers.PendingCount(), 4u);
+    engine.Destroy(owner);
+
+    const auto frame = [&](float seconds) {
+        fired.clear();
+        engine.Step(seconds);
+        return fired;
+    };
+    EXPECT_EQ(frame(0.25f), (std::vector<std::string>{"early"}));
+    EXPECT_EQ(timers.PendingCount(), 2u);
+    EXPECT_EQ(frame(0.25f), (std::vector<std::string>{"half"}));
+    EXPECT_EQ(frame(0.125f), (std::vector<std::string>{"chained"}));
+    after(std::numeric_limits<float>::quiet_NaN(), "unmeasured");
+    EXPECT_EQ(frame(0.125f), (std::vector<std::string>{"unmeasured"}));
+    EXPECT_EQ(frame(0.25f), (std::vector<std::string>{"late"}));
+    EXPECT_EQ(frame(5.0f), (std::vector<std::string>{}));
+    EXPECT_EQ(timers.PendingCount(), 0u);
 }
 
 namespace {
