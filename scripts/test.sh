@@ -8,25 +8,39 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Every build here treats warnings as errors; users' own builds do not (their compilers vary).
+strict=-DSTREAKLINE_WERROR=ON
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
-# The player's build (scripts/play.sh) is optimised further, where the compiler finds other things to
-# warn of: it must build too, and play a few seconds.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF >/dev/null
-cmake --build build/release -j "$jobs" --target streakline
+# The player's build (scripts/play.sh) and a packager's plain Release build are optimised further, where
+# the compiler finds other things to warn of: built here with the tests, which run again, and played a
+# few seconds. Its own folder, so the player's build keeps its flags.
+cmake -S . -B build/check-release -G Ninja -DCMAKE_BUILD_TYPE=Release "$strict" -DSTREAKLINE_BENCH=OFF >/dev/null
+cmake --build build/check-release -j "$jobs"
+ctest --test-dir build/check-release --output-on-failure -j "$jobs"
 played=$(mktemp -d)
-build/release/streakline --headless --seconds 5 --taps-per-second 4 --auto-buy --data-dir "$played" >/dev/null
+build/check-release/streakline --headless --seconds 5 --taps-per-second 4 --auto-buy --data-dir "$played" >/dev/null
 rm -rf "$played"
-echo "release build: built and played 5 s headless"
+echo "release build: built with its tests, which passed, and played 5 s headless"
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTREAKLINE_SANITIZE=ON -DSTREAKLINE_BENCH=OFF >/dev/null
+# The build without a window: the program alone, headless.
+cmake -S . -B build/no-window -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" -DSTREAKLINE_WINDOW=OFF \
+  -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF >/dev/null
+cmake --build build/no-window -j "$jobs"
+played=$(mktemp -d)
+build/no-window/streakline --headless --seconds 2 --data-dir "$played" >/dev/null
+rm -rf "$played"
+echo "build without a window: built and played 2 s headless"
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "$strict" -DSTREAKLINE_SANITIZE=ON -DSTREAKLINE_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 "$strict" \
   -DSTREAKLINE_FUZZ=ON -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF -DSTREAKLINE_WINDOW=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
 targets=(trail_table save_store competition_file vector3_text quaternion_text)

@@ -99,7 +99,8 @@ BootedGame BootGame(Session::Options options, std::unique_ptr<Platform::Game> ga
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto startedAt = std::chrono::steady_clock::now();
+    // Only the window reads it, to time its first frame; it is taken before anything else happens.
+    [[maybe_unused]] const auto startedAt = std::chrono::steady_clock::now();
     CLI::App app{"Streakline: an idle runner with a trail shop and a race mode.", "streakline"};
     Session::Options options;
     bool headless = false;
@@ -115,7 +116,13 @@ int main(int argc, char** argv) {
     app.add_option("--taps-per-second", options.tapsPerSecond, "Tap the background at this rate")
         ->check(FiniteRange(0.0, 60.0, "0 to 60"));
     app.add_flag("--auto-buy", options.autoBuy, "Press the buy button of the next trail whenever it shows");
-    app.add_option("--data-dir", dataDir, "Keep the save files in this folder instead of the per-user one");
+    // An empty name would quietly play into the per-user folder.
+    app.add_option("--data-dir", dataDir, "Keep the save files in this folder instead of the per-user one")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return text.empty() ? "an empty folder name names no folder" : std::string();
+            },
+            "folder"));
     app.add_option("--resources", resourceDir, "Read the game's resources from this folder")
         ->check(CLI::ExistingDirectory);
     auto* seedOption =

@@ -164,8 +164,8 @@ std::string StreaklineGame::Summary() const {
 
 nlohmann::ordered_json StreaklineGame::Report() const {
     nlohmann::ordered_json report;
-    const bool hasState = GameMain::HasInstance() && GameMain::Instance().HasState();
-    report["state"] = hasState ? StateName(GameMain::Instance().State()) : "None";
+    const GameMain* game = GameMain::Existing();
+    report["state"] = game && game->HasState() ? StateName(game->State()) : "None";
     if (Player::HasInstance() && Player::Instance().HasPlayerData()) {
         const PlayerData& record = Player::Instance().GetPlayerData();
         report["progress"] = {{"MapLevel", record.MapLevel()},

@@ -18,6 +18,9 @@ public:
     static void SetInstance(T* instance) { s_Instance = Platform::Ref<T>(instance); }
     // Whether a live instance is held, without looking one up.
     static bool HasInstance() { return Live() != nullptr; }
+    // The held instance, or the one the loaded scenes hold (adopted as Instance() would); never makes
+    // one. A search when none is held: not for the frame's paths.
+    static T* Existing();
 
 private:
     // The lookup or the making, apart from the held instance's quick return (the frame's paths ask).
@@ -34,6 +37,14 @@ template <typename T> T& Singleton<T>::Instance() {
     if (T* held = Live())
         return *held;
     return Adopt();
+}
+
+template <typename T> T* Singleton<T>::Existing() {
+    if (T* held = Live())
+        return held;
+    std::vector<T*> found;
+    Platform::Engine::Current().FindObjectsOfType(found);
+    return found.empty() ? nullptr : &Adopt();
 }
 
 template <typename T> T& Singleton<T>::Adopt() {

@@ -19,11 +19,16 @@ struct Outcome {
 // Runs the real program headless with its data in `dataDir`, after the given arguments; a run that does
 // not end within the build's limit (a minute when optimised) is stopped with status 124. `shellSetup` runs
 // first in the same shell (limits, traps).
+Outcome RunShell(const std::string& command);
+
 Outcome RunProgram(const std::filesystem::path& dataDir, const std::string& arguments,
                    const std::string& shellSetup = "") {
-    const std::string command = shellSetup + " exec timeout " +
-                                std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " '" + STREAKLINE_BINARY +
-                                "' --headless --data-dir '" + dataDir.string() + "' " + arguments + " 2>&1";
+    return RunShell(shellSetup + " exec timeout " + std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " '" +
+                    STREAKLINE_BINARY + "' --headless --data-dir '" + dataDir.string() + "' " + arguments +
+                    " 2>&1");
+}
+
+Outcome RunShell(const std::string& command) {
     Outcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -191,6 +196,19 @@ TEST(ProgramTest, ArgumentsThatCannotBeHonouredAreRefusedWithAShortMessage) {
     const Testing::TempDir dir;
     const Outcome limits = RunProgram(dir.Path(), "--seed 18446744073709551615 --seconds 0.5");
     EXPECT_EQ(limits.exitCode, 0) << limits.output;
+}
+
+// An empty folder name names no folder: the run must not fall back to the per-user one.
+TEST(ProgramTest, AnEmptyDataFolderIsRefused) {
+    const Testing::TempDir home;
+    const Outcome run =
+        RunShell("HOME='" + home.Path().string() + "' XDG_DATA_HOME='" + (home.Path() / "xdg").string() +
+                 "' exec timeout " + std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " '" +
+                 STREAKLINE_BINARY + "' --headless --seconds 0.5 --data-dir '' 2>&1");
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("--data-dir"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("empty"), std::string::npos) << run.output;
+    EXPECT_EQ(home.Names(), std::vector<std::string>{}) << "nothing ran";
 }
 
 TEST(ProgramTest, AReportThatCannotBeWrittenEndsTheProgramWithAnError) {

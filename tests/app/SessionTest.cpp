@@ -44,3 +44,19 @@ TEST(Session, ARunNobodyDrawsPlaysTheSameGameWithoutTheDrawingOnlyWork) {
     EXPECT_GT(ribbonPoints[1], 0u);
     EXPECT_EQ(ribbonPoints[0], 0u);
 }
+
+// A run that never leaves the main mode reports it: the state is looked up, not only asked of a
+// controller some earlier call happened to reach.
+TEST(Session, AReportFromTheMainModeNamesIt) {
+    Testing::TempDir data;
+    Session::Options options;
+    options.dataDir = data.Path();
+    options.seed = 1;
+    Session session(options, std::make_unique<MyGame::StreaklineGame>());
+    session.Boot();
+    for (int frame = 0; frame < 90; ++frame)
+        session.Step();
+    EXPECT_EQ(session.Report()["state"], "Main");
+    session.Quit();
+    Platform::DataFolder::SetOverride({});
+}

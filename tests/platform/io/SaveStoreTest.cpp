@@ -151,7 +151,7 @@ TEST_F(SaveStoreTest, AnAbsentKeyOrAValueOfTheWrongKindIsAnErrorNamingFileKeyAnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
         const std::string message = Testing::ThrownMessage(c.read);
-        EXPECT_THAT(message, HasSubstr("'" + file.string() + "'"));
+        EXPECT_THAT(message, HasSubstr(fmt::format("'{}'", file.string())));
         EXPECT_THAT(message, HasSubstr(c.problem));
     }
     EXPECT_EQ(reader.Read<std::string>("text"), "x");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/world/Engine.h"
@@ -29,7 +30,7 @@ TEST(SceneTest, ObjectsLeavingInAnyOrderLeaveTheOthersInCreationOrder) {
     const std::size_t before = scene.ObjectCount();
     std::vector<GameObject*> made;
     for (int i = 0; i < 8; ++i)
-        made.push_back(&engine.CreateObject("O" + std::to_string(i)));
+        made.push_back(&engine.CreateObject(fmt::format("O{}", i)));
     engine.CreateObject("Child", &made[5]->GetTransform());
     EXPECT_EQ(scene.ObjectCount(), before + 9);
 
@@ -45,8 +46,8 @@ TEST(SceneTest, ObjectsLeavingInAnyOrderLeaveTheOthersInCreationOrder) {
     EXPECT_EQ(made[3]->GetScene(), &engine.PersistentScene());
 
     for (int i = 8; i < 12; ++i) {
-        engine.CreateObject("O" + std::to_string(i));
-        expected.push_back("O" + std::to_string(i));
+        engine.CreateObject(fmt::format("O{}", i));
+        expected.push_back(fmt::format("O{}", i));
     }
     engine.Destroy(*made[0]);
     engine.Step(1.0f / 60.0f);
