@@ -96,6 +96,31 @@ BootedGame BootGame(Session::Options options, std::unique_ptr<Platform::Game> ga
     return booted;
 }
 
+// The end of every run that played: the report when asked for, then, as the last line, what the player
+// would lose, as the end of the run could not keep it. Returns the exit status, from `status` on.
+int Finish(Session& session, const std::string& reportPath, int status) {
+    if (!reportPath.empty()) {
+        // Checked after the last byte left the stream's buffer and the file was closed: a full disk
+        // shows only then.
+        std::ofstream report(reportPath);
+        report << session.Report().dump(2) << '\n';
+        report.flush();
+        report.close();
+        if (report.fail()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "streakline: Cannot write the report to '%s': %s\n", reportPath.c_str(),
+                         std::strerror(errno));
+            status = 2;
+        }
+    }
+    if (const std::string notSaved = session.NotSaved(); !notSaved.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "streakline: not saved: %s\n", notSaved.c_str());
+        status = 3;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -240,6 +265,7 @@ int main(int argc, char** argv) {
                     bench.firstFrameMilliseconds, bench.peakResidentKb);
         }
 #endif
+        int status = 0;
         if (soak) {
             if (!headless || seconds < 0.0)
                 throw Platform::Error("--soak runs headless for a set --seconds");
@@ -250,39 +276,21 @@ int main(int argc, char** argv) {
                 "%zu KiB after the first levels and %zu KiB at the end\n",
                 result.frames, result.levelsCompleted, result.purchases, result.bagVisits, result.races,
                 result.residentStartKb, result.residentEndKb);
+            std::fflush(stdout);
             for (const std::string& violation : result.violations)
                 std::fprintf(stderr, "soak: %s\n", violation.c_str());
             session.Quit();
-            return result.violations.empty() ? 0 : 1;
+            if (!result.violations.empty())
+                status = 1;
+        } else {
+            const long long frames = seconds >= 0.0 ? std::llround(seconds / Session::FrameSeconds) : -1;
+            while (headless && !g_Stop.load() && !session.Engine().QuitRequested() &&
+                   (frames < 0 || session.Engine().FrameCount() < frames))
+                session.Step();
+            session.Quit();
+            std::printf("%s\n", session.Summary().c_str());
         }
-        const long long frames = seconds >= 0.0 ? std::llround(seconds / Session::FrameSeconds) : -1;
-        while (headless && !g_Stop.load() && !session.Engine().QuitRequested() &&
-               (frames < 0 || session.Engine().FrameCount() < frames))
-            session.Step();
-        session.Quit();
-        std::printf("%s\n", session.Summary().c_str());
-        int status = 0;
-        if (!reportPath.empty()) {
-            // Checked after the last byte left the stream's buffer and the file was closed: a full disk
-            // shows only then.
-            std::ofstream report(reportPath);
-            report << session.Report().dump(2) << '\n';
-            report.flush();
-            report.close();
-            if (report.fail()) {
-                std::fflush(stdout);
-                std::fprintf(stderr, "streakline: Cannot write the report to '%s': %s\n", reportPath.c_str(),
-                             std::strerror(errno));
-                status = 2;
-            }
-        }
-        // The last line says what the player would lose, as the end of the run could not keep it.
-        if (const std::string notSaved = session.NotSaved(); !notSaved.empty()) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "streakline: not saved: %s\n", notSaved.c_str());
-            status = 3;
-        }
-        return status;
+        return Finish(session, reportPath, status);
     } catch (const std::exception& error) {
         // Nothing is saved after a failure: a file that failed to load stays as it was.
         std::fprintf(stderr, "streakline: %s\n", error.what());

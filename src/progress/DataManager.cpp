@@ -59,25 +59,26 @@ void DataManager::Init() {
 
 std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
     auto data = std::make_unique<PlayerData>();
-    // One reader for every key. While a save is on its way to the file, its text stands for the file: the
-    // game never waits on the disk.
-    std::string onItsWay;
-    const bool pending = Writes().PendingText(m_ProgressFile, onItsWay);
-    const Platform::SaveStore reader =
-        Store(Platform::SaveStore::Access::Read, pending ? &onItsWay : nullptr);
-    data->SetMapLevel(reader.Read<std::int32_t>(Key::MapLevel));
-    data->SetLevelDistance(reader.Read<float>(Key::LevelDistance));
-    data->SetTrailLevel(reader.Read<std::int32_t>(Key::TrailLevel));
-    data->SetSeletedTrailId(reader.Read<std::int32_t>(Key::SelectedTrail));
-    data->SetCharacterLevel(reader.Read<std::int32_t>(Key::CharacterLevel));
-    data->SetSeletedCharacter(reader.Read<std::int32_t>(Key::SelectedCharacter));
-    data->SetMoney(reader.Read<std::int64_t>(Key::Money));
+    if (m_Record) {
+        *data = *m_Record;
+    } else {
+        // One reader for every key. Before the first save of the run nothing is on its way to the file.
+        const Platform::SaveStore reader = Platform::SaveStore::OpenReader(FileName);
+        data->SetMapLevel(reader.Read<std::int32_t>(Key::MapLevel));
+        data->SetLevelDistance(reader.Read<float>(Key::LevelDistance));
+        data->SetTrailLevel(reader.Read<std::int32_t>(Key::TrailLevel));
+        data->SetSeletedTrailId(reader.Read<std::int32_t>(Key::SelectedTrail));
+        data->SetCharacterLevel(reader.Read<std::int32_t>(Key::CharacterLevel));
+        data->SetSeletedCharacter(reader.Read<std::int32_t>(Key::SelectedCharacter));
+        data->SetMoney(reader.Read<std::int64_t>(Key::Money));
+    }
     if (DBManager::HasInstance())
         MakeUsable(*data, DBManager::Instance().TrailsCount(), DBManager::Instance().CharctersCount());
     return data;
 }
 
 bool DataManager::Save(const PlayerData& playerData) {
+    m_Record = playerData;
     // One writer and one commit: the text equals seven key-by-key writes, but no crash can leave half of
     // them behind.
     Platform::BackgroundWriter& writes = Writes();
@@ -85,7 +86,7 @@ bool DataManager::Save(const PlayerData& playerData) {
         // The store starts from the file, or from the text of a save still on its way to it.
         std::string onItsWay;
         const bool pending = writes.PendingText(m_ProgressFile, onItsWay);
-        Platform::SaveStore writer = Store(Platform::SaveStore::Access::Write, pending ? &onItsWay : nullptr);
+        Platform::SaveStore writer = Writer(pending ? &onItsWay : nullptr);
         writer.Write(Key::MapLevel, playerData.MapLevel());
         writer.Write(Key::LevelDistance, playerData.LevelDistance());
         writer.Write(Key::TrailLevel, playerData.TrailLevel());
@@ -201,12 +202,10 @@ void DataManager::FinishSaves() {
     CollectSaveOutcomes();
 }
 
-Platform::SaveStore DataManager::Store(Platform::SaveStore::Access access,
-                                       const std::string* onItsWay) const {
+Platform::SaveStore DataManager::Writer(const std::string* onItsWay) const {
     if (onItsWay)
-        return Platform::SaveStore(m_ProgressFile, access, *onItsWay);
-    return access == Platform::SaveStore::Access::Read ? Platform::SaveStore::OpenReader(FileName)
-                                                       : Platform::SaveStore::OpenWriter(FileName);
+        return Platform::SaveStore(m_ProgressFile, Platform::SaveStore::Access::Write, *onItsWay);
+    return Platform::SaveStore::OpenWriter(FileName);
 }
 
 Platform::BackgroundWriter& DataManager::Writes() const {

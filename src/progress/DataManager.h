@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,12 @@ public:
     // a complete one, which is then in the game's compact form); starts the competition countdown. A
     // commit that fails where the file was complete counts as a failed save and start-up goes on.
     void Init();
+    // A new record on each call: read from the file until the first save of the run, and from then on a
+    // copy of the last record handed to Save, whether or not it reached the file. While the game runs the
+    // record in memory is the truth, so a disk that fails or a file that goes away undoes no progress.
     std::unique_ptr<PlayerData> LoadPlayerData() const;
-    // False when the record is known not to have reached storage; with the writer on its own thread a
-    // failure may be told only later.
+    // Keeps the record for LoadPlayerData, then writes it. False when the record is known not to have
+    // reached storage; with the writer on its own thread a failure may be told only later.
     bool Save(const PlayerData& playerData);
     // True the first time ever, when it stores the flag that keeps the guide from showing again (a
     // flag that could not be stored lets it show again next time). Reads the settings only until the
@@ -77,9 +81,12 @@ public:
 
 private:
     Platform::BackgroundWriter& Writes() const;
-    // The progress store read from its file, or from the text of a save on its way there when given.
-    Platform::SaveStore Store(Platform::SaveStore::Access access, const std::string* onItsWay) const;
+    // The progress store to write, read from its file, or from the text of a save on its way there when
+    // given.
+    Platform::SaveStore Writer(const std::string* onItsWay) const;
 
+    // The last record handed to Save in this run.
+    std::optional<PlayerData> m_Record;
     std::unique_ptr<CompetitionStoredData> m_CompetitionStoredData;
     float m_CompetitionCountdownTime = 0.0f;
     // The error of the last failed attempt at each part, empty once a later attempt succeeded.

@@ -240,6 +240,70 @@ TEST(ProgramTest, ARunWhoseSavesFailedEndsWithAnErrorSayingWhatWasNotSaved) {
     EXPECT_EQ(fine.exitCode, 0) << fine.output;
 }
 
+// The text after the last line break but one: the program's last line.
+std::string LastLine(const std::string& output) {
+    return output.substr(output.rfind('\n', output.size() - 2) + 1);
+}
+
+// A full disk through a whole keen run: the progress made in the run is what it plays on with and ends
+// with, the same as with room to write, though none of it reached the disk.
+TEST(ProgramTest, AKeenRunOnAFullDiskKeepsItsProgressAndEndsSayingItWasNotSaved) {
+    const std::string save = R"({"MapLevel":2,"LevelDistance":10.0,"TrailLevel":3,"SelectedTrail":3,)"
+                             R"("CharacterLevel":2,"SelectedCharacter":2,"Money":500})";
+    const std::string arguments = "--seconds 600 --taps-per-second 4 --auto-buy --seed 1";
+    std::string summaries[2];
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "room to write");
+        const Testing::TempDir dir;
+        dir.Write("Saves/Player.json", save);
+        dir.Write("Settings.json", R"({"ShowClickGuide":1})");
+        const Outcome run = RunProgram(dir.Path(), arguments, full ? "trap '' XFSZ; ulimit -f 0;" : "");
+        const std::size_t summary = run.output.find("Map level ");
+        ASSERT_NE(summary, std::string::npos) << run.output;
+        summaries[full] = run.output.substr(summary, run.output.find('\n', summary) - summary);
+        if (full) {
+            EXPECT_EQ(run.exitCode, 3) << run.output;
+            EXPECT_EQ(LastLine(run.output).rfind("streakline: not saved: the progress (", 0), 0u)
+                << run.output;
+            EXPECT_EQ(dir.Read("Saves/Player.json"), save);
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+        }
+    }
+    EXPECT_EQ(summaries[1], summaries[0]);
+    EXPECT_EQ(summaries[0].rfind("Map level 2,", 0), std::string::npos) << "the run gained levels";
+}
+
+TEST(ProgramTest, ASoakWritesTheReportAndEndsWithAnErrorWhenItsSavesFailed) {
+    {
+        const Testing::TempDir dir;
+        const std::string report = (dir.Path() / "report.json").string();
+        const Outcome run = RunProgram(dir.Path(), "--soak --seconds 60 --seed 3 --report '" + report + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto reported = nlohmann::json::parse(dir.Read("report.json"));
+        EXPECT_EQ(reported["progress"], nlohmann::json::parse(dir.Read("Saves/Player.json")));
+        std::smatch played;
+        ASSERT_TRUE(std::regex_search(run.output, played, std::regex(R"(soak: (\d+) frames)"))) << run.output;
+        EXPECT_EQ(reported["frames"].get<long long>(), std::stoll(played[1]))
+            << "the state the soak ended in";
+        for (const char* key : {"state", "lastRace", "moneyShown", "gameTime"})
+            EXPECT_TRUE(reported.contains(key)) << key;
+    }
+    {
+        const Testing::TempDir dir;
+        const std::string save = R"({"MapLevel":2,"LevelDistance":0.0,"TrailLevel":1,"SelectedTrail":1,)"
+                                 R"("CharacterLevel":1,"SelectedCharacter":1,"Money":10})";
+        dir.Write("Saves/Player.json", save);
+        dir.Write("Settings.json", R"({"ShowClickGuide":1})");
+        const Outcome run =
+            RunProgram(dir.Path(), "--soak --seconds 60 --seed 3", "trap '' XFSZ; ulimit -f 0;");
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        EXPECT_EQ(LastLine(run.output).rfind("streakline: not saved: the progress (", 0), 0u) << run.output;
+        EXPECT_NE(LastLine(run.output).find("File too large"), std::string::npos) << run.output;
+        EXPECT_EQ(dir.Read("Saves/Player.json"), save);
+    }
+}
+
 TEST(ProgramTest, UnusableSavedValuesArePlayedWithAWarning) {
     const Testing::TempDir dir;
     dir.Write("Saves/Player.json",

@@ -1,8 +1,11 @@
 #include "flow/GameMain.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionManager.h"
@@ -12,6 +15,7 @@
 #include "run/MapManager.h"
 #include "run/Player.h"
 #include "support/AllocationCounter.h"
+#include "support/FaultyFileSystem.h"
 #include "support/GameRig.h"
 #include "support/LogCapture.h"
 #include "ui/main/UIMain.h"
@@ -323,6 +327,71 @@ TEST(GameMainTest, StartingAndEndingARaceEachSave) {
     GameMain::Instance().EndCompetition();
     EXPECT_NE(rig.ReadSave().find(R"("Money":5678)"), std::string::npos);
     EXPECT_EQ(GameMain::Instance().State(), States::Loading);
+}
+
+// The runner takes its record afresh at every entry into the main mode; a failing disk must not hand it
+// the old one from the file.
+TEST(GameMainTest, WhileSavesFailEveryReturnToTheMainModeKeepsTheProgressMadeSince) {
+    GameRig rig;
+    rig.WriteSave(SaveText(2, "10.0", 3, 2, 500));
+    rig.BootIntoMain(Tick);
+    const std::string before = rig.ReadSave();
+    Testing::FaultyFileSystem faulty;
+    std::optional<Platform::FileSystem::Replacement> layer(std::in_place, faulty);
+    faulty.SetReadOnlyFolder(rig.SavePath().parent_path());
+    const Testing::LogCapture log;
+
+    // Levels gained and trails bought, then the next level.
+    Record().SetMapLevel(5);
+    Record().SetTrailLevel(6);
+    Record().SetSeletedTrailId(6);
+    Record().SetMoney(800'000);
+    GameMain::Instance().GotoNextLevel();
+    rig.StepUntil(States::Main, Tick);
+    EXPECT_EQ(Record().MapLevel(), 5);
+    EXPECT_EQ(Record().TrailLevel(), 6);
+    EXPECT_EQ(Record().SeletedTrailId(), 6);
+    EXPECT_GE(Record().Money(), 800'000);
+
+    // A race and its reward.
+    GameMain::Instance().StartCompetition();
+    rig.StepUntil(States::Competition, Tick);
+    Runner(rig).GetPlayerData().AddMoney(90'000);
+    GameMain::Instance().EndCompetition();
+    rig.StepUntil(States::Main, Tick);
+    EXPECT_GE(Record().Money(), 890'000);
+    EXPECT_EQ(Record().MapLevel(), 5);
+    EXPECT_EQ(rig.ReadSave(), before);
+    EXPECT_THAT(DataManager::Instance().NotSaved(), testing::HasSubstr("the progress ("));
+
+    // Once the disk takes writes again, the next save point stores the progress that was kept.
+    layer.reset();
+    GameMain::Instance().GotoNextLevel();
+    EXPECT_NE(rig.ReadSave().find(R"("MapLevel":5,)"), std::string::npos) << rig.ReadSave();
+    EXPECT_EQ(DataManager::Instance().NotSaved(), "");
+}
+
+TEST(GameMainTest, ASaveFolderTurnedIntoAFileFailsTheSavesSayingSoAndPlayGoesOn) {
+    GameRig rig;
+    rig.WriteSave(SaveText(2, "10.0", 3, 2, 500));
+    rig.BootIntoMain(Tick);
+    const std::filesystem::path folder = rig.SavePath().parent_path();
+    std::filesystem::remove_all(folder);
+    rig.Dir().Write("Saves", "not a folder");
+    const Testing::LogCapture log;
+
+    Record().SetMapLevel(4);
+    Record().SetMoney(7000);
+    GameMain::Instance().GotoNextLevel();
+    rig.StepUntil(States::Main, Tick);
+    rig.StepFrames(10, Tick);
+    EXPECT_EQ(Record().MapLevel(), 4);
+    EXPECT_GE(Record().Money(), 7000);
+    const std::string notSaved = DataManager::Instance().NotSaved();
+    EXPECT_THAT(notSaved, testing::HasSubstr("the progress ("));
+    EXPECT_THAT(notSaved, testing::HasSubstr("'" + folder.string() + "': Not a directory")) << notSaved;
+    rig.GetSession().Quit();
+    EXPECT_EQ(rig.Dir().Read("Saves"), "not a folder");
 }
 
 TEST(GameMainTest, QuittingSavesOnlyARecordThatWasLoaded) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <unistd.h>
 
@@ -175,6 +176,46 @@ TEST_F(DataManagerTest, AFailedSaveIsLoggedOnceAndLeavesTheOldFileAndTheNextSave
     EXPECT_TRUE(Data().Save(record));
     EXPECT_EQ(Data().LoadPlayerData()->Money(), 42);
     EXPECT_EQ(Data().LoadPlayerData()->MapLevel(), 2);
+}
+
+// The record in memory is the truth while the game runs: once a save was asked for, a failing disk, a
+// file left behind by a failed save or one taken away cannot undo the progress.
+TEST_F(DataManagerTest, AfterASaveEachLoadIsANewCopyOfTheLastRecordSavedWithoutReadingTheFile) {
+    WriteSave(R"({"MapLevel":2,"LevelDistance":10.0,"TrailLevel":3,"SelectedTrail":3,"CharacterLevel":2,)"
+              R"("SelectedCharacter":2,"Money":500})");
+    Data().Init();
+    EXPECT_EQ(Data().LoadPlayerData()->MapLevel(), 2) << "before any save the file is read";
+    PlayerData record = *Data().LoadPlayerData();
+    record.SetMapLevel(9);
+    record.SetMoney(890'835);
+    Testing::FaultyFileSystem faulty;
+    std::optional<Platform::FileSystem::Replacement> layer(std::in_place, faulty);
+    faulty.SetReadOnlyFolder(m_Dir.Path() / "Saves");
+    const LogCapture log;
+    EXPECT_FALSE(Data().Save(record));
+    using Step = Platform::FileSystem::Step;
+    const int reads = faulty.Calls(Step::Read) + faulty.Calls(Step::Exists);
+
+    const std::unique_ptr<PlayerData> first = Data().LoadPlayerData();
+    const std::unique_ptr<PlayerData> second = Data().LoadPlayerData();
+    ASSERT_NE(first.get(), second.get());
+    first->SetMoney(1);
+    const std::unique_ptr<PlayerData> third = Data().LoadPlayerData();
+    for (const PlayerData* loaded : {second.get(), third.get()}) {
+        EXPECT_EQ(loaded->MapLevel(), 9);
+        EXPECT_EQ(loaded->TrailLevel(), 3);
+        EXPECT_EQ(loaded->Money(), 890'835) << "a change to one copy is not in the next";
+    }
+    EXPECT_EQ(faulty.Calls(Step::Read) + faulty.Calls(Step::Exists), reads);
+    EXPECT_NE(SaveText().find(R"("MapLevel":2,)"), std::string::npos) << "the old file stays as it was";
+    EXPECT_THAT(Data().NotSaved(), testing::HasSubstr("the progress ("));
+
+    // Nor does a file that went away after a save that took.
+    layer.reset();
+    record.SetMoney(900'000);
+    EXPECT_TRUE(Data().Save(record));
+    std::filesystem::remove(m_Dir.Path() / "Saves" / "Player.json");
+    EXPECT_EQ(Data().LoadPlayerData()->Money(), 900'000);
 }
 
 TEST_F(DataManagerTest, AnUnreadableSaveFileStopsLoadingWithTheFileAndKeyNamedAndIsLeftAsItWas) {

@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/io/DataFolder.h"
 #include "platform/base/Debug.h"
+#include "platform/io/DataFolder.h"
 #include "platform/world/Engine.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/DataManager.h"
@@ -170,9 +170,10 @@ TEST_P(PlayerSaveFault, OldFileStaysReadableAndTheNextSaveWritesItWhole) {
         file, newText, [&] { EXPECT_FALSE(DataManager::Instance().Save(Record(4, 99))); },
         "Progress not saved");
 
+    // The record that failed to reach the file is the one the game plays on with.
     const std::unique_ptr<MyGame::PlayerData> kept = DataManager::Instance().LoadPlayerData();
-    EXPECT_EQ(kept->MapLevel(), GetParam().replaced ? 4 : 3);
-    EXPECT_EQ(kept->Money(), GetParam().replaced ? 99 : 1234567890123);
+    EXPECT_EQ(kept->MapLevel(), 4);
+    EXPECT_EQ(kept->Money(), 99);
 
     ASSERT_TRUE(DataManager::Instance().Save(Record(5, 7)));
     EXPECT_EQ(m_Dir.Read(file), R"({"MapLevel":5,"LevelDistance":12.5,"TrailLevel":1,"SelectedTrail":1,)"
