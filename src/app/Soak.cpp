@@ -1,8 +1,9 @@
 #include "app/Soak.h"
 
-#include <fmt/format.h>
-
+#include <cmath>
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include "app/RaceAutopilot.h"
 #include "platform/input/OnScreenControls.h"
@@ -46,11 +47,12 @@ Soak::Soak(Session& session, std::uint64_t seed) : m_Session(session), m_Random(
 
 const Soak::Result& Soak::Run(double seconds) {
     Platform::Engine& engine = m_Session.Engine();
-    const long long frames = static_cast<long long>(seconds / Session::FrameSeconds);
-    for (long long i = 0; i < frames; ++i) {
+    // Rounded as the plain headless run rounds: a float step does not divide a whole second exactly.
+    m_Frames = std::llround(seconds / Session::FrameSeconds);
+    while (m_Result.frames < m_Frames) {
         Act();
-        m_Session.Step();
-        ++m_Result.frames;
+        if (!StepFrame())
+            break;
         if (MyGame::Player::HasInstance() && MyGame::Player::Instance().HasPlayerData()) {
             const int level = MyGame::Player::Instance().GetPlayerData().MapLevel();
             if (m_LastMapLevel != 0 && level != m_LastMapLevel) {
@@ -119,7 +121,8 @@ void Soak::VisitBag() {
     if (!m_Session.ClickIfShown("BagButton"))
         return;
     ++m_Result.bagVisits;
-    m_Session.Step();
+    if (!StepFrame())
+        return;
     const int clicks = m_Random.Range(1, 6);
     for (int i = 0; i < clicks; ++i) {
         std::string name;
@@ -141,10 +144,18 @@ void Soak::VisitBag() {
             break;
         }
         m_Session.ClickIfShown(name);
-        m_Session.Step();
-        ++m_Result.frames;
+        if (!StepFrame())
+            return;
     }
     m_Session.ClickIfShown("BagCloseButton");
+}
+
+bool Soak::StepFrame() {
+    if (m_Result.frames >= m_Frames)
+        return false;
+    m_Session.Step();
+    ++m_Result.frames;
+    return true;
 }
 
 void Soak::CheckInvariants() {

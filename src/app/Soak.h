@@ -39,6 +39,8 @@ public:
 private:
     void Act();
     void VisitBag();
+    // One frame of the run, counted; false once the run has had all its frames.
+    bool StepFrame();
     void CheckInvariants();
     void Violation(std::string what);
 
@@ -50,5 +52,6 @@ private:
     double m_NextTapAt = 0.0;
     double m_NextDecisionAt = 0.0;
     int m_LastMapLevel = 0;
+    long long m_Frames = 0;
     std::size_t m_PoolCeiling = 0;
 };

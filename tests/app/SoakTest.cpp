@@ -18,6 +18,7 @@ TEST(Soak, TenMinutesOfRestlessPlayKeepTheGameWhole) {
     const Soak::Result& result = soak.Run(600.0);
     for (const std::string& violation : result.violations)
         ADD_FAILURE() << violation;
+    EXPECT_EQ(result.frames, 600 * 60) << "as many frames as the plain run of the same length";
     EXPECT_GE(result.levelsCompleted, 3);
     EXPECT_GE(result.purchases, 2);
     EXPECT_GE(result.bagVisits, 3);
