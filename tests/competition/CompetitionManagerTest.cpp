@@ -35,6 +35,7 @@
 #include "services/PoolManager.h"
 #include "support/AllocationCounter.h"
 #include "support/RaceRig.h"
+#include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"
 #include "ui/competition/UICompetitionTop3.h"
 #include "ui/competition/UICountdown.h"
@@ -201,6 +202,9 @@ TEST(CompetitionManagerTest, TheFieldsTrailsAndSpeedsFollowTheWornTrail) {
             race.StepUntil(States::Prepare, 2.0);
             CompetitionPlayer& you = race.You();
             EXPECT_EQ(you.GetCharacter()->GetTrail()->GetTrailData()->Id, c.worn);
+            for (const CompetitionPlayer* racer : race.Race().AllPlayers())
+                EXPECT_FALSE(racer->GetCharacter()->GetTrail()->GetGameObject().ActiveSelf())
+                    << "trails stay hidden until the rush";
             EXPECT_FLOAT_EQ(you.CompetitionBaseSpeed(), c.playerWalk);
             EXPECT_FLOAT_EQ(you.CompetitionRushSpeed(), 1.5f * c.playerWalk);
             EXPECT_FLOAT_EQ(you.CompetitionBaseFlySpeed(), c.playerFly);
@@ -541,7 +545,9 @@ TEST(CompetitionManagerTest, TheTrackAndItsMarkersFollowThePlayersBaseFlyingSpee
 // The guide arrow rides on the player's racer, hidden until the jump stage opens and again from the
 // player's rush; the energy widget shows from the collection stage to the player's rush, its label the
 // player's energy with one decimal after each of the player's pickups; the distance widget from the
-// player's jump. Opponents' pickups and rushes change none of them.
+// player's jump, and the mini-map from the jump stage (its far end the greatest estimate rounded up to
+// whole 100 m), both until the results show 2 s after the last landing. Opponents' pickups and rushes
+// change none of them.
 TEST(CompetitionManagerTest, TheArrowAndTheWidgetsFollowThePlayersStages) {
     RaceRig race(3);
     Platform::Engine& engine = race.rig.Engine();
@@ -550,6 +556,10 @@ TEST(CompetitionManagerTest, TheArrowAndTheWidgetsFollowThePlayersStages) {
         *canvas.Find("PlayerEnergy")->GetGameObject().GetComponent<MyGame::UIPlayerEnergy>();
     const MyGame::UIPlayerDistance& distance =
         *canvas.Find("PlayerDistance")->GetGameObject().GetComponent<MyGame::UIPlayerDistance>();
+    const MyGame::UICompetitionMiniMap& miniMap = *canvas.Find("MiniMapArea")
+                                                       ->Find("MiniMap")
+                                                       ->GetGameObject()
+                                                       .GetComponent<MyGame::UICompetitionMiniMap>();
     const MyGame::GuideArrow& arrow = *race.Race().GetGuideArrow();
     EXPECT_EQ(arrow.GetTransform().Parent(), &race.You().GetTransform());
     EXPECT_EQ(arrow.GetTransform().LocalPosition(), glm::vec3(0.0f));
@@ -559,12 +569,14 @@ TEST(CompetitionManagerTest, TheArrowAndTheWidgetsFollowThePlayersStages) {
         bool arrow;
         bool energy;
         bool distance;
+        bool miniMap;
     };
     const auto expect = [&](const char* stage, Shown shown) {
         SCOPED_TRACE(stage);
         EXPECT_EQ(arrow.GetGameObject().ActiveSelf(), shown.arrow);
         EXPECT_EQ(energy.GetGameObject().ActiveSelf(), shown.energy);
         EXPECT_EQ(distance.GetGameObject().ActiveSelf(), shown.distance);
+        EXPECT_EQ(miniMap.GetGameObject().ActiveSelf(), shown.miniMap);
     };
     const auto label = [&] { return energy.NumText()->GetText(); };
     const auto pickUp = [&](CompetitionPlayer& racer) {
@@ -574,12 +586,12 @@ TEST(CompetitionManagerTest, TheArrowAndTheWidgetsFollowThePlayersStages) {
         return value;
     };
 
-    expect("created", {false, false, false});
+    expect("created", {false, false, false, false});
     race.StepUntil(States::Prepare, 2.0);
-    expect("preparing", {false, false, false});
+    expect("preparing", {false, false, false, false});
     race.StepUntil(States::StartCollect, 6.0);
     race.Step();
-    expect("collecting", {false, true, false});
+    expect("collecting", {false, true, false, false});
     const float first = pickUp(race.You());
     EXPECT_EQ(label(), fmt::format("{:.1f}", 1.0f + first));
     pickUp(*race.Opponents()[0]);
@@ -589,14 +601,29 @@ TEST(CompetitionManagerTest, TheArrowAndTheWidgetsFollowThePlayersStages) {
     EXPECT_FLOAT_EQ(race.You().Energy(), 1.0f + first + second);
 
     race.StepUntil(States::StartJump, 20.0);
-    expect("jump stage", {true, true, false});
+    expect("jump stage", {true, true, false, true});
+    float greatest = 0.0f;
+    for (const CompetitionPlayer* racer : race.Race().AllPlayers())
+        greatest = std::max(greatest, racer->EstimateDistance());
+    EXPECT_EQ(miniMap.MaxDistance(), static_cast<int>(std::ceil(greatest / 100.0f)) * 100);
+    EXPECT_GT(miniMap.MaxDistance(), 0);
     race.Opponents()[0]->OnAreaEntered("RushArea");
     race.Opponents()[1]->OnAreaEntered("JumpArea");
-    expect("opponents rush and jump", {true, true, false});
+    expect("opponents rush and jump", {true, true, false, true});
     race.You().OnAreaEntered("RushArea");
-    expect("the player rushes", {false, false, false});
+    expect("the player rushes", {false, false, false, true});
     race.You().OnAreaEntered("JumpArea");
-    expect("the player flies", {false, false, true});
+    expect("the player flies", {false, false, true, true});
+    LandAllBut(race, race.You());
+    race.StepUntil(States::End, 5.0);
+    const double landed = race.Now();
+    while (race.Now() < landed + 2.0 - 1e-6) {
+        expect("landed", {false, false, true, true});
+        race.Step();
+    }
+    race.Step();
+    ASSERT_TRUE(race.Race().ResultsShown());
+    expect("results", {false, false, false, false});
 }
 
 // The pools outlive the race scene: markers, items and the speed line go back to them, so race after
