@@ -6,12 +6,14 @@
 #include <sstream>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionAI.h"
 #include "competition/CompetitionManager.h"
 #include "competition/CompetitionPlayer.h"
 #include "geometry/DistanceText.h"
+#include "geometry/GuideArrow.h"
 #include "geometry/RoadGenerator.h"
 #include "geometry/SpeedItem.h"
 #include "platform/anim/Animator.h"
@@ -21,6 +23,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "progress/CompetitionStoredData.h"
@@ -32,9 +35,12 @@
 #include "services/PoolManager.h"
 #include "support/AllocationCounter.h"
 #include "support/RaceRig.h"
+#include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"
 #include "ui/competition/UICompetitionTop3.h"
 #include "ui/competition/UICountdown.h"
+#include "ui/competition/UIPlayerDistance.h"
+#include "ui/competition/UIPlayerEnergy.h"
 
 namespace {
 
@@ -43,6 +49,7 @@ using MyGame::CompetitionManager;
 using MyGame::CompetitionPlayer;
 using States = CompetitionManager::States;
 using Testing::RaceRig;
+using Testing::RaceStart;
 
 constexpr double Frame = 1.0 / 60.0;
 
@@ -169,6 +176,78 @@ TEST(CompetitionManagerTest, TheFieldStandsOnTheCircleFacingTheOriginWithSpeedsF
     EXPECT_FLOAT_EQ(scaleOf(7), 1.0f);
 }
 
+// The worn trail t decides every racer's trail and speeds. Of the shipped 16 trails the opponents wear,
+// in creation order: the weak group (one or two) max(t - 2, 1), the strong group (none, one or two)
+// min(15, t + 1 or t + 2), the even group (the rest, three at least) t; a multiplier of 0.75 to 1.5
+// (strong: 1.25) on the trail's speed gives the flying speed V, walking is V / 10 within 4..6 and the rush
+// half as fast again. The player flies at the worn trail's speed, never below 8. The save owns all 16
+// trails, so nothing but the worn trail can pick them; three wins make strong opponents likely.
+TEST(CompetitionManagerTest, TheFieldsTrailsAndSpeedsFollowTheWornTrail) {
+    struct Case {
+        int worn;
+        int weakTrail;
+        int strongLow;
+        int strongHigh;
+        float playerWalk;
+        float playerFly;
+    };
+    // Shipped speeds: trail 1 5.5, 2 7, 8 22, 15 60, 16 67.
+    for (const Case c :
+         {Case{1, 1, 2, 3, 4.0f, 8.0f}, Case{2, 1, 3, 4, 4.0f, 8.0f}, Case{8, 6, 9, 10, 4.0f, 22.0f},
+          Case{15, 13, 15, 15, 6.0f, 60.0f}, Case{16, 14, 15, 15, 6.0f, 67.0f}}) {
+        int strongSeen = 0;
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(fmt::format("worn trail {}, seed {}", c.worn, seed));
+            RaceRig race(RaceStart{16, c.worn, 3, seed});
+            race.StepUntil(States::Prepare, 2.0);
+            CompetitionPlayer& you = race.You();
+            EXPECT_EQ(you.GetCharacter()->GetTrail()->GetTrailData()->Id, c.worn);
+            for (const CompetitionPlayer* racer : race.Race().AllPlayers())
+                EXPECT_FALSE(racer->GetCharacter()->GetTrail()->GetGameObject().ActiveSelf())
+                    << "trails stay hidden until the rush";
+            EXPECT_FLOAT_EQ(you.CompetitionBaseSpeed(), c.playerWalk);
+            EXPECT_FLOAT_EQ(you.CompetitionRushSpeed(), 1.5f * c.playerWalk);
+            EXPECT_FLOAT_EQ(you.CompetitionBaseFlySpeed(), c.playerFly);
+
+            // The groups read back from the trails, each as long as it may be.
+            const std::vector<CompetitionPlayer*> opponents = race.Opponents();
+            ASSERT_EQ(opponents.size(), 7u);
+            const auto idOf = [&](std::size_t i) {
+                return opponents[i]->GetCharacter()->GetTrail()->GetTrailData()->Id;
+            };
+            std::size_t i = 0;
+            while (i < 2 && idOf(i) == c.weakTrail)
+                ++i;
+            const std::size_t weak = i;
+            while (i < weak + 2 && i < 7 && idOf(i) >= c.strongLow && idOf(i) <= c.strongHigh)
+                ++i;
+            const std::size_t strong = i - weak;
+            EXPECT_GE(weak, 1u);
+            EXPECT_GE(7 - weak - strong, 3u);
+            for (std::size_t k = weak + strong; k < 7; ++k)
+                EXPECT_EQ(idOf(k), c.worn) << "opponent " << k + 1 << " of the even group";
+            if (c.strongLow != c.worn)
+                strongSeen += static_cast<int>(strong);
+
+            for (std::size_t k = 0; k < 7; ++k) {
+                const CompetitionPlayer& racer = *opponents[k];
+                const float speed = racer.GetCharacter()->GetTrail()->GetTrailData()->Speed;
+                // Where the strong trail is the worn one the groups cannot be told apart.
+                const bool strongOne = k >= weak && k < weak + strong && c.strongLow != c.worn;
+                const float high = strongOne ? 1.25f : 1.5f;
+                const float fly = racer.CompetitionBaseFlySpeed();
+                EXPECT_GE(fly, 0.75f * speed * (1.0f - 1e-6f)) << "opponent " << k + 1;
+                EXPECT_LE(fly, high * speed * (1.0f + 1e-6f)) << "opponent " << k + 1;
+                EXPECT_FLOAT_EQ(racer.CompetitionBaseSpeed(), std::clamp(fly / 10.0f, 4.0f, 6.0f));
+                EXPECT_FLOAT_EQ(racer.CompetitionRushSpeed(), 1.5f * racer.CompetitionBaseSpeed());
+            }
+        }
+        if (c.strongLow != c.worn) {
+            EXPECT_GT(strongSeen, 0) << "worn trail " << c.worn << ": strong opponents in none of the races";
+        }
+    }
+}
+
 TEST(CompetitionManagerTest, GroupsAndTheirChancesFollowTheWinCount) {
     Platform::Random random(7);
     constexpr int Draws = 40000;
@@ -215,28 +294,103 @@ TEST(CompetitionManagerTest, AnItemTouchedByTwoRacersInOneFrameCountsForTheFirst
     EXPECT_FALSE(race.Race().AIPlayers()[0]->HasTarget());
 }
 
-// A racer of a bare engine that has flown `flown` units along +z.
-CompetitionPlayer& FlownRacer(Platform::Engine& engine, const char* name, float flown) {
-    CompetitionPlayer& racer = engine.CreateObject(name).AddComponent<CompetitionPlayer>();
-    engine.Step(1.0f / 60.0f);
-    racer.OnAreaEntered("JumpArea");
-    racer.GetTransform().SetPosition(racer.GetTransform().Position() + glm::vec3(0, 0, flown));
-    return racer;
+// Every item springs up on the floor inside the box x -15..15, z -12..12, waits out its delay of up to
+// 2 s and is full-grown 0.25 s later; one in five is blue, worth 0.2, the others 0.1.
+TEST(CompetitionManagerTest, ItemsSpringUpInsideTheirBoxAfterTheirDelays) {
+    RaceRig race;
+    race.StepUntil(States::StartCollect, 6.0);
+    const auto scaleOf = [](const MyGame::SpeedItem* item) { return item->GetTransform().LocalScale().x; };
+    std::vector<MyGame::SpeedItem*> before;
+    std::vector<MyGame::SpeedItem*> firstBatch;
+    double firstBatchAt = 0.0;
+    int total = 0, blue = 0;
+    float widest = 0.0f, deepest = 0.0f;
+    while (race.Race().State() == States::StartCollect) {
+        race.Step();
+        const std::vector<MyGame::SpeedItem*>& now = race.Race().SpeedItems();
+        for (MyGame::SpeedItem* item : now) {
+            if (std::find(before.begin(), before.end(), item) != before.end())
+                continue;
+            const glm::vec3 at = item->GetTransform().Position();
+            EXPECT_LE(std::abs(at.x), 15.0f);
+            EXPECT_LE(std::abs(at.z), 12.0f);
+            EXPECT_EQ(at.y, 0.0f);
+            widest = std::max(widest, std::abs(at.x));
+            deepest = std::max(deepest, std::abs(at.z));
+            EXPECT_TRUE(item->Value() == 0.1f || item->Value() == 0.2f) << item->Value();
+            blue += item->Value() == 0.2f;
+            ++total;
+        }
+        if (firstBatch.empty()) {
+            firstBatch = now;
+            firstBatchAt = race.Now();
+        }
+        before = now;
+        // Half way through the longest delay some items still hide and some have grown; once it and the
+        // growth are over, all have.
+        const auto listed = [&](const MyGame::SpeedItem* item) {
+            return std::find(now.begin(), now.end(), item) != now.end();
+        };
+        const double age = race.Now() - firstBatchAt;
+        if (!firstBatch.empty() && std::abs(age - 1.0) < 1e-6) {
+            int hidden = 0, grown = 0;
+            for (const MyGame::SpeedItem* item : firstBatch)
+                if (listed(item)) {
+                    hidden += scaleOf(item) == 0.0f;
+                    grown += scaleOf(item) == 1.0f;
+                }
+            EXPECT_GT(hidden, 0) << "an item waits out a delay of more than 1 s";
+            EXPECT_GT(grown, 0) << "an item with a short delay has grown";
+        }
+        if (!firstBatch.empty() && std::abs(age - (2.25 + Frame)) < 1e-6) {
+            for (const MyGame::SpeedItem* item : firstBatch) {
+                if (listed(item)) {
+                    EXPECT_FLOAT_EQ(scaleOf(item), 1.0f);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(total, 100);
+    EXPECT_GT(widest, 13.5f) << "the items fill the box's width";
+    EXPECT_GT(deepest, 10.5f) << "the items fill the box's depth";
+    EXPECT_GE(blue, 10);
+    EXPECT_LE(blue, 30);
 }
 
 TEST(CompetitionManagerTest, RankingIsByDistanceAndTiesGoToTheEarlierRacer) {
+    // In race-list order: units flown after a take-off at z = 0, or none for a racer that never took off.
+    struct Entry {
+        const char* name;
+        bool tookOff;
+        float flown;
+    };
+    const Entry entries[] = {{"You", true, 5.0f}, {"A", true, 7.0f}, {"B", true, 5.0f}, {"C", true, 7.0f},
+                             {"D", false, 0.0f},  {"E", true, 5.0f}, {"F", true, 0.0f}};
     Platform::Engine engine;
-    CompetitionPlayer& you = FlownRacer(engine, "You", 5.0f);
-    CompetitionPlayer& a = FlownRacer(engine, "A", 7.0f);
-    CompetitionPlayer& b = FlownRacer(engine, "B", 5.0f);
-    CompetitionPlayer& c = FlownRacer(engine, "C", 7.0f);
-    CompetitionPlayer& d = engine.CreateObject("D").AddComponent<CompetitionPlayer>();
-    std::vector<CompetitionPlayer*> list = {&you, &a, &b, &c, &d};
+    std::vector<CompetitionPlayer*> list;
+    for (const Entry& entry : entries)
+        list.push_back(&engine.CreateObject(entry.name).AddComponent<CompetitionPlayer>());
+    engine.Step(1.0f / 60.0f);
+    // Placed with no frame between, the equal distances are exactly equal.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (entries[i].tookOff)
+            list[i]->OnAreaEntered("JumpArea");
+        list[i]->GetTransform().SetPosition({0.0f, 0.0f, entries[i].flown});
+    }
+    ASSERT_EQ(list[0]->Distance(), 50.0f);
+    ASSERT_EQ(list[2]->Distance(), list[0]->Distance());
+    ASSERT_EQ(list[5]->Distance(), list[0]->Distance());
+    ASSERT_EQ(list[3]->Distance(), list[1]->Distance());
+    ASSERT_EQ(list[4]->Distance(), 0.0f) << "a racer that never took off has flown nothing";
+    ASSERT_EQ(list[6]->Distance(), list[4]->Distance());
+
     CompetitionManager::RankByDistance(list);
-    EXPECT_EQ(list, (std::vector<CompetitionPlayer*>{&a, &c, &you, &b, &d}));
-    for (int i = 0; i < 5; ++i)
+    std::vector<std::string> ranked;
+    for (const CompetitionPlayer* racer : list)
+        ranked.push_back(racer->GetGameObject().Name());
+    EXPECT_EQ(ranked, (std::vector<std::string>{"A", "C", "You", "B", "E", "D", "F"}));
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(list[static_cast<std::size_t>(i)]->CompetitionRank(), i + 1);
-    EXPECT_EQ(d.Distance(), 0.0f) << "a racer that never took off has flown nothing";
 }
 
 // Lands the field at once: every racer but `flier` counted as landed where it stands, the flier
@@ -253,7 +407,8 @@ void LandAllBut(RaceRig& race, CompetitionPlayer& flier) {
 TEST(CompetitionManagerTest, AWinIsRecordedAndWrittenTwoSecondsAfterTheLastLandingOnlyForFirstPlace) {
     for (const bool playerWins : {true, false}) {
         SCOPED_TRACE(playerWins ? "player first" : "player last");
-        RaceRig race(4);
+        // Trail 4 worn while trail 5 is owned: the win belongs to the worn trail.
+        RaceRig race(RaceStart{5, 4});
         race.StepUntil(States::StartJump, 30.0);
         const std::string before = WinsFileText();
         CompetitionPlayer& flier = playerWins ? race.You() : *race.Opponents()[3];
@@ -273,8 +428,10 @@ TEST(CompetitionManagerTest, AWinIsRecordedAndWrittenTwoSecondsAfterTheLastLandi
         const MyGame::CompetitionStoredData wins =
             MyGame::CompetitionStoredData::ParseCompetitionText(WinsFileText(), "CompetitionData.json");
         EXPECT_EQ(wins.GetWinTimes(4), playerWins ? 1 : 0);
+        EXPECT_EQ(wins.GetWinTimes(5), 0);
         EXPECT_EQ(MyGame::DataManager::Instance().GetCompetitionStoredData().GetWinTimes(4),
                   playerWins ? 1 : 0);
+        EXPECT_EQ(MyGame::DataManager::Instance().GetCompetitionStoredData().GetWinTimes(5), 0);
     }
 }
 
@@ -383,6 +540,90 @@ TEST(CompetitionManagerTest, TheTrackAndItsMarkersFollowThePlayersBaseFlyingSpee
     EXPECT_FLOAT_EQ(markers[0]->GetTransform().Position().z, origin.z + 25.0f);
     EXPECT_EQ(markers[0]->Text(), "300m");
     EXPECT_EQ(markers[29]->Text(), "3200m");
+}
+
+// The guide arrow rides on the player's racer, hidden until the jump stage opens and again from the
+// player's rush; the energy widget shows from the collection stage to the player's rush, its label the
+// player's energy with one decimal after each of the player's pickups; the distance widget from the
+// player's jump, and the mini-map from the jump stage (its far end the greatest estimate rounded up to
+// whole 100 m), both until the results show 2 s after the last landing. Opponents' pickups and rushes
+// change none of them.
+TEST(CompetitionManagerTest, TheArrowAndTheWidgetsFollowThePlayersStages) {
+    RaceRig race(3);
+    Platform::Engine& engine = race.rig.Engine();
+    const Platform::Transform& canvas = *Find<MyGame::UICountdown>(engine).GetTransform().Parent();
+    const MyGame::UIPlayerEnergy& energy =
+        *canvas.Find("PlayerEnergy")->GetGameObject().GetComponent<MyGame::UIPlayerEnergy>();
+    const MyGame::UIPlayerDistance& distance =
+        *canvas.Find("PlayerDistance")->GetGameObject().GetComponent<MyGame::UIPlayerDistance>();
+    const MyGame::UICompetitionMiniMap& miniMap = *canvas.Find("MiniMapArea")
+                                                       ->Find("MiniMap")
+                                                       ->GetGameObject()
+                                                       .GetComponent<MyGame::UICompetitionMiniMap>();
+    const MyGame::GuideArrow& arrow = *race.Race().GetGuideArrow();
+    EXPECT_EQ(arrow.GetTransform().Parent(), &race.You().GetTransform());
+    EXPECT_EQ(arrow.GetTransform().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(arrow.TargetPos(), glm::vec3(0.0f, 0.0f, 18.0f));
+
+    struct Shown {
+        bool arrow;
+        bool energy;
+        bool distance;
+        bool miniMap;
+    };
+    const auto expect = [&](const char* stage, Shown shown) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(arrow.GetGameObject().ActiveSelf(), shown.arrow);
+        EXPECT_EQ(energy.GetGameObject().ActiveSelf(), shown.energy);
+        EXPECT_EQ(distance.GetGameObject().ActiveSelf(), shown.distance);
+        EXPECT_EQ(miniMap.GetGameObject().ActiveSelf(), shown.miniMap);
+    };
+    const auto label = [&] { return energy.NumText()->GetText(); };
+    const auto pickUp = [&](CompetitionPlayer& racer) {
+        MyGame::SpeedItem& item = *race.Race().SpeedItems().front();
+        const float value = item.Value();
+        race.Race().CollectSpeedItem(racer, item);
+        return value;
+    };
+
+    expect("created", {false, false, false, false});
+    race.StepUntil(States::Prepare, 2.0);
+    expect("preparing", {false, false, false, false});
+    race.StepUntil(States::StartCollect, 6.0);
+    race.Step();
+    expect("collecting", {false, true, false, false});
+    const float first = pickUp(race.You());
+    EXPECT_EQ(label(), fmt::format("{:.1f}", 1.0f + first));
+    pickUp(*race.Opponents()[0]);
+    EXPECT_EQ(label(), fmt::format("{:.1f}", 1.0f + first)) << "an opponent's pickup";
+    const float second = pickUp(race.You());
+    EXPECT_EQ(label(), fmt::format("{:.1f}", 1.0f + first + second));
+    EXPECT_FLOAT_EQ(race.You().Energy(), 1.0f + first + second);
+
+    race.StepUntil(States::StartJump, 20.0);
+    expect("jump stage", {true, true, false, true});
+    float greatest = 0.0f;
+    for (const CompetitionPlayer* racer : race.Race().AllPlayers())
+        greatest = std::max(greatest, racer->EstimateDistance());
+    EXPECT_EQ(miniMap.MaxDistance(), static_cast<int>(std::ceil(greatest / 100.0f)) * 100);
+    EXPECT_GT(miniMap.MaxDistance(), 0);
+    race.Opponents()[0]->OnAreaEntered("RushArea");
+    race.Opponents()[1]->OnAreaEntered("JumpArea");
+    expect("opponents rush and jump", {true, true, false, true});
+    race.You().OnAreaEntered("RushArea");
+    expect("the player rushes", {false, false, false, true});
+    race.You().OnAreaEntered("JumpArea");
+    expect("the player flies", {false, false, true, true});
+    LandAllBut(race, race.You());
+    race.StepUntil(States::End, 5.0);
+    const double landed = race.Now();
+    while (race.Now() < landed + 2.0 - 1e-6) {
+        expect("landed", {false, false, true, true});
+        race.Step();
+    }
+    race.Step();
+    ASSERT_TRUE(race.Race().ResultsShown());
+    expect("results", {false, false, false, false});
 }
 
 // The pools outlive the race scene: markers, items and the speed line go back to them, so race after

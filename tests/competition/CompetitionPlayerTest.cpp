@@ -76,6 +76,47 @@ TEST(CompetitionPlayerTest, FlightFiguresFollowTheFlyingSpeed) {
     }
 }
 
+// The figure leaps at take-off, starts its landing pose 0.56 s before the landing (even in the shortest
+// flight), and takes its after-jump pose when the half-second turn to face -z is done.
+TEST(CompetitionPlayerTest, TheJumpPosesComeAtTakeOffBeforeLandingAndAfterTheTurn) {
+    struct Case {
+        float fly;
+        float seconds;
+    };
+    for (const Case c : {Case{8, 2}, Case{50, 2.5f}, Case{80, 3}}) {
+        SCOPED_TRACE(c.fly);
+        LoneRacer lone;
+        Platform::GameObject& object = lone.engine.CreateObject("Figure");
+        Platform::Animator& animator = object.AddComponent<Platform::Animator>();
+        for (const char* trigger : {"JumpUp", "JumpDown", "AfterJump"})
+            animator.AddParameter(trigger, Platform::Animator::ParameterType::Trigger);
+        lone.racer.SetUpCharacter(object.AddComponent<MyGame::Character>());
+        lone.racer.SetCompetitionBaseFlySpeed(c.fly);
+        lone.racer.OnAreaEntered("JumpArea");
+        const double start = lone.engine.TimeExact();
+        EXPECT_EQ(animator.TriggerCount("JumpUp"), 1);
+        double jumpDown = -1.0, landed = -1.0, afterJump = -1.0;
+        for (int i = 0; i < 300 && afterJump < 0.0; ++i) {
+            lone.engine.Step(Frame);
+            const double at = lone.engine.TimeExact() - start;
+            if (jumpDown < 0.0 && animator.TriggerCount("JumpDown") > 0)
+                jumpDown = at;
+            if (landed < 0.0 && !lone.racer.CanMove())
+                landed = at;
+            if (afterJump < 0.0 && animator.TriggerCount("AfterJump") > 0)
+                afterJump = at;
+        }
+        EXPECT_GE(jumpDown, c.seconds - 0.56 - 1e-4);
+        EXPECT_LT(jumpDown, c.seconds - 0.56 + Frame + 1e-4);
+        EXPECT_GE(landed, c.seconds - 1e-4);
+        EXPECT_LT(landed, c.seconds + Frame + 1e-4);
+        EXPECT_NEAR(afterJump - landed, 0.5, Frame + 1e-4);
+        EXPECT_EQ(animator.TriggerCount("JumpUp"), 1);
+        EXPECT_EQ(animator.TriggerCount("JumpDown"), 1);
+        EXPECT_EQ(animator.TriggerCount("AfterJump"), 1);
+    }
+}
+
 TEST(CompetitionPlayerTest, EnergyMultipliesTheFlyingSpeed) {
     LoneRacer lone;
     lone.racer.AddEnergy(1.0f);
