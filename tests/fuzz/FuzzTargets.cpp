@@ -220,8 +220,13 @@ void FuzzTargets::CompetitionFile(std::span<const std::uint8_t> bytes) {
             if (value.dump() != std::to_string(found->second))
                 Broken("member '{}' holds {} but reads as {} wins", name, value.dump(), found->second);
         }
+    // What the game writes it can read again, with room left for the wins still to come.
+    const std::string written = data.CompetitionText();
+    if (written.size() != data.TextLength() || written.size() > MyGame::CompetitionStoredData::MaxTextLength)
+        Broken("the wins are written in {} bytes, told as {}, allowed {}", written.size(), data.TextLength(),
+               MyGame::CompetitionStoredData::MaxTextLength);
     const MyGame::CompetitionStoredData again =
-        MyGame::CompetitionStoredData::ParseCompetitionText(data.CompetitionText(), "written");
+        MyGame::CompetitionStoredData::ParseCompetitionText(written, "written");
     if (again.data != data.data)
         Broken("the wins do not read back as they were written");
 }
