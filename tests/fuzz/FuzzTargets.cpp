@@ -127,8 +127,10 @@ void FuzzTargets::TrailTable(std::span<const std::uint8_t> bytes) {
     for (const auto& [id, row] : rows) {
         if (row.Id != id)
             Broken("the row stored under id {} holds id {}", id, row.Id);
-        if (!std::isfinite(row.Speed))
+        if (!std::isfinite(row.Speed) || !(row.Speed > 0.0f) || row.Speed > MyGame::TrailData::MaxSpeed)
             Broken("trail {} has the speed {}", id, row.Speed);
+        if (row.Id < 1 || row.Level < 0 || row.Income < 0 || row.Price < 0)
+            Broken("trail {} has the level {}, income {} and price {}", id, row.Level, row.Income, row.Price);
     }
 }
 
