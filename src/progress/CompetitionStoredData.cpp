@@ -66,7 +66,6 @@ public:
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), level);
         NumberText text;
         m_Level = level;
-        m_LevelName = name;
         if (error != std::errc() || end != name.data() + name.size() || Decimal(level, text) != name)
             Fail(fmt::format("{}: member '{}' is not a level number", m_Where, name));
         return true;
@@ -77,13 +76,13 @@ public:
     }
 
 private:
-    // A value that is no win count; null standing for the whole text holds no wins.
+    // A value that is no win count; null standing for the whole text holds no wins. A member's problem
+    // is told only when its name was a level, so the level names it.
     bool Value(bool null = false) {
         if (m_Depth == 0 && !null)
             Fail(m_Where + " must hold a JSON object of win counts");
         else if (m_Depth == 1)
-            Fail(fmt::format("{}: the win count of level {} is not a 32-bit whole number", m_Where,
-                             m_LevelName));
+            Fail(fmt::format("{}: the win count of level {} is not a 32-bit whole number", m_Where, m_Level));
         return true;
     }
     bool Count(std::int32_t wins) {
@@ -114,7 +113,6 @@ private:
     std::string m_Where;
     std::size_t m_Depth = 0;
     std::int32_t m_Level = 0;
-    std::string m_LevelName;
     std::optional<std::string> m_Problem;
 };
 
@@ -152,8 +150,8 @@ CompetitionStoredData CompetitionStoredData::ParseCompetitionText(std::string_vi
         throw Platform::Error(*reader.Problem());
     if (const std::size_t length = data.TextLength(); length > MaxTextLength)
         throw Platform::Error(fmt::format(
-            "{}: its {} wins take {} bytes written back, more than the {} kept for them so that the wins "
-            "still to come fit in the {} MiB the game reads",
+            "{}: its {} members take {} bytes written back, more than the {} bytes kept for them so "
+            "that wins still to come fit in the {} MiB the game reads",
             where, data.data.size(), length, MaxTextLength, Platform::FileSystem::ReadLimit >> 20));
     return data;
 }
