@@ -1,25 +1,38 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "platform/io/FileSystem.h"
 
 namespace MyGame {
 
 // Competition wins per level (the worn trail's id during the race).
 class CompetitionStoredData {
 public:
+    // The most text the wins may take when written: the file layer's read limit less room for the wins
+    // a run can still add, each on one of the trail table's rows (a new member takes at most 26 bytes, so
+    // the room holds over 2,500 of them).
+    static constexpr std::size_t MaxTextLength = Platform::FileSystem::ReadLimit - 64 * 1024;
+
     std::map<std::int32_t, std::int32_t> data;
 
     void SetWin(std::int32_t level);
     std::int32_t GetWinTimes(std::int32_t level) const;
 
     // The wins in the competition file's text; an Error names `fileName` and the problem. Empty text or
-    // null holds no wins yet. Member names are level numbers written as the file writes them.
+    // null holds no wins yet. Member names are level numbers written as the file writes them; of a
+    // repeated one the last count holds. Wins whose text would pass MaxTextLength are refused. Reading
+    // takes time linear in the text for members in level order, as the file is written.
     static CompetitionStoredData ParseCompetitionText(std::string_view text, std::string_view fileName);
-    // The file's text: an object indented by two spaces, one member per level.
+    // The file's text: a compact object, one member per level in level order, written in linear time.
+    // Any layout of earlier versions reads the same.
     std::string CompetitionText() const;
+    // The length of CompetitionText, without writing it.
+    std::size_t TextLength() const;
 };
 
 } // namespace MyGame

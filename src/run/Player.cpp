@@ -99,9 +99,14 @@ void Player::SetUpTrail(std::int32_t trailId) {
 }
 
 void Player::BuyTrail(const TrailData& trailData) {
+    // The table refuses such a price: buying would pay the player, or pass the 64-bit range.
+    if (trailData.Price < 0)
+        throw Platform::Error("Cannot buy trail " + std::to_string(trailData.Id) + ": its price " +
+                              std::to_string(trailData.Price) + " is below zero");
     PlayerData& record = GetPlayerData();
     if (record.Money() < trailData.Price)
         return;
+    // Money is at least the price, which is at least zero, so the difference lies between 0 and Money.
     record.SetMoney(record.Money() - trailData.Price);
     record.SetTrailLevel(trailData.Id);
     record.SetSeletedTrailId(trailData.Id);

@@ -127,8 +127,10 @@ void FuzzTargets::TrailTable(std::span<const std::uint8_t> bytes) {
     for (const auto& [id, row] : rows) {
         if (row.Id != id)
             Broken("the row stored under id {} holds id {}", id, row.Id);
-        if (!std::isfinite(row.Speed))
+        if (!std::isfinite(row.Speed) || !(row.Speed > 0.0f) || row.Speed > MyGame::TrailData::MaxSpeed)
             Broken("trail {} has the speed {}", id, row.Speed);
+        if (row.Id < 1 || row.Level < 0 || row.Income < 0 || row.Price < 0)
+            Broken("trail {} has the level {}, income {} and price {}", id, row.Level, row.Income, row.Price);
     }
 }
 
@@ -220,8 +222,13 @@ void FuzzTargets::CompetitionFile(std::span<const std::uint8_t> bytes) {
             if (value.dump() != std::to_string(found->second))
                 Broken("member '{}' holds {} but reads as {} wins", name, value.dump(), found->second);
         }
+    // What the game writes it can read again, with room left for the wins still to come.
+    const std::string written = data.CompetitionText();
+    if (written.size() != data.TextLength() || written.size() > MyGame::CompetitionStoredData::MaxTextLength)
+        Broken("the wins are written in {} bytes, told as {}, allowed {}", written.size(), data.TextLength(),
+               MyGame::CompetitionStoredData::MaxTextLength);
     const MyGame::CompetitionStoredData again =
-        MyGame::CompetitionStoredData::ParseCompetitionText(data.CompetitionText(), "written");
+        MyGame::CompetitionStoredData::ParseCompetitionText(written, "written");
     if (again.data != data.data)
         Broken("the wins do not read back as they were written");
 }

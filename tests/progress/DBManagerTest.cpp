@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/world/Engine.h"
 #include "platform/io/Resources.h"
+#include "platform/world/Engine.h"
 #include "run/Character.h"
 #include "run/Trail.h"
 #include "support/LogCapture.h"
@@ -32,10 +32,10 @@ TEST(DBManagerTest, ReadTrailTableKeepsTheLastRowOfAnIdAndRefusesTablesTheGameCa
         {"stray spaces, a note column, other order and case",
          " speed ,#Note, Name,ID ,Income,Price\r\n5.5,x,A,1,5,0\r\n7,y,B,2,10,330\r\n",
          {1, 2}},
-        {"rows out of order and an empty line", "Id,Name\n2,B\n\n1,A\n", {1, 2}},
-        {"duplicate id: the later row wins", "Id,Name,Income\n1,A,5\n2,B,10\n2,C,99\n", {1, 2}},
-        {"a gap in the ids", "Id,Name\n1,A\n3,C\n", {}, "id 2 is missing"},
-        {"ids that do not start at 1", "Id,Name\n2,B\n3,C\n", {}, "id 1 is missing"},
+        {"rows out of order and an empty line", "Id,Name,Speed\n2,B,7\n\n1,A,5\n", {1, 2}},
+        {"duplicate id: the later row wins", "Id,Name,Income,Speed\n1,A,5,1\n2,B,10,1\n2,C,99,1\n", {1, 2}},
+        {"a gap in the ids", "Id,Name,Speed\n1,A,5\n3,C,5\n", {}, "id 2 is missing"},
+        {"ids that do not start at 1", "Id,Name,Speed\n2,B,5\n3,C,5\n", {}, "id 1 is missing"},
         {"header only", "Id,Name,Level,Income,Price,Speed\n", {}, "holds no trails"},
         {"empty text", "", {}, "GameData/Trails"},
         {"a word for a price", "Id,Name,Price\n1,A,cheap\n", {}, "cheap"},
@@ -43,7 +43,7 @@ TEST(DBManagerTest, ReadTrailTableKeepsTheLastRowOfAnIdAndRefusesTablesTheGameCa
         {"a decimal id", "Id,Name\n1.5,A\n", {}, "1.5"},
         {"an empty number cell", "Id,Name,Speed,Price\n1,A,,5\n", {}, "line 2"},
         // A comma ending the line makes no empty last cell: the short line only warns.
-        {"a short line", "Id,Name,Speed\n1,A,\n", {1}},
+        {"a short line", "Id,Name,Speed,Income\n1,A,5,\n", {1}},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -357,7 +357,7 @@ TEST_F(DataManagerTest, TheRecordIsReadInOneGoAndTheClickGuideFlagOnlyUntilItIsS
     EXPECT_EQ(m_Dir.Read("Settings.json"), R"({"ShowClickGuide":1})");
 }
 
-TEST_F(DataManagerTest, TwoWinsOnOneLevelAreWrittenAsOneIndentedMember) {
+TEST_F(DataManagerTest, TwoWinsOnOneLevelAreWrittenAsOneCompactMember) {
     CompetitionStoredData& wins = Data().GetCompetitionStoredData();
     EXPECT_TRUE(wins.data.empty());
     wins.SetWin(4);
@@ -365,7 +365,7 @@ TEST_F(DataManagerTest, TwoWinsOnOneLevelAreWrittenAsOneIndentedMember) {
     EXPECT_EQ(wins.GetWinTimes(4), 2);
     EXPECT_EQ(wins.GetWinTimes(5), 0);
     Data().SaveCompetitionStoredData();
-    EXPECT_EQ(m_Dir.Read("CompetitionData.json"), "{\n  \"4\": 2\n}");
+    EXPECT_EQ(m_Dir.Read("CompetitionData.json"), R"({"4":2})");
 
     // A new run reads the file back.
     m_Engine.reset();

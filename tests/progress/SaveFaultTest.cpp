@@ -187,11 +187,11 @@ TEST_P(CompetitionSaveFault, OldWinsStayReadableAndTheNextSaveWritesThemWhole) {
     wins->SetWin(4);
     wins->SetWin(4);
     DataManager::Instance().SaveCompetitionStoredData(std::move(wins));
-    ASSERT_EQ(m_Dir.Read("CompetitionData.json"), "{\n  \"4\": 2\n}");
+    ASSERT_EQ(m_Dir.Read("CompetitionData.json"), R"({"4":2})");
 
     DataManager::Instance().GetCompetitionStoredData().SetWin(9);
     ExpectFailureKeeps(
-        "CompetitionData.json", "{\n  \"4\": 2,\n  \"9\": 1\n}",
+        "CompetitionData.json", R"({"4":2,"9":1})",
         [] { DataManager::Instance().SaveCompetitionStoredData(); }, "Competition wins not saved");
 
     // An empty record makes the next request read the file again: it is still whole.
@@ -204,7 +204,7 @@ TEST_P(CompetitionSaveFault, OldWinsStayReadableAndTheNextSaveWritesThemWhole) {
     next->SetWin(4);
     next->SetWin(11);
     DataManager::Instance().SaveCompetitionStoredData(std::move(next));
-    EXPECT_EQ(m_Dir.Read("CompetitionData.json"), "{\n  \"4\": 1,\n  \"11\": 1\n}");
+    EXPECT_EQ(m_Dir.Read("CompetitionData.json"), R"({"4":1,"11":1})");
     EXPECT_EQ(m_Log.Lines().size(), 0u);
 }
 

@@ -1,5 +1,8 @@
 #include "run/Player.h"
 
+#include <limits>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "flow/GameMain.h"
@@ -11,6 +14,7 @@
 #include "run/MapManager.h"
 #include "run/Trail.h"
 #include "support/GameRig.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
@@ -101,6 +105,25 @@ TEST_F(PlayerTest, BuyingNeedsThePriceInMoneyAndTakesTheBoughtIdWhateverWasBough
         EXPECT_EQ(Record().SeletedTrailId(), c.bought ? c.id : 1);
     }
     EXPECT_EQ(Runner().Speed(), 10.0f) << "buying does not put the trail on";
+}
+
+// The table refuses such prices; a row that has one anyway stops the purchase loudly, whatever the
+// money, and leaves the record as it was.
+TEST_F(PlayerTest, ARowPricedBelowZeroIsNeverBought) {
+    for (const long long money : {0LL, 100LL, std::numeric_limits<long long>::max()})
+        for (const long long price : {-1LL, std::numeric_limits<long long>::min()}) {
+            SCOPED_TRACE(testing::Message() << money << " for " << price);
+            Record().SetMoney(money);
+            Record().SetTrailLevel(1);
+            MyGame::TrailData row;
+            row.Id = 2;
+            row.Price = price;
+            EXPECT_THAT(
+                Testing::ThrownMessage([&] { Runner().BuyTrail(row); }),
+                testing::AllOf(testing::HasSubstr("trail 2"), testing::HasSubstr(std::to_string(price))));
+            EXPECT_EQ(Record().Money(), money);
+            EXPECT_EQ(Record().TrailLevel(), 1);
+        }
 }
 
 TEST_F(PlayerTest, WithoutATrailTheRunnerEarnsNothingAndKeepsItsPreviousSpeed) {

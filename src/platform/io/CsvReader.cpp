@@ -259,7 +259,7 @@ void CsvReader::ReadTable(std::string_view text, std::string_view sourceName, st
                                                        lineNumber, column)});
         }
         if (!assignments.empty())
-            sink(assignments);
+            sink(lineNumber, assignments);
     }
 }
 

@@ -27,9 +27,19 @@ namespace Platform {
 // stops the reading with an Error naming the source, line, column and text.
 class CsvReader {
 public:
+    // A record with the number of the line it was read from (the header is line 1).
+    template <class T> struct Row {
+        std::size_t line;
+        T record;
+    };
+
     template <class T>
     static std::vector<T> Read(std::string_view text, std::string_view sourceName,
                                const CsvBinding<T>& binding);
+    // The same records, each with its line, for checks that name the row.
+    template <class T>
+    static std::vector<Row<T>> ReadRows(std::string_view text, std::string_view sourceName,
+                                        const CsvBinding<T>& binding);
 
     // Cuts one line (up to its first line end) into cells. Each cell is empty (directly before a comma),
     // quoted (its text between the outer quotes, doubled quotes left doubled) or plain (up to the next
@@ -46,9 +56,9 @@ private:
         std::size_t member;
         CsvValue value;
     };
-    using RecordSink = std::function<void(std::span<const Assignment>)>;
+    using RecordSink = std::function<void(std::size_t line, std::span<const Assignment>)>;
 
-    // Calls the sink once per record, with its assignments in column order.
+    // Calls the sink once per record, with its line and its assignments in column order.
     static void ReadTable(std::string_view text, std::string_view sourceName, std::span<const Member> members,
                           const RecordSink& sink);
 };
@@ -56,19 +66,28 @@ private:
 template <class T>
 std::vector<T> CsvReader::Read(std::string_view text, std::string_view sourceName,
                                const CsvBinding<T>& binding) {
+    std::vector<T> records;
+    for (Row<T>& row : ReadRows(text, sourceName, binding))
+        records.push_back(std::move(row.record));
+    return records;
+}
+
+template <class T>
+std::vector<CsvReader::Row<T>> CsvReader::ReadRows(std::string_view text, std::string_view sourceName,
+                                                   const CsvBinding<T>& binding) {
     std::vector<Member> members;
     members.reserve(binding.Count());
     for (std::size_t i = 0; i < binding.Count(); ++i)
         members.push_back({binding.Name(i), binding.Type(i)});
 
-    std::vector<T> records;
-    ReadTable(text, sourceName, members, [&](std::span<const Assignment> assignments) {
-        T record{};
+    std::vector<Row<T>> rows;
+    ReadTable(text, sourceName, members, [&](std::size_t line, std::span<const Assignment> assignments) {
+        Row<T> row{line, T{}};
         for (const Assignment& assignment : assignments)
-            binding.Assign(record, assignment.member, assignment.value);
-        records.push_back(std::move(record));
+            binding.Assign(row.record, assignment.member, assignment.value);
+        rows.push_back(std::move(row));
     });
-    return records;
+    return rows;
 }
 
 } // namespace Platform

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/io/CsvReader.h"
 #include "platform/base/Error.h"
+#include "platform/io/CsvReader.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -216,6 +217,15 @@ TEST(CsvReader, ReachesMembersThroughSettersAndFillsEveryMemberOfTheName) {
     EXPECT_EQ(items[0].Id(), 9);
     EXPECT_EQ(items[0].label, "nine");
     EXPECT_EQ(items[0].copy, "nine");
+}
+
+// Lines end with LF, CR or CRLF alike, and an empty line, made into no record, still counts.
+TEST(CsvReader, EachRowKnowsTheLineItWasReadFrom) {
+    const auto rows = CsvReader::ReadRows("Id,Name\r\n1,a\r2,b\n\n3,c\r\n\r\n4,d", kSource, RowBinding());
+    std::vector<std::pair<std::size_t, std::int32_t>> lines;
+    for (const auto& row : rows)
+        lines.emplace_back(row.line, row.record.Id);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::size_t, std::int32_t>>{{2, 1}, {3, 2}, {5, 3}, {7, 4}}));
 }
 
 } // namespace
