@@ -19,12 +19,63 @@ namespace MyGame {
 
 using Key = Constant::SaveKey;
 
+namespace {
+
+// The reset marker's whole text; anything else in its place was not written by the game.
+constexpr std::string_view ResetMarkerText = "A progress reset is under way: the next start makes "
+                                             "Saves/Player.json and CompetitionData.json a new player's.\n";
+
+// The steps of a reset that change the disk, in their order.
+enum class ResetStep { Mark, Progress, Wins, Unmark };
+
+// What a reset replaces, as it was before, and its marker.
+struct ResetBackup {
+    std::filesystem::path progressFile;
+    std::filesystem::path winsFile;
+    std::filesystem::path marker;
+    std::string progress;
+    std::string wins;
+    bool hadWins = false;
+};
+
+// Puts back what the steps up to the failed one may have replaced, then removes the marker. The marker
+// stays until both files are back, so a crash meanwhile still leaves the next start a whole reset.
+void PutBack(Platform::FileSystem& files, const ResetBackup& backup, ResetStep failed) {
+    if (failed == ResetStep::Unmark && !files.Exists(backup.marker))
+        files.WriteAtomic(backup.marker, ResetMarkerText);
+    if (failed != ResetStep::Mark)
+        files.WriteAtomic(backup.progressFile, backup.progress);
+    if (failed == ResetStep::Wins || failed == ResetStep::Unmark) {
+        if (backup.hadWins)
+            files.WriteAtomic(backup.winsFile, backup.wins);
+        else if (files.Exists(backup.winsFile))
+            files.Remove(backup.winsFile);
+    }
+    if (files.Exists(backup.marker))
+        files.Remove(backup.marker);
+}
+
+// The seven keys of a record, as a save writes them.
+void WriteRecord(Platform::SaveStore& store, const PlayerData& record) {
+    store.Write(Key::MapLevel, record.MapLevel());
+    store.Write(Key::LevelDistance, record.LevelDistance());
+    store.Write(Key::TrailLevel, record.TrailLevel());
+    store.Write(Key::SelectedTrail, record.SeletedTrailId());
+    store.Write(Key::CharacterLevel, record.CharacterLevel());
+    store.Write(Key::SelectedCharacter, record.SeletedCharacter());
+    store.Write(Key::Money, record.Money());
+}
+
+} // namespace
+
 void DataManager::Init() {
     // What a crash between making a temporary file and renaming it left behind.
     Platform::FileSystem& files = Platform::FileSystem::Current();
     for (const std::filesystem::path& file :
-         {Platform::SaveStore::PathOf(FileName), Platform::Settings::FilePath(), CompetitionFilePath()})
+         {Platform::SaveStore::PathOf(FileName), Platform::Settings::FilePath(), CompetitionFilePath(),
+          ResetMarkerPath()})
         files.RemoveStaleTemporaries(file);
+    FinishInterruptedReset();
     Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
     m_ProgressFile = writer.File();
     // A present value that cannot be read as its type stops start-up here, before anything is written,
@@ -125,15 +176,82 @@ bool DataManager::ShowClickGuide() {
 }
 
 bool DataManager::ResetProgress() {
-    // The answer waits for the disk: the player is told whether the fresh start took.
-    if (!Save(FreshRecord()))
+    // The answer waits for the disk: the player is told whether the fresh start took. Saves still on
+    // their way land first, so none of them can come after the reset.
+    FinishSaves();
+    Platform::FileSystem& files = Platform::FileSystem::Current();
+    ResetBackup backup;
+    bool marked = false;
+    ResetStep step = ResetStep::Mark;
+    try {
+        backup.progressFile = Platform::SaveStore::PathOf(FileName);
+        backup.winsFile = CompetitionFilePath();
+        backup.marker = ResetMarkerPath();
+        backup.progress = files.ReadText(backup.progressFile);
+        backup.hadWins = files.Exists(backup.winsFile);
+        if (backup.hadWins)
+            backup.wins = files.ReadText(backup.winsFile);
+        marked = files.Exists(backup.marker);
+        Platform::SaveStore fresh(backup.progressFile, Platform::SaveStore::Access::Write, backup.progress);
+        WriteRecord(fresh, FreshRecord());
+        // From the moment the marker is on the disk, a start finishes the reset.
+        files.WriteAtomic(backup.marker, ResetMarkerText);
+        step = ResetStep::Progress;
+        fresh.Commit();
+        step = ResetStep::Wins;
+        files.WriteAtomic(backup.winsFile, CompetitionStoredData().CompetitionText());
+        step = ResetStep::Unmark;
+        files.Remove(backup.marker);
+    } catch (const Platform::Error& error) {
+        Platform::Debug::LogErrorf("Progress not saved: {}", error.what());
+        m_ProgressNotSaved = error.what();
+        ++m_FailedSaves;
+        if (backup.marker.empty())
+            return false;
+        // Only a put-back that failed earlier leaves a marker while the game runs: that reset is decided.
+        try {
+            if (!marked) {
+                PutBack(files, backup, step);
+                return false;
+            }
+        } catch (const Platform::Error& putBackError) {
+            Platform::Debug::LogErrorf("Progress not put back: {}", putBackError.what());
+        }
+        m_ProgressNotSaved +=
+            fmt::format("; the next start finishes the reset that '{}' stands for", backup.marker.string());
         return false;
-    Writes().WaitFor(m_ProgressFile);
-    CollectSaveOutcomes();
-    if (!m_ProgressNotSaved.empty())
-        return false;
-    SaveCompetitionStoredData(std::make_unique<CompetitionStoredData>());
+    }
+    m_CompetitionStoredData = std::make_unique<CompetitionStoredData>();
+    m_ProgressFile = backup.progressFile;
+    m_WinsFile = backup.winsFile;
+    m_ProgressNotSaved.clear();
+    m_WinsNotSaved.clear();
     return true;
+}
+
+void DataManager::FinishInterruptedReset() {
+    Platform::FileSystem& files = Platform::FileSystem::Current();
+    const std::filesystem::path marker = ResetMarkerPath();
+    if (!files.Exists(marker))
+        return;
+    // The marker was written whole before either file was touched: the reset was decided, and writing
+    // the fresh files again changes nothing where the crash came after they were in place.
+    try {
+        if (files.ReadText(marker) != ResetMarkerText)
+            throw Platform::Error(
+                "it does not hold what the game writes there; remove it to keep the progress "
+                "as it is");
+        Platform::SaveStore fresh = Platform::SaveStore::OpenWriter(FileName);
+        WriteRecord(fresh, FreshRecord());
+        fresh.Commit();
+        files.WriteAtomic(CompetitionFilePath(), CompetitionStoredData().CompetitionText());
+        files.Remove(marker);
+    } catch (const Platform::Error& error) {
+        throw Platform::Error(fmt::format("Cannot finish the progress reset that '{}' stands for: {}",
+                                          marker.string(), error.what()));
+    }
+    m_CompetitionStoredData.reset();
+    Platform::Debug::Logf("Finished the progress reset that a crash cut short ('{}')", marker.string());
 }
 
 PlayerData DataManager::FreshRecord() {
@@ -241,6 +359,10 @@ std::string DataManager::NotSaved() const {
 
 std::filesystem::path DataManager::CompetitionFilePath() {
     return Platform::DataFolder::Path() / "CompetitionData.json";
+}
+
+std::filesystem::path DataManager::ResetMarkerPath() {
+    return Platform::SaveStore::PathOf(FileName).replace_extension(".reset");
 }
 
 void DataManager::MakeUsable(PlayerData& data, int trailsCount, int charactersCount) {

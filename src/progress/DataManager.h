@@ -36,6 +36,8 @@ public:
     // Checks that every present key reads as its type, adds the missing ones and commits the file (also
     // a complete one, which is then in the game's compact form); starts the competition countdown. A
     // commit that fails where the file was complete counts as a failed save and start-up goes on.
+    // First of all it finishes a reset that a crash cut short (its marker is there): a marker that cannot
+    // be read or acted on stops start-up with an error naming it, and neither file is read before.
     void Init();
     // A new record on each call: read from the file until the first save of the run, and from then on a
     // copy of the last record handed to Save, whether or not it reached the file. While the game runs the
@@ -48,11 +50,14 @@ public:
     // flag that could not be stored lets it show again next time). Reads the settings only until the
     // flag is known to be stored.
     bool ShowClickGuide();
-    // A fresh start: the record of a new player replaces the save, then an empty win record replaces
-    // the competition's, each file in one atomic replace. True when the fresh record reached storage; a
-    // failed save is logged and leaves the old one whole (then the wins are not touched), and wins that
-    // cannot be written are logged. The click guide flag and the sound switches are settings, not
-    // progress, and stay.
+    // A fresh start: the record of a new player replaces the save and an empty win record the
+    // competition's, as one step: the reset marker goes to the disk first, then both files are replaced,
+    // then the marker goes. A crash on the way leaves the old files or, once the next start has finished
+    // the reset from its marker, the fresh ones; never one of each. Waits for the disk and returns true
+    // when the reset is whole on it; a failing step is logged, both files are put back as they were and
+    // the marker removed, and it returns false (should putting back fail too, the marker stays, the next
+    // start finishes the reset and NotSaved says so). The click guide flag and the sound switches are
+    // settings, not progress, and stay.
     bool ResetProgress();
     // The record a new player starts with: level 1, trail 1, character 1, no money, at the road's start.
     static PlayerData FreshRecord();
@@ -76,6 +81,8 @@ public:
     int FailedSaves() const { return m_FailedSaves; }
 
     static std::filesystem::path CompetitionFilePath();
+    // <data folder>/Saves/Player.reset: there only while a reset is under way.
+    static std::filesystem::path ResetMarkerPath();
     // Brings values that read fine but cannot be used back into range, with a warning for each.
     static void MakeUsable(PlayerData& data, int trailsCount, int charactersCount);
 
@@ -84,6 +91,8 @@ private:
     // The progress store to write, read from its file, or from the text of a save on its way there when
     // given.
     Platform::SaveStore Writer(const std::string* onItsWay) const;
+    // Replaces both files with the fresh ones and removes the marker, when a marker is there.
+    void FinishInterruptedReset();
 
     // The last record handed to Save in this run.
     std::optional<PlayerData> m_Record;

@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -18,14 +19,14 @@ struct Outcome {
 
 // Runs the real program headless with its data in `dataDir`, after the given arguments; a run that does
 // not end within the build's limit (a minute when optimised) is stopped with status 124. `shellSetup` runs
-// first in the same shell (limits, traps).
+// first in the same shell (limits, traps); `wrapper` is a command the program runs under.
 Outcome RunShell(const std::string& command);
 
 Outcome RunProgram(const std::filesystem::path& dataDir, const std::string& arguments,
-                   const std::string& shellSetup = "") {
-    return RunShell(shellSetup + " exec timeout " + std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " '" +
-                    STREAKLINE_BINARY + "' --headless --data-dir '" + dataDir.string() + "' " + arguments +
-                    " 2>&1");
+                   const std::string& shellSetup = "", const std::string& wrapper = "") {
+    return RunShell(shellSetup + " exec timeout " + std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " " +
+                    wrapper + " '" + STREAKLINE_BINARY + "' --headless --data-dir '" + dataDir.string() +
+                    "' " + arguments + " 2>&1");
 }
 
 Outcome RunShell(const std::string& command) {
@@ -321,6 +322,49 @@ TEST(ProgramTest, UnusableSavedValuesArePlayedWithAWarning) {
     EXPECT_GT(saved["LevelDistance"].get<double>(), 0.0);
     // Income stops at the 64-bit limit instead of wrapping round.
     EXPECT_EQ(saved["Money"], 9223372036854775807LL);
+}
+
+// A real SIGKILL (sent by strace as the program enters the chosen rename or removal) at each file step of a
+// reset made from the settings panel: the next run finds the old record and wins or the fresh ones.
+TEST(ProgramTest, AKillAtAnyFileStepOfAResetLeavesTheOldOrTheFreshProgress) {
+    if (std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const Testing::TempDir scripts;
+    const std::filesystem::path script = scripts.Write(
+        "reset.txt", "2.0 key O\n2.5 click ResetProgressButton\n3.0 click ResetConfirmButton\n");
+    const std::string old = R"({"MapLevel":6,"LevelDistance":100.0,"TrailLevel":4,"SelectedTrail":3,)"
+                            R"("CharacterLevel":6,"SelectedCharacter":5,"Money":5000})";
+    // Each thread counts its own calls: the game thread renames at the start, then for the reset's
+    // marker, record and wins, and removes the marker; the writer's thread renames the later saves.
+    const std::string renames = "rename,renameat,renameat2";
+    const struct {
+        std::string calls;
+        int call;
+    } kills[] = {{renames, 1}, {renames, 2}, {renames, 3},
+                 {renames, 4}, {renames, 5}, {"unlink,unlinkat", 1}};
+    int killed = 0;
+    for (const auto& kill : kills) {
+        SCOPED_TRACE(kill.calls + " " + std::to_string(kill.call));
+        const Testing::TempDir dir;
+        dir.Write("Saves/Player.json", old);
+        dir.Write("CompetitionData.json", "{\n  \"3\": 2\n}");
+        dir.Write("Settings.json", R"({"ShowClickGuide":1})");
+        const Outcome run =
+            RunProgram(dir.Path(), "--seconds 4 --seed 1 --input-script '" + script.string() + "'", "",
+                       "strace -f -qq -o /dev/null -e inject=" + kill.calls +
+                           ":signal=KILL:when=" + std::to_string(kill.call));
+        killed += run.exitCode == -1 ? 1 : 0; // ended by the signal
+        const Outcome next = RunProgram(dir.Path(), "--seconds 1 --seed 1");
+        ASSERT_EQ(next.exitCode, 0) << next.output;
+        const auto record = nlohmann::json::parse(dir.Read("Saves/Player.json"));
+        const auto wins = nlohmann::json::parse(dir.Read("CompetitionData.json"));
+        const bool wasOld =
+            record["MapLevel"] == 6 && record["Money"] == 5000 && wins == nlohmann::json{{"3", 2}};
+        const bool isFresh = record["MapLevel"] == 1 && record["Money"] == 0 && wins.empty();
+        EXPECT_TRUE(wasOld || isFresh) << record << " " << wins << "\n" << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Saves/Player.reset"));
+    }
+    EXPECT_GE(killed, 5) << "most of the calls were reached";
 }
 
 } // namespace

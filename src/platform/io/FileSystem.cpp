@@ -152,6 +152,17 @@ void FileSystem::WriteAtomic(const std::filesystem::path& file, std::string_view
         ThrowStep(file, Step::SyncFolder, error);
 }
 
+void FileSystem::Remove(const std::filesystem::path& file) {
+    const auto fail = [&](Step step, std::error_code error) {
+        throw Error(
+            fmt::format("Cannot remove '{}': {} failed: {}", file.string(), StepName(step), error.message()));
+    };
+    if (const std::error_code error = RemoveFile(file))
+        fail(Step::Remove, error);
+    if (const std::error_code error = SyncFolder(FolderOf(file)))
+        fail(Step::SyncFolder, error);
+}
+
 int FileSystem::RemoveStaleTemporaries(const std::filesystem::path& file) {
     // The names OpenTemporary makes: ".<file name>.<process>.<counter>.tmp".
     // Built in place: GCC 12 at -O3 takes "." + name + "." for an overlapping copy and refuses the

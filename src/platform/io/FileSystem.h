@@ -54,6 +54,9 @@ public:
     // the old file as it was; a failing folder sync comes after the rename, so the new text is then in
     // place but may not survive a power loss. Either way it throws once; no step is retried.
     void WriteAtomic(const std::filesystem::path& file, std::string_view text);
+    // Removes the file and syncs its folder, so the removal outlasts a power loss; throws once, naming the
+    // file and the step. A missing file is an error too.
+    void Remove(const std::filesystem::path& file);
 
     // Removes the temporary files that WriteAtomic left beside `file` when a process crashed before its
     // rename: those of this process and of processes that no longer run (another one may be writing). A
