@@ -12,10 +12,14 @@
 #include "progress/CompetitionStoredData.h"
 #include "progress/PlayerData.h"
 
+namespace Platform {
+class Audio;
+}
+
 namespace MyGame {
 
 // The one gateway between the progress record and storage: the save store "Player", the competition
-// wins file, the competition countdown and the click guide's one-time flag.
+// wins file, the competition countdown, the click guide's one-time flag and the stored sound switches.
 //
 // Loading never repairs the file: a file that cannot be read stops the game with an error naming it,
 // and nothing is saved over it. A save is written whole in one atomic replace; a save that fails is
@@ -44,6 +48,10 @@ public:
     // flag that could not be stored lets it show again next time). Reads the settings only until the
     // flag is known to be stored.
     bool ShowClickGuide();
+    // Sets a sound switch at once and stores the switches (GameSettings). A store that fails is logged
+    // and counted as a failed save, and the switch holds for this session; the next stored switch takes
+    // the failure back. True when it reached the file.
+    bool SetSwitch(Platform::Audio& audio, std::string_view key, bool on);
     // A fresh start: the record of a new player replaces the save, then an empty win record replaces
     // the competition's, each file in one atomic replace. True when the fresh record reached storage; a
     // failed save is logged and leaves the old one whole (then the wins are not touched), and wins that
@@ -66,9 +74,12 @@ public:
 
     // What the last attempts left unsaved, as "the progress (reason)" and so on joined by "; ", or empty.
     std::string NotSaved() const;
-    // True while the last save of the progress or of the race wins failed.
-    bool SaveFailing() const { return !m_ProgressNotSaved.empty() || !m_WinsNotSaved.empty(); }
-    // Failed saves of the progress and the race wins in this run, for whatever watches for new ones.
+    // True while the last save of the progress, of the race wins or of the switches failed.
+    bool SaveFailing() const {
+        return !m_ProgressNotSaved.empty() || !m_WinsNotSaved.empty() || !m_SettingsNotSaved.empty();
+    }
+    // Failed saves of the progress, the race wins and the switches in this run, for whatever watches for
+    // new ones.
     int FailedSaves() const { return m_FailedSaves; }
 
     static std::filesystem::path CompetitionFilePath();
@@ -86,6 +97,7 @@ private:
     std::string m_ProgressNotSaved;
     std::string m_WinsNotSaved;
     std::string m_ClickGuideNotSaved;
+    std::string m_SettingsNotSaved;
     // The flag is known to be in the settings file: every later visit of the main mode skips the guide
     // without reading the file again.
     bool m_ClickGuideStored = false;
