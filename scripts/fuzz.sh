@@ -12,7 +12,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(trail_table save_store competition_file vector3_text quaternion_text)
+[ ${#targets[@]} -eq 0 ] && targets=(trail_table save_store competition_file vector3_text quaternion_text input_script
+  settings_file)
 build="$root/build-fuzz"
 
 bash "$root/scripts/install-deps.sh"

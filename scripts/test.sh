@@ -43,7 +43,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 "$strict" \
   -DSTREAKLINE_FUZZ=ON -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF -DSTREAKLINE_WINDOW=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
-targets=(trail_table save_store competition_file vector3_text quaternion_text)
+targets=(trail_table save_store competition_file vector3_text quaternion_text input_script settings_file)
 # What the short runs learn, their logs and any crash stay in build/fuzz/check until the next run.
 learned=build/fuzz/check
 rm -rf "$learned"

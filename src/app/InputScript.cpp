@@ -1,15 +1,16 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "platform/base/Error.h"
+#include "platform/io/FileSystem.h"
 
 namespace {
 
@@ -31,14 +32,36 @@ constexpr std::array<std::pair<std::string_view, Platform::Key>, 15> k_Keys{{
     {"F12", Platform::Key::F12},
 }};
 
-// Reads one number that must be finite; false when the word is missing or not a number.
-bool ReadNumber(std::istringstream& words, double& out) {
-    std::string word;
-    if (!(words >> word))
-        return false;
-    std::istringstream number(word);
-    number.imbue(std::locale::classic());
-    return (number >> out) && number.peek() == std::char_traits<char>::eof() && std::isfinite(out);
+// The classic locale's spaces, as the words of a line are split.
+constexpr std::string_view k_Spaces = " \t\r\v\f";
+// How far from the corner a tap may be, far beyond any screen, so a point always fits a float.
+constexpr double k_TapReach = 1e6;
+// A word quoted in a message is cut to this many characters.
+constexpr std::size_t k_QuotedLength = 40;
+
+// The next word of the line, which then starts after it; empty when none is left.
+std::string_view NextWord(std::string_view& line) {
+    const std::size_t start = std::min(line.find_first_not_of(k_Spaces), line.size());
+    const std::size_t end = std::min(line.find_first_of(k_Spaces, start), line.size());
+    const std::string_view word = line.substr(start, end - start);
+    line.remove_prefix(end);
+    return word;
+}
+
+// A word as a message shows it: a long one by its start.
+std::string Quoted(std::string_view word) {
+    if (word.size() <= k_QuotedLength)
+        return fmt::format("'{}'", word);
+    return fmt::format("'{}...'", word.substr(0, k_QuotedLength));
+}
+
+// One finite number, the whole word, with an optional leading '+'; false for anything else.
+bool ReadNumber(std::string_view word, double& out) {
+    if (word.size() > 1 && word.front() == '+' && word[1] != '-')
+        word.remove_prefix(1);
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, out);
+    return !word.empty() && error == std::errc() && stop == end && std::isfinite(out);
 }
 
 } // namespace
@@ -53,75 +76,70 @@ Platform::Key InputScript::KeyFromName(std::string_view name) {
 InputScript InputScript::Parse(std::string_view text, std::string_view sourceName) {
     InputScript script;
     script.m_SourceName = std::string(sourceName);
-    std::istringstream lines{std::string(text)};
-    std::string line;
     int lineNumber = 0;
     double lastTime = 0.0;
-    while (std::getline(lines, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         ++lineNumber;
         const auto fail = [&](std::string_view problem) {
             throw Platform::Error(
                 fmt::format("Input script '{}', line {}: {}", sourceName, lineNumber, problem));
         };
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream words(line);
-        words.imbue(std::locale::classic());
-        std::string first;
-        if (!(words >> first))
+        line = line.substr(0, line.find('#'));
+        const std::string_view first = NextWord(line);
+        if (first.empty())
             continue;
 
         Entry entry;
         entry.line = lineNumber;
-        std::istringstream timeWord(first);
-        if (!ReadNumber(timeWord, entry.time) || entry.time < 0.0)
-            fail(fmt::format("'{}' is not a time in seconds (a number >= 0)", first));
+        if (!ReadNumber(first, entry.time) || entry.time < 0.0)
+            fail(fmt::format("{} is not a time in seconds (a number >= 0)", Quoted(first)));
         if (entry.time < lastTime)
             fail(fmt::format("the time {} comes before the previous line's {}", entry.time, lastTime));
         lastTime = entry.time;
 
-        std::string verb;
-        if (!(words >> verb))
+        const std::string_view verb = NextWord(line);
+        if (verb.empty())
             fail("an input is missing after the time");
         if (verb == "tap" || verb == "joystick") {
             double x = 0.0;
             double y = 0.0;
-            if (!ReadNumber(words, x) || !ReadNumber(words, y))
+            if (!ReadNumber(NextWord(line), x) || !ReadNumber(NextWord(line), y))
                 fail(fmt::format("'{}' takes two numbers", verb));
             entry.kind = verb == "tap" ? Kind::Tap : Kind::Joystick;
             if (entry.kind == Kind::Joystick && (std::abs(x) > 1.0 || std::abs(y) > 1.0))
                 fail("joystick axes lie between -1 and 1");
+            if (entry.kind == Kind::Tap && (std::abs(x) > k_TapReach || std::abs(y) > k_TapReach))
+                fail(fmt::format("a tap's point lies between -{0} and {0} pixels", k_TapReach));
             entry.value = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "click") {
             entry.kind = Kind::Click;
-            if (!(words >> entry.name))
+            entry.name = NextWord(line);
+            if (entry.name.empty())
                 fail("'click' takes the name of an element");
         } else if (verb == "background") {
             entry.kind = Kind::Background;
         } else if (verb == "key") {
             entry.kind = Kind::Key;
-            std::string name;
-            if (!(words >> name))
+            const std::string_view name = NextWord(line);
+            if (name.empty())
                 fail("'key' takes the name of a key");
             entry.key = KeyFromName(name);
             if (entry.key == Platform::Key::Unknown)
-                fail(fmt::format("'{}' is not a key this game knows", name));
+                fail(fmt::format("{} is not a key this game knows", Quoted(name)));
             entry.name = name;
         } else {
-            fail(fmt::format("'{}' is not an input (tap, click, background, key or joystick)", verb));
+            fail(fmt::format("{} is not an input (tap, click, background, key or joystick)", Quoted(verb)));
         }
-        std::string extra;
-        if (words >> extra)
-            fail(fmt::format("unexpected '{}' at the end of the line", extra));
+        if (const std::string_view extra = NextWord(line); !extra.empty())
+            fail(fmt::format("unexpected {} at the end of the line", Quoted(extra)));
         script.m_Entries.push_back(std::move(entry));
     }
     return script;
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw Platform::Error("Cannot read the input script '" + file.string() + "'");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text, file.string());
+    return Parse(Platform::FileSystem::Current().ReadText(file), file.string());
 }

@@ -30,8 +30,10 @@ public:
         int line = 0;
     };
 
-    // Throws an error naming the source, the line and the problem.
+    // Throws an error naming the source, the line and the problem. Takes time linear in the text.
     static InputScript Parse(std::string_view text, std::string_view sourceName);
+    // Reads the file as the saves are read, through the file layer: a regular file of at most its read
+    // limit (1 MiB), taken without waiting on a pipe or a device; anything else is an error naming it.
     static InputScript Load(const std::filesystem::path& file);
     static Platform::Key KeyFromName(std::string_view name);
 

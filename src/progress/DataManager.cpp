@@ -14,6 +14,7 @@
 #include "platform/world/Time.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
+#include "progress/GameSettings.h"
 
 namespace MyGame {
 
@@ -173,6 +174,19 @@ bool DataManager::ShowClickGuide() {
         m_ClickGuideNotSaved = error.what();
     }
     return true;
+}
+
+bool DataManager::SetSwitch(Platform::Audio& audio, std::string_view key, bool on) {
+    try {
+        GameSettings::Set(audio, key, on);
+        m_SettingsNotSaved.clear();
+        return true;
+    } catch (const Platform::Error& error) {
+        Platform::Debug::LogErrorf("Settings not saved: {}", error.what());
+        m_SettingsNotSaved = error.what();
+        ++m_FailedSaves;
+        return false;
+    }
 }
 
 bool DataManager::ResetProgress() {
@@ -354,6 +368,7 @@ std::string DataManager::NotSaved() const {
     add("the progress", m_ProgressNotSaved);
     add("the race wins", m_WinsNotSaved);
     add("the click guide flag", m_ClickGuideNotSaved);
+    add("the settings", m_SettingsNotSaved);
     return parts;
 }
 

@@ -13,10 +13,14 @@
 #include "progress/CompetitionStoredData.h"
 #include "progress/PlayerData.h"
 
+namespace Platform {
+class Audio;
+}
+
 namespace MyGame {
 
 // The one gateway between the progress record and storage: the save store "Player", the competition
-// wins file, the competition countdown and the click guide's one-time flag.
+// wins file, the competition countdown, the click guide's one-time flag and the stored sound switches.
 //
 // Loading never repairs the file: a file that cannot be read stops the game with an error naming it,
 // and nothing is saved over it. A save is written whole in one atomic replace; a save that fails is
@@ -50,6 +54,10 @@ public:
     // flag that could not be stored lets it show again next time). Reads the settings only until the
     // flag is known to be stored.
     bool ShowClickGuide();
+    // Sets a sound switch at once and stores the switches (GameSettings). A store that fails is logged
+    // and counted as a failed save, and the switch holds for this session; the next stored switch takes
+    // the failure back. True when it reached the file.
+    bool SetSwitch(Platform::Audio& audio, std::string_view key, bool on);
     // A fresh start: the record of a new player replaces the save and an empty win record the
     // competition's, as one step: the reset marker goes to the disk first, then both files are replaced,
     // then the marker goes. A crash on the way leaves the old files or, once the next start has finished
@@ -75,9 +83,12 @@ public:
 
     // What the last attempts left unsaved, as "the progress (reason)" and so on joined by "; ", or empty.
     std::string NotSaved() const;
-    // True while the last save of the progress or of the race wins failed.
-    bool SaveFailing() const { return !m_ProgressNotSaved.empty() || !m_WinsNotSaved.empty(); }
-    // Failed saves of the progress and the race wins in this run, for whatever watches for new ones.
+    // True while the last save of the progress, of the race wins or of the switches failed.
+    bool SaveFailing() const {
+        return !m_ProgressNotSaved.empty() || !m_WinsNotSaved.empty() || !m_SettingsNotSaved.empty();
+    }
+    // Failed saves of the progress, the race wins and the switches in this run, for whatever watches for
+    // new ones.
     int FailedSaves() const { return m_FailedSaves; }
 
     static std::filesystem::path CompetitionFilePath();
@@ -102,6 +113,7 @@ private:
     std::string m_ProgressNotSaved;
     std::string m_WinsNotSaved;
     std::string m_ClickGuideNotSaved;
+    std::string m_SettingsNotSaved;
     // The flag is known to be in the settings file: every later visit of the main mode skips the guide
     // without reading the file again.
     bool m_ClickGuideStored = false;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "platform/audio/Audio.h"
-#include "platform/base/Debug.h"
 #include "platform/base/Error.h"
 #include "platform/io/Settings.h"
 
@@ -12,11 +11,7 @@ namespace MyGame {
 namespace {
 
 bool ReadSwitch(std::string_view key) {
-    const std::int32_t value = Platform::Settings::GetInt(key, 1);
-    if (value != 0 && value != 1)
-        throw Platform::Error(fmt::format("Settings file '{}': '{}' holds {}, not 0 (off) or 1 (on)",
-                                          Platform::Settings::FilePath().string(), key, value));
-    return value == 1;
+    return Platform::Settings::GetInt(key, 1, 0, 1) == 1;
 }
 
 } // namespace
@@ -36,7 +31,7 @@ void GameSettings::Apply(Platform::Audio& audio) {
     audio.SetVibrationEnabled(switches.vibration);
 }
 
-bool GameSettings::Set(Platform::Audio& audio, std::string_view key, bool on) {
+void GameSettings::Set(Platform::Audio& audio, std::string_view key, bool on) {
     if (key == SoundKey)
         audio.SetSoundEnabled(on);
     else if (key == MusicKey)
@@ -45,13 +40,13 @@ bool GameSettings::Set(Platform::Audio& audio, std::string_view key, bool on) {
         audio.SetVibrationEnabled(on);
     else
         throw Platform::Error(fmt::format("No switch named '{}'", key));
-    try {
-        Platform::Settings::SetInt(key, on ? 1 : 0);
-        return true;
-    } catch (const Platform::Error& error) {
-        Platform::Debug::LogErrorf("{} switch not stored: {}", key, error.what());
-        return false;
-    }
+    // All three in one write, so a stored change also stores any switch that failed to before.
+    const Platform::Settings::Value switches[] = {
+        {SoundKey, audio.SoundEnabled() ? 1 : 0},
+        {MusicKey, audio.MusicEnabled() ? 1 : 0},
+        {VibrationKey, audio.VibrationEnabled() ? 1 : 0},
+    };
+    Platform::Settings::SetChoices(switches);
 }
 
 } // namespace MyGame

@@ -9,8 +9,9 @@ class Audio;
 namespace MyGame {
 
 // The player's switches for sound, music and vibration, stored as 0 or 1 in Settings.json beside
-// ShowClickGuide (all on when absent). A file that cannot be read, or a switch that holds anything but 0
-// or 1, stops with an error naming the file and the key, and the file is left as it is.
+// ShowClickGuide (all on when absent). They are preferences: a file that cannot be read, or a switch that
+// holds anything but 0 or 1, plays with the switch on, with one warning naming the file and the key, and
+// the file stays as it is until the player sets a switch.
 class GameSettings {
 public:
     static constexpr std::string_view SoundKey = "Sound";
@@ -26,9 +27,10 @@ public:
     static Switches Load();
     // Reads the stored switches into the service.
     static void Apply(Platform::Audio& audio);
-    // Sets the switch in the service at once and stores it; true when it reached the file. A failed
-    // store is logged, and the switch holds for this session.
-    static bool Set(Platform::Audio& audio, std::string_view key, bool on);
+    // Sets the switch in the service at once, then stores all three switches as the service holds them
+    // (over a file that did not read, too). A failed store is an error naming the file; the switch holds
+    // for this session and the file stays as it was.
+    static void Set(Platform::Audio& audio, std::string_view key, bool on);
 };
 
 } // namespace MyGame

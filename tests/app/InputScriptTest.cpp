@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/InputScript.h"
 #include "platform/base/Error.h"
+#include "platform/io/FileSystem.h"
+#include "support/FaultyFileSystem.h"
+#include "support/TempDir.h"
 #include "support/ThrownMessage.h"
 
 namespace {
@@ -47,6 +52,8 @@ TEST(InputScriptTest, BadLinesNameTheSourceTheLineAndTheProblem) {
         {"1 jump", "line 1: 'jump' is not an input"},
         {"1 background now", "line 1: unexpected 'now'"},
         {"1 tap nan 2", "line 1: 'tap' takes two numbers"},
+        {"1 tap 1e39 0", "line 1: a tap's point lies between -1000000 and 1000000 pixels"},
+        {"1 tap 0 -1000000.5", "line 1: a tap's point lies between"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -59,6 +66,49 @@ TEST(InputScriptTest, BadLinesNameTheSourceTheLineAndTheProblem) {
 TEST(InputScriptTest, AMissingFileIsNamed) {
     const std::string message = Testing::ThrownMessage([] { InputScript::Load("/no/such/script.txt"); });
     EXPECT_NE(message.find("/no/such/script.txt"), std::string::npos) << message;
+}
+
+// Read like a save: through the file layer, a regular file of at most its read limit. (A pipe or a
+// device is refused the same way; the program test shows it.)
+TEST(InputScriptTest, AFileIsReadThroughTheFileLayerWithinItsLimit) {
+    const Testing::TempDir dir;
+    const std::string line = "0 key A\n";
+    std::string atLimit;
+    std::size_t lines = 0;
+    for (; atLimit.size() + line.size() <= Platform::FileSystem::ReadLimit; ++lines)
+        atLimit += line;
+    atLimit.append(Platform::FileSystem::ReadLimit - atLimit.size(), '\n');
+    const std::filesystem::path full = dir.Write("full.txt", atLimit);
+    EXPECT_EQ(InputScript::Load(full).Entries().size(), lines);
+
+    const std::filesystem::path over = dir.Write("over.txt", atLimit + "\n");
+    for (const auto& [file, problem] :
+         {std::pair{over, "larger than 1 MiB"}, std::pair{dir.Path(), "not a regular file"}}) {
+        const std::string message = Testing::ThrownMessage([&] { InputScript::Load(file); });
+        EXPECT_NE(message.find("'" + file.string() + "'"), std::string::npos) << message;
+        EXPECT_NE(message.find(problem), std::string::npos) << message;
+    }
+
+    Testing::FaultyFileSystem layer;
+    const auto replaced = Platform::FileSystem::Replace(layer);
+    layer.FailStep(Platform::FileSystem::Step::Read, 1, EIO);
+    const std::string message = Testing::ThrownMessage([&] { InputScript::Load(full); });
+    EXPECT_NE(message.find("Input/output error"), std::string::npos) << message;
+    EXPECT_EQ(layer.Calls(Platform::FileSystem::Step::Read), 1);
+}
+
+TEST(InputScriptTest, LinesEndInEitherFormAndAProblemQuotesAShortPartOfALongWord) {
+    const InputScript script =
+        InputScript::Parse("0.5 background\r\n+1 tap 1 2\r\n\r\n1.5\tkey\tB", "crlf.txt");
+    ASSERT_EQ(script.Entries().size(), 3u);
+    EXPECT_EQ(script.Entries()[1].time, 1.0);
+    EXPECT_EQ(script.Entries()[2].key, Platform::Key::B);
+    EXPECT_EQ(script.Entries()[2].line, 4);
+
+    const std::string message =
+        Testing::ThrownMessage([] { InputScript::Parse("\n\n1 " + std::string(100000, 'x'), "long.txt"); });
+    EXPECT_NE(message.find("'long.txt', line 3: 'xxxx"), std::string::npos) << message;
+    EXPECT_LT(message.size(), 200u) << message;
 }
 
 } // namespace

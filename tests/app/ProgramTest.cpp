@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -18,15 +19,16 @@ struct Outcome {
 };
 
 // Runs the real program headless with its data in `dataDir`, after the given arguments; a run that does
-// not end within the build's limit (a minute when optimised) is stopped with status 124. `shellSetup` runs
-// first in the same shell (limits, traps); `wrapper` is a command the program runs under.
+// not end within the build's limit (a minute when optimised) is stopped with status 124, or killed ten
+// seconds later when it does not stop. `shellSetup` runs first in the same shell (limits, traps); `wrapper`
+// is a command the program runs under.
 Outcome RunShell(const std::string& command);
 
 Outcome RunProgram(const std::filesystem::path& dataDir, const std::string& arguments,
                    const std::string& shellSetup = "", const std::string& wrapper = "") {
-    return RunShell(shellSetup + " exec timeout " + std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " " +
-                    wrapper + " '" + STREAKLINE_BINARY + "' --headless --data-dir '" + dataDir.string() +
-                    "' " + arguments + " 2>&1");
+    return RunShell(shellSetup + " exec timeout -k 10 " + std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) +
+                    " " + wrapper + " '" + STREAKLINE_BINARY + "' --headless --data-dir '" +
+                    dataDir.string() + "' " + arguments + " 2>&1");
 }
 
 Outcome RunShell(const std::string& command) {
@@ -365,6 +367,61 @@ TEST(ProgramTest, AKillAtAnyFileStepOfAResetLeavesTheOldOrTheFreshProgress) {
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Saves/Player.reset"));
     }
     EXPECT_GE(killed, 5) << "most of the calls were reached";
+}
+
+TEST(ProgramTest, AnInputScriptThatIsNotAModestRegularFileIsRefusedAtOnce) {
+    const Testing::TempDir dir;
+    const Testing::TempDir scripts;
+    const std::filesystem::path pipe = scripts.Path() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::filesystem::path large =
+        scripts.Write("large.txt", std::string((std::size_t{1} << 20) + 1, '\n'));
+    struct Case {
+        std::string file;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {pipe.string(), "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {large.string(), "it is larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Outcome run = RunProgram(dir.Path(), "--seconds 1 --input-script '" + c.file + "'");
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.file), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.problem), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line: " << run.output;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{}) << "nothing ran";
+    }
+}
+
+TEST(ProgramTest, SwitchesThatCouldNotBeStoredEndTheRunSayingSo) {
+    // A folder where the settings file belongs: it reads as no settings, and nothing can replace it.
+    const Testing::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Settings.json");
+    const std::filesystem::path script =
+        dir.Write("switches.txt", "2.0 click SettingsButton\n2.5 click SoundSwitch\n3.0 click MusicSwitch\n"
+                                  "3.5 click VibrationSwitch\n4.0 click SettingsCloseButton\n");
+    const Outcome run =
+        RunProgram(dir.Path(), "--seconds 5 --seed 1 --input-script '" + script.string() + "'");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    const std::size_t lastLine = run.output.rfind('\n', run.output.size() - 2) + 1;
+    EXPECT_EQ(run.output.substr(lastLine, 37), "streakline: not saved: the settings (") << run.output;
+    EXPECT_NE(run.output.find("Settings.json", lastLine), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Settings.json"));
+}
+
+TEST(ProgramTest, SettingsThatCannotBeReadArePlayedAtTheirDefaultsAndKept) {
+    for (const char* text : {"", R"({"ShowClickGuide":1,"Music":2})"}) {
+        SCOPED_TRACE(text);
+        const Testing::TempDir dir;
+        dir.Write("Settings.json", text);
+        const Outcome run = RunProgram(dir.Path(), "--seconds 2 --seed 1");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find((dir.Path() / "Settings.json").string()), std::string::npos) << run.output;
+        EXPECT_EQ(dir.Read("Settings.json"), text);
+    }
 }
 
 } // namespace

@@ -15,12 +15,17 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/InputScript.h"
 #include "fuzz/MemoryFileSystem.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Error.h"
 #include "platform/io/CsvReader.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/SaveStore.h"
+#include "platform/io/Settings.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/Constant.h"
+#include "progress/GameSettings.h"
 #include "progress/PlayerData.h"
 #include "progress/TrailData.h"
 #include "services/QuaternionConvertor.h"
@@ -38,6 +43,38 @@ constexpr std::size_t MembersReadEveryWay = 64;
 
 std::string_view Text(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// One entry as a line of the script's own form.
+std::string ScriptLine(const ::InputScript::Entry& entry) {
+    switch (entry.kind) {
+    case ::InputScript::Kind::Tap:
+        return fmt::format("{} tap {} {}", entry.time, entry.value.x, entry.value.y);
+    case ::InputScript::Kind::Joystick:
+        return fmt::format("{} joystick {} {}", entry.time, entry.value.x, entry.value.y);
+    case ::InputScript::Kind::Click:
+        return fmt::format("{} click {}", entry.time, entry.name);
+    case ::InputScript::Kind::Background:
+        return fmt::format("{} background", entry.time);
+    case ::InputScript::Kind::Key:
+        return fmt::format("{} key {}", entry.time, entry.name);
+    }
+    return {};
+}
+
+// The data folder in a place of its own for a while.
+class DataFolderOverride {
+public:
+    explicit DataFolderOverride(const std::filesystem::path& folder) {
+        Platform::DataFolder::SetOverride(folder);
+    }
+    ~DataFolderOverride() { Platform::DataFolder::SetOverride({}); }
+    DataFolderOverride(const DataFolderOverride&) = delete;
+    DataFolderOverride& operator=(const DataFolderOverride&) = delete;
+};
+
+bool SameEntry(const ::InputScript::Entry& a, const ::InputScript::Entry& b) {
+    return a.time == b.time && a.kind == b.kind && a.value == b.value && a.name == b.name && a.key == b.key;
 }
 
 template <typename... Args> [[noreturn]] void Broken(fmt::format_string<Args...> format, Args&&... args) {
@@ -88,12 +125,14 @@ void ReadEveryType(const Platform::SaveStore& store, std::string_view key) {
 } // namespace
 
 std::span<const FuzzTargets::Target> FuzzTargets::All() {
-    static constexpr std::array<Target, 5> targets = {{
+    static constexpr std::array<Target, 7> targets = {{
         {"trail_table", &FuzzTargets::TrailTable},
         {"save_store", &FuzzTargets::SaveStore},
         {"competition_file", &FuzzTargets::CompetitionFile},
         {"vector3_text", &FuzzTargets::Vector3Text},
         {"quaternion_text", &FuzzTargets::QuaternionText},
+        {"input_script", &FuzzTargets::InputScript},
+        {"settings_file", &FuzzTargets::SettingsFile},
     }};
     return targets;
 }
@@ -279,6 +318,93 @@ void FuzzTargets::QuaternionText(std::span<const std::uint8_t> bytes) {
     const auto parsed = nlohmann::json::parse(Text(bytes), nullptr, false);
     if (!parsed.is_discarded())
         check(parsed);
+}
+
+void FuzzTargets::InputScript(std::span<const std::uint8_t> bytes) {
+    const std::string_view text = Text(bytes);
+    std::optional<::InputScript> script;
+    try {
+        script.emplace(::InputScript::Parse(text, "fuzz.txt"));
+    } catch (const Platform::Error&) {
+        return;
+    }
+    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const ::InputScript::Entry* previous = nullptr;
+    std::string written;
+    for (const ::InputScript::Entry& entry : script->Entries()) {
+        if (!std::isfinite(entry.time) || entry.time < 0.0 || (previous && entry.time < previous->time))
+            Broken("line {} has the time {} after {}", entry.line, entry.time,
+                   previous ? previous->time : 0.0);
+        if (entry.line < 1 || entry.line > lines || (previous && entry.line <= previous->line))
+            Broken("an entry names line {} of {}", entry.line, lines);
+        if (!std::isfinite(entry.value.x) || !std::isfinite(entry.value.y))
+            Broken("line {} holds the point {} {}", entry.line, entry.value.x, entry.value.y);
+        if (entry.kind == ::InputScript::Kind::Joystick &&
+            (std::fabs(entry.value.x) > 1.0f || std::fabs(entry.value.y) > 1.0f))
+            Broken("line {} holds the joystick axes {} {}", entry.line, entry.value.x, entry.value.y);
+        if (entry.kind == ::InputScript::Kind::Key && entry.key == Platform::Key::Unknown)
+            Broken("line {} presses no known key", entry.line);
+        if (entry.kind == ::InputScript::Kind::Click &&
+            (entry.name.empty() || entry.name.find_first_of(" \t\r\v\f\n#") != std::string::npos))
+            Broken("line {} clicks the name '{}'", entry.line, entry.name);
+        written += ScriptLine(entry);
+        written += '\n';
+        previous = &entry;
+    }
+    const ::InputScript again = ::InputScript::Parse(written, "written");
+    if (again.Entries().size() != script->Entries().size())
+        Broken("{} entries were written but {} read back", script->Entries().size(), again.Entries().size());
+    for (std::size_t i = 0; i < again.Entries().size(); ++i)
+        if (!SameEntry(again.Entries()[i], script->Entries()[i]))
+            Broken("entry {} does not read back as '{}'", i, ScriptLine(script->Entries()[i]));
+}
+
+void FuzzTargets::SettingsFile(std::span<const std::uint8_t> bytes) {
+    using MyGame::GameSettings;
+    MemoryFileSystem files;
+    const auto layer = Platform::FileSystem::Replace(files);
+    const DataFolderOverride folder("/fuzz");
+    const std::filesystem::path file = Platform::Settings::FilePath();
+    files.Put(file, std::string(Text(bytes)));
+
+    // Preferences never stop the game: whatever the file holds, the switches load.
+    Platform::Audio audio([] { return 0.0; });
+    GameSettings::Apply(audio);
+    const GameSettings::Switches loaded{audio.SoundEnabled(), audio.MusicEnabled(), audio.VibrationEnabled()};
+    if (*files.Find(file) != Text(bytes))
+        Broken("reading the settings changed the file");
+    const std::pair<std::string_view, bool> switches[] = {{GameSettings::SoundKey, loaded.sound},
+                                                          {GameSettings::MusicKey, loaded.music},
+                                                          {GameSettings::VibrationKey, loaded.vibration}};
+    std::optional<Platform::SaveStore> store;
+    try {
+        store.emplace(file, Platform::SaveStore::Access::Read);
+    } catch (const Platform::Error&) {
+    }
+    for (const auto& [key, on] : switches) {
+        const std::optional<std::int32_t> stored =
+            store && store->HasKey(key) ? TryRead<std::int32_t>(*store, key) : std::nullopt;
+        const bool expected = stored && (*stored == 0 || *stored == 1) ? *stored == 1 : true;
+        if (on != expected)
+            Broken("the switch '{}' loads as {}", key, on);
+    }
+
+    // The player switches sound over: the file then holds the switches in use beside what read.
+    GameSettings::Set(audio, GameSettings::SoundKey, !loaded.sound);
+    const auto written = nlohmann::json::parse(*files.Find(file));
+    if (written.at(GameSettings::SoundKey) != (loaded.sound ? 0 : 1) ||
+        written.at(GameSettings::MusicKey) != (loaded.music ? 1 : 0) ||
+        written.at(GameSettings::VibrationKey) != (loaded.vibration ? 1 : 0))
+        Broken("the stored switches are not the ones in use: {}", written.dump());
+    // The store read it, so it is a small, shallow object the library reads too.
+    const nlohmann::json original = store ? nlohmann::json::parse(Text(bytes)) : nlohmann::json::object();
+    for (const auto& member : original.items())
+        if (member.key() != GameSettings::SoundKey && member.key() != GameSettings::MusicKey &&
+            member.key() != GameSettings::VibrationKey && written.at(member.key()) != member.value())
+            Broken("member '{}' changed on storing a switch", member.key());
+    const GameSettings::Switches again = GameSettings::Load();
+    if (again.sound == loaded.sound || again.music != loaded.music || again.vibration != loaded.vibration)
+        Broken("the stored switches do not load as they were set");
 }
 
 } // namespace Testing

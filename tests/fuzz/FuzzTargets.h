@@ -34,6 +34,12 @@ public:
     static void Vector3Text(std::span<const std::uint8_t> bytes);
     // The rotation converter, the same way.
     static void QuaternionText(std::span<const std::uint8_t> bytes);
+    // An input script: every accepted entry within its rules, and the entries written out as lines
+    // read back the same.
+    static void InputScript(std::span<const std::uint8_t> bytes);
+    // The settings file: the switches never stop the game and read as stored where they are 0 or 1;
+    // storing a switch writes a file that reads back as the switches in use, other members kept.
+    static void SettingsFile(std::span<const std::uint8_t> bytes);
 };
 
 } // namespace Testing

@@ -2,6 +2,7 @@
 
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "progress/DataManager.h"
 #include "progress/GameSettings.h"
 #include "services/GameAudio.h"
 
@@ -92,7 +93,7 @@ void UISettingsPanel::OnEnable() {
 }
 
 void UISettingsPanel::Toggle(std::string_view key, bool on) {
-    GameSettings::Set(GetGameObject().GetEngine().Audio(), key, on);
+    DataManager::Instance().SetSwitch(GetGameObject().GetEngine().Audio(), key, on);
     // Heard only when sound is on, so switching sound off is silent and switching it on answers.
     GameAudio::Button();
     Refresh();

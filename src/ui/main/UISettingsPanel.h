@@ -14,8 +14,8 @@ namespace MyGame {
 
 // The settings panel, opened from the gear on the main HUD: the Sound, Music and Vibration switches,
 // the game's version, and "Reset progress" behind a confirmation. A switch takes effect at once and is
-// stored (GameSettings); the reset itself is the owner's, through the reset action, which says whether
-// it happened.
+// stored through the save gateway (DataManager::SetSwitch); the reset itself is the owner's, through the
+// reset action, which says whether it happened.
 class UISettingsPanel : public Platform::Component {
 public:
     static constexpr float KnobTravel = 40.0f; // the knob's offset from the track's middle

@@ -1,4 +1,7 @@
+#include <optional>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
 #include "flow/GameMain.h"
@@ -107,23 +110,68 @@ TEST_F(UISettingsPanelTest, TheSwitchesSilenceTheGameAndSurviveARestart) {
     EXPECT_EQ(Taps(), 1u);
 }
 
-TEST_F(UISettingsPanelTest, ADamagedSettingsFileStopsTheGameAndIsLeftUntouched) {
+TEST_F(UISettingsPanelTest, ADamagedSettingsFilePlaysAtTheDefaultsAndStaysUntilASwitchIsTapped) {
     const struct {
         const char* text;
         const char* problem;
     } cases[] = {
-        {R"({"ShowClickGuide":1,"Sound":)", "Settings.json"},
-        {R"({"Sound":"loud"})", "Sound"},
-        {R"({"Music":7})", "'Music' holds 7"},
+        {"", "does not parse"},
+        {R"({"ShowClickGuide":1,"Sound":)", "does not parse"},
+        {R"({"Sound":"loud"})", "key 'Sound'"},
+        {R"({"Music":7,"Vibration":0})", "key 'Music' holds 7"},
     };
     for (const auto& c : cases) {
-        dir.Write("Settings.json", c.text);
-        const std::string message = Testing::ThrownMessage([&] { MainHudSession session(dir); });
-        EXPECT_NE(message.find("Settings.json"), std::string::npos) << message;
-        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
-        EXPECT_EQ(dir.Read("Settings.json"), c.text);
+        SCOPED_TRACE(c.text);
+        const Testing::TempDir data;
+        data.Write("Settings.json", c.text);
+        const Testing::LogCapture log;
+        MainHudSession session(data);
+        ASSERT_TRUE(session.RunUntil([] { return MyGame::UIMain::HasInstance(); }, 5.0));
+        session.Run(1.0);
+        Platform::Audio& audio = session.session->Engine().Audio();
+        EXPECT_TRUE(audio.SoundEnabled());
+        EXPECT_TRUE(audio.MusicEnabled());
+        EXPECT_TRUE(log.Contains(c.problem));
+        EXPECT_TRUE(log.Contains((data.Path() / "Settings.json").string()));
+        EXPECT_EQ(data.Read("Settings.json"), c.text) << "kept for the player to mend";
+        EXPECT_EQ(session.session->NotSaved(), "");
+
+        session.Tap("SettingsButton");
+        session.Tap("MusicSwitch");
+        EXPECT_FALSE(audio.MusicEnabled());
+        const nlohmann::json written = nlohmann::json::parse(data.Read("Settings.json"));
+        EXPECT_EQ(written["Sound"], 1);
+        EXPECT_EQ(written["Music"], 0);
+        EXPECT_EQ(written["Vibration"],
+                  std::string_view(c.text).find("\"Vibration\":0") == std::string_view::npos ? 1 : 0);
         Platform::DataFolder::SetOverride({});
     }
+}
+
+TEST_F(UISettingsPanelTest, ASwitchThatCannotBeStoredIsReportedLikeAFailedSaveUntilOneIsStored) {
+    dir.Write("Settings.json", R"({"ShowClickGuide":1})");
+    Start();
+    hud->Tap("SettingsButton");
+    const Testing::LogCapture log;
+    std::optional<Testing::FaultyFileSystem> files(std::in_place);
+    std::optional<Platform::FileSystem::Replacement> replaced(std::in_place, *files);
+    files->FailStep(Platform::FileSystem::Step::OpenTemp, 1, EROFS);
+    hud->Tap("SoundSwitch");
+    hud->Run(0.1);
+    EXPECT_FALSE(Audio().SoundEnabled()) << "the switch holds for the session";
+    const std::string notSaved = hud->session->NotSaved();
+    EXPECT_NE(notSaved.find("the settings (Cannot write '" + (dir.Path() / "Settings.json").string()),
+              std::string::npos)
+        << notSaved;
+    EXPECT_NE(notSaved.find("Read-only file system"), std::string::npos) << notSaved;
+    EXPECT_TRUE(hud->Shown("SaveNotice"));
+    EXPECT_EQ(dir.Read("Settings.json"), R"({"ShowClickGuide":1})");
+
+    // The next switch stores them all, the one that failed too.
+    hud->Tap("VibrationSwitch");
+    EXPECT_EQ(hud->session->NotSaved(), "");
+    EXPECT_EQ(dir.Read("Settings.json"), R"({"ShowClickGuide":1,"Sound":0,"Music":1,"Vibration":0})");
+    replaced.reset();
 }
 
 TEST_F(UISettingsPanelTest, ResetProgressAsksFirstThenLeavesAFreshRecord) {
