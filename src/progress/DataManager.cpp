@@ -177,6 +177,8 @@ bool DataManager::ShowClickGuide() {
 }
 
 bool DataManager::SetSwitch(Platform::Audio& audio, std::string_view key, bool on) {
+    if (!GameSettings::IsSwitch(key))
+        throw Platform::Error(fmt::format("No switch named '{}'", key));
     try {
         GameSettings::Set(audio, key, on);
         m_SettingsNotSaved.clear();

@@ -31,6 +31,9 @@ public:
     // (over a file that did not read, too). A failed store is an error naming the file; the switch holds
     // for this session and the file stays as it was.
     static void Set(Platform::Audio& audio, std::string_view key, bool on);
+    static bool IsSwitch(std::string_view key) {
+        return key == SoundKey || key == MusicKey || key == VibrationKey;
+    }
 };
 
 } // namespace MyGame

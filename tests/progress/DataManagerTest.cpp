@@ -118,6 +118,17 @@ TEST_F(DataManagerTest, WhatTheLastAttemptLeftUnsavedIsKeptUntilALaterSaveSuccee
     EXPECT_EQ(Data().FailedSaves(), 2);
 }
 
+// A switch the game does not have is a broken call, not a failed save: nothing is stored or counted.
+TEST_F(DataManagerTest, ASwitchTheGameDoesNotHaveIsRefusedBeforeAnythingIsStored) {
+    Data().Init();
+    const std::string message =
+        Testing::ThrownMessage([&] { Data().SetSwitch(m_Engine->Audio(), "Volume", false); });
+    EXPECT_THAT(message, testing::HasSubstr("No switch named 'Volume'"));
+    EXPECT_FALSE(Data().SaveFailing());
+    EXPECT_EQ(Data().FailedSaves(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_Dir.Path() / "Settings.json"));
+}
+
 TEST_F(DataManagerTest, InitRemovesTheTemporaryFilesThatEarlierRunsLeftAtACrash) {
     const std::string ours = std::to_string(::getpid());
     // No process has a number this high; process 1 always runs.

@@ -10,12 +10,13 @@ namespace MyGame {
 
 class DataManager;
 
-// A short notice over either mode that the progress could not be saved. It watches the save gateway's
-// count of failed saves: each new failure shows the banner for ShowSeconds of game time, and the next
-// save that succeeds takes it away. The gateway keeps trying at every save point.
+// A short notice over either mode that something could not be saved (the progress, the race wins or the
+// settings, so it names none of them). It watches the save gateway's count of failed saves: each new failure
+// shows the banner for ShowSeconds of game time, and the next save that succeeds takes it away. The gateway
+// keeps trying at every save point.
 class UISaveNotice : public Platform::Component {
 public:
-    static constexpr std::string_view Message = "Progress could not be saved";
+    static constexpr std::string_view Message = "Could not save to disk";
     static constexpr float ShowSeconds = 4.0f;
 
     void SetDataManager(DataManager* dataManager);
