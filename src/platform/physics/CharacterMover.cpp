@@ -12,7 +12,10 @@ CharacterMover::CharacterMover() {
 }
 
 CharacterMover::MoveResult CharacterMover::Move(glm::vec3 displacement) {
-    return GetGameObject().GetEngine().Physics().MoveBody(*this, displacement);
+    // The world it joined when it woke is the engine's; one not yet woken asks the engine.
+    PhysicsWorld* joined = JoinedWorld();
+    PhysicsWorld& world = joined ? *joined : GetGameObject().GetEngine().Physics();
+    return world.MoveBody(*this, displacement);
 }
 
 } // namespace Platform

@@ -78,6 +78,8 @@ protected:
     void OnDestroy() override;
     // Set by a character mover on itself.
     void MarkBody(CharacterMover& mover) { m_Mover = &mover; }
+    // The world joined at Awake (the engine's), null before it or after the world went.
+    PhysicsWorld* JoinedWorld() const { return m_World; }
 
 private:
     friend class PhysicsWorld;

@@ -44,6 +44,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     // Registered first: a component the engine refuses is not kept.
     m_Engine.Register(attached);
     m_Components.push_back(std::move(component));
+    m_KindsHeld |= attached.m_Kinds;
     if (m_Engine.m_BuildDepth == 0)
         RefreshComponent(attached, ActiveInHierarchy());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,9 @@ private:
     std::size_t m_SceneSlot = 0;
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
+    // The kind bits of every component ever attached: a kind missing here is on none of them, so a
+    // search for it ends at once (the hit tests ask each element for its canvas group and graphic).
+    std::uint32_t m_KindsHeld = 0;
 };
 
 template <typename T, typename... Args> T& GameObject::AddComponent(Args&&... args) {
@@ -87,6 +91,9 @@ template <typename T, typename... Args> T& GameObject::AddComponent(Args&&... ar
 }
 
 template <typename T> T* GameObject::GetComponent() const {
+    if constexpr (ComponentKindOf<std::remove_const_t<T>> != ComponentKind::None)
+        if (((m_KindsHeld >> static_cast<unsigned>(ComponentKindOf<std::remove_const_t<T>>)) & 1u) == 0)
+            return nullptr;
     for (const auto& component : m_Components)
         if (T* found = ComponentCast<T>(component.get()); found && !component->m_Destroying)
             return found;

@@ -552,6 +552,10 @@ TEST_F(EngineTest, TypeLookupsFindTheClassAndItsSubclassesOnly) {
     EXPECT_EQ(find(static_cast<Graphic*>(nullptr)), (std::vector<Graphic*>{&image, &badge}));
     hidden.SetActive(true);
     EXPECT_EQ(find(static_cast<Text*>(nullptr)).size(), 1u);
+    // The object's note of the kinds it holds lets a lookup end early; one given a kind again finds it.
+    Text& again = first.AddComponent<Text>();
+    EXPECT_EQ(first.GetComponent<Text>(), &again);
+    EXPECT_EQ(first.GetComponent<CanvasGroup>(), nullptr);
 }
 
 // Components leave the registry and the kind lists by the places those keep for them: destroyed a few
