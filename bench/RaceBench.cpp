@@ -119,6 +119,48 @@ void BM_RaceJumpFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceJumpFrame)->Unit(benchmark::kMicrosecond);
 
+// The frame that ends a stage: the collection stage's last (range 0), in which the jump stage opens (the
+// items go, the track and its markers come), or the jump stage's last (range 1), the last landing (the
+// ranking, the podium cameras, the results laid out). Each race gives that one frame; the race is the
+// same every time, so the frames before it are counted once and then stepped off the clock.
+void BM_RaceStageEnd(benchmark::State& state) {
+    const RaceState stage = state.range(0) == 0 ? RaceState::StartCollect : RaceState::StartJump;
+    const RaceFolder folder;
+    long long before = 0;
+    {
+        const std::unique_ptr<Session> session = RaceSession(folder);
+        while (Stage() != stage) {
+            session->Step();
+            ++before;
+        }
+        while (Stage() == stage) {
+            session->Step();
+            ++before;
+        }
+        --before;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Session> session = RaceSession(folder);
+        for (long long i = 0; i < before; ++i)
+            session->Step();
+        if (Stage() != stage) {
+            state.SkipWithError("the race did not repeat itself");
+            break;
+        }
+        state.ResumeTiming();
+        session->Step();
+        state.PauseTiming();
+        if (Stage() == stage) {
+            state.SkipWithError("the stage did not end in the frame it ended in before");
+            break;
+        }
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RaceStageEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
 // A whole race played headless by the keen player, from the race scene's first frame to the claim
 // and the main mode loaded again; `realtime` is game time over wall time.
 void BM_WholeRace(benchmark::State& state) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Streakline and runs every test: once in a normal build and once
-# under AddressSanitizer + UBSan, with the player's optimised build between; then builds the fuzz
-# programs with clang, replays their seed corpora and fuzzes each for a few seconds, so a fuzz program
-# that no longer builds or a seed that fails shows.
+# under AddressSanitizer + UBSan, with the player's optimised build between; runs the benchmark script
+# briefly; then builds the fuzz programs with clang, replays their seed corpora and fuzzes each for a few
+# seconds, so a fuzz program that no longer builds or a seed that fails shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -39,6 +39,18 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "$strict" -DSTREAKLIN
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+# The benchmark script, briefly, on build/test's programs (built above with the benchmarks): so that a
+# change that stops it shows here, not when the figures are next wanted.
+bench_log=$(mktemp)
+if ! BENCH_QUICK=1 bash scripts/bench.sh >"$bench_log" 2>&1; then
+  tail -n 40 "$bench_log"
+  rm -f "$bench_log"
+  echo "bench.sh: FAILED in its brief run"
+  exit 1
+fi
+rm -f "$bench_log"
+echo "bench.sh: ran whole, briefly, on build/test's programs"
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 "$strict" \
   -DSTREAKLINE_FUZZ=ON -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF -DSTREAKLINE_WINDOW=OFF >/dev/null

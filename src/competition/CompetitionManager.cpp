@@ -25,6 +25,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Coroutine.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Prefab.h"
@@ -164,6 +165,15 @@ void CompetitionManager::Awake() {
 }
 
 void CompetitionManager::Start() {
+    // What the countdown and the jump stage show is made now, and the frames of the race's coroutines
+    // (the countdown, the end, the results) wait recycled, so that the race's frames allocate nothing.
+    Platform::Coroutine::ReserveFrames(RaceCoroutineBytes, RaceCoroutines);
+    if (UICountdown* countdown = m_UICountdown.Get())
+        countdown->PrepareLabels();
+    if (RoadGenerator* road = m_RoadGenerator.Get(); road && m_Player) {
+        road->length = TrackLength(*m_Player);
+        road->PrepareRoad();
+    }
     Platform::Engine& engine = Platform::Engine::Current();
     engine.Timers().After(
         engine.TimeExact(), PrepareDelay, [this] { fsm.ChangeState(States::Prepare); },
@@ -236,6 +246,7 @@ void CompetitionManager::SetUpPlayer() {
     FaceOrigin(object.GetTransform());
     m_Player = Platform::Ref<CompetitionPlayer>(racer);
     racer->SetIsPlayer(true);
+    racer->PreparePodiumCamera();
     m_AllPlayers.push_back(racer);
     object.GetTransform().SetLocalScale(glm::vec3(0.0f));
     if (m_MarkPlayer)
@@ -316,6 +327,7 @@ void CompetitionManager::SetUpOpponents() {
         }
         SetSpeeds(*racer, basis, basis);
         racer->SetIsPlayer(false);
+        racer->PreparePodiumCamera();
         racer->OnEndEvent().AddListener([self](CompetitionPlayer& player) {
             if (CompetitionManager* manager = self.Get())
                 manager->OnPlayerJumpEnd(player);
@@ -380,6 +392,7 @@ void CompetitionManager::Prepare_Enter() {
         miniMap->SetUpPlayers(m_AllPlayers);
     if (UIRacerNames* names = m_RacerNames.Get())
         names->SetUpPlayers(m_AllPlayers);
+    RaceHistory::Instance().MakeRoom(m_AllPlayers);
     Platform::Engine& engine = Platform::Engine::Current();
     const Platform::Ref<CompetitionManager> self(this);
     engine.Timers().After(
@@ -483,7 +496,7 @@ void CompetitionManager::StartJump_Enter() {
 
     RoadGenerator* road = m_RoadGenerator.Get();
     if (CompetitionPlayer* player = m_Player.Get(); road && player) {
-        road->length = player->CompetitionBaseFlySpeed() * TrackPerFlySpeed + TrackBaseLength;
+        road->length = TrackLength(*player);
         road->GenerateRoad();
     }
     const glm::vec3 origin = road ? road->GetTransform().Position() : glm::vec3(0.0f);
@@ -505,6 +518,10 @@ void CompetitionManager::StartJump_Enter() {
         miniMap->GetGameObject().SetActive(true);
         miniMap->SetMaxDistance(MiniMapScale(greatest));
     }
+}
+
+float CompetitionManager::TrackLength(const CompetitionPlayer& player) {
+    return player.CompetitionBaseFlySpeed() * TrackPerFlySpeed + TrackBaseLength;
 }
 
 std::int32_t CompetitionManager::MiniMapScale(float greatestEstimate) {

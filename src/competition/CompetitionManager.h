@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,9 @@ public:
     static constexpr float JumpStageLimit = 45.0f;
     static constexpr glm::vec3 GuideArrowTarget{0.0f, 0.0f, 18.0f};
     static constexpr float CircleRadius = 3.0f;
+    // Room for the coroutines a race runs at once, of up to this size each.
+    static constexpr std::size_t RaceCoroutines = 4;
+    static constexpr std::size_t RaceCoroutineBytes = 1024;
 
     // --- scene references
     void SetCompetitionPlayerPrefab(const Platform::Prefab* prefab) { m_CompetitionPlayerPrefab = prefab; }
@@ -138,6 +142,8 @@ public:
     static FieldGroups DrawGroups(Platform::Random& random, std::int32_t wins);
     // Chance that no strong opponent takes part, after this many wins with the selected trail.
     static float StrongGroupAbsence(std::int32_t wins);
+    // The track's length for the player's racer: longer for a faster flier.
+    static float TrackLength(const CompetitionPlayer& player);
     // The mini-map's far end: the greatest estimate rounded up to whole 100 m, inside the 32-bit range.
     static std::int32_t MiniMapScale(float greatestEstimate);
     // Sorts by distance, greatest first, keeping the list's order between equal distances, and sets

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/Error.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderTexture.h"
@@ -87,16 +88,30 @@ void CompetitionPlayer::SetUpCharacter(Character& character) {
     transform.SetLocalPosition(glm::vec3(0.0f));
 }
 
-void CompetitionPlayer::SetUpRenderTexture(Platform::RenderTexture& renderTexture, int layer) {
+void CompetitionPlayer::PreparePodiumCamera() {
+    if (m_PreparedCamera || m_Camera)
+        return;
     Platform::Engine& engine = Platform::Engine::Current();
     Platform::GameObject& object = engine.CreateObject("Camera", &GetTransform());
+    object.SetActive(false);
     Platform::Transform& transform = object.GetTransform();
     transform.SetLocalPosition(PodiumCameraLocalPosition);
     transform.SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     Platform::Camera& camera = object.AddComponent<Platform::Camera>();
     camera.fieldOfView = PodiumCameraFieldOfView;
+    m_PreparedCamera = Platform::Ref<Platform::Camera>(&camera);
+}
+
+void CompetitionPlayer::SetUpRenderTexture(Platform::RenderTexture& renderTexture, int layer) {
+    PreparePodiumCamera();
+    Platform::Camera* prepared = m_PreparedCamera.Get();
+    if (!prepared)
+        throw Platform::Error("Racer '" + m_PlayerName + "' lost its podium camera");
+    Platform::Camera& camera = *prepared;
     camera.cullingMask = Platform::LayerTable::Mask(layer);
     camera.targetTexture = &renderTexture;
+    camera.GetGameObject().SetActive(true);
+    m_PreparedCamera = {};
     m_Camera = Platform::Ref<Platform::Camera>(&camera);
     if (Character* character = m_Character.Get())
         for (Platform::MeshRenderer* renderer : character->Renderers())

@@ -106,6 +106,9 @@ public:
 
     // --- operations
     void SetUpCharacter(Character& character);
+    // Makes the racer's podium camera, switched off, so that the race's end makes nothing; the race calls
+    // it as it makes the racer. SetUpRenderTexture makes the camera itself if nobody did.
+    void PreparePodiumCamera();
     void SetUpRenderTexture(Platform::RenderTexture& renderTexture, int layer);
     void SetTrailVisible(bool visible);
     void AddEnergy(float energy) { m_Energy += energy; }
@@ -146,6 +149,8 @@ private:
     Platform::Ref<Character> m_Character;
     const TrailData* m_TrailData = nullptr;
     Platform::Ref<Platform::Camera> m_Camera;
+    // The podium camera made ahead, until SetUpRenderTexture switches it on.
+    Platform::Ref<Platform::Camera> m_PreparedCamera;
     Platform::Ref<Platform::GameObject> m_SpeedLine;
     Platform::Ref<Platform::CharacterMover> m_CharacterController;
     CompetitionPlayerEvent m_OnRushEvent;

@@ -30,6 +30,9 @@ public:
         bool claimed = false;
     };
 
+    // Makes room for a race of these racers, so that recording its ranking allocates nothing; the race
+    // calls it once its field is named. The last race stays as it was.
+    void MakeRoom(const std::vector<CompetitionPlayer*>& players);
     // The race list in rank order, once ranked.
     void RecordRanking(const std::vector<CompetitionPlayer*>& players, std::int64_t reward);
     void RecordClaim() { m_LastRace.claimed = true; }
@@ -40,6 +43,8 @@ public:
 
 private:
     Race m_LastRace;
+    // The list the next ranking is written into before it takes the last race's place.
+    std::vector<Racer> m_NextRacers;
     int m_RaceCount = 0;
 };
 

@@ -14,20 +14,46 @@
 namespace MyGame {
 
 void RoadGenerator::GenerateRoad() {
+    std::shared_ptr<Platform::Mesh> mesh;
+    if (m_Prepared && m_PreparedFields == CurrentFields()) {
+        mesh = std::move(m_Prepared);
+    } else {
+        mesh = std::make_shared<Platform::Mesh>();
+        mesh->name = "Road";
+        BuildBoxMesh(width, thickness, length, startBuffer, endBuffer, *mesh);
+    }
+    m_Prepared.reset();
+    m_Mesh = std::move(mesh);
+    m_Materials.assign({roadMaterial});
+    Filter().SetMesh(m_Mesh);
+    Platform::MeshRenderer& renderer = Renderer();
+    if (renderer.Materials().size() == 1)
+        renderer.SetMaterial(0, roadMaterial);
+    else
+        renderer.SetMaterials(m_Materials);
+}
+
+void RoadGenerator::PrepareRoad() {
     auto mesh = std::make_shared<Platform::Mesh>();
     mesh->name = "Road";
     BuildBoxMesh(width, thickness, length, startBuffer, endBuffer, *mesh);
-    m_Mesh = std::move(mesh);
+    m_Prepared = std::move(mesh);
+    m_PreparedFields = CurrentFields();
     m_Materials.assign({roadMaterial});
+    Filter();
+    Renderer().SetMaterials(m_Materials);
+}
+
+Platform::MeshFilter& RoadGenerator::Filter() {
     Platform::GameObject& object = GetGameObject();
     Platform::MeshFilter* filter = object.GetComponent<Platform::MeshFilter>();
-    if (!filter)
-        filter = &object.AddComponent<Platform::MeshFilter>();
-    filter->SetMesh(m_Mesh);
+    return filter ? *filter : object.AddComponent<Platform::MeshFilter>();
+}
+
+Platform::MeshRenderer& RoadGenerator::Renderer() {
+    Platform::GameObject& object = GetGameObject();
     Platform::MeshRenderer* renderer = object.GetComponent<Platform::MeshRenderer>();
-    if (!renderer)
-        renderer = &object.AddComponent<Platform::MeshRenderer>();
-    renderer->SetMaterials(m_Materials);
+    return renderer ? *renderer : object.AddComponent<Platform::MeshRenderer>();
 }
 
 // x across, y up, z along. Each face lists its corners so that its two triangles (0, 1, 2) and

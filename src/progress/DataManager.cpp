@@ -70,6 +70,9 @@ void WriteRecord(Platform::SaveStore& store, const PlayerData& record) {
 } // namespace
 
 void DataManager::Init() {
+    // Room for the outcomes of the writes that finish between two frames, so that hearing them allocates
+    // nothing.
+    m_Outcomes.reserve(8);
     // What a crash between making a temporary file and renaming it left behind.
     Platform::FileSystem& files = Platform::FileSystem::Current();
     for (const std::filesystem::path& file :

@@ -2,16 +2,21 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "app/Session.h"
 #include "competition/CompetitionAI.h"
 #include "competition/CompetitionManager.h"
 #include "competition/CompetitionPlayer.h"
+#include "content/StreaklineGame.h"
+#include "flow/GameMain.h"
 #include "geometry/DistanceText.h"
 #include "geometry/GuideArrow.h"
 #include "geometry/RoadGenerator.h"
@@ -35,6 +40,7 @@
 #include "services/PoolManager.h"
 #include "support/AllocationCounter.h"
 #include "support/RaceRig.h"
+#include "support/TempDir.h"
 #include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"
 #include "ui/competition/UICompetitionTop3.h"
@@ -61,6 +67,13 @@ template <typename T> T& Find(Platform::Engine& engine) {
     return *found.front();
 }
 
+// The countdown's labels on screen; it keeps the others hidden.
+std::size_t ShownLabels(const Platform::Transform& countdown) {
+    return static_cast<std::size_t>(std::count_if(
+        countdown.Children().begin(), countdown.Children().end(),
+        [](const Platform::Transform* label) { return label->GetGameObject().ActiveInHierarchy(); }));
+}
+
 std::string WinsFileText() {
     std::ifstream in(MyGame::DataManager::CompetitionFilePath());
     std::stringstream text;
@@ -81,13 +94,12 @@ TEST(CompetitionManagerTest, TimelineRunsOnTheClockFromTheFirstFrame) {
 
     // The countdown's first label appears 1 s into the preparation.
     const Platform::Transform& countdown = Find<MyGame::UICountdown>(engine).GetTransform();
-    const std::size_t labelsBefore = countdown.ChildCount();
     while (race.Now() < prepare + 1.0 - 1e-6) {
-        EXPECT_EQ(countdown.ChildCount(), labelsBefore) << "at " << race.Now() - prepare;
+        EXPECT_EQ(ShownLabels(countdown), 0u) << "at " << race.Now() - prepare;
         race.Step();
     }
     race.Step();
-    EXPECT_GT(countdown.ChildCount(), labelsBefore);
+    EXPECT_EQ(ShownLabels(countdown), 1u);
 
     race.StepUntil(States::StartCollect, 5.0);
     const double collect = race.Now();
@@ -713,6 +725,104 @@ TEST(CompetitionManagerTest, JumpStageFramesAllocateNothing) {
     counter.Stop();
     EXPECT_FALSE(race.You().CanMove()) << "the player has flown and landed in the measured frames";
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+// One frame of a race that allocated: its number counted from the countdown's start, the stage it
+// ended in and how many allocations it made.
+struct AllocatingFrame {
+    int frame = 0;
+    States stage = States::Init;
+    std::size_t allocations = 0;
+};
+
+struct RaceAllocations {
+    // Every frame from the one that shows the countdown's first label through the one that shows the
+    // results, but that last, which allocated.
+    std::vector<AllocatingFrame> frames;
+    // The frame that shows the results; with a win, it saves the race wins.
+    std::size_t resultsFrame = 0;
+    bool won = false;
+    // What saving the race wins alone allocates, measured after the race.
+    std::size_t winsSave = 0;
+};
+
+// A keen player's race (steering for items, rushing, flying) played frame by frame through the session
+// as the program runs it, with saves on the writer's thread.
+RaceAllocations CountRaceAllocations(bool presenting) {
+    const Testing::TempDir dir;
+    dir.Write("Saves/Player.json", R"({"MapLevel":1,"LevelDistance":0.0,"TrailLevel":3,"SelectedTrail":3,)"
+                                   R"("CharacterLevel":2,"SelectedCharacter":2,"Money":0})");
+    Session::Options options;
+    options.dataDir = dir.Path();
+    options.seed = 1;
+    options.autoBuy = true;
+    options.autoNext = false;
+    options.presenting = presenting;
+    options.backgroundWrites = true;
+    Session session(options, std::make_unique<MyGame::StreaklineGame>());
+    session.Boot();
+    const auto in = [](MyGame::GameMain::States state) {
+        return MyGame::GameMain::Instance().HasState() && MyGame::GameMain::Instance().State() == state;
+    };
+    while (!in(MyGame::GameMain::States::Main))
+        session.Step();
+    MyGame::GameMain::Instance().StartCompetition();
+    while (!in(MyGame::GameMain::States::Competition))
+        session.Step();
+
+    const Platform::Transform& countdown = Find<MyGame::UICountdown>(session.Engine()).GetTransform();
+    const CompetitionManager& race = CompetitionManager::Instance();
+    RaceAllocations counted;
+    counted.frames.reserve(8192);
+    Testing::AllocationCounter counter;
+    bool counting = false;
+    int frame = 0;
+    for (int step = 0; step < 120 * 60 && !race.ResultsShown(); ++step) {
+        counter.Start();
+        session.Step();
+        counter.Stop();
+        counting = counting || ShownLabels(countdown) > 0;
+        if (!counting)
+            continue;
+        if (race.ResultsShown())
+            counted.resultsFrame = counter.Count();
+        else if (counter.Count() > 0 && counted.frames.size() < counted.frames.capacity())
+            counted.frames.push_back({frame, race.State(), counter.Count()});
+        ++frame;
+    }
+    if (!counting || !race.ResultsShown())
+        throw Platform::Error("The race never showed its countdown and its results");
+    counted.won = race.AllPlayers().front() == race.GetPlayer();
+    counter.Start();
+    MyGame::DataManager::Instance().SaveCompetitionStoredData();
+    counter.Stop();
+    counted.winsSave = counter.Count();
+    return counted;
+}
+
+std::string Listed(const std::vector<AllocatingFrame>& frames) {
+    constexpr const char* Stages[] = {"Init", "Prepare", "StartCollect", "StartJump", "End"};
+    std::string listed;
+    for (const AllocatingFrame& f : frames)
+        listed += "\n  frame " + std::to_string(f.frame) + " (" + Stages[static_cast<int>(f.stage)] +
+                  "): " + std::to_string(f.allocations) + " allocations";
+    return listed;
+}
+
+// Whether the window draws it or not, no frame of a race allocates from the countdown's start to the
+// results' appearance: the stages' ends included, what each stage needs is made as the race sets up.
+// The one exception is the save of a win in the frame that shows the results: the writer takes the file's
+// path and text as new strings, and a first win at a level adds its entry; that frame allocates no more.
+TEST(CompetitionManagerTest, NoFrameFromTheCountdownToTheResultsAllocatesButTheWinsSave) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    for (const bool presenting : {false, true}) {
+        SCOPED_TRACE(presenting ? "drawn" : "headless");
+        const RaceAllocations counted = CountRaceAllocations(presenting);
+        EXPECT_TRUE(counted.frames.empty()) << "frames that allocated:" << Listed(counted.frames);
+        ASSERT_TRUE(counted.won) << "the keen player wins this race, so the results frame saves";
+        EXPECT_GT(counted.winsSave, 0u);
+        EXPECT_LE(counted.resultsFrame, counted.winsSave + 1) << "the results frame beyond the save";
+    }
 }
 
 } // namespace

@@ -183,11 +183,18 @@ TEST(CompetitionArenaTest, TheCountdownLeavesThePlayersRacerInView) {
         engine.FindObjectsOfType(countdowns);
         ASSERT_EQ(countdowns.size(), 1u);
         const Platform::Transform& countdown = countdowns[0]->GetTransform();
-        for (int i = 0; i < 600 && countdown.Children().empty(); ++i)
+        // The first label shown; the countdown keeps its labels hidden until their turn.
+        const auto shown = [&countdown]() -> const Platform::Transform* {
+            for (const Platform::Transform* child : countdown.Children())
+                if (child->GetGameObject().ActiveInHierarchy())
+                    return child;
+            return nullptr;
+        };
+        for (int i = 0; i < 600 && !shown(); ++i)
             race.Step();
-        ASSERT_FALSE(countdown.Children().empty()) << "the countdown never began";
+        ASSERT_NE(shown(), nullptr) << "the countdown never began";
         race.Step();
-        const Platform::Rect label = countdown.Children()[0]->As<Platform::RectTransform>()->ScreenRect();
+        const Platform::Rect label = shown()->As<Platform::RectTransform>()->ScreenRect();
         const Platform::Camera& camera = *MyGame::CompetitionCameraManager::Instance().MainCamera;
         for (const float height : {0.1f, 0.5f, 1.0f}) {
             const glm::vec3 at = camera.WorldToScreenPoint(

@@ -1,6 +1,5 @@
 #include "support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -11,8 +10,10 @@
 #endif
 
 namespace {
-std::atomic<std::size_t> g_Allocations{0};
-}
+// Each thread's own count: a frame's allocations are those of the thread that steps it, not of the
+// save writer's thread working at the same time.
+thread_local std::size_t t_Allocations = 0;
+} // namespace
 
 namespace Testing {
 
@@ -22,18 +23,18 @@ bool AllocationCounter::Available() {
 
 void AllocationCounter::Start() {
     m_Count = 0;
-    m_StartTotal = g_Allocations.load();
+    m_StartTotal = t_Allocations;
 }
 
 void AllocationCounter::Stop() {
-    m_Count = g_Allocations.load() - m_StartTotal;
+    m_Count = t_Allocations - m_StartTotal;
 }
 
 } // namespace Testing
 
 #if STREAKLINE_COUNT_ALLOCATIONS
 void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_Allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -42,7 +43,7 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_Allocations;
     const std::size_t alignment = static_cast<std::size_t>(align);
     const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
     if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded))

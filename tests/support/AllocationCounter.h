@@ -4,7 +4,7 @@
 
 namespace Testing {
 
-// Counts heap allocations made by this process while armed. Under AddressSanitizer the sanitizer owns
+// Counts heap allocations made by the calling thread while armed. Under AddressSanitizer the sanitizer owns
 // operator new, so counting is off there and Available() says so; tests then skip.
 class AllocationCounter {
 public:

@@ -45,6 +45,7 @@ PhysicsWorld::PhysicsWorld() {
     m_Events.reserve(64);
     m_Exits.reserve(64);
     m_Solids.reserve(64);
+    m_SolidCopies.reserve(64);
     m_SolidList.reserve(64);
     m_TriggerOrder.reserve(512);
     m_LiveTriggers.reserve(512);

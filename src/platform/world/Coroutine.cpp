@@ -1,5 +1,6 @@
 #include "platform/world/Coroutine.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -22,6 +23,12 @@ std::array<FreeBlock*, kClasses>& FreeLists() {
     return lists;
 }
 
+// How many blocks each free list holds.
+std::array<std::size_t, kClasses>& FreeCounts() {
+    static std::array<std::size_t, kClasses> counts{};
+    return counts;
+}
+
 std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule;
 }
@@ -36,6 +43,7 @@ void* Coroutine::promise_type::operator new(std::size_t size) {
     if (head) {
         FreeBlock* block = head;
         head = block->next;
+        --FreeCounts()[sizeClass];
         return block;
     }
     return ::operator new(sizeClass* kGranule);
@@ -50,6 +58,14 @@ void Coroutine::promise_type::operator delete(void* memory, std::size_t size) no
     auto* block = static_cast<FreeBlock*>(memory);
     block->next = FreeLists()[sizeClass];
     FreeLists()[sizeClass] = block;
+    ++FreeCounts()[sizeClass];
+}
+
+void Coroutine::ReserveFrames(std::size_t largest, std::size_t count) {
+    const std::size_t last = std::min(ClassOf(largest), kClasses - 1);
+    for (std::size_t sizeClass = 1; sizeClass <= last; ++sizeClass)
+        while (FreeCounts()[sizeClass] < count)
+            promise_type::operator delete(::operator new(sizeClass* kGranule), sizeClass* kGranule);
 }
 
 Coroutine& Coroutine::operator=(Coroutine&& other) noexcept {

@@ -32,6 +32,11 @@ public:
     };
     using Handle = std::coroutine_handle<promise_type>;
 
+    // Makes sure `count` recycled frames of every size up to `largest` bytes are waiting, so that the
+    // coroutines started afterwards take them instead of allocating (frames of one size are recycled for
+    // coroutines of that size only, so a size's first use would otherwise allocate).
+    static void ReserveFrames(std::size_t largest, std::size_t count);
+
     Coroutine() = default;
     explicit Coroutine(Handle handle) : m_Handle(handle) {}
     Coroutine(Coroutine&& other) noexcept : m_Handle(other.m_Handle) { other.m_Handle = {}; }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/ui/UITweens.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
@@ -148,6 +149,12 @@ void UICompetitionResult::FlyPopup(Platform::GameObject& popup) {
 Platform::Coroutine UICompetitionResult::FinishAfterClaim() {
     co_await Platform::WaitForSeconds{FinishDelay};
     m_OnFinishAction.Invoke();
+}
+
+UICompetitionResult::UICompetitionResult() {
+    // Room for a whole field, so that the race's end copies its list without allocating (the screen
+    // wakes only then).
+    m_Players.reserve(CompetitionPlayer::LastRank);
 }
 
 void UICompetitionResult::Awake() {

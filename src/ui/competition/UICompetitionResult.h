@@ -49,6 +49,8 @@ public:
     static constexpr float ClaimDelay = 0.8f;
     static constexpr float FinishDelay = 2.0f;
 
+    UICompetitionResult();
+
     struct Parts {
         UICompetitionTop3* competitionTop3 = nullptr;
         UIRankList* rankList = nullptr;

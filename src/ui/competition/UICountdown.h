@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "platform/base/Object.h"
 #include "platform/world/Component.h"
 #include "platform/world/Coroutine.h"
 #include "platform/world/Prefab.h"
@@ -7,8 +10,9 @@
 namespace MyGame {
 
 // The start countdown: "3", "2", "1" and "GO!", a new label every second. Each label holds still for
-// 0.5 s, then grows to five times its size and fades out over 1 s and is destroyed; the last one is gone
-// 4.5 s after the start.
+// 0.5 s, then grows to five times its size and fades out over 1 s and is put away; the last one is gone
+// 4.5 s after the start. The four labels are made from the template once, ahead of the countdown, and
+// only shown while they are on screen.
 class UICountdown : public Platform::Component {
 public:
     static constexpr int Steps = 4;
@@ -21,6 +25,9 @@ public:
     void SetCountdownTextPrefab(const Platform::Prefab* prefab) { m_CountdownTextPrefab = prefab; }
     const Platform::Prefab* CountdownTextPrefab() const { return m_CountdownTextPrefab; }
 
+    // Makes the four labels, hidden, so that the countdown's frames make nothing; the race calls it as it
+    // sets up. StartCountdown makes them itself if nobody did.
+    void PrepareLabels();
     void StartCountdown();
 
 private:
@@ -28,6 +35,8 @@ private:
     void ShowLabel(int step);
 
     const Platform::Prefab* m_CountdownTextPrefab = nullptr;
+    std::array<Platform::Ref<Platform::GameObject>, Steps> m_Labels;
+    bool m_LabelsMade = false;
 };
 
 } // namespace MyGame

@@ -19,11 +19,11 @@ namespace {
 
 using Testing::RaceHudScene;
 
-// The labels under the countdown that are not on their way out, with their texts.
+// The labels the countdown shows, with their texts.
 std::vector<const Platform::Text*> LiveLabels(const MyGame::UICountdown& countdown) {
     std::vector<const Platform::Text*> labels;
     for (const Platform::Transform* child : countdown.GetTransform().Children())
-        if (!child->GetGameObject().IsDestroying())
+        if (child->GetGameObject().ActiveInHierarchy())
             labels.push_back(child->GetGameObject().GetComponent<Platform::Text>());
     return labels;
 }
