@@ -39,8 +39,9 @@ struct ResetBackup {
     bool hadWins = false;
 };
 
-// Puts back what the steps up to the failed one may have replaced, then removes the marker. The marker
-// stays until both files are back, so a crash meanwhile still leaves the next start a whole reset.
+// Puts back what the steps up to the failed one may have replaced. The marker stays (and comes back where
+// its removal was the failed step) until both files are back, so a crash meanwhile still leaves the next
+// start a whole reset; removing it is the caller's last step.
 void PutBack(Platform::FileSystem& files, const ResetBackup& backup, ResetStep failed) {
     if (failed == ResetStep::Unmark && !files.Exists(backup.marker))
         files.WriteAtomic(backup.marker, ResetMarkerText);
@@ -52,8 +53,38 @@ void PutBack(Platform::FileSystem& files, const ResetBackup& backup, ResetStep f
         else if (files.Exists(backup.winsFile))
             files.Remove(backup.winsFile);
     }
-    if (files.Exists(backup.marker))
-        files.Remove(backup.marker);
+}
+
+// Whether the marker may be on the disk; a marker that cannot be looked for may be.
+bool MarkerMayBeThere(Platform::FileSystem& files, const std::filesystem::path& marker) {
+    try {
+        return files.Exists(marker);
+    } catch (const Platform::Error&) {
+        return true;
+    }
+}
+
+// Puts the files back after the failed step and removes the marker; true when a start finds the old
+// progress again.
+bool Undo(Platform::FileSystem& files, const ResetBackup& backup, ResetStep failed) {
+    bool filesBack = false;
+    try {
+        PutBack(files, backup, failed);
+        filesBack = true;
+        if (files.Exists(backup.marker))
+            files.Remove(backup.marker);
+        return true;
+    } catch (const Platform::Error& error) {
+        // With the files back, a marker that went although the folder could not be synced leaves the
+        // start as it was: the old progress.
+        if (filesBack && !MarkerMayBeThere(files, backup.marker)) {
+            Platform::Debug::LogErrorf("Reset undone, but its marker's removal may not last: {}",
+                                       error.what());
+            return true;
+        }
+        Platform::Debug::LogErrorf("Progress not put back: {}", error.what());
+        return false;
+    }
 }
 
 // The seven keys of a record, as a save writes them.
@@ -67,12 +98,27 @@ void WriteRecord(Platform::SaveStore& store, const PlayerData& record) {
     store.Write(Key::Money, record.Money());
 }
 
+// The seven keys of a record, each read as its type.
+PlayerData ReadRecord(const Platform::SaveStore& store) {
+    PlayerData record;
+    record.SetMapLevel(store.Read<std::int32_t>(Key::MapLevel));
+    record.SetLevelDistance(store.Read<float>(Key::LevelDistance));
+    record.SetTrailLevel(store.Read<std::int32_t>(Key::TrailLevel));
+    record.SetSeletedTrailId(store.Read<std::int32_t>(Key::SelectedTrail));
+    record.SetCharacterLevel(store.Read<std::int32_t>(Key::CharacterLevel));
+    record.SetSeletedCharacter(store.Read<std::int32_t>(Key::SelectedCharacter));
+    record.SetMoney(store.Read<std::int64_t>(Key::Money));
+    return record;
+}
+
 } // namespace
 
 void DataManager::Init() {
     // Room for the outcomes of the writes that finish between two frames, so that hearing them allocates
     // nothing.
     m_Outcomes.reserve(8);
+    m_Record.reset();
+    m_ResetNotStored.clear();
     // What a crash between making a temporary file and renaming it left behind.
     Platform::FileSystem& files = Platform::FileSystem::Current();
     for (const std::filesystem::path& file :
@@ -109,24 +155,16 @@ void DataManager::Init() {
         m_ProgressNotSaved = error.what();
         ++m_FailedSaves;
     }
+    // The first entry into the main mode comes later and takes this record: what becomes of the file
+    // meanwhile cannot stop the game.
+    m_Record = ReadRecord(writer);
     m_CompetitionCountdownTime = Platform::Time::time() + CompetitionCountdown;
 }
 
 std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
     auto data = std::make_unique<PlayerData>();
-    if (m_Record) {
-        *data = *m_Record;
-    } else {
-        // One reader for every key. Before the first save of the run nothing is on its way to the file.
-        const Platform::SaveStore reader = Platform::SaveStore::OpenReader(FileName);
-        data->SetMapLevel(reader.Read<std::int32_t>(Key::MapLevel));
-        data->SetLevelDistance(reader.Read<float>(Key::LevelDistance));
-        data->SetTrailLevel(reader.Read<std::int32_t>(Key::TrailLevel));
-        data->SetSeletedTrailId(reader.Read<std::int32_t>(Key::SelectedTrail));
-        data->SetCharacterLevel(reader.Read<std::int32_t>(Key::CharacterLevel));
-        data->SetSeletedCharacter(reader.Read<std::int32_t>(Key::SelectedCharacter));
-        data->SetMoney(reader.Read<std::int64_t>(Key::Money));
-    }
+    // One reader for every key. Before Init or a save of the run nothing is on its way to the file.
+    *data = m_Record ? *m_Record : ReadRecord(Platform::SaveStore::OpenReader(FileName));
     if (DBManager::HasInstance())
         MakeUsable(*data, DBManager::Instance().TrailsCount(), DBManager::Instance().CharctersCount());
     return data;
@@ -134,6 +172,8 @@ std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
 
 bool DataManager::Save(const PlayerData& playerData) {
     m_Record = playerData;
+    if (!m_ResetNotStored.empty())
+        return StoreReset();
     // One writer and one commit: the text equals seven key-by-key writes, but no crash can leave half of
     // them behind.
     Platform::BackgroundWriter& writes = Writes();
@@ -200,17 +240,18 @@ bool DataManager::ResetProgress() {
     FinishSaves();
     Platform::FileSystem& files = Platform::FileSystem::Current();
     ResetBackup backup;
-    bool marked = false;
+    // A marker there before this reset (a reset of this run that is not stored yet) has decided it.
+    bool decided = !m_ResetNotStored.empty();
     ResetStep step = ResetStep::Mark;
     try {
         backup.progressFile = Platform::SaveStore::PathOf(FileName);
         backup.winsFile = CompetitionFilePath();
         backup.marker = ResetMarkerPath();
+        decided = decided || files.Exists(backup.marker);
         backup.progress = files.ReadText(backup.progressFile);
         backup.hadWins = files.Exists(backup.winsFile);
         if (backup.hadWins)
             backup.wins = files.ReadText(backup.winsFile);
-        marked = files.Exists(backup.marker);
         Platform::SaveStore fresh(backup.progressFile, Platform::SaveStore::Access::Write, backup.progress);
         WriteRecord(fresh, FreshRecord());
         // From the moment the marker is on the disk, a start finishes the reset.
@@ -223,29 +264,63 @@ bool DataManager::ResetProgress() {
         files.Remove(backup.marker);
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Progress not saved: {}", error.what());
-        m_ProgressNotSaved = error.what();
         ++m_FailedSaves;
-        if (backup.marker.empty())
+        if (!decided && (backup.marker.empty() || Undo(files, backup, step))) {
+            m_ProgressNotSaved = error.what();
             return false;
-        // Only a put-back that failed earlier leaves a marker while the game runs: that reset is decided.
-        try {
-            if (!marked) {
-                PutBack(files, backup, step);
-                return false;
-            }
-        } catch (const Platform::Error& putBackError) {
-            Platform::Debug::LogErrorf("Progress not put back: {}", putBackError.what());
         }
-        m_ProgressNotSaved +=
-            fmt::format("; the next start finishes the reset that '{}' stands for", backup.marker.string());
-        return false;
+        // The next start finishes the reset from its marker, so it holds from now on in the game too, and
+        // every save point tries to store it until one gets through.
+        StartFresh();
+        m_ResetNotStored = ResetNotStoredReason(error.what());
+        return true;
     }
-    m_CompetitionStoredData = std::make_unique<CompetitionStoredData>();
+    StartFresh();
     m_ProgressFile = backup.progressFile;
     m_WinsFile = backup.winsFile;
+    return true;
+}
+
+void DataManager::StartFresh() {
+    m_Record = FreshRecord();
+    m_CompetitionStoredData = std::make_unique<CompetitionStoredData>();
+    m_ProgressNotSaved.clear();
+    m_WinsNotSaved.clear();
+    m_ResetNotStored.clear();
+}
+
+bool DataManager::StoreReset() {
+    Platform::FileSystem& files = Platform::FileSystem::Current();
+    try {
+        // The marker first, where it went, so that no crash on the way leaves the fresh wins beside the
+        // old record; removing it is what makes the progress since the reset the one a start finds.
+        const std::filesystem::path marker = ResetMarkerPath();
+        if (!files.Exists(marker))
+            files.WriteAtomic(marker, ResetMarkerText);
+        m_WinsFile = CompetitionFilePath();
+        files.WriteAtomic(m_WinsFile, m_CompetitionStoredData ? m_CompetitionStoredData->CompetitionText()
+                                                              : CompetitionStoredData().CompetitionText());
+        Platform::SaveStore store = Platform::SaveStore::OpenWriter(FileName);
+        WriteRecord(store, m_Record.value());
+        store.Commit();
+        m_ProgressFile = store.File();
+        files.Remove(marker);
+    } catch (const Platform::Error& error) {
+        Platform::Debug::LogErrorf("Progress reset not stored: {}", error.what());
+        m_ResetNotStored = ResetNotStoredReason(error.what());
+        ++m_FailedSaves;
+        return false;
+    }
+    m_ResetNotStored.clear();
     m_ProgressNotSaved.clear();
     m_WinsNotSaved.clear();
     return true;
+}
+
+std::string DataManager::ResetNotStoredReason(std::string_view error) {
+    return fmt::format("{}; until a save gets through, a new start begins as a new player's, without what "
+                       "was played since the reset",
+                       error);
 }
 
 void DataManager::FinishInterruptedReset() {
@@ -305,6 +380,10 @@ void DataManager::SaveCompetitionStoredData(std::unique_ptr<CompetitionStoredDat
 void DataManager::SaveCompetitionStoredData() {
     if (!m_CompetitionStoredData)
         return;
+    if (!m_ResetNotStored.empty()) {
+        StoreReset();
+        return;
+    }
     try {
         m_WinsFile = CompetitionFilePath();
     } catch (const Platform::Error& error) {
@@ -370,6 +449,7 @@ std::string DataManager::NotSaved() const {
             parts += "; ";
         parts += fmt::format("{} ({})", part, error);
     };
+    add("the progress reset", m_ResetNotStored);
     add("the progress", m_ProgressNotSaved);
     add("the race wins", m_WinsNotSaved);
     add("the click guide flag", m_ClickGuideNotSaved);

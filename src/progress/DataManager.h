@@ -38,17 +38,20 @@ public:
     static constexpr float CompetitionCountdown = 45.0f;
 
     // Checks that every present key reads as its type, adds the missing ones and commits the file (also
-    // a complete one, which is then in the game's compact form); starts the competition countdown. A
-    // commit that fails where the file was complete counts as a failed save and start-up goes on.
+    // a complete one, which is then in the game's compact form), and keeps the record for LoadPlayerData;
+    // starts the competition countdown. A commit that fails where the file was complete counts as a
+    // failed save and start-up goes on.
     // First of all it finishes a reset that a crash cut short (its marker is there): a marker that cannot
     // be read or acted on stops start-up with an error naming it, and neither file is read before.
     void Init();
-    // A new record on each call: read from the file until the first save of the run, and from then on a
-    // copy of the last record handed to Save, whether or not it reached the file. While the game runs the
-    // record in memory is the truth, so a disk that fails or a file that goes away undoes no progress.
+    // A new record on each call: a copy of the record Init read or of the last one handed to Save (or a
+    // reset), whether or not it reached the file; read from the file only before Init. While the game
+    // runs the record in memory is the truth, so a disk that fails or a file that goes away undoes no
+    // progress.
     std::unique_ptr<PlayerData> LoadPlayerData() const;
     // Keeps the record for LoadPlayerData, then writes it. False when the record is known not to have
-    // reached storage; with the writer on its own thread a failure may be told only later.
+    // reached storage; with the writer on its own thread a failure may be told only later. While a reset
+    // holds in the game only, this and a save of the wins store it first, waiting for the disk.
     bool Save(const PlayerData& playerData);
     // True the first time ever, when it stores the flag that keeps the guide from showing again (a
     // flag that could not be stored lets it show again next time). Reads the settings only until the
@@ -62,10 +65,12 @@ public:
     // competition's, as one step: the reset marker goes to the disk first, then both files are replaced,
     // then the marker goes. A crash on the way leaves the old files or, once the next start has finished
     // the reset from its marker, the fresh ones; never one of each. Waits for the disk and returns true
-    // when the reset is whole on it; a failing step is logged, both files are put back as they were and
-    // the marker removed, and it returns false (should putting back fail too, the marker stays, the next
-    // start finishes the reset and NotSaved says so). The click guide flag and the sound switches are
-    // settings, not progress, and stay.
+    // when the game goes on as a new player's. A failing step is logged and both files are put back as
+    // they were and the marker removed: it returns false, the old progress kept. Should putting back
+    // fail too, the marker stays and the next start would finish the reset, so it holds in the game as
+    // well and returns true, and NotSaved names the reset until a save point stores it with the progress
+    // made since (the marker goes last, so a crash meanwhile still leaves one whole progress). The click
+    // guide flag and the sound switches are settings, not progress, and stay.
     bool ResetProgress();
     // The record a new player starts with: level 1, trail 1, character 1, no money, at the road's start.
     static PlayerData FreshRecord();
@@ -83,9 +88,11 @@ public:
 
     // What the last attempts left unsaved, as "the progress (reason)" and so on joined by "; ", or empty.
     std::string NotSaved() const;
-    // True while the last save of the progress, of the race wins or of the switches failed.
+    // True while the last save of the progress, of the race wins or of the switches failed, or a reset
+    // is not stored.
     bool SaveFailing() const {
-        return !m_ProgressNotSaved.empty() || !m_WinsNotSaved.empty() || !m_SettingsNotSaved.empty();
+        return !m_ProgressNotSaved.empty() || !m_WinsNotSaved.empty() || !m_SettingsNotSaved.empty() ||
+               !m_ResetNotStored.empty();
     }
     // Failed saves of the progress, the race wins and the switches in this run, for whatever watches for
     // new ones.
@@ -104,6 +111,12 @@ private:
     Platform::SaveStore Writer(const std::string* onItsWay) const;
     // Replaces both files with the fresh ones and removes the marker, when a marker is there.
     void FinishInterruptedReset();
+    // The game goes on as a new player's: the fresh record, no wins, nothing left unsaved.
+    void StartFresh();
+    // Stores a reset that holds in the game only: the marker where it went, the wins and the record held
+    // now, then the marker's removal. False, with the reason kept, when a step fails.
+    bool StoreReset();
+    static std::string ResetNotStoredReason(std::string_view error);
 
     // The last record handed to Save in this run.
     std::optional<PlayerData> m_Record;
@@ -111,6 +124,9 @@ private:
     float m_CompetitionCountdownTime = 0.0f;
     // The error of the last failed attempt at each part, empty once a later attempt succeeded.
     std::string m_ProgressNotSaved;
+    // Why the reset of this run holds in the game but not yet on the disk, whose marker makes the next
+    // start finish it; empty when there is no such reset.
+    std::string m_ResetNotStored;
     std::string m_WinsNotSaved;
     std::string m_ClickGuideNotSaved;
     std::string m_SettingsNotSaved;

@@ -371,27 +371,78 @@ TEST(GameMainTest, WhileSavesFailEveryReturnToTheMainModeKeepsTheProgressMadeSin
     EXPECT_EQ(DataManager::Instance().NotSaved(), "");
 }
 
+// Also in the loading second between start-up writing the save and the first entry into the main mode:
+// that entry plays the record start-up read.
 TEST(GameMainTest, ASaveFolderTurnedIntoAFileFailsTheSavesSayingSoAndPlayGoesOn) {
+    for (const bool inMainMode : {true, false}) {
+        SCOPED_TRACE(inMainMode ? "in the main mode" : "while loading after start-up");
+        GameRig rig;
+        rig.WriteSave(SaveText(2, "10.0", 3, 2, 500));
+        if (inMainMode) {
+            rig.BootIntoMain(Tick);
+        } else {
+            rig.Boot();
+            rig.Step(Tick);
+            ASSERT_TRUE(rig.InState(States::Loading));
+        }
+        const std::filesystem::path folder = rig.SavePath().parent_path();
+        std::filesystem::remove_all(folder);
+        rig.Dir().Write("Saves", "not a folder");
+        const Testing::LogCapture log;
+
+        if (!inMainMode) {
+            rig.StepUntil(States::Main, Tick);
+            EXPECT_EQ(Record().MapLevel(), 2);
+            EXPECT_EQ(Record().TrailLevel(), 3);
+            EXPECT_GE(Record().Money(), 500);
+        }
+        Record().SetMapLevel(4);
+        Record().SetMoney(7000);
+        GameMain::Instance().GotoNextLevel();
+        rig.StepUntil(States::Main, Tick);
+        rig.StepFrames(10, Tick);
+        EXPECT_EQ(Record().MapLevel(), 4);
+        EXPECT_GE(Record().Money(), 7000);
+        const std::string notSaved = DataManager::Instance().NotSaved();
+        EXPECT_THAT(notSaved, testing::HasSubstr("the progress ("));
+        EXPECT_THAT(notSaved, testing::HasSubstr("'" + folder.string() + "': Not a directory")) << notSaved;
+        rig.GetSession().Quit();
+        EXPECT_EQ(rig.Dir().Read("Saves"), "not a folder");
+    }
+}
+
+// A reset whose marker reached the disk but whose files could be neither replaced nor put back: the next
+// start would finish it, so the game goes on as a new player's and says it is not saved, and the first
+// save point that gets through stores the progress made since.
+TEST(GameMainTest, AResetTheDiskCannotFinishNorUndoHoldsInTheGameUntilASavePointStoresIt) {
     GameRig rig;
-    rig.WriteSave(SaveText(2, "10.0", 3, 2, 500));
+    rig.WriteSave(SaveText(6, "100.0", 4, 6, 5000));
+    rig.Dir().Write("CompetitionData.json", R"({"3":2})");
     rig.BootIntoMain(Tick);
-    const std::filesystem::path folder = rig.SavePath().parent_path();
-    std::filesystem::remove_all(folder);
-    rig.Dir().Write("Saves", "not a folder");
+    Testing::FaultyFileSystem full;
+    std::optional<Platform::FileSystem::Replacement> layer(std::in_place, full);
+    // Room for the reset marker's text and no more.
+    full.SetDiskSpace(
+        std::string_view("A progress reset is under way: the next start makes Saves/Player.json "
+                         "and CompetitionData.json a new player's.\n")
+            .size());
     const Testing::LogCapture log;
 
-    Record().SetMapLevel(4);
-    Record().SetMoney(7000);
-    GameMain::Instance().GotoNextLevel();
+    EXPECT_TRUE(GameMain::Instance().ResetProgress());
     rig.StepUntil(States::Main, Tick);
-    rig.StepFrames(10, Tick);
-    EXPECT_EQ(Record().MapLevel(), 4);
-    EXPECT_GE(Record().Money(), 7000);
-    const std::string notSaved = DataManager::Instance().NotSaved();
-    EXPECT_THAT(notSaved, testing::HasSubstr("the progress ("));
-    EXPECT_THAT(notSaved, testing::HasSubstr("'" + folder.string() + "': Not a directory")) << notSaved;
-    rig.GetSession().Quit();
-    EXPECT_EQ(rig.Dir().Read("Saves"), "not a folder");
+    EXPECT_EQ(Record().MapLevel(), 1);
+    EXPECT_EQ(Record().TrailLevel(), 1);
+    EXPECT_TRUE(DataManager::Instance().GetCompetitionStoredData().data.empty());
+    EXPECT_THAT(DataManager::Instance().NotSaved(), testing::HasSubstr("the progress reset ("));
+    EXPECT_TRUE(std::filesystem::exists(rig.SavePath().parent_path() / "Player.reset"));
+
+    layer.reset();
+    Record().SetMapLevel(3);
+    GameMain::Instance().GotoNextLevel();
+    EXPECT_EQ(DataManager::Instance().NotSaved(), "");
+    EXPECT_NE(rig.ReadSave().find(R"("MapLevel":3,)"), std::string::npos) << rig.ReadSave();
+    EXPECT_EQ(rig.Dir().Read("CompetitionData.json"), "{}");
+    EXPECT_FALSE(std::filesystem::exists(rig.SavePath().parent_path() / "Player.reset"));
 }
 
 TEST(GameMainTest, QuittingSavesOnlyARecordThatWasLoaded) {

@@ -1,6 +1,8 @@
 #include "progress/DataManager.h"
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -195,7 +197,7 @@ TEST_F(DataManagerTest, AfterASaveEachLoadIsANewCopyOfTheLastRecordSavedWithoutR
     WriteSave(R"({"MapLevel":2,"LevelDistance":10.0,"TrailLevel":3,"SelectedTrail":3,"CharacterLevel":2,)"
               R"("SelectedCharacter":2,"Money":500})");
     Data().Init();
-    EXPECT_EQ(Data().LoadPlayerData()->MapLevel(), 2) << "before any save the file is read";
+    EXPECT_EQ(Data().LoadPlayerData()->MapLevel(), 2) << "before any save, the record Init read";
     PlayerData record = *Data().LoadPlayerData();
     record.SetMapLevel(9);
     record.SetMoney(890'835);
@@ -227,6 +229,50 @@ TEST_F(DataManagerTest, AfterASaveEachLoadIsANewCopyOfTheLastRecordSavedWithoutR
     EXPECT_TRUE(Data().Save(record));
     std::filesystem::remove(m_Dir.Path() / "Saves" / "Player.json");
     EXPECT_EQ(Data().LoadPlayerData()->Money(), 900'000);
+}
+
+// Start-up reads the record and writes it back; the first entry into the main mode comes a second later
+// and loads the record Init kept, so a save file that went away meanwhile does not stop the game.
+TEST_F(DataManagerTest, TheFirstLoadIsTheRecordInitReadWhateverBecameOfTheFileSince) {
+    const std::string save =
+        R"({"MapLevel":4,"LevelDistance":12.5,"TrailLevel":3,"SelectedTrail":2,"CharacterLevel":4,)"
+        R"("SelectedCharacter":3,"Money":9000000000})";
+    const struct {
+        const char* name;
+        std::function<void(Testing::FaultyFileSystem&)> spoil;
+    } cases[] = {
+        {"the save removed",
+         [&](Testing::FaultyFileSystem&) { std::filesystem::remove(m_Dir.Path() / "Saves/Player.json"); }},
+        {"the save folder turned into a file",
+         [&](Testing::FaultyFileSystem&) {
+             std::filesystem::remove_all(m_Dir.Path() / "Saves");
+             m_Dir.Write("Saves", "not a folder");
+         }},
+        {"the save folder gone",
+         [&](Testing::FaultyFileSystem& files) { files.SetMissingFolder(m_Dir.Path() / "Saves"); }},
+        {"the save unreadable",
+         [](Testing::FaultyFileSystem& files) { files.FailStep(Platform::FileSystem::Step::Read); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(m_Dir.Path() / "Saves");
+        WriteSave(save);
+        m_Engine.reset();
+        m_Engine = std::make_unique<Platform::Engine>();
+        Data().Init();
+        Testing::FaultyFileSystem files;
+        const auto layer = Platform::FileSystem::Replace(files);
+        c.spoil(files);
+        std::unique_ptr<PlayerData> loaded;
+        EXPECT_NO_THROW(loaded = Data().LoadPlayerData()) << c.name;
+        ASSERT_TRUE(loaded) << c.name;
+        EXPECT_EQ(loaded->MapLevel(), 4) << c.name;
+        EXPECT_EQ(loaded->LevelDistance(), 12.5f) << c.name;
+        EXPECT_EQ(loaded->TrailLevel(), 3) << c.name;
+        EXPECT_EQ(loaded->SeletedTrailId(), 2) << c.name;
+        EXPECT_EQ(loaded->CharacterLevel(), 4) << c.name;
+        EXPECT_EQ(loaded->SeletedCharacter(), 3) << c.name;
+        EXPECT_EQ(loaded->Money(), 9'000'000'000) << c.name;
+    }
 }
 
 TEST_F(DataManagerTest, AnUnreadableSaveFileStopsLoadingWithTheFileAndKeyNamedAndIsLeftAsItWas) {
@@ -346,8 +392,8 @@ TEST_F(DataManagerTest, TheClickGuideShowsOnceEverAlsoAcrossRestarts) {
     EXPECT_FALSE(Data().ShowClickGuide());
 }
 
-// Entering the main mode loads the record and asks for the click guide every time: the record is read
-// from its file in one go, and the settings file only until the guide's flag is known to be in it.
+// Entering the main mode loads the record and asks for the click guide every time: the record is the one
+// Init read in one go, and the settings file is read only until the guide's flag is known to be in it.
 TEST_F(DataManagerTest, TheRecordIsReadInOneGoAndTheClickGuideFlagOnlyUntilItIsStored) {
     Data().Init();
     Testing::FaultyFileSystem files;
@@ -355,8 +401,8 @@ TEST_F(DataManagerTest, TheRecordIsReadInOneGoAndTheClickGuideFlagOnlyUntilItIsS
     using Step = Testing::FaultyFileSystem::Step;
     const std::unique_ptr<PlayerData> loaded = Data().LoadPlayerData();
     EXPECT_EQ(loaded->MapLevel(), 1);
-    EXPECT_EQ(files.Calls(Step::Read), 1);
-    EXPECT_EQ(files.Calls(Step::Exists), 1);
+    EXPECT_EQ(files.Calls(Step::Read), 0) << "the load takes the record Init read";
+    EXPECT_EQ(files.Calls(Step::Exists), 0);
 
     files.FailStep(Step::Rename);
     EXPECT_TRUE(Data().ShowClickGuide()) << "the flag could not be stored";

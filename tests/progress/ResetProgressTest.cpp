@@ -63,6 +63,8 @@ const std::string k_Old = "record 6 100 4 3 6 5 5000; wins 2 on 3, 1 on 5; setti
 const std::string k_Fresh = "record 1 0 1 1 1 1 0; wins none; settings " + k_Settings;
 // A player who never won a race has no wins file.
 const std::string k_OldWithoutWins = "record 6 100 4 3 6 5 5000; wins none; settings " + k_Settings;
+// What PlayOnAndSave made of a fresh start: a level further, some money and a race won.
+const std::string k_Saved = "record 2 0 1 1 1 1 70; wins 1 on 2; settings " + k_Settings;
 
 // Each case plays in a data folder of its own below one temporary folder; a start is a new engine, so a
 // new DataManager, which starts through its Init.
@@ -109,6 +111,19 @@ protected:
         if (wins.data.empty())
             text += " none";
         return text + "; settings " + ReadFile(folder / "Settings.json");
+    }
+
+    // Plays on from a fresh start to k_Saved (the race won, its wins not saved yet) and goes through a
+    // save point of the record; true when the save point says it stored the progress.
+    static bool PlayOnAndSave() {
+        DataManager& data = DataManager::Instance();
+        MyGame::PlayerData record = *data.LoadPlayerData();
+        record.SetMapLevel(2);
+        record.SetMoney(70);
+        MyGame::CompetitionStoredData& wins = data.GetCompetitionStoredData();
+        if (wins.GetWinTimes(2) == 0)
+            wins.SetWin(2);
+        return data.Save(record) && !data.SaveFailing();
     }
 
     // What a start in the folder finds. Whatever the start finished, it leaves only the game's files.
@@ -255,26 +270,81 @@ TEST_F(ResetProgressTest, AFailureAtAnyChangeOfAResetIsReportedAndLeavesTheOldPr
                 EXPECT_THAT(Found(killed), testing::AnyOf(old, k_Fresh))
                     << at << ", killed after change " << kill;
             }
+
+            // Putting back fails as well. The player hears "kept" only where a start finds the old
+            // progress; anywhere else the reset holds in the game, a start finds the fresh progress, and
+            // the next save point that gets through stores what was played since.
+            for (int second = change + 1; second <= failingChanges; ++second) {
+                const std::string both = fmt::format("{} and at change {}", at, second);
+                const std::filesystem::path twice =
+                    OldProgress(fmt::format("{}{}.also{}", name, change, second), wins);
+                Start(twice);
+                bool reset = false;
+                {
+                    Testing::CrashingFileSystem failing;
+                    failing.FailChange(change);
+                    failing.FailChange(second);
+                    const auto layer = Platform::FileSystem::Replace(failing);
+                    reset = DataManager::Instance().ResetProgress();
+                }
+                const std::filesystem::path restarted = twice.string() + ".restarted";
+                Copy(twice, restarted);
+                if (reset) {
+                    EXPECT_EQ(Held(twice), k_Fresh) << both;
+                    EXPECT_THAT(DataManager::Instance().NotSaved(), HasSubstr("the progress reset ("))
+                        << both;
+                    EXPECT_TRUE(PlayOnAndSave()) << both;
+                    EXPECT_EQ(DataManager::Instance().NotSaved(), "") << both;
+                    EXPECT_EQ(Found(twice), k_Saved) << both;
+                } else {
+                    EXPECT_EQ(Held(twice), old) << both;
+                }
+                EXPECT_EQ(Found(restarted), reset ? k_Fresh : old) << both;
+            }
         }
     }
 }
 
-// A disk that fills up after the marker: the record cannot be written, nor put back. The marker stays, the
-// player is told the next start finishes the reset, and it does.
-TEST_F(ResetProgressTest, WhenNothingCanBePutBackTheMarkerStaysAndTheNextStartFinishesTheReset) {
-    const std::filesystem::path folder = OldProgress("full");
-    Start(folder);
-    {
+// A disk that fills up after the marker: the record can be neither replaced nor put back. The marker
+// decides the reset, so the game goes on as a new player's and says that the reset is not stored; each
+// save point on the full disk says so again, and the first one that gets through stores the reset with
+// the progress made since. A kill at any change of that save point leaves the fresh or the saved progress.
+TEST_F(ResetProgressTest, WhenNothingCanBePutBackTheResetHoldsInTheGameAndTheNextSavePointStoresIt) {
+    const auto resetOnAFullDisk = [this](const std::filesystem::path& folder) {
+        Start(folder);
         Testing::FaultyFileSystem full;
         full.SetDiskSpace(k_MarkerText.size());
         const auto layer = Platform::FileSystem::Replace(full);
-        EXPECT_FALSE(DataManager::Instance().ResetProgress());
-    }
+        EXPECT_TRUE(DataManager::Instance().ResetProgress()) << "a start finishes it from its marker";
+        EXPECT_FALSE(PlayOnAndSave());
+    };
+    const std::filesystem::path folder = OldProgress("full");
+    resetOnAFullDisk(folder);
     EXPECT_TRUE(m_Log.Contains("Progress not put back"));
-    EXPECT_THAT(DataManager::Instance().NotSaved(), HasSubstr("the next start finishes the reset that '" +
-                                                              (folder / "Saves/Player.reset").string()));
+    EXPECT_EQ(Held(folder), k_Saved) << "the game plays on from the fresh progress";
+    EXPECT_TRUE(DataManager::Instance().SaveFailing());
+    const std::string notSaved = DataManager::Instance().NotSaved();
+    EXPECT_THAT(notSaved, HasSubstr("the progress reset ("));
+    EXPECT_THAT(notSaved, HasSubstr("No space left on device"));
+    EXPECT_THAT(notSaved, HasSubstr("a new start begins as a new player's"));
     EXPECT_EQ(ReadFile(folder / "Saves/Player.reset"), k_MarkerText);
-    EXPECT_EQ(Found(folder), k_Fresh);
+    const std::filesystem::path stopped = folder.string() + ".stopped";
+    Copy(folder, stopped);
+
+    EXPECT_TRUE(PlayOnAndSave()) << "the disk takes writes again";
+    EXPECT_EQ(DataManager::Instance().NotSaved(), "");
+    EXPECT_EQ(Found(folder), k_Saved);
+    EXPECT_EQ(Found(stopped), k_Fresh) << "a start before that save point, as the player was told";
+
+    resetOnAFullDisk(OldProgress("fullcounted"));
+    const int changes = ChangesOf([] { EXPECT_TRUE(PlayOnAndSave()); });
+    ASSERT_GT(changes, 0);
+    for (int change = 0; change <= changes; ++change) {
+        const std::filesystem::path full = OldProgress(fmt::format("full{}", change));
+        resetOnAFullDisk(full);
+        EXPECT_THAT(Found(KilledAfter(change, full, PlayOnAndSave)), testing::AnyOf(k_Fresh, k_Saved))
+            << "killed after change " << change << " of the save point";
+    }
 }
 
 // A reset marker that a start cannot act on stops the start with the marker named, and every file stays

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/io/FileSystem.h"
 
@@ -23,11 +25,9 @@ public:
         m_Folder = std::move(folder);
         m_Copy = std::move(copy);
     }
-    // Change `change` from now on (1 = the next) fails with `error`.
-    void FailChange(int change, int error = EIO) {
-        m_FailAt = m_Changes + change;
-        m_Error = error;
-    }
+    // Change `change` from now on (1 = the next) fails with `error`; each call adds one failing change,
+    // so a step and the undoing of it can both fail.
+    void FailChange(int change, int error = EIO) { m_Failures.emplace_back(m_Changes + change, error); }
     int Changes() const { return m_Changes; }
 
 protected:
@@ -80,15 +80,16 @@ private:
         ++m_Changes;
         if (m_Changes == m_CrashAt)
             std::filesystem::copy(m_Folder, m_Copy, std::filesystem::copy_options::recursive);
-        if (m_Changes == m_FailAt)
-            return {m_Error, std::system_category()};
+        for (const auto& [failing, error] : m_Failures)
+            if (m_Changes == failing)
+                return {error, std::system_category()};
         return {};
     }
 
     int m_Changes = 0;
     int m_CrashAt = 0;
-    int m_FailAt = 0;
-    int m_Error = 0;
+    // The numbers of the changes that fail, with their errors.
+    std::vector<std::pair<int, int>> m_Failures;
     std::filesystem::path m_Folder;
     std::filesystem::path m_Copy;
 };
