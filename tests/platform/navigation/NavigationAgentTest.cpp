@@ -371,3 +371,42 @@ TEST_F(NavigationAgentTest, FarAndBrokenPointsGetAnswersOrClearErrors) {
     EXPECT_THROW(body.Move({nan, 0, 0}), Error);
     EXPECT_EQ(agent.GetTransform().Position(), glm::vec3(0));
 }
+
+TEST_F(NavigationAgentTest, AnAgentTurnsFromTheRotationItsObjectHasNowWhoeverTurnedIt) {
+    Build();
+    const glm::quat roll = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        bool parent;
+        glm::quat turn;
+        // The yaw it faces after the next step, in degrees, and whether it stands upright.
+        float yaw;
+    };
+    for (const Case& c :
+         {Case{"its own quarter turn", false, quarter, 88.5f}, Case{"its own roll", false, roll, 0.0f},
+          Case{"its parent's roll", true, roll, 0.0f}}) {
+        NavigationAgent& agent = Agent({0, 0, -6}, false);
+        agent.SetAngularSpeed(90);
+        Transform& transform = agent.GetTransform();
+        GameObject& parent = engine.CreateObject("Parent");
+        if (c.parent)
+            transform.SetParent(&parent.GetTransform());
+        // Straight along +z: the same yaw, exactly, frame after frame.
+        for (int i = 0; i < 30; ++i) {
+            agent.SetDestination({0, 0, 6});
+            engine.Step(Frame);
+        }
+        ASSERT_EQ(std::atan2(transform.Forward().x, transform.Forward().z), 0.0f) << c.what;
+        if (c.parent)
+            parent.GetTransform().SetRotation(c.turn);
+        else
+            transform.SetRotation(c.turn);
+        agent.SetDestination({0, 0, 6});
+        engine.Step(Frame);
+        const glm::vec3 forward = transform.Forward();
+        EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), c.yaw, 1e-3f) << c.what;
+        EXPECT_NEAR(transform.Up().y, 1.0f, 1e-5f) << c.what;
+        agent.GetGameObject().SetActive(false);
+    }
+}
