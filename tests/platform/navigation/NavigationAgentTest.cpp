@@ -410,3 +410,31 @@ TEST_F(NavigationAgentTest, AnAgentTurnsFromTheRotationItsObjectHasNowWhoeverTur
         agent.GetGameObject().SetActive(false);
     }
 }
+
+TEST_F(NavigationAgentTest, WindingWaysAreFoundAndASealedPocketIsOutOfReach) {
+    // Walls across the arena, open at alternate ends, and a pocket walled in at the top left.
+    Wall({-2, 1, -6}, {13, 1, 0.25f});
+    Wall({2, 1, 0}, {13, 1, 0.25f});
+    Wall({-2, 1, 6}, {13, 1, 0.25f});
+    Wall({-12, 1, 10}, {0.25f, 1, 2});
+    Wall({-8, 1, 10}, {0.25f, 1, 2});
+    Wall({-10, 1, 8}, {2.25f, 1, 0.25f});
+    Build();
+    struct Case {
+        glm::vec3 to;
+        bool reachable;
+        float longerThan;
+    };
+    for (const Case& c : {Case{{0, 0, -3}, true, 20}, Case{{0, 0, 3}, true, 45}, Case{{0, 0, 9}, true, 70},
+                          Case{{-10, 0, 10}, false, 0}}) {
+        std::vector<glm::vec3> corners;
+        ASSERT_TRUE(engine.Navigation().FindPath({0, 0, -10}, c.to, corners));
+        const glm::vec3 end = corners.back();
+        if (c.reachable) {
+            EXPECT_LT(glm::length(end - c.to), 1e-3f) << c.to.z;
+            EXPECT_GT(PathLength(corners), c.longerThan) << c.to.z;
+        } else {
+            EXPECT_TRUE(end.x < -12.25f || end.x > -7.75f || end.z < 7.75f) << end.x << ", " << end.z;
+        }
+    }
+}
