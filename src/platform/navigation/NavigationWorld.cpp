@@ -45,14 +45,6 @@ bool Finite(glm::vec2 point) {
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
-// The walkers a plain scan meets: every one from the first on, in order.
-struct Run {
-    std::size_t first = 0;
-    std::size_t end = 0;
-    std::size_t size() const { return end - first; }
-    std::size_t operator[](std::size_t at) const { return first + at; }
-};
-
 } // namespace
 
 // The engine's accessor lives with the service, whose wing sits above the engine's.
@@ -209,18 +201,27 @@ void NavigationWorld::Step(float deltaSeconds) {
     KeepApart<true>();
 }
 
-template <bool Bucketed> std::int32_t NavigationWorld::CellAt(glm::vec2 point) const {
-    if constexpr (Bucketed)
-        return m_Buckets.CellAt(point);
-    else
-        return 0;
-}
-
-template <bool Bucketed> auto NavigationWorld::Others(std::int32_t cell, std::ptrdiff_t after) {
-    if constexpr (Bucketed)
-        return Near(cell, after);
-    else
-        return Run{static_cast<std::size_t>(after + 1), m_Walkers.size()};
+template <bool Bucketed, typename From, typename Meet>
+void NavigationWorld::MeetNear(std::ptrdiff_t after, From from, Meet meet) {
+    if constexpr (!Bucketed) {
+        for (std::size_t j = static_cast<std::size_t>(after + 1), count = m_Walkers.size(); j < count; ++j)
+            meet(j);
+    } else {
+        std::int32_t cell = m_Buckets.CellAt(from());
+        std::span<const std::uint32_t> near = Near(cell, after);
+        std::size_t next = 0;
+        while (next < near.size()) {
+            const std::size_t j = near[next++];
+            // The rest from the new place: the same ones unless it lies in another cell (and the meeting's
+            // own moves change nothing among those after it).
+            if (meet(j))
+                if (const std::int32_t moved = m_Buckets.CellAt(from()); moved != cell) {
+                    cell = moved;
+                    near = Near(cell, static_cast<std::ptrdiff_t>(j));
+                    next = 0;
+                }
+        }
+    }
 }
 
 std::span<const std::uint32_t> NavigationWorld::Near(std::int32_t cell, std::ptrdiff_t after) {
@@ -242,34 +243,26 @@ template <bool Bucketed> void NavigationWorld::KeepApart() {
         for (std::size_t i = 0; i < count; ++i) {
             glm::vec2 a = m_Walkers[i].ground;
             const float radius = m_Walkers[i].radius;
-            std::int32_t cell = CellAt<Bucketed>(a);
-            auto near = Others<Bucketed>(cell, static_cast<std::ptrdiff_t>(i));
-            std::size_t next = 0;
-            while (next < near.size()) {
-                const std::size_t j = near[next++];
-                const glm::vec2 apart = a - m_Walkers[j].ground;
-                const float distanceSquared = glm::dot(apart, apart);
-                const float keep = radius + m_Walkers[j].radius;
-                if (SurelyApart(distanceSquared, keep))
-                    continue;
-                const float distance = std::sqrt(distanceSquared);
-                if (distance >= keep)
-                    continue;
-                // Exactly on top of each other: apart along x, the first to the left.
-                const glm::vec2 direction = distance > 1e-6f ? apart / distance : glm::vec2(-1.0f, 0.0f);
-                const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
-                Shift(i, half);
-                Shift(j, -half);
-                a = m_Walkers[i].ground;
-                pushed = true;
-                // The rest of the pairs from where the first now stands: the same ones unless it stands
-                // in another cell (the pair's own moves change nothing among those after them).
-                if (const std::int32_t moved = CellAt<Bucketed>(a); moved != cell) {
-                    cell = moved;
-                    near = Others<Bucketed>(cell, static_cast<std::ptrdiff_t>(j));
-                    next = 0;
-                }
-            }
+            MeetNear<Bucketed>(
+                static_cast<std::ptrdiff_t>(i), [&] { return a; },
+                [&](std::size_t j) {
+                    const glm::vec2 apart = a - m_Walkers[j].ground;
+                    const float distanceSquared = glm::dot(apart, apart);
+                    const float keep = radius + m_Walkers[j].radius;
+                    if (SurelyApart(distanceSquared, keep))
+                        return false;
+                    const float distance = std::sqrt(distanceSquared);
+                    if (distance >= keep)
+                        return false;
+                    // Exactly on top of each other: apart along x, the first to the left.
+                    const glm::vec2 direction = distance > 1e-6f ? apart / distance : glm::vec2(-1.0f, 0.0f);
+                    const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
+                    Shift(i, half);
+                    Shift(j, -half);
+                    a = m_Walkers[i].ground;
+                    pushed = true;
+                    return true;
+                });
         }
         if (!pushed)
             break;
@@ -337,22 +330,23 @@ template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, floa
     // Keep apart: a push away from every agent nearer than the two radii and a margin.
     if (travelling) {
         glm::vec2 push{0.0f};
-        const auto near = Others<Bucketed>(CellAt<Bucketed>(here), -1);
-        for (std::size_t next = 0; next < near.size(); ++next) {
-            const std::size_t j = near[next];
-            if (j == index)
-                continue;
-            const Walker& other = m_Walkers[j];
-            const glm::vec2 away = here - other.ground;
-            const float distanceSquared = glm::dot(away, away);
-            const float keep = agent.m_Radius + other.radius + SeparationMargin;
-            if (SurelyApart(distanceSquared, keep))
-                continue;
-            const float distance = std::sqrt(distanceSquared);
-            if (distance >= keep || distance < 1e-6f)
-                continue;
-            push += away / distance * ((keep - distance) / keep);
-        }
+        MeetNear<Bucketed>(
+            -1, [&] { return here; },
+            [&](std::size_t j) {
+                if (j == index)
+                    return false;
+                const Walker& other = m_Walkers[j];
+                const glm::vec2 away = here - other.ground;
+                const float distanceSquared = glm::dot(away, away);
+                const float keep = agent.m_Radius + other.radius + SeparationMargin;
+                if (SurelyApart(distanceSquared, keep))
+                    return false;
+                const float distance = std::sqrt(distanceSquared);
+                if (distance >= keep || distance < 1e-6f)
+                    return false;
+                push += away / distance * ((keep - distance) / keep);
+                return false;
+            });
         desired += push * agent.m_Speed;
         const float speed = glm::length(desired);
         if (speed > agent.m_Speed)
@@ -375,31 +369,24 @@ template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, floa
     // so that pushing out of one does not leave it inside another.
     for (int round = 0; round < 3; ++round) {
         bool pushed = false;
-        std::int32_t cell = CellAt<Bucketed>(here + step);
-        auto near = Others<Bucketed>(cell, -1);
-        std::size_t next = 0;
-        while (next < near.size()) {
-            const std::size_t j = near[next++];
-            if (j == index)
-                continue;
-            const Walker& other = m_Walkers[j];
-            const glm::vec2 away = here + step - other.ground;
-            const float distanceSquared = glm::dot(away, away);
-            const float keep = agent.m_Radius + other.radius;
-            if (SurelyApart(distanceSquared, keep))
-                continue;
-            const float distance = std::sqrt(distanceSquared);
-            if (distance >= keep || distance < 1e-6f)
-                continue;
-            step += away / distance * (keep - distance);
-            pushed = true;
-            // The rest of the others from where the step now ends: the same ones unless in another cell.
-            if (const std::int32_t moved = CellAt<Bucketed>(here + step); moved != cell) {
-                cell = moved;
-                near = Others<Bucketed>(cell, static_cast<std::ptrdiff_t>(j));
-                next = 0;
-            }
-        }
+        MeetNear<Bucketed>(
+            -1, [&] { return here + step; },
+            [&](std::size_t j) {
+                if (j == index)
+                    return false;
+                const Walker& other = m_Walkers[j];
+                const glm::vec2 away = here + step - other.ground;
+                const float distanceSquared = glm::dot(away, away);
+                const float keep = agent.m_Radius + other.radius;
+                if (SurelyApart(distanceSquared, keep))
+                    return false;
+                const float distance = std::sqrt(distanceSquared);
+                if (distance >= keep || distance < 1e-6f)
+                    return false;
+                step += away / distance * (keep - distance);
+                pushed = true;
+                return true;
+            });
         if (!pushed)
             break;
     }

@@ -94,12 +94,13 @@ private:
     bool PlanPath(NavigationAgent& agent);
     void Compact();
     template <bool Bucketed> void KeepApart();
-    // Where a search for walkers near `point` starts; the same for every point without buckets.
-    template <bool Bucketed> std::int32_t CellAt(glm::vec2 point) const;
-    // In ascending order, the walkers above `after` (-1 for all) that may stand nearer than the widest
-    // reach to a point in that cell: every such walker and perhaps others (without buckets, all of
-    // them). Valid until the next call.
-    template <bool Bucketed> auto Others(std::int32_t cell, std::ptrdiff_t after);
+    // Meets, in order, the walkers above `after` (-1 for all) that may stand nearer than the widest
+    // reach to the place from() gives (without buckets, all of them): meet(j) tells whether the place
+    // moved, and the rest are then looked for from there.
+    template <bool Bucketed, typename From, typename Meet>
+    void MeetNear(std::ptrdiff_t after, From from, Meet meet);
+    // In ascending order, the walkers above `after` that may stand nearer than the widest reach to a
+    // point in that bucket cell: every such walker and perhaps others. Valid until the next call.
     std::span<const std::uint32_t> Near(std::int32_t cell, std::ptrdiff_t after);
     void Shift(std::size_t index, glm::vec2 offset);
     // Notes where the walker at that index stands.
