@@ -125,7 +125,7 @@ private:
     std::vector<Walker> m_Walkers;
     // Whether this step finds neighbours by cells, the cells, and the walkers Near found there.
     bool m_Bucketed = false;
-    std::size_t m_BucketsFrom = 24;
+    std::size_t m_BucketsFrom = 48;
     AgentBuckets m_Buckets;
     std::vector<std::uint32_t> m_Near;
     std::size_t m_NearSize = 0;
