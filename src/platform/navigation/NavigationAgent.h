@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/base/Object.h"
@@ -108,6 +110,22 @@ private:
     std::size_t m_NextCorner = 0;
     // The walkable area's version the path was found on.
     unsigned m_PathVersion = 0;
+    // The last turn's inputs with what follows from each (once known): the yaw the object's rotation
+    // faces, the yaw of the velocity, the rotation for the yaw turned to; and, from when it was last
+    // set, whether the object had a parent, the parent's rotation and the object's local rotation.
+    struct Turn {
+        bool known = false;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float rotationYaw = 0.0f;
+        glm::vec2 velocity{0.0f};
+        float velocityYaw = 0.0f;
+        float yaw = 0.0f;
+        glm::quat turned{1.0f, 0.0f, 0.0f, 0.0f};
+        bool parented = false;
+        glm::quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    Turn m_Turn;
 };
 
 } // namespace Platform

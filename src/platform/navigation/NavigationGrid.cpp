@@ -232,40 +232,52 @@ glm::vec2 NavigationGrid::Approach(glm::vec2 from, glm::vec2 toward) const {
 
 void NavigationGrid::RebuildRegions() {
     RebuildMoves();
-    std::fill(m_Region.begin(), m_Region.end(), -1);
-    // A move's step in cell indices, direction by direction as MoveX and MoveZ number them.
-    int offsets[8];
-    for (int direction = 0; direction < 8; ++direction)
-        offsets[direction] = MoveX[direction] + MoveZ[direction] * m_Width;
-    int region = 0;
-    std::vector<int>& queue = m_CellPath;
-    const std::size_t row = static_cast<std::size_t>(m_Width) + 2;
-    for (int z = 0; z < m_Depth; ++z)
-        for (int x = 0; x < m_Width; ++x) {
-            const int start = CellIndex(x, z);
-            if (m_Region[static_cast<std::size_t>(start)] >= 0 ||
-                !m_WalkableBordered[(static_cast<std::size_t>(z) + 1) * row + static_cast<std::size_t>(x) +
-                                    1])
-                continue;
-            queue.clear();
-            queue.push_back(start);
-            m_Region[static_cast<std::size_t>(start)] = region;
-            for (std::size_t head = 0; head < queue.size(); ++head) {
-                const int cell = queue[head];
-                // The straight moves in order, lowest bit first: a diagonal one needs both straight ones
-                // beside it, so they alone connect the same regions.
-                for (unsigned moves = m_Moves[static_cast<std::size_t>(cell)] & 0x0Fu; moves != 0;
-                     moves &= moves - 1) {
-                    const int next = cell + offsets[std::countr_zero(moves)];
-                    if (m_Region[static_cast<std::size_t>(next)] >= 0)
-                        continue;
-                    m_Region[static_cast<std::size_t>(next)] = region;
-                    queue.push_back(next);
-                }
-            }
-            ++region;
+    // Walkable cells joined by straight moves share a region (a diagonal move needs both straight ones
+    // beside it, so they alone connect the same regions). Row by row, each walkable cell takes the
+    // number of its walkable west or south neighbour, a new one when it has neither; numbers that meet
+    // are joined (each keeps the lowest it joins), and each cell then takes its number's lowest. Regions
+    // are only ever compared with each other, so which number names one does not matter.
+    std::vector<int>& joined = m_CellPath;
+    joined.clear();
+    const auto lowest = [&joined](int number) {
+        while (joined[static_cast<std::size_t>(number)] != number) {
+            const int up = joined[static_cast<std::size_t>(number)];
+            joined[static_cast<std::size_t>(number)] = joined[static_cast<std::size_t>(up)];
+            number = up;
         }
-    queue.clear();
+        return number;
+    };
+    const std::size_t row = static_cast<std::size_t>(m_Width) + 2;
+    for (int z = 0; z < m_Depth; ++z) {
+        const std::uint8_t* walkable = &m_WalkableBordered[(static_cast<std::size_t>(z) + 1) * row + 1];
+        int* region = &m_Region[static_cast<std::size_t>(CellIndex(0, z))];
+        const int* below = z > 0 ? region - m_Width : nullptr;
+        for (int x = 0; x < m_Width; ++x) {
+            if (!walkable[x]) {
+                region[x] = -1;
+                continue;
+            }
+            const int west = x > 0 ? region[x - 1] : -1;
+            const int south = below ? below[x] : -1;
+            if (west < 0 && south < 0) {
+                region[x] = static_cast<int>(joined.size());
+                joined.push_back(region[x]);
+            } else if (south < 0 || west == south) {
+                region[x] = west;
+            } else if (west < 0) {
+                region[x] = south;
+            } else {
+                const int a = lowest(west);
+                const int b = lowest(south);
+                joined[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+                region[x] = std::min(a, b);
+            }
+        }
+    }
+    for (int& region : m_Region)
+        if (region >= 0)
+            region = lowest(region);
+    joined.clear();
 }
 
 int NavigationGrid::NearestCell(glm::vec2 point, int region) const {

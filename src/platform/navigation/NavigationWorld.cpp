@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -33,6 +34,15 @@ bool SurelyApart(float distanceSquared, float keep) {
 float YawOf(const glm::quat& rotation) {
     const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
     return std::atan2(forward.x, forward.z);
+}
+
+// The same bits (not merely equal: -0 and 0 differ, and a kept result stands for these very bits).
+template <typename T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool Finite(glm::vec2 point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
 } // namespace
@@ -154,6 +164,7 @@ void NavigationWorld::Step(float deltaSeconds) {
         return;
     RefreshObstacles();
     m_Walkers.clear();
+    m_Bucketed = false;
     for (NavigationAgent* agent : m_Agents)
         if (agent && agent->IsActiveAndEnabled()) {
             Walker& walker = m_Walkers.emplace_back();
@@ -161,12 +172,70 @@ void NavigationWorld::Step(float deltaSeconds) {
             walker.radius = agent->m_Radius;
             Place(m_Walkers.size() - 1, agent->GetTransform().Position());
         }
-    for (std::size_t i = 0; i < m_Walkers.size(); ++i)
-        StepAgent(i, deltaSeconds);
-    KeepApart();
+    const std::size_t count = m_Walkers.size();
+    if (count < m_BucketsFrom) {
+        for (std::size_t i = 0; i < count; ++i)
+            StepAgent<false>(i, deltaSeconds);
+        KeepApart<false>();
+        return;
+    }
+    float widest = 0.0f;
+    glm::vec2 low{INFINITY};
+    glm::vec2 high{-INFINITY};
+    for (const Walker& walker : m_Walkers) {
+        widest = std::max(widest, walker.radius);
+        if (Finite(walker.ground)) {
+            low = glm::min(low, walker.ground);
+            high = glm::max(high, walker.ground);
+        }
+    }
+    // No two walkers keep further apart than the two widest and the margin.
+    m_Buckets.Reset(count, 2.0f * widest + SeparationMargin, low, high);
+    for (std::size_t i = 0; i < count; ++i)
+        m_Buckets.Place(i, m_Walkers[i].ground);
+    if (m_Near.size() < count)
+        m_Near.resize(count);
+    m_Bucketed = true;
+    for (std::size_t i = 0; i < count; ++i)
+        StepAgent<true>(i, deltaSeconds);
+    KeepApart<true>();
 }
 
-void NavigationWorld::KeepApart() {
+template <bool Bucketed, typename From, typename Meet>
+void NavigationWorld::MeetNear(std::ptrdiff_t after, From from, Meet meet) {
+    if constexpr (!Bucketed) {
+        for (std::size_t j = static_cast<std::size_t>(after + 1), count = m_Walkers.size(); j < count; ++j)
+            meet(j);
+    } else {
+        std::int32_t cell = m_Buckets.CellAt(from());
+        std::span<const std::uint32_t> near = Near(cell, after);
+        std::size_t next = 0;
+        while (next < near.size()) {
+            const std::size_t j = near[next++];
+            // The rest from the new place: the same ones unless it lies in another cell (and the meeting's
+            // own moves change nothing among those after it).
+            if (meet(j))
+                if (const std::int32_t moved = m_Buckets.CellAt(from()); moved != cell) {
+                    cell = moved;
+                    near = Near(cell, static_cast<std::ptrdiff_t>(j));
+                    next = 0;
+                }
+        }
+    }
+}
+
+std::span<const std::uint32_t> NavigationWorld::Near(std::int32_t cell, std::ptrdiff_t after) {
+    // Walkers standing in one cell, and an agent's move and its overlap rounds, ask the same again.
+    if (cell != m_NearCell || after != m_NearAfter || m_Buckets.Changes() != m_NearChanges) {
+        m_NearSize = m_Buckets.Gather(cell, after, m_Near.data());
+        m_NearCell = cell;
+        m_NearAfter = after;
+        m_NearChanges = m_Buckets.Changes();
+    }
+    return std::span<const std::uint32_t>(m_Near.data(), m_NearSize);
+}
+
+template <bool Bucketed> void NavigationWorld::KeepApart() {
     // Pairs still closer than their radii after everyone moved go apart, each by half, in pair order.
     for (int round = 0; round < 4; ++round) {
         bool pushed = false;
@@ -174,23 +243,26 @@ void NavigationWorld::KeepApart() {
         for (std::size_t i = 0; i < count; ++i) {
             glm::vec2 a = m_Walkers[i].ground;
             const float radius = m_Walkers[i].radius;
-            for (std::size_t j = i + 1; j < count; ++j) {
-                const glm::vec2 apart = a - m_Walkers[j].ground;
-                const float distanceSquared = glm::dot(apart, apart);
-                const float keep = radius + m_Walkers[j].radius;
-                if (SurelyApart(distanceSquared, keep))
-                    continue;
-                const float distance = std::sqrt(distanceSquared);
-                if (distance >= keep)
-                    continue;
-                // Exactly on top of each other: apart along x, the first to the left.
-                const glm::vec2 direction = distance > 1e-6f ? apart / distance : glm::vec2(-1.0f, 0.0f);
-                const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
-                Shift(i, half);
-                Shift(j, -half);
-                a = m_Walkers[i].ground;
-                pushed = true;
-            }
+            MeetNear<Bucketed>(
+                static_cast<std::ptrdiff_t>(i), [&] { return a; },
+                [&](std::size_t j) {
+                    const glm::vec2 apart = a - m_Walkers[j].ground;
+                    const float distanceSquared = glm::dot(apart, apart);
+                    const float keep = radius + m_Walkers[j].radius;
+                    if (SurelyApart(distanceSquared, keep))
+                        return false;
+                    const float distance = std::sqrt(distanceSquared);
+                    if (distance >= keep)
+                        return false;
+                    // Exactly on top of each other: apart along x, the first to the left.
+                    const glm::vec2 direction = distance > 1e-6f ? apart / distance : glm::vec2(-1.0f, 0.0f);
+                    const glm::vec2 half = direction * ((keep - distance) * 0.5f + 1e-4f);
+                    Shift(i, half);
+                    Shift(j, -half);
+                    a = m_Walkers[i].ground;
+                    pushed = true;
+                    return true;
+                });
         }
         if (!pushed)
             break;
@@ -215,9 +287,11 @@ void NavigationWorld::Shift(std::size_t index, glm::vec2 offset) {
 void NavigationWorld::Place(std::size_t index, glm::vec3 position) {
     m_Walkers[index].ground = {position.x, position.z};
     m_Walkers[index].height = position.y;
+    if (m_Bucketed)
+        m_Buckets.Place(index, m_Walkers[index].ground);
 }
 
-void NavigationWorld::StepAgent(std::size_t index, float dt) {
+template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, float dt) {
     NavigationAgent& agent = *m_Walkers[index].agent;
     Transform& transform = agent.GetTransform();
     const glm::vec2 here = m_Walkers[index].ground;
@@ -238,7 +312,7 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
                 break;
             ++agent.m_NextCorner;
         }
-        const float remaining = agent.RemainingDistanceFrom(transform.Position());
+        const float remaining = agent.RemainingDistanceFrom({here.x, m_Walkers[index].height, here.y});
         if (remaining > agent.m_StoppingDistance) {
             const glm::vec3 corner = agent.m_Corners[agent.m_NextCorner];
             const glm::vec2 toCorner = glm::vec2(corner.x, corner.z) - here;
@@ -256,20 +330,23 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
     // Keep apart: a push away from every agent nearer than the two radii and a margin.
     if (travelling) {
         glm::vec2 push{0.0f};
-        for (std::size_t j = 0; j < m_Walkers.size(); ++j) {
-            if (j == index)
-                continue;
-            const Walker& other = m_Walkers[j];
-            const glm::vec2 away = here - other.ground;
-            const float distanceSquared = glm::dot(away, away);
-            const float keep = agent.m_Radius + other.radius + SeparationMargin;
-            if (SurelyApart(distanceSquared, keep))
-                continue;
-            const float distance = std::sqrt(distanceSquared);
-            if (distance >= keep || distance < 1e-6f)
-                continue;
-            push += away / distance * ((keep - distance) / keep);
-        }
+        MeetNear<Bucketed>(
+            -1, [&] { return here; },
+            [&](std::size_t j) {
+                if (j == index)
+                    return false;
+                const Walker& other = m_Walkers[j];
+                const glm::vec2 away = here - other.ground;
+                const float distanceSquared = glm::dot(away, away);
+                const float keep = agent.m_Radius + other.radius + SeparationMargin;
+                if (SurelyApart(distanceSquared, keep))
+                    return false;
+                const float distance = std::sqrt(distanceSquared);
+                if (distance >= keep || distance < 1e-6f)
+                    return false;
+                push += away / distance * ((keep - distance) / keep);
+                return false;
+            });
         desired += push * agent.m_Speed;
         const float speed = glm::length(desired);
         if (speed > agent.m_Speed)
@@ -292,21 +369,24 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
     // so that pushing out of one does not leave it inside another.
     for (int round = 0; round < 3; ++round) {
         bool pushed = false;
-        for (std::size_t j = 0; j < m_Walkers.size(); ++j) {
-            if (j == index)
-                continue;
-            const Walker& other = m_Walkers[j];
-            const glm::vec2 away = here + step - other.ground;
-            const float distanceSquared = glm::dot(away, away);
-            const float keep = agent.m_Radius + other.radius;
-            if (SurelyApart(distanceSquared, keep))
-                continue;
-            const float distance = std::sqrt(distanceSquared);
-            if (distance >= keep || distance < 1e-6f)
-                continue;
-            step += away / distance * (keep - distance);
-            pushed = true;
-        }
+        MeetNear<Bucketed>(
+            -1, [&] { return here + step; },
+            [&](std::size_t j) {
+                if (j == index)
+                    return false;
+                const Walker& other = m_Walkers[j];
+                const glm::vec2 away = here + step - other.ground;
+                const float distanceSquared = glm::dot(away, away);
+                const float keep = agent.m_Radius + other.radius;
+                if (SurelyApart(distanceSquared, keep))
+                    return false;
+                const float distance = std::sqrt(distanceSquared);
+                if (distance >= keep || distance < 1e-6f)
+                    return false;
+                step += away / distance * (keep - distance);
+                pushed = true;
+                return true;
+            });
         if (!pushed)
             break;
     }
@@ -333,8 +413,20 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
 
     // Turn toward the walking direction at the angular speed.
     if (glm::dot(velocity, velocity) > 1e-8f) {
-        const float current = YawOf(transform.Rotation());
-        const float wanted = std::atan2(velocity.x, velocity.y);
+        // Walking straight turns from the same rotation, along the same velocity or to the same yaw as
+        // the frame before: those results are taken again rather than worked out again.
+        NavigationAgent::Turn& turn = agent.m_Turn;
+        const glm::quat rotation = transform.Rotation();
+        if (!turn.known || !SameBits(rotation, turn.rotation)) {
+            turn.rotation = rotation;
+            turn.rotationYaw = YawOf(rotation);
+        }
+        if (!turn.known || !SameBits(velocity, turn.velocity)) {
+            turn.velocity = velocity;
+            turn.velocityYaw = std::atan2(velocity.x, velocity.y);
+        }
+        const float current = turn.rotationYaw;
+        const float wanted = turn.velocityYaw;
         float delta = wanted - current;
         while (delta > Pi)
             delta -= 2.0f * Pi;
@@ -342,7 +434,24 @@ void NavigationWorld::StepAgent(std::size_t index, float dt) {
             delta += 2.0f * Pi;
         const float maxTurn = glm::radians(agent.m_AngularSpeed) * dt;
         const float yaw = current + std::clamp(delta, -maxTurn, maxTurn);
-        transform.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+        // The rotation set last, for the same yaw under a parent turned as it was then, is the very one
+        // setting it again would work out (it depends on nothing else): it stands as it is.
+        const Transform* parent = transform.Parent();
+        const glm::quat parentRotation = parent ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        const bool unchanged =
+            turn.known && SameBits(yaw, turn.yaw) && (parent != nullptr) == turn.parented &&
+            SameBits(parentRotation, turn.parentRotation) && SameBits(transform.LocalRotation(), turn.local);
+        if (!unchanged) {
+            if (!turn.known || !SameBits(yaw, turn.yaw)) {
+                turn.yaw = yaw;
+                turn.turned = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
+            }
+            transform.SetRotation(turn.turned);
+            turn.parented = parent != nullptr;
+            turn.parentRotation = parentRotation;
+            turn.local = transform.LocalRotation();
+        }
+        turn.known = true;
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/base/Object.h"
+#include "platform/navigation/AgentBuckets.h"
 #include "platform/navigation/NavigationGrid.h"
 #include "platform/world/EngineService.h"
 
@@ -29,7 +32,10 @@ class PhysicsWorld;
 // they stand at Build; moving one afterwards does not move its footprint.
 //
 // Step runs at the engine's navigation point (after Update, sequences, timers and tweens, before
-// physics): agents in registration order find their way, keep apart and move.
+// physics): agents in registration order find their way, keep apart and move. Each agent looks for
+// those it must keep apart from among the agents in the cells around it (cells as wide as the widest
+// two agents' reach), not among all of them, once there are enough agents for that to pay; it meets
+// them in registration order either way, so the step's results are the same.
 class NavigationWorld : public EngineService {
 public:
     struct Area {
@@ -64,6 +70,10 @@ public:
     bool SamplePosition(glm::vec3 point, glm::vec3& nearest) const;
 
     std::size_t AgentCount() const { return m_Agents.size(); }
+    // From how many agents on the step finds neighbours by cells (below, it looks at every other
+    // agent, which is cheaper for a few). The results are the same either way.
+    std::size_t BucketsFrom() const { return m_BucketsFrom; }
+    void SetBucketsFrom(std::size_t agents) { m_BucketsFrom = agents; }
     void Step(float deltaSeconds);
     void FrameStep(float deltaSeconds) override { Step(deltaSeconds); }
 
@@ -78,12 +88,20 @@ private:
     void Register(NavigationAgent& agent);
     void Unregister(NavigationAgent& agent);
     void RefreshObstacles();
-    // The walker at that index.
-    void StepAgent(std::size_t index, float deltaSeconds);
+    // The walker at that index; with buckets or a plain scan for its neighbours.
+    template <bool Bucketed> void StepAgent(std::size_t index, float deltaSeconds);
     // Finds the agent's path to its requested destination from where it stands.
     bool PlanPath(NavigationAgent& agent);
     void Compact();
-    void KeepApart();
+    template <bool Bucketed> void KeepApart();
+    // Meets, in order, the walkers above `after` (-1 for all) that may stand nearer than the widest
+    // reach to the place from() gives (without buckets, all of them): meet(j) tells whether the place
+    // moved, and the rest are then looked for from there.
+    template <bool Bucketed, typename From, typename Meet>
+    void MeetNear(std::ptrdiff_t after, From from, Meet meet);
+    // In ascending order, the walkers above `after` that may stand nearer than the widest reach to a
+    // point in that bucket cell: every such walker and perhaps others. Valid until the next call.
+    std::span<const std::uint32_t> Near(std::int32_t cell, std::ptrdiff_t after);
     void Shift(std::size_t index, glm::vec2 offset);
     // Notes where the walker at that index stands.
     void Place(std::size_t index, glm::vec3 position);
@@ -105,6 +123,16 @@ private:
         float radius = 0.0f;
     };
     std::vector<Walker> m_Walkers;
+    // Whether this step finds neighbours by cells, the cells, and the walkers Near found there.
+    bool m_Bucketed = false;
+    std::size_t m_BucketsFrom = 48;
+    AgentBuckets m_Buckets;
+    std::vector<std::uint32_t> m_Near;
+    std::size_t m_NearSize = 0;
+    // What m_Near holds: the search from that cell above that walker, with the buckets as they were.
+    std::int32_t m_NearCell = 0;
+    std::ptrdiff_t m_NearAfter = 0;
+    std::uint64_t m_NearChanges = 0;
     std::vector<glm::vec2> m_Scratch;
     std::vector<Collider*> m_SolidScratch;
     bool m_HasHoles = false;

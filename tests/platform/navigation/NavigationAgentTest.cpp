@@ -371,3 +371,70 @@ TEST_F(NavigationAgentTest, FarAndBrokenPointsGetAnswersOrClearErrors) {
     EXPECT_THROW(body.Move({nan, 0, 0}), Error);
     EXPECT_EQ(agent.GetTransform().Position(), glm::vec3(0));
 }
+
+TEST_F(NavigationAgentTest, AnAgentTurnsFromTheRotationItsObjectHasNowWhoeverTurnedIt) {
+    Build();
+    const glm::quat roll = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        bool parent;
+        glm::quat turn;
+        // The yaw it faces after the next step, in degrees, and whether it stands upright.
+        float yaw;
+    };
+    for (const Case& c :
+         {Case{"its own quarter turn", false, quarter, 88.5f}, Case{"its own roll", false, roll, 0.0f},
+          Case{"its parent's roll", true, roll, 0.0f}}) {
+        NavigationAgent& agent = Agent({0, 0, -6}, false);
+        agent.SetAngularSpeed(90);
+        Transform& transform = agent.GetTransform();
+        GameObject& parent = engine.CreateObject("Parent");
+        if (c.parent)
+            transform.SetParent(&parent.GetTransform());
+        // Straight along +z: the same yaw, exactly, frame after frame.
+        for (int i = 0; i < 30; ++i) {
+            agent.SetDestination({0, 0, 6});
+            engine.Step(Frame);
+        }
+        ASSERT_EQ(std::atan2(transform.Forward().x, transform.Forward().z), 0.0f) << c.what;
+        if (c.parent)
+            parent.GetTransform().SetRotation(c.turn);
+        else
+            transform.SetRotation(c.turn);
+        agent.SetDestination({0, 0, 6});
+        engine.Step(Frame);
+        const glm::vec3 forward = transform.Forward();
+        EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), c.yaw, 1e-3f) << c.what;
+        EXPECT_NEAR(transform.Up().y, 1.0f, 1e-5f) << c.what;
+        agent.GetGameObject().SetActive(false);
+    }
+}
+
+TEST_F(NavigationAgentTest, WindingWaysAreFoundAndASealedPocketIsOutOfReach) {
+    // Walls across the arena, open at alternate ends, and a pocket walled in at the top left.
+    Wall({-2, 1, -6}, {13, 1, 0.25f});
+    Wall({2, 1, 0}, {13, 1, 0.25f});
+    Wall({-2, 1, 6}, {13, 1, 0.25f});
+    Wall({-12, 1, 10}, {0.25f, 1, 2});
+    Wall({-8, 1, 10}, {0.25f, 1, 2});
+    Wall({-10, 1, 8}, {2.25f, 1, 0.25f});
+    Build();
+    struct Case {
+        glm::vec3 to;
+        bool reachable;
+        float longerThan;
+    };
+    for (const Case& c : {Case{{0, 0, -3}, true, 20}, Case{{0, 0, 3}, true, 45}, Case{{0, 0, 9}, true, 70},
+                          Case{{-10, 0, 10}, false, 0}}) {
+        std::vector<glm::vec3> corners;
+        ASSERT_TRUE(engine.Navigation().FindPath({0, 0, -10}, c.to, corners));
+        const glm::vec3 end = corners.back();
+        if (c.reachable) {
+            EXPECT_LT(glm::length(end - c.to), 1e-3f) << c.to.z;
+            EXPECT_GT(PathLength(corners), c.longerThan) << c.to.z;
+        } else {
+            EXPECT_TRUE(end.x < -12.25f || end.x > -7.75f || end.z < 7.75f) << end.x << ", " << end.z;
+        }
+    }
+}
