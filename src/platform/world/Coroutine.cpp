@@ -33,6 +33,14 @@ std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule;
 }
 
+// Puts a block of a size class on its free list.
+void Recycle(void* memory, std::size_t sizeClass) {
+    auto* block = static_cast<FreeBlock*>(memory);
+    block->next = FreeLists()[sizeClass];
+    FreeLists()[sizeClass] = block;
+    ++FreeCounts()[sizeClass];
+}
+
 } // namespace
 
 void* Coroutine::promise_type::operator new(std::size_t size) {
@@ -55,17 +63,14 @@ void Coroutine::promise_type::operator delete(void* memory, std::size_t size) no
         ::operator delete(memory);
         return;
     }
-    auto* block = static_cast<FreeBlock*>(memory);
-    block->next = FreeLists()[sizeClass];
-    FreeLists()[sizeClass] = block;
-    ++FreeCounts()[sizeClass];
+    Recycle(memory, sizeClass);
 }
 
 void Coroutine::ReserveFrames(std::size_t largest, std::size_t count) {
     const std::size_t last = std::min(ClassOf(largest), kClasses - 1);
     for (std::size_t sizeClass = 1; sizeClass <= last; ++sizeClass)
         while (FreeCounts()[sizeClass] < count)
-            promise_type::operator delete(::operator new(sizeClass* kGranule), sizeClass* kGranule);
+            Recycle(::operator new(sizeClass* kGranule), sizeClass);
 }
 
 Coroutine& Coroutine::operator=(Coroutine&& other) noexcept {
