@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -113,28 +112,6 @@ void HalveImage(const std::uint8_t* source, int width, int height, std::vector<s
     }
 }
 
-// The index of the last overlay element that hides the whole screen (a flat opaque rectangle over all
-// of it, square and unturned), if one does: nothing drawn before it can show.
-std::optional<std::size_t> ScreenCover(const RenderOverlay& overlay, glm::ivec2 screenSize) {
-    const glm::vec2 screen(screenSize);
-    const auto covers = [&](const OverlayBox& box) {
-        return box.position.x <= 0.0f && box.position.y <= 0.0f && box.position.x + box.size.x >= screen.x &&
-               box.position.y + box.size.y >= screen.y;
-    };
-    std::optional<std::size_t> cover;
-    const std::vector<RenderOverlay::Element>& elements = overlay.Elements();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i].kind != RenderOverlay::Element::Kind::Rect)
-            continue;
-        const OverlayRect& rect = overlay.Rects()[elements[i].index];
-        if (!rect.texture && !rect.renderTexture && rect.color.a >= 1.0f && rect.rotation == 0.0f &&
-            rect.cornerRadius <= 0.0f && covers(rect.box) &&
-            (rect.clip.size.x <= 0.0f || rect.clip.size.y <= 0.0f || covers(rect.clip)))
-            cover = i;
-    }
-    return cover;
-}
-
 float Align(float start, float room, float size, TextAlign align) {
     switch (align) {
     case TextAlign::Start:
@@ -212,7 +189,7 @@ private:
     void DrawEffects(GLenum shape);
     void BuildBlobs(const RenderPass& pass);
     void BuildRibbonsAndParticles(const RenderPass& pass);
-    void DrawOverlay(const RenderOverlay& overlay, glm::ivec2 screenSize, std::size_t firstElement);
+    void DrawOverlay(const RenderOverlay& overlay, glm::ivec2 screenSize);
     void AddRect(const OverlayRect& rect);
     void RotateLastQuad(glm::vec2 centre, float radians);
     void AddText(const OverlayText& run, std::string_view text);
@@ -379,16 +356,12 @@ void GlRenderer::Impl::Render(const RenderFrame& frame, glm::ivec2 drawableSize)
     const glm::vec2 scaled = glm::vec2(drawableSize) * m_SceneScale;
     m_SceneSize = glm::clamp(glm::ivec2(glm::round(scaled)), glm::ivec2(1), drawableSize);
     m_SceneDrawn = false;
-    // Under an overlay that hides the whole screen (a full-screen panel) the screen's passes would be
-    // drawn for nothing; the render textures are still drawn, as the overlay may show them.
-    const std::optional<std::size_t> cover = ScreenCover(frame.Overlay(), drawableSize);
     for (const RenderPass& pass : frame.Passes())
-        if (pass.target || !cover)
-            DrawPass(pass, drawableSize);
+        DrawPass(pass, drawableSize);
     if (m_SceneDrawn)
         Upscale(drawableSize);
     stats.sceneSize = m_SceneSize;
-    DrawOverlay(frame.Overlay(), drawableSize, cover.value_or(0));
+    DrawOverlay(frame.Overlay(), drawableSize);
     Evict();
     stats.meshCopies = static_cast<int>(m_Meshes.size());
     stats.textureCopies = static_cast<int>(m_Textures.size());
@@ -681,13 +654,10 @@ void GlRenderer::Impl::Upscale(glm::ivec2 screenSize) {
 
 // --- overlay
 
-void GlRenderer::Impl::DrawOverlay(const RenderOverlay& overlay, glm::ivec2 screenSize,
-                                   std::size_t firstElement) {
+void GlRenderer::Impl::DrawOverlay(const RenderOverlay& overlay, glm::ivec2 screenSize) {
     m_Overlay.clear();
     m_Batches.clear();
-    const std::vector<RenderOverlay::Element>& elements = overlay.Elements();
-    for (std::size_t i = firstElement; i < elements.size(); ++i) {
-        const RenderOverlay::Element& element = elements[i];
+    for (const RenderOverlay::Element& element : overlay.Elements()) {
         if (element.kind == RenderOverlay::Element::Kind::Rect)
             AddRect(overlay.Rects()[element.index]);
         else

@@ -504,57 +504,6 @@ TEST_F(GlRendererTest, AtAReducedSceneScaleTheOverlayStaysAtTheFullSize) {
     EXPECT_EQ(again.Pixels(), full.Pixels());
 }
 
-// A full-screen panel that hides everything (a results screen's backdrop) spares the world drawn under
-// it; a panel that lets any of it show does not. The picture is the same either way.
-TEST_F(GlRendererTest, AnOpaquePanelOverTheWholeScreenSparesTheWorldUnderIt) {
-    const glm::vec4 backdrop(0.1f, 0.19f, 0.45f, 1.0f);
-    struct Case {
-        const char* name;
-        void (*change)(OverlayRect&);
-        bool worldDrawn;
-    };
-    const std::array<Case, 6> cases{{
-        {"opaque over all", [](OverlayRect&) {}, false},
-        {"past the edges",
-         [](OverlayRect& r) {
-             r.box = {{-4.0f, -4.0f}, {kWidth + 8.0f, kHeight + 8.0f}};
-         },
-         false},
-        {"see-through", [](OverlayRect& r) { r.color.a = 0.9f; }, true},
-        {"rounded corners", [](OverlayRect& r) { r.cornerRadius = 8.0f; }, true},
-        {"one pixel short", [](OverlayRect& r) { r.box.size.x -= 1.0f; }, true},
-        {"turned", [](OverlayRect& r) { r.rotation = 0.01f; }, true},
-    }};
-    for (const float scale : {1.0f, 0.5f})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
-            m_Renderer->SetSceneScale(scale);
-            m_Frame.Clear();
-            RenderPass& world = AddWorldPass();
-            const std::array<const Material*, 2> cube{&m_Red, &m_Yellow};
-            world.AddMesh(m_Cube, cube, glm::mat4(1.0f));
-            OverlayRect cover;
-            cover.box = {{0.0f, 0.0f}, {float(kWidth), float(kHeight)}};
-            cover.color = backdrop;
-            c.change(cover);
-            m_Frame.Overlay().AddRect(cover);
-            OverlayRect badge;
-            badge.box = {{10.0f, 10.0f}, {40.0f, 40.0f}};
-            badge.color = kPanel;
-            m_Frame.Overlay().AddRect(badge);
-            m_Renderer->Render(m_Frame, m_Window->DrawableSize());
-            const GlRenderer::Stats& stats = m_Renderer->LastFrameStats();
-            EXPECT_EQ(stats.drawCalls > stats.overlayDrawCalls, c.worldDrawn);
-            if (c.worldDrawn)
-                continue;
-            const Texture image = m_Renderer->ReadPixels();
-            for (const glm::ivec2& at :
-                 {glm::ivec2(0, 0), glm::ivec2(kWidth - 1, kHeight - 1), ToPixel(world, {0.0f, 0.4f, 0.5f})})
-                ExpectColor(image, at, glm::vec3(backdrop), 1.0f / 255.0f);
-            ExpectColor(image, {30, 30}, glm::vec3(kPanel), 1.0f / 255.0f);
-        }
-}
-
 TEST_F(GlRendererTest, RefusesASceneScaleOutsideHalfToFull) {
     for (const float scale : {0.49f, 1.01f, 0.0f, -1.0f, std::nanf("")}) {
         SCOPED_TRACE(scale);
