@@ -353,8 +353,17 @@ void GlRenderer::Impl::Render(const RenderFrame& frame, glm::ivec2 drawableSize)
     stats = {};
     m_ScreenSize = drawableSize;
     // Rounded to whole pixels; at the full scale the size is the drawable's and the screen is drawn on.
+    // A screen that shows only its clear colour (the race results over their plain backdrop) is drawn
+    // on too: stretching it would cost more than the clear saves.
     const glm::vec2 scaled = glm::vec2(drawableSize) * m_SceneScale;
-    m_SceneSize = glm::clamp(glm::ivec2(glm::round(scaled)), glm::ivec2(1), drawableSize);
+    const bool worthScaling =
+        std::any_of(frame.Passes().begin(), frame.Passes().end(), [](const RenderPass& pass) {
+            return !pass.target &&
+                   (pass.background == RenderPass::Background::Sky || !pass.Meshes().empty() ||
+                    !pass.ShadowBlobs().empty() || !pass.Ribbons().empty() || !pass.Particles().empty());
+        });
+    m_SceneSize =
+        worthScaling ? glm::clamp(glm::ivec2(glm::round(scaled)), glm::ivec2(1), drawableSize) : drawableSize;
     m_SceneDrawn = false;
     for (const RenderPass& pass : frame.Passes())
         DrawPass(pass, drawableSize);

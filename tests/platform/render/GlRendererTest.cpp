@@ -502,6 +502,15 @@ TEST_F(GlRendererTest, AtAReducedSceneScaleTheOverlayStaysAtTheFullSize) {
 
     const Texture again = render(1.0f);
     EXPECT_EQ(again.Pixels(), full.Pixels());
+
+    // A screen of nothing but its clear colour is cleared at the full size, not stretched.
+    m_Renderer->SetSceneScale(0.5f);
+    m_Frame.Clear();
+    m_Frame.AddPass().clearColor = kBadge;
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(kWidth, kHeight));
+    EXPECT_EQ(m_Renderer->LastFrameStats().drawCalls, 0);
+    ExpectColor(m_Renderer->ReadPixels(), {kWidth / 2, kHeight / 2}, glm::vec3(kBadge), 1.0f / 255.0f);
 }
 
 TEST_F(GlRendererTest, RefusesASceneScaleOutsideHalfToFull) {
