@@ -56,6 +56,8 @@ WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
                      [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
     m_Window = std::make_unique<Platform::Window>(SettingsFor(m_Options, Lockstep()));
     m_Renderer = std::make_unique<Platform::GlRenderer>();
+    if (m_Options.sceneScale)
+        m_Renderer->SetSceneScale(*m_Options.sceneScale);
     m_Haptics = std::make_unique<Platform::SdlHaptics>();
     m_Events.reserve(64);
 }
@@ -81,7 +83,9 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
     if (m_Haptics)
         session.Engine().Audio().SetHaptics(std::move(m_Haptics));
     std::vector<double> frameTimes;
+    std::vector<float> sceneScales;
     frameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
+    sceneScales.reserve(frameTimes.capacity());
     long long drawCalls = 0;
 
     double accumulator = 0.0;
@@ -116,6 +120,7 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
             DriveJoystick();
             session.Step();
         }
+        const float sceneScale = m_Renderer->SceneScale();
         DrawFrame(session);
         TakeDueScreenshots(session);
         m_Window->Present();
@@ -124,16 +129,22 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
                 std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
             StartAfterFirstFrame();
         }
+        const double frameMilliseconds =
+            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        // The first frame's time is the start-up's, not the renderer's.
+        if (!m_Options.sceneScale && m_FramesDrawn > 0)
+            m_Renderer->SetSceneScale(
+                m_SceneScale.AddFrame(frameMilliseconds - m_Window->LastPaceMilliseconds()));
         ++m_FramesDrawn;
         if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
             ++m_FramesTimed;
-            frameTimes.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+            frameTimes.push_back(frameMilliseconds);
+            sceneScales.push_back(sceneScale);
             drawCalls += m_Renderer->LastFrameStats().drawCalls;
         }
     }
     if (!frameTimes.empty())
-        Summarise(frameTimes, drawCalls);
+        Summarise(frameTimes, sceneScales, drawCalls);
 }
 
 bool WindowRunner::Finished(Session& session) const {
@@ -342,7 +353,8 @@ void WindowRunner::TakeDueScreenshots(Session& session) {
     }
 }
 
-void WindowRunner::Summarise(const std::vector<double>& frameTimes, long long drawCalls) {
+void WindowRunner::Summarise(const std::vector<double>& frameTimes, const std::vector<float>& sceneScales,
+                             long long drawCalls) {
     std::vector<double> sorted = frameTimes;
     std::sort(sorted.begin(), sorted.end());
     double total = 0.0;
@@ -357,4 +369,12 @@ void WindowRunner::Summarise(const std::vector<double>& frameTimes, long long dr
     m_Benchmark.drawCallsPerFrame = static_cast<double>(drawCalls) / static_cast<double>(count);
     m_Benchmark.drawableSize = DrawableSize();
     m_Benchmark.peakResidentKb = PeakResidentKb();
+    m_Benchmark.sceneScaleFollowsFrameTime = !m_Options.sceneScale;
+    double scaleTotal = 0.0;
+    for (const float scale : sceneScales)
+        scaleTotal += scale;
+    m_Benchmark.meanSceneScale = scaleTotal / static_cast<double>(sceneScales.size());
+    const auto [least, most] = std::minmax_element(sceneScales.begin(), sceneScales.end());
+    m_Benchmark.minSceneScale = *least;
+    m_Benchmark.maxSceneScale = *most;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/frame/SceneRenderer.h"
+#include "platform/frame/SceneScaleController.h"
 #include "platform/input/InputEvent.h"
 
 class Session;
@@ -33,6 +35,10 @@ class Window;
 //
 // Screenshots and benchmarks run in lockstep instead: exactly one step per drawn frame, unpaced, so a
 // picture shows the game at its exact time on any machine, with or without a display.
+//
+// The 3D scene is drawn at a share of the window's size that follows the frames' working time (without
+// the wait for the display), from 50 % to 100 % in each axis, unless a fixed share is asked for; the
+// overlay is always drawn at the full size.
 //
 // Sound goes to the audio device when one opens, else the game plays on silent after one log line; it
 // pauses while the game is in the background. What the first frame does not need waits until it is
@@ -58,6 +64,9 @@ public:
         int benchmarkFrames = 0;
         // Frames drawn before this game time are neither timed nor counted (to time one stage of a race).
         double benchmarkFrom = 0.0;
+        // The share of each axis of the window the 3D scene is drawn at (0.5 to 1); unset follows the
+        // frame time.
+        std::optional<float> sceneScale;
         // Set from a signal handler (Ctrl-C, SIGTERM): the run ends and the game quits as on closing.
         const std::atomic<bool>* stop = nullptr;
         // When the program started, for the benchmark's time to the first frame.
@@ -71,6 +80,11 @@ public:
         glm::ivec2 drawableSize{0};
         double firstFrameMilliseconds = 0.0; // from the program's start until the first frame was shown
         std::size_t peakResidentKb = 0;      // the most memory the process held at once, at the end
+        // The 3D scene's share of each axis over the timed frames.
+        bool sceneScaleFollowsFrameTime = false;
+        double meanSceneScale = 0.0;
+        float minSceneScale = 0.0f;
+        float maxSceneScale = 0.0f;
     };
 
     // Opens the window; throws Platform::Error when it or its context cannot be made.
@@ -105,7 +119,8 @@ private:
     void StartAfterFirstFrame();
     void TakeOpenedAudio(Session& session);
     void TakeDueScreenshots(Session& session);
-    void Summarise(const std::vector<double>& frameTimes, long long drawCalls);
+    void Summarise(const std::vector<double>& frameTimes, const std::vector<float>& sceneScales,
+                   long long drawCalls);
 
     Options m_Options;
     std::unique_ptr<Platform::Window> m_Window;
@@ -113,6 +128,7 @@ private:
     // Handed to the session's engine when the run starts.
     std::unique_ptr<Platform::Haptics> m_Haptics;
     Platform::SceneRenderer m_Scene;
+    Platform::SceneScaleController m_SceneScale;
     std::vector<Platform::InputEvent> m_Events;
     std::size_t m_NextScreenshot = 0;
     int m_FramesDrawn = 0;

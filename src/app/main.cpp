@@ -182,6 +182,11 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--benchmark-from", benchmarkFrom, "Time only the frames from this game time on")
         ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
+    std::string renderScale;
+    app.add_option("--render-scale", renderScale,
+                   "Draw the 3D scene at this share of the window's width and height (0.5 to 1), or 'auto' "
+                   "to follow the frame time (the default; 1 with --screenshot)")
+        ->check(CLI::IsMember({"auto"}) | FiniteRange(0.5, 1.0, "0.5 to 1"));
     app.add_option("--width", windowWidth, "Window width in points")->check(CLI::Range(64, 8192));
     app.add_option("--height", windowHeight, "Window height in points")->check(CLI::Range(64, 8192));
     CLI11_PARSE(app, argc, argv);
@@ -234,6 +239,11 @@ int main(int argc, char** argv) {
             windowOptions.benchmarkFrames = benchmarkFrames;
             windowOptions.benchmarkFrom = benchmarkFrom;
             windowOptions.stop = &g_Stop;
+            // Pictures are taken at the full scale unless asked, so they do not hang on the machine's pace.
+            if (renderScale.empty() && !screenshotFiles.empty())
+                windowOptions.sceneScale = 1.0f;
+            else if (!renderScale.empty() && renderScale != "auto")
+                windowOptions.sceneScale = std::stof(renderScale);
             windowOptions.startedAt = startedAt;
             for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
                 windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
@@ -256,13 +266,20 @@ int main(int argc, char** argv) {
 #ifdef STREAKLINE_HAS_WINDOW
         if (window) {
             window->Run(session, booted.font.get());
-            if (const WindowRunner::BenchmarkResult& bench = window->Benchmark(); bench.frames > 0)
+            if (const WindowRunner::BenchmarkResult& bench = window->Benchmark(); bench.frames > 0) {
+                const std::string scale =
+                    bench.sceneScaleFollowsFrameTime
+                        ? fmt::format("3D scale {:.0f} % (min {:.0f} %, max {:.0f} %)",
+                                      bench.meanSceneScale * 100.0, bench.minSceneScale * 100.0f,
+                                      bench.maxSceneScale * 100.0f)
+                        : fmt::format("3D scale {:.0f} % (fixed)", bench.meanSceneScale * 100.0);
                 std::printf(
-                    "benchmark: %d frames at %dx%d, mean %.2f ms (%.1f fps), p99 %.2f ms, %.1f draw calls "
-                    "per frame, first frame after %.0f ms, peak resident memory %zu KiB\n",
+                    "benchmark: %d frames at %dx%d, mean %.2f ms (%.1f fps), p99 %.2f ms, %s, %.1f draw "
+                    "calls per frame, first frame after %.0f ms, peak resident memory %zu KiB\n",
                     bench.frames, bench.drawableSize.x, bench.drawableSize.y, bench.meanMilliseconds,
-                    1000.0 / bench.meanMilliseconds, bench.p99Milliseconds, bench.drawCallsPerFrame,
-                    bench.firstFrameMilliseconds, bench.peakResidentKb);
+                    1000.0 / bench.meanMilliseconds, bench.p99Milliseconds, scale.c_str(),
+                    bench.drawCallsPerFrame, bench.firstFrameMilliseconds, bench.peakResidentKb);
+            }
         }
 #endif
         int status = 0;

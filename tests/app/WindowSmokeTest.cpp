@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -145,6 +147,55 @@ TEST(WindowSmokeTest, PlaysAWholeRaceFromTheThirdTrailBackToTheMainMode) {
     ASSERT_TRUE(report["lastRace"].is_object());
     EXPECT_TRUE(report["lastRace"]["claimed"].get<bool>());
     EXPECT_EQ(report["lastRace"]["racers"].size(), 8u);
+}
+
+// The largest difference of one channel between two pictures inside a box.
+int LargestDifferenceIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    int largest = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4 + c;
+                largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+            }
+    return largest;
+}
+
+// Screenshot runs draw the 3D scene at the full size unless asked; at half the size the world is
+// stretched over the window while the HUD (the bag button and its label) is drawn at the window's own.
+TEST(WindowSmokeTest, AHalfRenderScaleStretchesTheWorldAndKeepsTheHudSharp) {
+    if (std::system((std::string("'") + STREAKLINE_BINARY + "' --has-window").c_str()) != 0)
+        GTEST_SKIP() << "this build has no window";
+    Testing::TempDir dir;
+    std::vector<Picture> pictures;
+    for (const char* scale : {"", "--render-scale 1", "--render-scale 0.5"}) {
+        SCOPED_TRACE(scale);
+        const std::string shot = (dir.Path() / "shot.png").string(), log = (dir.Path() / "log.txt").string();
+        const std::string command =
+            std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                        "SDL_VIDEODRIVER=offscreen '") +
+            STREAKLINE_BINARY + "' " + scale + " --seconds 2 --seed 1 --width 480 --height 270 --data-dir '" +
+            (dir.Path() / "data").string() + "' --screenshot '" + shot + "' --at 2 > '" + log + "' 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            if (std::system(("grep -q 'cannot be created\\|video cannot start' '" + log + "'").c_str()) == 0)
+                GTEST_SKIP() << "no OpenGL context on this machine";
+            FAIL() << "the program failed, see " << log;
+        }
+        pictures.push_back(ReadPng(shot));
+        ASSERT_EQ(pictures.back().width, 480);
+        ASSERT_EQ(pictures.back().height, 270);
+        std::filesystem::remove_all(dir.Path() / "data");
+    }
+    EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << "a screenshot run draws at the full scale";
+    // The bag button's face and label, lower left.
+    EXPECT_LE(LargestDifferenceIn(pictures[1], pictures[2], 18, 212, 58, 250), 2);
+    // The world to the right of the road.
+    EXPECT_GT(MeanDifference(pictures[1], pictures[2]), 0.5);
+    EXPECT_GT(LargestDifferenceIn(pictures[1], pictures[2], 300, 90, 480, 200), 40);
+
+    const std::string refused =
+        std::string("'") + STREAKLINE_BINARY + "' --render-scale 0.4 > /dev/null 2>&1";
+    EXPECT_NE(std::system(refused.c_str()), 0) << "a scale under a half is refused";
 }
 
 // The audio device opens beside the game after the first frame; without one the window plays on and

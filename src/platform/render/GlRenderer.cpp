@@ -4,6 +4,7 @@
 //   state              GlRenderer::Impl: shaders, uniforms, GPU copies, per-frame buffers
 //   frame              construction, Render, ReadPixels, forgetting released meshes and textures
 //   world pass         sky, meshes by sub-mesh, shadow blobs, ribbons and particles
+//   scene scale        the screen's passes drawn smaller and stretched over the screen
 //   overlay            rounded rectangles, shadows, distance-field text, batched by texture
 //   GPU copies         meshes, textures and render targets uploaded on first use or a new version
 //   streaming          per-frame vertex uploads and eviction of copies left undrawn
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -135,6 +137,8 @@ public:
     Texture ReadPixels(const RenderTexture* target) const;
     void Forget(const Mesh* mesh);
     void Forget(const Texture* texture);
+    void SetSceneScale(float scale);
+    float SceneScale() const { return m_SceneScale; }
 
     Stats stats;
 
@@ -179,6 +183,8 @@ private:
     };
 
     void DrawPass(const RenderPass& pass, glm::ivec2 screenSize);
+    void BindScene();
+    void Upscale(glm::ivec2 screenSize);
     void DrawSubMesh(const RenderPass& pass, const MeshDraw& draw, std::size_t subMesh, const GpuMesh& gpu);
     void DrawEffects(GLenum shape);
     void BuildBlobs(const RenderPass& pass);
@@ -204,10 +210,20 @@ private:
     GlShader m_EffectShader;
     GlShader m_SkyShader;
     GlShader m_OverlayShader;
+    GlShader m_UpscaleShader;
     MeshUniforms m_MeshUniforms{};
     EffectUniforms m_EffectUniforms{};
     GLint m_SkyInverse = -1, m_SkyTop = -1, m_SkyHorizon = -1;
     GLint m_OverlayScreenSize = -1, m_OverlayTexture = -1;
+    GLint m_UpscaleScene = -1;
+
+    // The screen's passes at a reduced scale draw into this target, remade when the scene's size
+    // changes: a full-target clear is the software driver's fast one, where a scissored clear is drawn.
+    float m_SceneScale = kMaxSceneScale;
+    GLuint m_SceneFramebuffer = 0, m_SceneColor = 0, m_SceneDepth = 0;
+    glm::ivec2 m_SceneTargetSize{0};
+    glm::ivec2 m_SceneSize{0};
+    bool m_SceneDrawn = false;
 
     GLuint m_EmptyVao = 0;
     GLuint m_EffectVao = 0, m_EffectVbo = 0;
@@ -249,7 +265,8 @@ GlRenderer::Impl::Impl()
                      std::string(Shaders::Fog).insert(0, "precision highp float;\n") +
                          std::string(Shaders::EffectFragment)),
       m_SkyShader("sky", Shaders::SkyVertex, Shaders::SkyFragment),
-      m_OverlayShader("overlay", Shaders::OverlayVertex, Shaders::OverlayFragment) {
+      m_OverlayShader("overlay", Shaders::OverlayVertex, Shaders::OverlayFragment),
+      m_UpscaleShader("upscale", Shaders::UpscaleVertex, Shaders::UpscaleFragment) {
     const GLuint mesh = m_MeshShader.Id();
     m_MeshUniforms = {
         glGetUniformLocation(mesh, "u_Model"),          glGetUniformLocation(mesh, "u_NormalMatrix"),
@@ -267,6 +284,7 @@ GlRenderer::Impl::Impl()
     m_SkyHorizon = m_SkyShader.Uniform("u_Horizon");
     m_OverlayScreenSize = m_OverlayShader.Uniform("u_ScreenSize");
     m_OverlayTexture = m_OverlayShader.Uniform("u_Texture");
+    m_UpscaleScene = m_UpscaleShader.Uniform("u_Scene");
 
     glGenVertexArrays(1, &m_EmptyVao);
 
@@ -317,6 +335,9 @@ GlRenderer::Impl::~Impl() {
         glDeleteTextures(1, &gpu.color);
         glDeleteRenderbuffers(1, &gpu.depth);
     }
+    glDeleteFramebuffers(1, &m_SceneFramebuffer);
+    glDeleteTextures(1, &m_SceneColor);
+    glDeleteRenderbuffers(1, &m_SceneDepth);
     glDeleteVertexArrays(1, &m_EmptyVao);
     glDeleteVertexArrays(1, &m_EffectVao);
     glDeleteBuffers(1, &m_EffectVbo);
@@ -331,8 +352,24 @@ void GlRenderer::Impl::Render(const RenderFrame& frame, glm::ivec2 drawableSize)
     ++m_Frame;
     stats = {};
     m_ScreenSize = drawableSize;
+    // Rounded to whole pixels; at the full scale the size is the drawable's and the screen is drawn on.
+    // A screen that shows only its clear colour (the race results over their plain backdrop) is drawn
+    // on too: stretching it would cost more than the clear saves.
+    const glm::vec2 scaled = glm::vec2(drawableSize) * m_SceneScale;
+    const bool worthScaling =
+        std::any_of(frame.Passes().begin(), frame.Passes().end(), [](const RenderPass& pass) {
+            return !pass.target &&
+                   (pass.background == RenderPass::Background::Sky || !pass.Meshes().empty() ||
+                    !pass.ShadowBlobs().empty() || !pass.Ribbons().empty() || !pass.Particles().empty());
+        });
+    m_SceneSize =
+        worthScaling ? glm::clamp(glm::ivec2(glm::round(scaled)), glm::ivec2(1), drawableSize) : drawableSize;
+    m_SceneDrawn = false;
     for (const RenderPass& pass : frame.Passes())
         DrawPass(pass, drawableSize);
+    if (m_SceneDrawn)
+        Upscale(drawableSize);
+    stats.sceneSize = m_SceneSize;
     DrawOverlay(frame.Overlay(), drawableSize);
     Evict();
     stats.meshCopies = static_cast<int>(m_Meshes.size());
@@ -393,6 +430,9 @@ void GlRenderer::Impl::DrawPass(const RenderPass& pass, glm::ivec2 screenSize) {
         const GpuTarget& target = TargetOf(*pass.target);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         size = {target.width, target.height};
+    } else if (m_SceneSize != screenSize) {
+        BindScene();
+        size = m_SceneSize;
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -565,6 +605,60 @@ void GlRenderer::Impl::BuildRibbonsAndParticles(const RenderPass& pass) {
             d{p - right + up, {0.0f, 1.0f}, particle.color};
         m_Effects.insert(m_Effects.end(), {a, b, c, a, c, d});
     }
+}
+
+// --- scene scale
+
+void GlRenderer::Impl::SetSceneScale(float scale) {
+    if (!(scale >= kMinSceneScale && scale <= kMaxSceneScale))
+        throw Error("Scene scale " + std::to_string(scale) + " is not from " +
+                    std::to_string(kMinSceneScale) + " to " + std::to_string(kMaxSceneScale));
+    m_SceneScale = scale;
+}
+
+// Binds the scene target, made or remade for the scene's size.
+void GlRenderer::Impl::BindScene() {
+    if (m_SceneFramebuffer == 0) {
+        glGenFramebuffers(1, &m_SceneFramebuffer);
+        glGenTextures(1, &m_SceneColor);
+        glGenRenderbuffers(1, &m_SceneDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFramebuffer);
+    if (m_SceneTargetSize != m_SceneSize) {
+        const glm::ivec2 size = m_SceneSize;
+        glBindTexture(GL_TEXTURE_2D, m_SceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_SceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_SceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_SceneDepth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+            throw Error("The scene cannot be drawn at a reduced scale (framebuffer status " +
+                        std::to_string(status) + ")");
+        m_SceneTargetSize = size;
+    }
+    m_SceneDrawn = true;
+}
+
+// Stretches the scene over the whole screen; it covers every pixel, so the screen needs no clear.
+void GlRenderer::Impl::Upscale(glm::ivec2 screenSize) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenSize.x, screenSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(m_UpscaleShader.Id());
+    glUniform1i(m_UpscaleScene, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_SceneColor);
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
 }
 
 // --- overlay
@@ -942,6 +1036,14 @@ Texture GlRenderer::ReadPixels(const RenderTexture* target) const {
 
 void GlRenderer::Screenshot(const std::string& path) const {
     ReadPixels(nullptr).WritePng(path);
+}
+
+void GlRenderer::SetSceneScale(float scale) {
+    m_Impl->SetSceneScale(scale);
+}
+
+float GlRenderer::SceneScale() const {
+    return m_Impl->SceneScale();
 }
 
 const GlRenderer::Stats& GlRenderer::LastFrameStats() const {

@@ -18,6 +18,11 @@ namespace Platform {
 // address, which a later object may reuse), and refreshed when its Version() changes; the copy of an
 // object freed or assigned over goes at the end of the frame, and one not drawn for a few seconds too.
 // Mesh uv (0,0) is the bottom left of a texture; overlay uv rects run down the image, as Texture rows do.
+//
+// The passes drawn to the screen may be drawn at a share of the screen's width and height (the scene
+// scale) and stretched over it with linear filtering before the overlay is drawn at the full size, so
+// a renderer short of fill rate keeps its text and icons sharp. At the full scale they draw straight to
+// the screen. Passes into render textures always draw at the texture's size.
 class GlRenderer {
 public:
     struct Stats {
@@ -29,7 +34,12 @@ public:
         int meshCopies = 0;
         int textureCopies = 0;
         int targetCopies = 0;
+        // The size the screen's passes were drawn at: the drawable's at the full scene scale.
+        glm::ivec2 sceneSize{0};
     };
+
+    static constexpr float kMinSceneScale = 0.5f;
+    static constexpr float kMaxSceneScale = 1.0f;
 
     // Throws Error when a shader does not build.
     GlRenderer();
@@ -39,6 +49,11 @@ public:
 
     // Throws Error for a broken mesh (index out of range, attribute arrays of the wrong length).
     void Render(const RenderFrame& frame, glm::ivec2 drawableSize);
+
+    // The share of each axis of the screen the next frames' screen passes draw at; throws Error for a
+    // value outside [kMinSceneScale, kMaxSceneScale] (or not a number).
+    void SetSceneScale(float scale);
+    float SceneScale() const;
 
     // The pixels of the screen as last rendered (before Present) or of a render target, top row first.
     Texture ReadPixels(const RenderTexture* target = nullptr) const;

@@ -217,7 +217,13 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
 }
 
 void Window::Present() {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const auto milliseconds = [frequency](std::uint64_t ticks) {
+        return static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency);
+    };
+    const std::uint64_t swapStart = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(m_Window);
+    m_LastPaceMilliseconds = m_VsyncActive ? milliseconds(SDL_GetPerformanceCounter() - swapStart) : 0.0;
     // The slot about to be reused holds the fence of the frame before last.
     void*& slot = m_FrameFences[m_NextFence];
     if (slot) {
@@ -229,12 +235,13 @@ void Window::Present() {
     }
     slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     m_NextFence = (m_NextFence + 1) % kFramesInFlight;
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     if (!m_VsyncActive && m_FrameCap > 0) {
         const std::uint64_t frame = frequency / static_cast<std::uint64_t>(m_FrameCap);
-        const std::uint64_t elapsed = SDL_GetPerformanceCounter() - m_LastPresent;
+        const std::uint64_t waitStart = SDL_GetPerformanceCounter();
+        const std::uint64_t elapsed = waitStart - m_LastPresent;
         if (elapsed < frame)
             SDL_Delay(static_cast<std::uint32_t>((frame - elapsed) * 1000u / frequency));
+        m_LastPaceMilliseconds = milliseconds(SDL_GetPerformanceCounter() - waitStart);
     }
     m_LastPresent = SDL_GetPerformanceCounter();
 }

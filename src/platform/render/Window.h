@@ -43,6 +43,9 @@ public:
     // most two frames are in flight (a software driver otherwise queues every frame the loop outruns it
     // by, and its memory grows without end); then waits out the frame cap when vsync does not pace.
     void Present();
+    // How long the last Present waited for the display (the swap, when vsync paces it) or for the frame
+    // cap: time the frame was not working, which a frame-time measure leaves out.
+    double LastPaceMilliseconds() const { return m_LastPaceMilliseconds; }
 
     // Called by the event filter, on whatever thread delivers the notice.
     void NoteWillEnterBackground() { m_WillEnterBackground.store(true); }
@@ -56,6 +59,7 @@ private:
     bool m_VsyncActive = false;
     int m_FrameCap = 0;
     std::uint64_t m_LastPresent = 0;
+    double m_LastPaceMilliseconds = 0.0;
     // One fence per frame in flight (GLsync handles), the oldest waited on before another is queued.
     static constexpr std::size_t kFramesInFlight = 2;
     std::array<void*, kFramesInFlight> m_FrameFences{};

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -434,16 +435,92 @@ TEST_F(GlRendererTest, ANewObjectWhereAFreedOneStoodDrawsItsOwnData) {
 
 TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
-    BuildScene();
-    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
-    Testing::AllocationCounter counter;
-    counter.Start();
-    for (int i = 0; i < 3; ++i) {
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        m_Renderer->SetSceneScale(scale);
         BuildScene();
         m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+        Testing::AllocationCounter counter;
+        counter.Start();
+        for (int i = 0; i < 3; ++i) {
+            BuildScene();
+            m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+        }
+        counter.Stop();
+        EXPECT_EQ(counter.Count(), 0u);
     }
-    counter.Stop();
-    EXPECT_EQ(counter.Count(), 0u);
+}
+
+// At half the scale the world is drawn at a quarter of the pixels and stretched, while the overlay is
+// drawn at the screen's own size: a label on an opaque plate comes out as at the full scale, the edges
+// of the world's cube do not. Back at the full scale the picture is the same as before.
+TEST_F(GlRendererTest, AtAReducedSceneScaleTheOverlayStaysAtTheFullSize) {
+    const glm::ivec2 plateMin(5, 120), plateMax(155, 175);
+    const auto render = [&](float scale) {
+        m_Renderer->SetSceneScale(scale);
+        m_Frame.Clear();
+        RenderPass& world = AddWorldPass();
+        const std::array<const Material*, 2> cube{&m_Red, &m_Yellow};
+        world.AddMesh(m_Cube, cube, glm::mat4(1.0f));
+        OverlayRect plate;
+        plate.box = {glm::vec2(plateMin), glm::vec2(plateMax - plateMin)};
+        plate.color = {0.15f, 0.2f, 0.45f, 1.0f};
+        m_Frame.Overlay().AddRect(plate);
+        OverlayText label;
+        label.font = &Font();
+        label.pixelSize = 28.0f;
+        label.outlineColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        label.box = {{10.0f, 130.0f}, {140.0f, 40.0f}};
+        m_Frame.Overlay().AddText("Hi 12.3K", label);
+        m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+        return m_Renderer->ReadPixels();
+    };
+    const Texture full = render(1.0f);
+    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(kWidth, kHeight));
+    const Texture half = render(0.5f);
+    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(kWidth / 2, kHeight / 2));
+    ASSERT_EQ(half.Width(), kWidth);
+    ASSERT_EQ(half.Height(), kHeight);
+
+    float plateDifference = 0.0f;
+    for (int y = plateMin.y; y < plateMax.y; ++y)
+        for (int x = plateMin.x; x < plateMax.x; ++x)
+            plateDifference =
+                std::max(plateDifference, glm::length(full.GetPixel(x, y) - half.GetPixel(x, y)));
+    EXPECT_LT(plateDifference, 2.0f / 255.0f);
+
+    // The world still shows: the sky at the top and the cube's red front.
+    ExpectColor(half, {kWidth / 2, 0}, kSkyTop, 0.05f);
+    const glm::ivec2 front = ToPixel(m_Frame.Passes()[0], {0.0f, 0.4f, 0.5f});
+    EXPECT_GT(half.GetPixel(front.x, front.y).r, 0.6f);
+    // Its edges are softer: many pixels of the world above the plate differ.
+    int blurred = 0;
+    for (int y = 0; y < plateMin.y; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            blurred += glm::length(full.GetPixel(x, y) - half.GetPixel(x, y)) > 0.1f ? 1 : 0;
+    EXPECT_GT(blurred, 40);
+
+    const Texture again = render(1.0f);
+    EXPECT_EQ(again.Pixels(), full.Pixels());
+
+    // A screen of nothing but its clear colour is cleared at the full size, not stretched.
+    m_Renderer->SetSceneScale(0.5f);
+    m_Frame.Clear();
+    m_Frame.AddPass().clearColor = kBadge;
+    m_Renderer->Render(m_Frame, m_Window->DrawableSize());
+    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(kWidth, kHeight));
+    EXPECT_EQ(m_Renderer->LastFrameStats().drawCalls, 0);
+    ExpectColor(m_Renderer->ReadPixels(), {kWidth / 2, kHeight / 2}, glm::vec3(kBadge), 1.0f / 255.0f);
+}
+
+TEST_F(GlRendererTest, RefusesASceneScaleOutsideHalfToFull) {
+    for (const float scale : {0.49f, 1.01f, 0.0f, -1.0f, std::nanf("")}) {
+        SCOPED_TRACE(scale);
+        EXPECT_THROW(m_Renderer->SetSceneScale(scale), Error);
+    }
+    EXPECT_EQ(m_Renderer->SceneScale(), 1.0f);
+    m_Renderer->SetSceneScale(0.5f);
+    EXPECT_EQ(m_Renderer->SceneScale(), 0.5f);
 }
 
 TEST_F(GlRendererTest, BrokenMeshesFailWithTheirProblem) {
