@@ -49,6 +49,7 @@ PhysicsWorld::PhysicsWorld() {
     m_TriggerOrder.reserve(512);
     m_LiveTriggers.reserve(512);
     m_WideTriggers.reserve(16);
+    m_MovedAlongX.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -216,7 +217,7 @@ void PhysicsWorld::Step() {
         };
         const Bounds reach = shape.bounds;
         VisitCandidates(reach, [&](const LiveTrigger& live) {
-            if (reach.Intersects(live.bounds) && ShapeGeometry::Overlaps(core, live.core))
+            if (ShapeGeometry::Overlaps(core, live.core))
                 touch(live.collider);
         });
         // Passed through during a move and still on.
@@ -296,11 +297,14 @@ void PhysicsWorld::RefreshTriggers() {
     // meanwhile, or due to be) are read again.
     if (!m_TriggersUncounted && m_TriggersCounted == m_PlacementChanges)
         return;
-    // Only a volume that moved or grew along x can change the order, or its width the wide ones (an
-    // item rising into place does neither).
-    bool alongX = false;
+    // Only a volume that moved or grew along x can change the order, the bins, or its width the wide ones
+    // (an item rising into place does none of these).
+    m_MovedAlongX.clear();
+    // A wide volume moved along y or z only: the box around them follows.
+    bool wideMoved = false;
     m_TriggersUncounted = false;
-    for (LiveTrigger& live : m_LiveTriggers) {
+    for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i) {
+        LiveTrigger& live = m_LiveTriggers[i];
         const Transform& transform = *live.transform;
         // A copy taken from kept world values, which a change would have counted.
         if (transform.WorldKept() && transform.PlaceStamp() == live.place &&
@@ -308,55 +312,142 @@ void PhysicsWorld::RefreshTriggers() {
             continue;
         const float minX = live.bounds.min.x, maxX = live.bounds.max.x;
         CopyShape(live);
-        alongX = alongX || live.bounds.min.x != minX || live.bounds.max.x != maxX;
+        if (live.bounds.min.x != minX || live.bounds.max.x != maxX)
+            m_MovedAlongX.push_back({i, minX, maxX});
+        wideMoved = wideMoved || live.wide;
     }
-    if (alongX)
-        SortTriggers();
+    if (!m_MovedAlongX.empty())
+        FollowMovesAlongX(wideMoved);
+    else if (wideMoved)
+        GatherWide();
     m_TriggersCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::FollowMovesAlongX(bool wideMoved) {
+    // Only the moved volumes can stand out of order, each with a neighbour; only their bins or widths can
+    // have changed.
+    bool widths = false, bins = false;
+    const std::size_t count = m_LiveTriggers.size();
+    for (const MovedAlongX& moved : m_MovedAlongX) {
+        const LiveTrigger& live = m_LiveTriggers[moved.place];
+        if ((moved.place > 0 && Before(live, m_LiveTriggers[moved.place - 1])) ||
+            (moved.place + 1 < count && Before(m_LiveTriggers[moved.place + 1], live))) {
+            SortTriggers();
+            return;
+        }
+        const float width = live.bounds.max.x - live.bounds.min.x;
+        const float was = moved.maxX - moved.minX;
+        widths = widths || (width > WideVolume) != live.wide || (!live.wide && width > m_WidestTrigger) ||
+                 (!live.wide && was == m_WidestTrigger && width < was);
+        bins = bins || BinOf(live.bounds.min.x) != BinOf(moved.minX);
+    }
+    if (widths)
+        MeasureWidths();
+    else if (wideMoved)
+        GatherWide();
+    if (bins)
+        BinTriggers();
+}
+
+bool PhysicsWorld::Before(const LiveTrigger& a, const LiveTrigger& b) {
+    return a.bounds.min.x < b.bounds.min.x ||
+           (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
 }
 
 void PhysicsWorld::SortTriggers() {
     // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
     // as the volumes barely move from one step to the next.
-    const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
-        return a.bounds.min.x < b.bounds.min.x ||
-               (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
-    };
     for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
+        for (std::size_t j = i; j > 0 && Before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
             std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
-    m_WideTriggers.clear();
+    MeasureWidths();
+    BinTriggers();
+}
+
+void PhysicsWorld::MeasureWidths() {
     m_WidestTrigger = 0.0f;
-    for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i) {
-        LiveTrigger& live = m_LiveTriggers[i];
+    for (LiveTrigger& live : m_LiveTriggers) {
         const float width = live.bounds.max.x - live.bounds.min.x;
         live.wide = width > WideVolume;
-        if (live.wide)
-            m_WideTriggers.push_back(i);
-        else
+        if (!live.wide)
             m_WidestTrigger = std::max(m_WidestTrigger, width);
     }
+    GatherWide();
+}
+
+void PhysicsWorld::GatherWide() {
+    m_WideTriggers.clear();
+    for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i)
+        if (m_LiveTriggers[i].wide) {
+            const Bounds& bounds = m_LiveTriggers[i].bounds;
+            m_WideReach = m_WideTriggers.empty() ? bounds : m_WideReach.Union(bounds);
+            m_WideTriggers.push_back(i);
+        }
+}
+
+void PhysicsWorld::BinTriggers() {
+    const std::size_t count = m_LiveTriggers.size();
+    m_BinCount = 1;
+    m_BinOrigin = 0.0f;
+    m_BinScale = 0.0f;
+    if (count > 1) {
+        const float left = m_LiveTriggers.front().bounds.min.x, right = m_LiveTriggers.back().bounds.min.x;
+        const std::size_t bins = std::min(count, MaxBins);
+        const float scale = static_cast<float>(bins) / (right - left);
+        // Volumes all at one edge, or edges too far apart or too close for bins: one bin of them all.
+        if (right > left && std::isfinite(scale) && scale > 0.0f) {
+            m_BinCount = bins;
+            m_BinOrigin = left;
+            m_BinScale = scale;
+        }
+    }
+    m_BinTop = static_cast<float>(m_BinCount);
+    // Bin b starts at the first volume whose bin is b or later.
+    std::size_t bin = 0;
+    m_BinStart[0] = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        for (const std::size_t own = BinOf(m_LiveTriggers[i].bounds.min.x); bin < own;)
+            m_BinStart[++bin] = i;
+    while (bin < m_BinCount)
+        m_BinStart[++bin] = count;
 }
 
 template <typename Visit> void PhysicsWorld::VisitCandidates(const Bounds& region, Visit&& visit) const {
-    for (std::size_t i = FirstCandidate(region.min.x); i < m_LiveTriggers.size(); ++i) {
+    const std::size_t count = m_LiveTriggers.size();
+    for (std::size_t i = FirstCandidate(region.min.x); i < count; ++i) {
         const LiveTrigger& live = m_LiveTriggers[i];
         if (live.bounds.min.x > region.max.x)
             break;
-        if (!live.wide)
+        if (!live.wide && live.bounds.Intersects(region))
             visit(live);
     }
-    for (const std::size_t i : m_WideTriggers)
-        if (m_LiveTriggers[i].bounds.min.x <= region.max.x)
-            visit(m_LiveTriggers[i]);
+    if (m_WideTriggers.empty() || !m_WideReach.Intersects(region))
+        return;
+    for (const std::size_t i : m_WideTriggers) {
+        const LiveTrigger& live = m_LiveTriggers[i];
+        if (live.bounds.min.x > region.max.x)
+            break;
+        if (live.bounds.Intersects(region))
+            visit(live);
+    }
 }
 
 std::size_t PhysicsWorld::FirstCandidate(float minX) const {
     const float from = minX - m_WidestTrigger;
-    return static_cast<std::size_t>(
-        std::lower_bound(m_LiveTriggers.begin(), m_LiveTriggers.end(), from,
-                         [](const LiveTrigger& live, float x) { return live.bounds.min.x < x; }) -
-        m_LiveTriggers.begin());
+    // Those of earlier bins stand left of it, those of later ones right of it: the first at or right of
+    // it is in its own bin, or the next bin's first.
+    const std::size_t bin = BinOf(from);
+    std::size_t first = m_BinStart[bin];
+    const std::size_t end = m_BinStart[bin + 1];
+    const auto left = [](const LiveTrigger& live, float x) { return live.bounds.min.x < x; };
+    if (end - first > 8)
+        return static_cast<std::size_t>(
+            std::lower_bound(m_LiveTriggers.begin() + static_cast<std::ptrdiff_t>(first),
+                             m_LiveTriggers.begin() + static_cast<std::ptrdiff_t>(end), from, left) -
+            m_LiveTriggers.begin());
+    while (first < end && left(m_LiveTriggers[first], from))
+        ++first;
+    return first;
 }
 
 void PhysicsWorld::Deliver(std::size_t event) {
@@ -474,6 +565,7 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
 
     const glm::vec3 end{start.x + (point.x - from.x), start.y + displacement.y, start.z + (point.y - from.y)};
     transform.SetPosition(end);
+    body.FollowOwnMove();
     result.moved = end - start;
     body.m_LastBlocked = result.hitSides;
     return result;
@@ -490,7 +582,7 @@ void PhysicsWorld::RecordTouches(const Collider& body, glm::vec2 from, glm::vec2
     // one switched on since is first tested by the next step.
     VisitCandidates(sweep, [&](const LiveTrigger& live) {
         Collider* trigger = live.collider;
-        if (!trigger || !live.bounds.Intersects(sweep) || !trigger->IsActiveAndEnabled())
+        if (!trigger || !trigger->IsActiveAndEnabled())
             return;
         if (!ShapeGeometry::SweptOverlaps(core, from, to, trigger->WorldCore()))
             return;
