@@ -191,7 +191,9 @@ void PhysicsWorld::Step() {
     m_Events.clear();
     m_Exits.clear();
     const auto bySlot = [](const Event& a, const Event& b) { return a.trigger->m_Slot < b.trigger->m_Slot; };
-    for (std::size_t b = 0; b < m_Bodies.size(); ++b) {
+    // Nothing in the loop registers or unregisters a collider: the handlers are called after it.
+    const std::size_t bodies = m_Bodies.size();
+    for (std::size_t b = 0; b < bodies; ++b) {
         Collider* body = m_Bodies[b];
         BodyState& state = m_BodyStates[b];
         if (!body->IsActiveAndEnabled()) {
@@ -201,7 +203,7 @@ void PhysicsWorld::Step() {
             continue;
         }
         const ColliderShape& shape = body->WorldShape();
-        const Core core = body->m_CachedCore;
+        const Core& core = body->m_CachedCore;
         for (Contact& contact : state.contacts)
             contact.seen = false;
         const std::size_t firstEntry = m_Events.size();
@@ -225,12 +227,16 @@ void PhysicsWorld::Step() {
             if (trigger->m_Live)
                 touch(trigger);
         state.touched.clear();
-        std::sort(m_Events.begin() + static_cast<std::ptrdiff_t>(firstEntry), m_Events.end(), bySlot);
+        if (m_Events.size() - firstEntry > 1)
+            std::sort(m_Events.begin() + static_cast<std::ptrdiff_t>(firstEntry), m_Events.end(), bySlot);
+        if (state.contacts.empty())
+            continue;
         const std::size_t firstExit = m_Exits.size();
         for (const Contact& contact : state.contacts)
             if (!contact.seen && contact.trigger->m_Live)
                 m_Exits.push_back({body, contact.trigger, false});
-        std::sort(m_Exits.begin() + static_cast<std::ptrdiff_t>(firstExit), m_Exits.end(), bySlot);
+        if (m_Exits.size() - firstExit > 1)
+            std::sort(m_Exits.begin() + static_cast<std::ptrdiff_t>(firstExit), m_Exits.end(), bySlot);
         std::erase_if(state.contacts, [](const Contact& contact) { return !contact.seen; });
     }
     m_Events.insert(m_Events.end(), m_Exits.begin(), m_Exits.end());
@@ -412,27 +418,7 @@ void PhysicsWorld::BinTriggers() {
         m_BinStart[++bin] = count;
 }
 
-template <typename Visit> void PhysicsWorld::VisitCandidates(const Bounds& region, Visit&& visit) const {
-    const std::size_t count = m_LiveTriggers.size();
-    for (std::size_t i = FirstCandidate(region.min.x); i < count; ++i) {
-        const LiveTrigger& live = m_LiveTriggers[i];
-        if (live.bounds.min.x > region.max.x)
-            break;
-        if (!live.wide && live.bounds.Intersects(region))
-            visit(live);
-    }
-    if (m_WideTriggers.empty() || !m_WideReach.Intersects(region))
-        return;
-    for (const std::size_t i : m_WideTriggers) {
-        const LiveTrigger& live = m_LiveTriggers[i];
-        if (live.bounds.min.x > region.max.x)
-            break;
-        if (live.bounds.Intersects(region))
-            visit(live);
-    }
-}
-
-std::size_t PhysicsWorld::FirstCandidate(float minX) const {
+inline std::size_t PhysicsWorld::FirstCandidate(float minX) const {
     const float from = minX - m_WidestTrigger;
     // Those of earlier bins stand left of it, those of later ones right of it: the first at or right of
     // it is in its own bin, or the next bin's first.
@@ -448,6 +434,23 @@ std::size_t PhysicsWorld::FirstCandidate(float minX) const {
     while (first < end && left(m_LiveTriggers[first], from))
         ++first;
     return first;
+}
+
+template <typename Visit> void PhysicsWorld::VisitCandidates(const Bounds& region, Visit&& visit) const {
+    const auto end = m_LiveTriggers.end();
+    for (auto live = m_LiveTriggers.begin() + static_cast<std::ptrdiff_t>(FirstCandidate(region.min.x));
+         live != end && live->bounds.min.x <= region.max.x; ++live)
+        if (!live->wide && live->bounds.Intersects(region))
+            visit(*live);
+    if (m_WideTriggers.empty() || !m_WideReach.Intersects(region))
+        return;
+    for (const std::size_t i : m_WideTriggers) {
+        const LiveTrigger& live = m_LiveTriggers[i];
+        if (live.bounds.min.x > region.max.x)
+            break;
+        if (live.bounds.Intersects(region))
+            visit(live);
+    }
 }
 
 void PhysicsWorld::Deliver(std::size_t event) {
