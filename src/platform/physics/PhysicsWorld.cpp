@@ -45,6 +45,7 @@ PhysicsWorld::PhysicsWorld() {
     m_Events.reserve(64);
     m_Exits.reserve(64);
     m_Solids.reserve(64);
+    m_SolidCopies.reserve(64);
     m_SolidList.reserve(64);
     m_TriggerOrder.reserve(512);
     m_LiveTriggers.reserve(512);
@@ -97,6 +98,7 @@ void PhysicsWorld::Register(Collider& collider) {
         BodyState& state = m_BodyStates.emplace_back();
         state.contacts.reserve(16);
         state.touched.reserve(16);
+        state.nearSolids.reserve(16);
     }
 }
 
@@ -248,19 +250,99 @@ void PhysicsWorld::Step() {
     m_Events.clear();
 }
 
+bool PhysicsWorld::CopySolid(SolidCopy& solid) {
+    const Collider& collider = *solid.collider;
+    solid.bounds = collider.WorldShape().bounds;
+    solid.core = collider.m_CachedCore;
+    const Transform& transform = collider.GetTransform();
+    solid.transform = &transform;
+    solid.place = transform.PlaceStamp();
+    solid.turn = transform.TurnStamp();
+    solid.turns = collider.Turns();
+    return transform.WorldKept();
+}
+
 void PhysicsWorld::GatherSolids() {
-    m_SolidCopies.clear();
+    bool same = true;
+    std::size_t count = 0;
     bool kept = true;
     for (Collider* collider : m_SolidList) {
         if (!collider->IsActiveAndEnabled())
             continue;
-        m_SolidCopies.push_back({collider->WorldShape().bounds, collider->m_CachedCore});
-        kept = kept && collider->GetTransform().WorldKept();
+        if (count == m_SolidCopies.size()) {
+            same = false;
+            m_SolidCopies.emplace_back();
+        }
+        SolidCopy& solid = m_SolidCopies[count++];
+        const Bounds was = solid.bounds;
+        solid.collider = collider;
+        kept = CopySolid(solid) && kept;
+        same = same && was.min == solid.bounds.min && was.max == solid.bounds.max;
     }
+    if (count != m_SolidCopies.size()) {
+        same = false;
+        m_SolidCopies.resize(count);
+    }
+    // The bodies' lists of the solids near them hold while every copy keeps its bounds.
+    if (!same)
+        ++m_SolidsTaken;
     // A solid whose transform keeps no world values (under a layout rectangle) goes uncounted: then the
     // copies are taken afresh for every move.
     m_SolidsDirty = !kept;
     m_SolidsCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::RefreshSolids() {
+    bool same = true;
+    bool kept = true;
+    for (SolidCopy& solid : m_SolidCopies) {
+        const Transform& transform = *solid.transform;
+        // A copy taken from kept world values, which a change would have counted.
+        if (transform.WorldKept() && transform.PlaceStamp() == solid.place &&
+            (!solid.turns || transform.TurnStamp() == solid.turn))
+            continue;
+        const Bounds was = solid.bounds;
+        kept = CopySolid(solid) && kept;
+        same = same && was.min == solid.bounds.min && was.max == solid.bounds.max;
+    }
+    if (!same)
+        ++m_SolidsTaken;
+    m_SolidsDirty = !kept;
+    m_SolidsCounted = m_PlacementChanges;
+}
+
+inline bool PhysicsWorld::Registered(const Collider& body) const {
+    return body.m_World == this && body.m_BodySlot < m_Bodies.size() && m_Bodies[body.m_BodySlot] == &body;
+}
+
+inline void PhysicsWorld::GatherNearSolids(BodyState* state, const Bounds& region) {
+    m_Solids.clear();
+    const auto within = [](const Bounds& outer, const Bounds& inner) {
+        return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+               inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+    };
+    if (state && state->solidsTaken == m_SolidsTaken && within(state->solidsReach, region)) {
+        for (const std::size_t near : state->nearSolids)
+            if (m_SolidCopies[near].bounds.Intersects(region))
+                m_Solids.push_back(m_SolidCopies[near].core);
+        return;
+    }
+    // Every solid meeting the region meets the wider box around it, which later moves inside it use.
+    const Bounds wider = region.Expanded(NearSolidsMargin);
+    if (state) {
+        state->nearSolids.clear();
+        state->solidsReach = wider;
+        state->solidsTaken = m_SolidsTaken;
+    }
+    for (std::size_t i = 0; i < m_SolidCopies.size(); ++i) {
+        const SolidCopy& solid = m_SolidCopies[i];
+        if (!solid.bounds.Intersects(wider))
+            continue;
+        if (state)
+            state->nearSolids.push_back(i);
+        if (solid.bounds.Intersects(region))
+            m_Solids.push_back(solid.core);
+    }
 }
 
 void PhysicsWorld::GatherTriggers() {
@@ -506,12 +588,12 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
     const float reach = glm::length(glm::vec2(displacement.x, displacement.z)) + radius + 2.0f * skin + 0.01f;
     const Bounds region{{core.center.x - reach, bottom, core.center.y - reach},
                         {core.center.x + reach, top, core.center.y + reach}};
-    if (m_SolidsDirty || m_SolidsCounted != m_PlacementChanges)
+    if (m_SolidsDirty)
         GatherSolids();
-    m_Solids.clear();
-    for (const SolidCopy& solid : m_SolidCopies)
-        if (solid.bounds.Intersects(region))
-            m_Solids.push_back(solid.core);
+    else if (m_SolidsCounted != m_PlacementChanges)
+        RefreshSolids();
+    BodyState* const state = Registered(body) ? &m_BodyStates[body.m_BodySlot] : nullptr;
+    GatherNearSolids(state, region);
 
     glm::vec2 point = core.center;
     const glm::vec2 from = point;
@@ -531,7 +613,7 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
             break;
     }
     if (point != from)
-        RecordTouches(body, from, point, core);
+        RecordTouches(state, from, point, core);
 
     glm::vec2 remaining{displacement.x, displacement.z};
     glm::vec2 previousNormal{0.0f};
@@ -548,14 +630,14 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
             }
         }
         if (first > 1.0f) {
-            RecordTouches(body, point, point + remaining, core);
+            RecordTouches(state, point, point + remaining, core);
             point += remaining;
             remaining = glm::vec2(0.0f);
             break;
         }
         result.hitSides = true;
         const glm::vec2 stop = point + remaining * first + firstNormal * skin;
-        RecordTouches(body, point, stop, core);
+        RecordTouches(state, point, stop, core);
         point = stop;
         remaining *= 1.0f - first;
         remaining -= firstNormal * glm::dot(remaining, firstNormal);
@@ -574,10 +656,11 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
     return result;
 }
 
-void PhysicsWorld::RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const Core& core) {
-    if (body.m_World != this || body.m_BodySlot >= m_Bodies.size() || m_Bodies[body.m_BodySlot] != &body)
+void PhysicsWorld::RecordTouches(BodyState* state, glm::vec2 from, glm::vec2 to, const Core& core) {
+    // A body of no world's list (not yet woken, or of another world) keeps no touches.
+    if (!state)
         return;
-    std::vector<Collider*>& touched = m_BodyStates[body.m_BodySlot].touched;
+    std::vector<Collider*>& touched = state->touched;
     const float reach = core.radius;
     const Bounds sweep{{std::min(from.x, to.x) - reach, core.y0 - reach, std::min(from.y, to.y) - reach},
                        {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};

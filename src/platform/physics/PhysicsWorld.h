@@ -80,6 +80,12 @@ private:
         std::vector<Contact> contacts;
         // Volumes touched during moves since the last step.
         std::vector<Collider*> touched;
+        // The places of the solid copies that met a box around the body when they were last looked
+        // through, in registration order: while no copy's bounds changed since, a move inside the box
+        // looks at those alone.
+        std::vector<std::size_t> nearSolids;
+        Bounds solidsReach;
+        std::uint64_t solidsTaken = 0;
     };
     struct Event {
         Collider* body = nullptr;
@@ -88,6 +94,7 @@ private:
     };
 
     struct LiveTrigger;
+    struct SolidCopy;
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
@@ -105,6 +112,12 @@ private:
     // The active solids' shapes, in registration order, copied for the moves until a counted transform
     // changes or a solid switches.
     void GatherSolids();
+    // The same solids, all still on, after a counted change: only those whose transforms changed are
+    // copied again.
+    void RefreshSolids();
+    // The solid's copy of its collider's shape as it stands now; whether the shape stands where changes
+    // are counted.
+    static bool CopySolid(SolidCopy& solid);
     // After the volumes that moved along x since the last step were read again: sorted again, measured
     // again or binned again only where one of them changed the order, the widths or the bins.
     void FollowMovesAlongX(bool wideMoved);
@@ -136,7 +149,14 @@ private:
     template <typename Visit> void VisitCandidates(const Bounds& region, Visit&& visit) const;
     void Deliver(std::size_t event);
     void DeliverSide(std::size_t event, bool toTrigger);
-    void RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
+    void RecordTouches(BodyState* state, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
+    // A body of this world's list, which keeps its state.
+    bool Registered(const Collider& body) const;
+    // The cores of the solids meeting the region into m_Solids, in registration order, by the body's
+    // list of the solids near it where that holds (and then kept for its next moves).
+    void GatherNearSolids(BodyState* state, const Bounds& region);
+    // How far around a move the solids are listed for the moves after it.
+    static constexpr float NearSolidsMargin = 1.0f;
 
     // Registration order, with empty slots where colliders went; compacted between steps.
     std::vector<Collider*> m_Colliders;
@@ -201,8 +221,16 @@ private:
     struct SolidCopy {
         Bounds bounds;
         ShapeGeometry::Core core;
+        // As for the volumes: the collider, its transform and the stamps when the copy was taken.
+        const Collider* collider = nullptr;
+        const Transform* transform = nullptr;
+        std::uint64_t place = 0;
+        std::uint64_t turn = 0;
+        bool turns = false;
     };
     std::vector<SolidCopy> m_SolidCopies;
+    // Grows whenever the copies' bounds change (or their number).
+    std::uint64_t m_SolidsTaken = 1;
     std::uint64_t m_SolidsCounted = 0;
     // A solid switched on or off, or the lists changed.
     bool m_SolidsDirty = true;

@@ -662,6 +662,54 @@ TEST(PhysicsWorldCases, ASolidChangedBetweenMovesStandsWhereTheChangeLeftIt) {
     }
 }
 
+// A body taking short steps keeps a list of the solids near it; a solid that comes next to it between
+// two steps, however it came, stops the very next one.
+TEST(PhysicsWorldCases, ASolidComingNextToABodyStopsItsVeryNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& wall)> change;
+    };
+    const Case cases[] = {
+        {"moved next to it",
+         [](GameObject& w) {
+             w.GetTransform().SetPosition({0, 1, 5.5f});
+         }},
+        {"its holder moved it next to it",
+         [](GameObject& w) {
+             w.GetTransform().Parent()->SetPosition({-30, 0, 0});
+         }},
+        {"grown next to it",
+         [](GameObject& w) {
+             w.GetComponent<Collider>()->SetBox({0, 0, 0}, {31, 1, 0.05f});
+         }},
+        {"switched on next to it",
+         [](GameObject& w) {
+             w.GetTransform().SetPosition({0, 1, 5.5f});
+             w.GetComponent<Collider>()->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject& holder = engine.CreateObject("Holder");
+        GameObject& wall = engine.CreateObject("Wall", &holder.GetTransform());
+        wall.GetTransform().SetLocalPosition({30, 1, 5.5f});
+        wall.AddComponent<Collider>().SetBox({0, 0, 0}, {1, 1, 0.05f});
+        if (c.name == std::string("switched on next to it"))
+            wall.GetComponent<Collider>()->SetEnabled(false);
+        GameObject& racer = engine.CreateObject("Racer");
+        racer.GetTransform().SetPosition({0, 0, 5});
+        CharacterMover& body = racer.AddComponent<CharacterMover>();
+        body.SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(body.Move({0, 0, 0.01f}).hitSides) << c.name;
+            engine.Step(Frame);
+        }
+        c.change(wall);
+        EXPECT_TRUE(body.Move({0, 0, 0.05f}).hitSides) << c.name;
+        EXPECT_LT(racer.GetTransform().Position().z, 5.5f - 0.05f - 0.4f + 1e-3f) << c.name;
+    }
+}
+
 TEST_F(PhysicsWorldTest, SteadyFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
     std::vector<CharacterMover*> bodies;
