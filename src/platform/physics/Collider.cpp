@@ -90,15 +90,13 @@ void Collider::ShapeSet() {
 
 void Collider::Refresh() const {
     const Transform& transform = GetTransform();
-    if (m_CachedTransform == &transform && transform.WorldKept() && transform.FrameStamp() == m_CachedFrame &&
-        (!m_Turns || transform.TurnStamp() == m_CachedTurn)) {
+    if (OnlyMoved(transform)) {
         // Only the object's own position moved (or a turn that leaves the shape): the shape moves with
         // it, worked out as it was.
-        m_Cached.center = transform.Position() + m_CachedShift;
-        m_Cached.bounds = Bounds::FromCenter(m_Cached.center, m_CachedReach);
-    } else {
-        m_Cached = ComputeWorldShape();
+        MoveCached(transform);
+        return;
     }
+    m_Cached = ComputeWorldShape();
     m_CachedCore = ShapeGeometry::CoreOf(m_Cached);
     // Read after the shape, whose queries made the object's world values kept.
     m_CachedTransform = &transform;

@@ -97,6 +97,27 @@ private:
     // Works the cached shape out again: moved along with the object's position when nothing else it
     // follows from changed, or else afresh.
     void Refresh() const;
+    // Whether the cached shape may follow the object's position alone: nothing else it follows from
+    // changed since it was worked out.
+    bool OnlyMoved(const Transform& transform) const {
+        return m_CachedTransform == &transform && transform.WorldKept() &&
+               transform.FrameStamp() == m_CachedFrame && (!m_Turns || transform.TurnStamp() == m_CachedTurn);
+    }
+    // The cached shape moved along with the object's position, as Refresh does.
+    void MoveCached(const Transform& transform) const {
+        m_Cached.center = transform.Position() + m_CachedShift;
+        m_Cached.bounds = Bounds::FromCenter(m_Cached.center, m_CachedReach);
+        ShapeGeometry::PlaceCore(m_CachedCore, m_Cached);
+        m_CachedPlace = transform.PlaceStamp();
+        m_CachedTurn = transform.TurnStamp();
+    }
+    // After a move of the body's own: the cached shape follows it now when it only moved, so that the
+    // step and the next move find it kept; otherwise it is left to be worked out when next asked for.
+    void FollowOwnMove() const {
+        const Transform& transform = GetTransform();
+        if (OnlyMoved(transform))
+            MoveCached(transform);
+    }
     // Whether the object's yaw moves the shape: a box turns, and so does a round shape off the axis.
     bool Turns() const { return m_Turns; }
     // After a new kind, centre or size.

@@ -50,6 +50,7 @@ PhysicsWorld::PhysicsWorld() {
     m_TriggerOrder.reserve(512);
     m_LiveTriggers.reserve(512);
     m_WideTriggers.reserve(16);
+    m_MovedAlongX.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -97,6 +98,7 @@ void PhysicsWorld::Register(Collider& collider) {
         BodyState& state = m_BodyStates.emplace_back();
         state.contacts.reserve(16);
         state.touched.reserve(16);
+        state.nearSolids.reserve(16);
     }
 }
 
@@ -191,7 +193,9 @@ void PhysicsWorld::Step() {
     m_Events.clear();
     m_Exits.clear();
     const auto bySlot = [](const Event& a, const Event& b) { return a.trigger->m_Slot < b.trigger->m_Slot; };
-    for (std::size_t b = 0; b < m_Bodies.size(); ++b) {
+    // Nothing in the loop registers or unregisters a collider: the handlers are called after it.
+    const std::size_t bodies = m_Bodies.size();
+    for (std::size_t b = 0; b < bodies; ++b) {
         Collider* body = m_Bodies[b];
         BodyState& state = m_BodyStates[b];
         if (!body->IsActiveAndEnabled()) {
@@ -201,7 +205,7 @@ void PhysicsWorld::Step() {
             continue;
         }
         const ColliderShape& shape = body->WorldShape();
-        const Core core = body->m_CachedCore;
+        const Core& core = body->m_CachedCore;
         for (Contact& contact : state.contacts)
             contact.seen = false;
         const std::size_t firstEntry = m_Events.size();
@@ -217,7 +221,7 @@ void PhysicsWorld::Step() {
         };
         const Bounds reach = shape.bounds;
         VisitCandidates(reach, [&](const LiveTrigger& live) {
-            if (reach.Intersects(live.bounds) && ShapeGeometry::Overlaps(core, live.core))
+            if (ShapeGeometry::Overlaps(core, live.core))
                 touch(live.collider);
         });
         // Passed through during a move and still on.
@@ -225,12 +229,16 @@ void PhysicsWorld::Step() {
             if (trigger->m_Live)
                 touch(trigger);
         state.touched.clear();
-        std::sort(m_Events.begin() + static_cast<std::ptrdiff_t>(firstEntry), m_Events.end(), bySlot);
+        if (m_Events.size() - firstEntry > 1)
+            std::sort(m_Events.begin() + static_cast<std::ptrdiff_t>(firstEntry), m_Events.end(), bySlot);
+        if (state.contacts.empty())
+            continue;
         const std::size_t firstExit = m_Exits.size();
         for (const Contact& contact : state.contacts)
             if (!contact.seen && contact.trigger->m_Live)
                 m_Exits.push_back({body, contact.trigger, false});
-        std::sort(m_Exits.begin() + static_cast<std::ptrdiff_t>(firstExit), m_Exits.end(), bySlot);
+        if (m_Exits.size() - firstExit > 1)
+            std::sort(m_Exits.begin() + static_cast<std::ptrdiff_t>(firstExit), m_Exits.end(), bySlot);
         std::erase_if(state.contacts, [](const Contact& contact) { return !contact.seen; });
     }
     m_Events.insert(m_Events.end(), m_Exits.begin(), m_Exits.end());
@@ -242,19 +250,99 @@ void PhysicsWorld::Step() {
     m_Events.clear();
 }
 
+bool PhysicsWorld::CopySolid(SolidCopy& solid) {
+    const Collider& collider = *solid.collider;
+    solid.bounds = collider.WorldShape().bounds;
+    solid.core = collider.m_CachedCore;
+    const Transform& transform = collider.GetTransform();
+    solid.transform = &transform;
+    solid.place = transform.PlaceStamp();
+    solid.turn = transform.TurnStamp();
+    solid.turns = collider.Turns();
+    return transform.WorldKept();
+}
+
 void PhysicsWorld::GatherSolids() {
-    m_SolidCopies.clear();
+    bool same = true;
+    std::size_t count = 0;
     bool kept = true;
     for (Collider* collider : m_SolidList) {
         if (!collider->IsActiveAndEnabled())
             continue;
-        m_SolidCopies.push_back({collider->WorldShape().bounds, collider->m_CachedCore});
-        kept = kept && collider->GetTransform().WorldKept();
+        if (count == m_SolidCopies.size()) {
+            same = false;
+            m_SolidCopies.emplace_back();
+        }
+        SolidCopy& solid = m_SolidCopies[count++];
+        const Bounds was = solid.bounds;
+        solid.collider = collider;
+        kept = CopySolid(solid) && kept;
+        same = same && was.min == solid.bounds.min && was.max == solid.bounds.max;
     }
+    if (count != m_SolidCopies.size()) {
+        same = false;
+        m_SolidCopies.resize(count);
+    }
+    // The bodies' lists of the solids near them hold while every copy keeps its bounds.
+    if (!same)
+        ++m_SolidsTaken;
     // A solid whose transform keeps no world values (under a layout rectangle) goes uncounted: then the
     // copies are taken afresh for every move.
     m_SolidsDirty = !kept;
     m_SolidsCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::RefreshSolids() {
+    bool same = true;
+    bool kept = true;
+    for (SolidCopy& solid : m_SolidCopies) {
+        const Transform& transform = *solid.transform;
+        // A copy taken from kept world values, which a change would have counted.
+        if (transform.WorldKept() && transform.PlaceStamp() == solid.place &&
+            (!solid.turns || transform.TurnStamp() == solid.turn))
+            continue;
+        const Bounds was = solid.bounds;
+        kept = CopySolid(solid) && kept;
+        same = same && was.min == solid.bounds.min && was.max == solid.bounds.max;
+    }
+    if (!same)
+        ++m_SolidsTaken;
+    m_SolidsDirty = !kept;
+    m_SolidsCounted = m_PlacementChanges;
+}
+
+inline bool PhysicsWorld::Registered(const Collider& body) const {
+    return body.m_World == this && body.m_BodySlot < m_Bodies.size() && m_Bodies[body.m_BodySlot] == &body;
+}
+
+inline void PhysicsWorld::GatherNearSolids(BodyState* state, const Bounds& region) {
+    m_Solids.clear();
+    const auto within = [](const Bounds& outer, const Bounds& inner) {
+        return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+               inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+    };
+    if (state && state->solidsTaken == m_SolidsTaken && within(state->solidsReach, region)) {
+        for (const std::size_t near : state->nearSolids)
+            if (m_SolidCopies[near].bounds.Intersects(region))
+                m_Solids.push_back(m_SolidCopies[near].core);
+        return;
+    }
+    // Every solid meeting the region meets the wider box around it, which later moves inside it use.
+    const Bounds wider = region.Expanded(NearSolidsMargin);
+    if (state) {
+        state->nearSolids.clear();
+        state->solidsReach = wider;
+        state->solidsTaken = m_SolidsTaken;
+    }
+    for (std::size_t i = 0; i < m_SolidCopies.size(); ++i) {
+        const SolidCopy& solid = m_SolidCopies[i];
+        if (!solid.bounds.Intersects(wider))
+            continue;
+        if (state)
+            state->nearSolids.push_back(i);
+        if (solid.bounds.Intersects(region))
+            m_Solids.push_back(solid.core);
+    }
 }
 
 void PhysicsWorld::GatherTriggers() {
@@ -297,11 +385,14 @@ void PhysicsWorld::RefreshTriggers() {
     // meanwhile, or due to be) are read again.
     if (!m_TriggersUncounted && m_TriggersCounted == m_PlacementChanges)
         return;
-    // Only a volume that moved or grew along x can change the order, or its width the wide ones (an
-    // item rising into place does neither).
-    bool alongX = false;
+    // Only a volume that moved or grew along x can change the order, the bins, or its width the wide ones
+    // (an item rising into place does none of these).
+    m_MovedAlongX.clear();
+    // A wide volume moved along y or z only: the box around them follows.
+    bool wideMoved = false;
     m_TriggersUncounted = false;
-    for (LiveTrigger& live : m_LiveTriggers) {
+    for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i) {
+        LiveTrigger& live = m_LiveTriggers[i];
         const Transform& transform = *live.transform;
         // A copy taken from kept world values, which a change would have counted.
         if (transform.WorldKept() && transform.PlaceStamp() == live.place &&
@@ -309,55 +400,139 @@ void PhysicsWorld::RefreshTriggers() {
             continue;
         const float minX = live.bounds.min.x, maxX = live.bounds.max.x;
         CopyShape(live);
-        alongX = alongX || live.bounds.min.x != minX || live.bounds.max.x != maxX;
+        if (live.bounds.min.x != minX || live.bounds.max.x != maxX)
+            m_MovedAlongX.push_back({i, minX, maxX});
+        wideMoved = wideMoved || live.wide;
     }
-    if (alongX)
-        SortTriggers();
+    if (!m_MovedAlongX.empty())
+        FollowMovesAlongX(wideMoved);
+    else if (wideMoved)
+        GatherWide();
     m_TriggersCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::FollowMovesAlongX(bool wideMoved) {
+    // Only the moved volumes can stand out of order, each with a neighbour; only their bins or widths can
+    // have changed.
+    bool widths = false, bins = false;
+    const std::size_t count = m_LiveTriggers.size();
+    for (const MovedAlongX& moved : m_MovedAlongX) {
+        const LiveTrigger& live = m_LiveTriggers[moved.place];
+        if ((moved.place > 0 && Before(live, m_LiveTriggers[moved.place - 1])) ||
+            (moved.place + 1 < count && Before(m_LiveTriggers[moved.place + 1], live))) {
+            SortTriggers();
+            return;
+        }
+        const float width = live.bounds.max.x - live.bounds.min.x;
+        const float was = moved.maxX - moved.minX;
+        widths = widths || (width > WideVolume) != live.wide || (!live.wide && width > m_WidestTrigger) ||
+                 (!live.wide && was == m_WidestTrigger && width < was);
+        bins = bins || BinOf(live.bounds.min.x) != BinOf(moved.minX);
+    }
+    if (widths)
+        MeasureWidths();
+    else if (wideMoved)
+        GatherWide();
+    if (bins)
+        BinTriggers();
+}
+
+bool PhysicsWorld::Before(const LiveTrigger& a, const LiveTrigger& b) {
+    return a.bounds.min.x < b.bounds.min.x ||
+           (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
 }
 
 void PhysicsWorld::SortTriggers() {
     // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
     // as the volumes barely move from one step to the next.
-    const auto before = [](const LiveTrigger& a, const LiveTrigger& b) {
-        return a.bounds.min.x < b.bounds.min.x ||
-               (a.bounds.min.x == b.bounds.min.x && a.collider->m_Slot < b.collider->m_Slot);
-    };
     for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
+        for (std::size_t j = i; j > 0 && Before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
             std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
-    m_WideTriggers.clear();
+    MeasureWidths();
+    BinTriggers();
+}
+
+void PhysicsWorld::MeasureWidths() {
     m_WidestTrigger = 0.0f;
-    for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i) {
-        LiveTrigger& live = m_LiveTriggers[i];
+    for (LiveTrigger& live : m_LiveTriggers) {
         const float width = live.bounds.max.x - live.bounds.min.x;
         live.wide = width > WideVolume;
-        if (live.wide)
-            m_WideTriggers.push_back(i);
-        else
+        if (!live.wide)
             m_WidestTrigger = std::max(m_WidestTrigger, width);
     }
+    GatherWide();
+}
+
+void PhysicsWorld::GatherWide() {
+    m_WideTriggers.clear();
+    for (std::size_t i = 0; i < m_LiveTriggers.size(); ++i)
+        if (m_LiveTriggers[i].wide) {
+            const Bounds& bounds = m_LiveTriggers[i].bounds;
+            m_WideReach = m_WideTriggers.empty() ? bounds : m_WideReach.Union(bounds);
+            m_WideTriggers.push_back(i);
+        }
+}
+
+void PhysicsWorld::BinTriggers() {
+    const std::size_t count = m_LiveTriggers.size();
+    m_BinCount = 1;
+    m_BinOrigin = 0.0f;
+    m_BinScale = 0.0f;
+    if (count > 1) {
+        const float left = m_LiveTriggers.front().bounds.min.x, right = m_LiveTriggers.back().bounds.min.x;
+        const std::size_t bins = std::min(count, MaxBins);
+        const float scale = static_cast<float>(bins) / (right - left);
+        // Volumes all at one edge, or edges too far apart or too close for bins: one bin of them all.
+        if (right > left && std::isfinite(scale) && scale > 0.0f) {
+            m_BinCount = bins;
+            m_BinOrigin = left;
+            m_BinScale = scale;
+        }
+    }
+    m_BinTop = static_cast<float>(m_BinCount);
+    // Bin b starts at the first volume whose bin is b or later.
+    std::size_t bin = 0;
+    m_BinStart[0] = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        for (const std::size_t own = BinOf(m_LiveTriggers[i].bounds.min.x); bin < own;)
+            m_BinStart[++bin] = i;
+    while (bin < m_BinCount)
+        m_BinStart[++bin] = count;
+}
+
+inline std::size_t PhysicsWorld::FirstCandidate(float minX) const {
+    const float from = minX - m_WidestTrigger;
+    // Those of earlier bins stand left of it, those of later ones right of it: the first at or right of
+    // it is in its own bin, or the next bin's first.
+    const std::size_t bin = BinOf(from);
+    std::size_t first = m_BinStart[bin];
+    const std::size_t end = m_BinStart[bin + 1];
+    const auto left = [](const LiveTrigger& live, float x) { return live.bounds.min.x < x; };
+    if (end - first > 8)
+        return static_cast<std::size_t>(
+            std::lower_bound(m_LiveTriggers.begin() + static_cast<std::ptrdiff_t>(first),
+                             m_LiveTriggers.begin() + static_cast<std::ptrdiff_t>(end), from, left) -
+            m_LiveTriggers.begin());
+    while (first < end && left(m_LiveTriggers[first], from))
+        ++first;
+    return first;
 }
 
 template <typename Visit> void PhysicsWorld::VisitCandidates(const Bounds& region, Visit&& visit) const {
-    for (std::size_t i = FirstCandidate(region.min.x); i < m_LiveTriggers.size(); ++i) {
+    const auto end = m_LiveTriggers.end();
+    for (auto live = m_LiveTriggers.begin() + static_cast<std::ptrdiff_t>(FirstCandidate(region.min.x));
+         live != end && live->bounds.min.x <= region.max.x; ++live)
+        if (!live->wide && live->bounds.Intersects(region))
+            visit(*live);
+    if (m_WideTriggers.empty() || !m_WideReach.Intersects(region))
+        return;
+    for (const std::size_t i : m_WideTriggers) {
         const LiveTrigger& live = m_LiveTriggers[i];
         if (live.bounds.min.x > region.max.x)
             break;
-        if (!live.wide)
+        if (live.bounds.Intersects(region))
             visit(live);
     }
-    for (const std::size_t i : m_WideTriggers)
-        if (m_LiveTriggers[i].bounds.min.x <= region.max.x)
-            visit(m_LiveTriggers[i]);
-}
-
-std::size_t PhysicsWorld::FirstCandidate(float minX) const {
-    const float from = minX - m_WidestTrigger;
-    return static_cast<std::size_t>(
-        std::lower_bound(m_LiveTriggers.begin(), m_LiveTriggers.end(), from,
-                         [](const LiveTrigger& live, float x) { return live.bounds.min.x < x; }) -
-        m_LiveTriggers.begin());
 }
 
 void PhysicsWorld::Deliver(std::size_t event) {
@@ -413,12 +588,12 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
     const float reach = glm::length(glm::vec2(displacement.x, displacement.z)) + radius + 2.0f * skin + 0.01f;
     const Bounds region{{core.center.x - reach, bottom, core.center.y - reach},
                         {core.center.x + reach, top, core.center.y + reach}};
-    if (m_SolidsDirty || m_SolidsCounted != m_PlacementChanges)
+    if (m_SolidsDirty)
         GatherSolids();
-    m_Solids.clear();
-    for (const SolidCopy& solid : m_SolidCopies)
-        if (solid.bounds.Intersects(region))
-            m_Solids.push_back(solid.core);
+    else if (m_SolidsCounted != m_PlacementChanges)
+        RefreshSolids();
+    BodyState* const state = Registered(body) ? &m_BodyStates[body.m_BodySlot] : nullptr;
+    GatherNearSolids(state, region);
 
     glm::vec2 point = core.center;
     const glm::vec2 from = point;
@@ -438,7 +613,7 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
             break;
     }
     if (point != from)
-        RecordTouches(body, from, point, core);
+        RecordTouches(state, from, point, core);
 
     glm::vec2 remaining{displacement.x, displacement.z};
     glm::vec2 previousNormal{0.0f};
@@ -455,14 +630,14 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
             }
         }
         if (first > 1.0f) {
-            RecordTouches(body, point, point + remaining, core);
+            RecordTouches(state, point, point + remaining, core);
             point += remaining;
             remaining = glm::vec2(0.0f);
             break;
         }
         result.hitSides = true;
         const glm::vec2 stop = point + remaining * first + firstNormal * skin;
-        RecordTouches(body, point, stop, core);
+        RecordTouches(state, point, stop, core);
         point = stop;
         remaining *= 1.0f - first;
         remaining -= firstNormal * glm::dot(remaining, firstNormal);
@@ -475,15 +650,17 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
 
     const glm::vec3 end{start.x + (point.x - from.x), start.y + displacement.y, start.z + (point.y - from.y)};
     transform.SetPosition(end);
+    body.FollowOwnMove();
     result.moved = end - start;
     body.m_LastBlocked = result.hitSides;
     return result;
 }
 
-void PhysicsWorld::RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const Core& core) {
-    if (body.m_World != this || body.m_BodySlot >= m_Bodies.size() || m_Bodies[body.m_BodySlot] != &body)
+void PhysicsWorld::RecordTouches(BodyState* state, glm::vec2 from, glm::vec2 to, const Core& core) {
+    // A body of no world's list (not yet woken, or of another world) keeps no touches.
+    if (!state)
         return;
-    std::vector<Collider*>& touched = m_BodyStates[body.m_BodySlot].touched;
+    std::vector<Collider*>& touched = state->touched;
     const float reach = core.radius;
     const Bounds sweep{{std::min(from.x, to.x) - reach, core.y0 - reach, std::min(from.y, to.y) - reach},
                        {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
@@ -491,7 +668,7 @@ void PhysicsWorld::RecordTouches(const Collider& body, glm::vec2 from, glm::vec2
     // one switched on since is first tested by the next step.
     VisitCandidates(sweep, [&](const LiveTrigger& live) {
         Collider* trigger = live.collider;
-        if (!trigger || !live.bounds.Intersects(sweep) || !trigger->IsActiveAndEnabled())
+        if (!trigger || !trigger->IsActiveAndEnabled())
             return;
         if (!ShapeGeometry::SweptOverlaps(core, from, to, trigger->WorldCore()))
             return;

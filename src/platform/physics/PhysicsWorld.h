@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -79,6 +80,12 @@ private:
         std::vector<Contact> contacts;
         // Volumes touched during moves since the last step.
         std::vector<Collider*> touched;
+        // The places of the solid copies that met a box around the body when they were last looked
+        // through, in registration order: while no copy's bounds changed since, a move inside the box
+        // looks at those alone.
+        std::vector<std::size_t> nearSolids;
+        Bounds solidsReach;
+        std::uint64_t solidsTaken = 0;
     };
     struct Event {
         Collider* body = nullptr;
@@ -87,6 +94,7 @@ private:
     };
 
     struct LiveTrigger;
+    struct SolidCopy;
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
@@ -104,17 +112,51 @@ private:
     // The active solids' shapes, in registration order, copied for the moves until a counted transform
     // changes or a solid switches.
     void GatherSolids();
-    // Along x, with the wide volumes and the widest of the others.
+    // The same solids, all still on, after a counted change: only those whose transforms changed are
+    // copied again.
+    void RefreshSolids();
+    // The solid's copy of its collider's shape as it stands now; whether the shape stands where changes
+    // are counted.
+    static bool CopySolid(SolidCopy& solid);
+    // After the volumes that moved along x since the last step were read again: sorted again, measured
+    // again or binned again only where one of them changed the order, the widths or the bins.
+    void FollowMovesAlongX(bool wideMoved);
+    // Along x, with the wide volumes, the widest of the others and the bins.
     void SortTriggers();
+    // In x order; the order of registration among volumes with one left edge.
+    static bool Before(const LiveTrigger& a, const LiveTrigger& b);
+    // Which volumes are wide, the widest of the others and the wide ones' list.
+    void MeasureWidths();
+    // The wide volumes in x order and the box they all lie in.
+    void GatherWide();
+    // The bins along x over the volumes' left edges, after they were sorted.
+    void BinTriggers();
+    // The bin holding a left edge at x: grows with x, so a volume in an earlier bin than x's stands
+    // left of x.
+    std::size_t BinOf(float x) const {
+        const float cell = (x - m_BinOrigin) * m_BinScale;
+        if (!(cell > 0.0f))
+            return 0;
+        if (cell >= m_BinTop)
+            return m_BinCount - 1;
+        return static_cast<std::size_t>(cell);
+    }
     // The first volume of the last step's list, in x order, that may reach past minX, of those not
     // wide.
     std::size_t FirstCandidate(float minX) const;
-    // Calls visit for each volume of the last step's list that may meet the region along x, each once:
-    // the narrow ones near it in x order, then the wide ones.
+    // Calls visit for each volume of the last step's list whose bounds then met the region, each once:
+    // the narrow ones in x order, then the wide ones.
     template <typename Visit> void VisitCandidates(const Bounds& region, Visit&& visit) const;
     void Deliver(std::size_t event);
     void DeliverSide(std::size_t event, bool toTrigger);
-    void RecordTouches(const Collider& body, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
+    void RecordTouches(BodyState* state, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
+    // A body of this world's list, which keeps its state.
+    bool Registered(const Collider& body) const;
+    // The cores of the solids meeting the region into m_Solids, in registration order, by the body's
+    // list of the solids near it where that holds (and then kept for its next moves).
+    void GatherNearSolids(BodyState* state, const Bounds& region);
+    // How far around a move the solids are listed for the moves after it.
+    static constexpr float NearSolidsMargin = 1.0f;
 
     // Registration order, with empty slots where colliders went; compacted between steps.
     std::vector<Collider*> m_Colliders;
@@ -138,6 +180,13 @@ private:
         bool wide = false;
     };
     static constexpr float WideVolume = 2.0f;
+    // A volume read again at a step, with its left and right edges before.
+    struct MovedAlongX {
+        std::size_t place = 0;
+        float minX = 0.0f;
+        float maxX = 0.0f;
+    };
+    std::vector<MovedAlongX> m_MovedAlongX;
     // Registered solids, active or not, in registration order.
     std::vector<Collider*> m_SolidList;
     // As the lists were last refreshed, the triggers active and enabled: those live at the last step
@@ -150,9 +199,20 @@ private:
     bool m_OrderChanged = true;
     // Triggers active at the last step, with their shapes then.
     std::vector<LiveTrigger> m_LiveTriggers;
-    // The widest of the volumes that are not wide, and the places of those that are, in x order.
+    // The widest of the volumes that are not wide, and the places of those that are, in x order, with
+    // the box around those.
     float m_WidestTrigger = 0.0f;
     std::vector<std::size_t> m_WideTriggers;
+    Bounds m_WideReach;
+    // The live volumes by their left edges along x, in bins of equal width from the leftmost edge: bin c
+    // holds the places m_BinStart[c] up to m_BinStart[c + 1], so a search starts in its own bin rather
+    // than searching the whole list. At least one bin, at most one per volume.
+    static constexpr std::size_t MaxBins = 256;
+    std::array<std::size_t, MaxBins + 1> m_BinStart{};
+    std::size_t m_BinCount = 1;
+    float m_BinTop = 1.0f;
+    float m_BinOrigin = 0.0f;
+    float m_BinScale = 0.0f;
     // Every change of the placement of a solid's or a volume's transform (bodies are left out), and of a
     // collider's own size: the copies below stand while it stays where they were taken.
     std::uint64_t m_PlacementChanges = 0;
@@ -161,8 +221,16 @@ private:
     struct SolidCopy {
         Bounds bounds;
         ShapeGeometry::Core core;
+        // As for the volumes: the collider, its transform and the stamps when the copy was taken.
+        const Collider* collider = nullptr;
+        const Transform* transform = nullptr;
+        std::uint64_t place = 0;
+        std::uint64_t turn = 0;
+        bool turns = false;
     };
     std::vector<SolidCopy> m_SolidCopies;
+    // Grows whenever the copies' bounds change (or their number).
+    std::uint64_t m_SolidsTaken = 1;
     std::uint64_t m_SolidsCounted = 0;
     // A solid switched on or off, or the lists changed.
     bool m_SolidsDirty = true;

@@ -80,29 +80,6 @@ bool CastDisc(glm::vec2 p, glm::vec2 d, glm::vec2 c, float radius, float& tHit, 
 
 } // namespace
 
-Core CoreOf(const ColliderShape& shape) {
-    Core core;
-    core.center = {shape.center.x, shape.center.z};
-    core.axisX = shape.axisX;
-    switch (shape.kind) {
-    case ColliderKind::Box:
-        core.half = {shape.halfExtents.x, shape.halfExtents.z};
-        core.y0 = shape.center.y - shape.halfExtents.y;
-        core.y1 = shape.center.y + shape.halfExtents.y;
-        break;
-    case ColliderKind::Sphere:
-        core.y0 = core.y1 = shape.center.y;
-        core.radius = shape.radius;
-        break;
-    case ColliderKind::Capsule:
-        core.y0 = shape.center.y - shape.halfSegment;
-        core.y1 = shape.center.y + shape.halfSegment;
-        core.radius = shape.radius;
-        break;
-    }
-    return core;
-}
-
 Core BoxCore(glm::vec3 center, glm::vec3 halfExtents) {
     Core core;
     core.center = {center.x, center.z};

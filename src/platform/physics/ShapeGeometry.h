@@ -21,7 +21,35 @@ struct Core {
     float radius = 0.0f;
 };
 
-Core CoreOf(const ColliderShape& shape);
+// The core's place from the shape's: its centre and its vertical interval, the rest left as it is (so a
+// shape that only moved has its core moved with it).
+inline void PlaceCore(Core& core, const ColliderShape& shape) {
+    core.center = {shape.center.x, shape.center.z};
+    switch (shape.kind) {
+    case ColliderKind::Box:
+        core.y0 = shape.center.y - shape.halfExtents.y;
+        core.y1 = shape.center.y + shape.halfExtents.y;
+        break;
+    case ColliderKind::Sphere:
+        core.y0 = core.y1 = shape.center.y;
+        break;
+    case ColliderKind::Capsule:
+        core.y0 = shape.center.y - shape.halfSegment;
+        core.y1 = shape.center.y + shape.halfSegment;
+        break;
+    }
+}
+
+inline Core CoreOf(const ColliderShape& shape) {
+    Core core;
+    core.axisX = shape.axisX;
+    if (shape.kind == ColliderKind::Box)
+        core.half = {shape.halfExtents.x, shape.halfExtents.z};
+    else
+        core.radius = shape.radius;
+    PlaceCore(core, shape);
+    return core;
+}
 // An axis-aligned box as a core.
 Core BoxCore(glm::vec3 center, glm::vec3 halfExtents);
 

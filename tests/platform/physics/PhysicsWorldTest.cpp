@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeGeometry.h"
 #include "platform/world/Engine.h"
 #include "support/AllocationCounter.h"
 
@@ -157,6 +161,43 @@ TEST_F(PhysicsWorldTest, VolumesThatSwapPlacesAlongARowAreMetWhereTheyNowStand) 
     EXPECT_EQ(log, (Log{"Item9+Racer", "Racer+Item9", "Item0-Racer", "Racer-Item0"}));
 }
 
+// A volume nudged along a row of them, keeping its place in their order, is met where it now stands:
+// moved a little towards a body, or grown wider than any of them was.
+TEST(PhysicsWorldCases, AVolumeNudgedAlongARowIsMetWhereItNowStands) {
+    struct Case {
+        const char* name;
+        float bodyX;
+        glm::vec3 itemAt;
+        float itemScale;
+    };
+    for (const Case& c : {Case{"moved towards the body", 5.25f, {4.6f, 0, 0}, 1.0f},
+                          Case{"grown towards the body", 5.2f, {4.0f, 0, 0}, 3.0f}}) {
+        Engine engine;
+        Log log;
+        Transform* nudged = nullptr;
+        for (int i = 0; i < 10; ++i) {
+            GameObject& item = engine.CreateObject("Item" + std::to_string(i));
+            if (i == 4)
+                nudged = &item.GetTransform();
+            item.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+            Collider& volume = item.AddComponent<Collider>();
+            volume.SetSphere({0, 0.3f, 0}, 0.3f);
+            volume.SetTrigger(true);
+            item.AddComponent<TriggerLog>(log);
+        }
+        GameObject& racer = engine.CreateObject("Racer");
+        racer.GetTransform().SetPosition({c.bodyX, 0, 0});
+        racer.AddComponent<CharacterMover>().SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+        for (int i = 0; i < 3; ++i)
+            engine.Step(Frame);
+        log.clear();
+        nudged->SetPosition(c.itemAt);
+        nudged->SetLocalScale(glm::vec3(c.itemScale));
+        engine.Step(Frame);
+        EXPECT_EQ(log, (Log{"Item4+Racer"})) << c.name;
+    }
+}
+
 // A volume resized between steps is met at its new size: grown onto a body it is entered, shrunk off it
 // it is left.
 TEST_F(PhysicsWorldTest, AVolumeResizedBetweenStepsIsMetAtItsNewSize) {
@@ -198,6 +239,128 @@ TEST_F(PhysicsWorldTest, ALongAreaIsMetAlongAllItsLength) {
     for (const std::string& line : log)
         entries += line.rfind("Area+", 0) == 0 ? 1 : 0;
     EXPECT_EQ(entries, 10) << ::testing::PrintToString(log);
+}
+
+// Keeps the pairs of a volume and a body overlapping as the trigger calls tell them.
+class ContactSet : public Component {
+public:
+    explicit ContactSet(std::set<std::pair<const Collider*, const Collider*>>& pairs) : m_Pairs(pairs) {}
+
+protected:
+    void OnTriggerEnter(Collider& other) override {
+        m_Pairs.insert({GetGameObject().GetComponent<Collider>(), &other});
+    }
+    void OnTriggerExit(Collider& other) override {
+        m_Pairs.erase({GetGameObject().GetComponent<Collider>(), &other});
+    }
+
+private:
+    std::set<std::pair<const Collider*, const Collider*>>& m_Pairs;
+};
+
+// Volumes that move along and across a row, grow and shrink, swap places, go off and on between steps,
+// and long areas that move along their length or across, are met by the bodies standing among them
+// exactly where they then stand: the pairs the calls leave overlapping are those whose shapes overlap,
+// step after step. Most changes keep the volumes' order along the row, some change it.
+TEST(PhysicsWorldCases, VolumesChangingBetweenStepsAreMetExactlyWhereTheyStand) {
+    Engine engine;
+    std::set<std::pair<const Collider*, const Collider*>> told;
+    std::vector<Collider*> volumes, areas;
+    std::vector<const Collider*> bodies;
+    const auto volume = [&](const std::string& name, glm::vec3 at) -> Collider& {
+        GameObject& object = engine.CreateObject(name);
+        object.GetTransform().SetPosition(at);
+        Collider& collider = object.AddComponent<Collider>();
+        collider.SetTrigger(true);
+        object.AddComponent<ContactSet>(told);
+        return collider;
+    };
+    // Item i stands at its slot along x give or take 0.2, at most 2.2 times its size: so far none
+    // passes a neighbour; swapping slots changes the order.
+    constexpr int Items = 48;
+    std::vector<float> slots, offsets(Items, 0.0f);
+    for (int i = 0; i < Items; ++i) {
+        Collider& item = volume("Item" + std::to_string(i), {static_cast<float>(i), 0, 0});
+        item.SetSphere({0, 0.3f, 0}, 0.3f);
+        volumes.push_back(&item);
+        slots.push_back(static_cast<float>(i));
+    }
+    for (int i = 0; i < 2; ++i) {
+        Collider& area = volume("Area" + std::to_string(i), {12.0f + 20.0f * static_cast<float>(i), 1, 6});
+        area.SetBox({0, 0, 0}, {3, 1, 0.5f});
+        areas.push_back(&area);
+    }
+    for (int i = 0; i < 12; ++i)
+        for (const float z : {0.0f, 3.0f}) {
+            GameObject& racer = engine.CreateObject("Racer");
+            racer.GetTransform().SetPosition({0.3f + 3.9f * static_cast<float>(i), 0, z});
+            CharacterMover& body = racer.AddComponent<CharacterMover>();
+            body.SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+            bodies.push_back(&body);
+        }
+    std::minstd_rand random(7);
+    const auto uniform = [&](float from, float to) {
+        return std::uniform_real_distribution<float>(from, to)(random);
+    };
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const auto place = [&](std::size_t item) {
+        Transform& transform = volumes[item]->GetTransform();
+        transform.SetPosition({slots[item] + offsets[item], 0, transform.Position().z});
+    };
+    std::size_t pairsSeen = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (int i = 0; i < 6; ++i) {
+            const std::size_t item = pick(volumes.size());
+            offsets[item] = uniform(-0.2f, 0.2f);
+            place(item);
+        }
+        if (frame % 3 == 0)
+            volumes[pick(volumes.size())]->GetTransform().SetLocalScale(glm::vec3(uniform(0.5f, 2.2f)));
+        if (frame % 5 == 0) {
+            Transform& item = volumes[pick(volumes.size())]->GetTransform();
+            item.SetPosition({item.Position().x, 0, uniform(-0.6f, 0.6f)});
+        }
+        if (frame % 11 == 0) {
+            const std::size_t a = pick(volumes.size()), b = pick(volumes.size());
+            std::swap(slots[a], slots[b]);
+            place(a);
+            place(b);
+        }
+        if (frame % 7 == 0) {
+            GameObject& item = volumes[pick(volumes.size())]->GetGameObject();
+            item.SetActive(!item.ActiveSelf());
+        }
+        Transform& area = areas[pick(areas.size())]->GetTransform();
+        const glm::vec3 at = area.Position();
+        if (frame % 4 == 0)
+            area.SetPosition({at.x, at.y, std::clamp(at.z + uniform(-1.5f, 1.5f), -1.0f, 7.0f)});
+        else if (frame % 9 == 0)
+            area.SetPosition({std::clamp(at.x + uniform(-4.0f, 4.0f), 0.0f, 45.0f), at.y, at.z});
+        engine.Step(Frame);
+
+        std::set<std::pair<const Collider*, const Collider*>> overlapping, heard;
+        for (const std::vector<Collider*>* list : {&volumes, &areas})
+            for (const Collider* trigger : *list) {
+                if (!trigger->IsActiveAndEnabled())
+                    continue;
+                const ColliderShape& shape = trigger->WorldShape();
+                for (const Collider* body : bodies)
+                    if (body->WorldShape().bounds.Intersects(shape.bounds) &&
+                        ShapeGeometry::Overlaps(ShapeGeometry::CoreOf(body->WorldShape()),
+                                                ShapeGeometry::CoreOf(shape)))
+                        overlapping.insert({trigger, body});
+            }
+        // A volume switched off leaves without a word.
+        for (const auto& pair : told)
+            if (pair.first->IsActiveAndEnabled())
+                heard.insert(pair);
+        ASSERT_EQ(heard, overlapping) << "frame " << frame;
+        told = heard;
+        pairsSeen += heard.size();
+    }
+    EXPECT_GT(pairsSeen, 600u);
 }
 
 TEST(PhysicsWorldCases, InactiveCollidersTakePartInNothing) {
@@ -496,6 +659,54 @@ TEST(PhysicsWorldCases, ASolidChangedBetweenMovesStandsWhereTheChangeLeftIt) {
         c.change(wall, holder);
         EXPECT_EQ(body.Move({0, 0, 4}).hitSides, c.blocksAfter) << c.name;
         EXPECT_EQ(racer.GetTransform().Position().z < 7.5f, c.blocksAfter) << c.name;
+    }
+}
+
+// A body taking short steps keeps a list of the solids near it; a solid that comes next to it between
+// two steps, however it came, stops the very next one.
+TEST(PhysicsWorldCases, ASolidComingNextToABodyStopsItsVeryNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& wall)> change;
+    };
+    const Case cases[] = {
+        {"moved next to it",
+         [](GameObject& w) {
+             w.GetTransform().SetPosition({0, 1, 5.5f});
+         }},
+        {"its holder moved it next to it",
+         [](GameObject& w) {
+             w.GetTransform().Parent()->SetPosition({-30, 0, 0});
+         }},
+        {"grown next to it",
+         [](GameObject& w) {
+             w.GetComponent<Collider>()->SetBox({0, 0, 0}, {31, 1, 0.05f});
+         }},
+        {"switched on next to it",
+         [](GameObject& w) {
+             w.GetTransform().SetPosition({0, 1, 5.5f});
+             w.GetComponent<Collider>()->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject& holder = engine.CreateObject("Holder");
+        GameObject& wall = engine.CreateObject("Wall", &holder.GetTransform());
+        wall.GetTransform().SetLocalPosition({30, 1, 5.5f});
+        wall.AddComponent<Collider>().SetBox({0, 0, 0}, {1, 1, 0.05f});
+        if (c.name == std::string("switched on next to it"))
+            wall.GetComponent<Collider>()->SetEnabled(false);
+        GameObject& racer = engine.CreateObject("Racer");
+        racer.GetTransform().SetPosition({0, 0, 5});
+        CharacterMover& body = racer.AddComponent<CharacterMover>();
+        body.SetCapsule({0, 0.9f, 0}, 0.4f, 1.8f);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(body.Move({0, 0, 0.01f}).hitSides) << c.name;
+            engine.Step(Frame);
+        }
+        c.change(wall);
+        EXPECT_TRUE(body.Move({0, 0, 0.05f}).hitSides) << c.name;
+        EXPECT_LT(racer.GetTransform().Position().z, 5.5f - 0.05f - 0.4f + 1e-3f) << c.name;
     }
 }
 
