@@ -329,8 +329,11 @@ inline void PhysicsWorld::GatherNearSolids(BodyState* state, const Bounds& regio
     }
     // Every solid meeting the region meets the wider box around it, which later moves inside it use.
     const Bounds wider = region.Expanded(NearSolidsMargin);
+    // Room for every solid, so a body that later comes among more of them than before allocates nothing.
+    m_Solids.reserve(m_SolidCopies.size());
     if (state) {
         state->nearSolids.clear();
+        state->nearSolids.reserve(m_SolidCopies.size());
         state->solidsReach = wider;
         state->solidsTaken = m_SolidsTaken;
     }
