@@ -419,6 +419,7 @@ TweenRecord* TweenEngine::FindForControl(TweenHandle handle, const char* operati
     if (record) {
         StepState(handle.index).armed = false;
         StepState(handle.index).waiting = false;
+        record->quick = false;
     }
     return record;
 }
@@ -537,6 +538,10 @@ void TweenEngine::Step(std::uint32_t index, double delta) {
         return;
     }
     state.waiting = false;
+    if (record.quick && state.elapsed < record.quickUntil) {
+        PlaySequenceQuickly(index, state.elapsed);
+        return;
+    }
     Seek(index, state.elapsed, true);
     Arm(index);
 }
@@ -545,6 +550,10 @@ void TweenEngine::Arm(std::uint32_t index) {
     const TweenRecord& record = Rec(index);
     TweenStepState& state = StepState(index);
     state.armed = false;
+    if (record.kind == Kind::Sequence) {
+        ArmSequence(index);
+        return;
+    }
     if (record.kind > Kind::Vec4 || record.punch || record.parent != None || record.phase != Phase::Live ||
         !record.started || record.done || record.paused || record.hasOnUpdated || !(record.duration > 0.0) ||
         TargetGone(record))
@@ -570,6 +579,60 @@ void TweenEngine::Arm(std::uint32_t index) {
     state.ease = static_cast<std::uint8_t>(record.ease);
     state.backward = record.loopMode == Tween::LoopMode::BackAndForth && IsOdd(loop);
     state.armed = true;
+}
+
+void TweenEngine::ArmSequence(std::uint32_t index) {
+    TweenRecord& record = Rec(index);
+    record.quick = false;
+    if (record.phase != Phase::Live || !record.started || record.done || record.paused || record.endless ||
+        record.loops != 1 || record.loopIndex != 0.0 || !(record.duration > 0.0) || TargetGone(record))
+        return;
+    // Bounds on the sequence's time, each twice the rounding allowance short of the moment: the end of its
+    // loop, and for each item not yet done the moment it starts (a call: is made) or, playing, ends.
+    double until = record.duration - 2.0 * Tolerance;
+    std::uint32_t playing = None;
+    for (std::uint32_t item = record.firstChild; item != None; item = Rec(item).nextSibling) {
+        const TweenRecord& entry = Rec(item);
+        if (entry.done)
+            continue;
+        // A target may go at any time, which silences the item at the next step.
+        if (entry.hasTarget)
+            return;
+        if (entry.kind == Kind::Call) {
+            until = std::min(until, entry.position - 2.0 * Tolerance);
+        } else if (!entry.started) {
+            until = std::min(until, entry.position + entry.delay - 2.0 * Tolerance);
+        } else {
+            if (playing != None || entry.loops == Tween::Endless)
+                return;
+            playing = item;
+            until = std::min(until, entry.position + Span(entry) - 2.0 * Tolerance);
+        }
+    }
+    const double quickUntil = record.delay + until;
+    if (!(StepState(index).elapsed < quickUntil))
+        return;
+    record.quick = true;
+    record.playingItem = playing;
+    record.quickUntil = quickUntil;
+}
+
+// Inside its only loop the sequence's time is its clock less its delay, and the items other than the
+// playing one find nothing to do (SeekSequence, PlayItems and SeekValue by the same arithmetic).
+void TweenEngine::PlaySequenceQuickly(std::uint32_t index, double time) {
+    TweenRecord& record = Rec(index);
+    const double local = std::max(0.0, time - record.delay);
+    if (record.playingItem != None) {
+        const std::uint32_t epoch = record.epoch;
+        TweenRecord& item = Rec(record.playingItem);
+        const double itemTime = local - item.position;
+        WriteAt(item, std::max(0.0, itemTime - item.delay));
+        if (item.hasOnUpdated)
+            Notify(record.playingItem, &TweenRecord::onUpdated);
+        if (record.phase != Phase::Live || record.epoch != epoch)
+            return;
+    }
+    record.prevLocal = local;
 }
 
 void TweenEngine::Seek(std::uint32_t index, double time, bool notify) {

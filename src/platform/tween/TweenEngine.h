@@ -138,6 +138,11 @@ private:
     // After a full step: lets the next steps of a started value tween skip its record while they stay
     // inside its current loop.
     void Arm(std::uint32_t index);
+    // The same for a sequence in the middle of its only loop: its next steps play just the one item that
+    // moves until the next moment anything else would happen (an item starting or ending, a call, its end).
+    void ArmSequence(std::uint32_t index);
+    // One step of an armed sequence: what SeekSequence does there, at the sequence's clock time.
+    void PlaySequenceQuickly(std::uint32_t index, double time);
     void Seek(std::uint32_t index, double time, bool notify);
     bool Enter(std::uint32_t index, double time, bool notify);
     void SeekValue(std::uint32_t index, double time, bool notify);

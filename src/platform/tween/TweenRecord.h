@@ -79,6 +79,11 @@ struct alignas(64) TweenRecord {
     double lastPlaced = 0.0; // where the item added last by Then or ThenCall sits
     double loopIndex = 0.0;
     double prevLocal = 0.0; // the sequence's time within its loop at the previous step
+    // A sequence on its quick path: while its clock stays below quickUntil, a step moves only playingItem
+    // (None when no item plays), every other item doing nothing until then. Off once it is controlled.
+    bool quick = false;
+    std::uint32_t playingItem = None;
+    double quickUntil = 0.0;
 
     // The chain of tweens on one target.
     std::uint32_t prevOnTarget = None;

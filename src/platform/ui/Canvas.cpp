@@ -32,6 +32,11 @@ void Canvas::FindRootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
             std::swap(out[j - 1], out[j]);
 }
 
+void Canvas::SetSortOrder(int order) {
+    m_SortOrder = order;
+    NoteInterfaceChange();
+}
+
 void Canvas::SetReferenceResolution(glm::vec2 resolution) {
     if (!(resolution.x > 0.0f && resolution.y > 0.0f && std::isfinite(resolution.x) &&
           std::isfinite(resolution.y)))
@@ -39,6 +44,7 @@ void Canvas::SetReferenceResolution(glm::vec2 resolution) {
                     std::to_string(resolution.x) + "x" + std::to_string(resolution.y));
     m_ReferenceResolution = resolution;
     m_Scaling = Scaling{};
+    NoteInterfaceChange();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
@@ -47,6 +53,7 @@ void Canvas::SetMatchWidthOrHeight(float match) {
                     std::to_string(match));
     m_MatchWidthOrHeight = match;
     m_Scaling = Scaling{};
+    NoteInterfaceChange();
 }
 
 const Canvas::Scaling& Canvas::CurrentScaling() const {

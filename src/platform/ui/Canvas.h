@@ -31,7 +31,7 @@ public:
     float MatchWidthOrHeight() const { return m_MatchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match);
     int SortOrder() const { return m_SortOrder; }
-    void SetSortOrder(int order) { m_SortOrder = order; }
+    void SetSortOrder(int order);
 
     // The drawable size in pixels of the screen the canvas covers: its engine's (Engine::ScreenSize).
     glm::ivec2 ScreenSize() const;

@@ -24,6 +24,11 @@ void CanvasGroup::SetAlpha(float alpha) {
     m_Alpha = std::clamp(alpha, 0.0f, 1.0f);
 }
 
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+    m_BlocksRaycasts = blocks;
+    NoteInterfaceChange();
+}
+
 float CanvasGroup::EffectiveAlpha(const Transform& element) {
     float alpha = 1.0f;
     for (const Transform* t = &element; t; t = t->Parent())

@@ -16,7 +16,7 @@ public:
     bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool interactable) { m_Interactable = interactable; }
     bool BlocksRaycasts() const { return m_BlocksRaycasts; }
-    void SetBlocksRaycasts(bool blocks) { m_BlocksRaycasts = blocks; }
+    void SetBlocksRaycasts(bool blocks);
 
     // The combined state of every enabled group from the element up to its root.
     static float EffectiveAlpha(const Transform& element);

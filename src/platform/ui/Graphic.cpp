@@ -14,6 +14,11 @@ RectTransform& Graphic::GetRectTransform() const {
     return *rect;
 }
 
+void Graphic::SetRaycastTarget(bool target) {
+    m_RaycastTarget = target;
+    NoteInterfaceChange();
+}
+
 void Graphic::Awake() {
     GetRectTransform();
 }

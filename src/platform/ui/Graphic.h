@@ -18,7 +18,7 @@ public:
     glm::vec4 StateTint() const { return m_StateTint; }
     void SetStateTint(glm::vec4 tint) { m_StateTint = tint; }
     bool RaycastTarget() const { return m_RaycastTarget; }
-    void SetRaycastTarget(bool target) { m_RaycastTarget = target; }
+    void SetRaycastTarget(bool target);
 
     // The element's layout rectangle; throws when the object was made without one.
     RectTransform& GetRectTransform() const;

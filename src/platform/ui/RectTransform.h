@@ -116,7 +116,10 @@ public:
     bool Contains(glm::vec2 screenPoint, const Canvas* canvas, const Layout& layout) const;
 
 private:
-    void Edited() { ++m_Edits; }
+    void Edited() {
+        ++m_Edits;
+        NoteLayoutChange();
+    }
     Rect ParentRect() const;
     void Refresh(const Canvas* canvas, const Layout* parent, bool withMatrix) const;
     void WorkOut(const Canvas* canvas, const Layout* parent, std::uint64_t own,

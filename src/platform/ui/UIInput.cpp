@@ -1,5 +1,6 @@
 #include "platform/ui/UIInput.h"
 
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -174,15 +175,18 @@ void UIInput::CancelAll() {
 }
 
 Graphic* UIInput::Raycast(glm::vec2 screenPoint) {
+    const std::uint64_t stamp = m_Engine.InterfaceStamp();
+    // The point compared by its bits: the walk's arithmetic is then the very same.
+    if (m_LastHit.valid && m_LastHit.stamp == stamp &&
+        std::memcmp(&m_LastHit.point, &screenPoint, sizeof screenPoint) == 0)
+        return m_LastHit.hit;
+    Graphic* hit = nullptr;
     Canvas::FindRootCanvases(m_Engine, m_Canvases);
-    for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it) {
-        const RectTransform& root = (*it)->GetRectTransform();
-        if (!Walked(root))
-            continue;
-        if (Graphic* hit = HitIn(root, nullptr, screenPoint))
-            return hit;
-    }
-    return nullptr;
+    for (auto it = m_Canvases.rbegin(); !hit && it != m_Canvases.rend(); ++it)
+        if (const RectTransform& root = (*it)->GetRectTransform(); Walked(root))
+            hit = HitIn(root, nullptr, screenPoint);
+    m_LastHit = {stamp, true, screenPoint, hit};
+    return hit;
 }
 
 PointerHandler* UIInput::HandlerFor(const Graphic& hit) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class Transform;
 // The hit goes to the nearest pointer handler at or above the element; if that handler is not
 // interactable (its own switch or a canvas group up the tree), the press is swallowed, so nothing
 // beneath it gets the pointer either. A click is a press and a release over the same handler.
+//
+// A hit test repeated at the same point while the engine's interface stamp stands still gives the answer
+// it gave before without walking the screen again (a tap's press and release ask at one point).
 class UIInput {
 public:
     static constexpr std::size_t MaxPointers = 10;
@@ -68,11 +72,20 @@ private:
         Ref<PointerHandler> pressed;
     };
 
+    // The last hit test's answer, good while the stamp stays.
+    struct LastHit {
+        std::uint64_t stamp = 0;
+        bool valid = false;
+        glm::vec2 point{0.0f};
+        Graphic* hit = nullptr;
+    };
+
     Pointer* FindPointer(int pointerId);
     void Release(Pointer& pointer, glm::vec2 screenPoint, bool allowClick);
 
     Engine& m_Engine;
     std::vector<Canvas*> m_Canvases;
+    LastHit m_LastHit;
     std::array<Pointer, MaxPointers> m_Pointers;
     Ref<PointerHandler> m_LastClicked;
 };

@@ -9,10 +9,16 @@ const std::string& Component::Name() const {
     return m_GameObject->Name();
 }
 
+void Component::NoteInterfaceChange() const {
+    if (m_GameObject)
+        m_GameObject->m_Engine.NoteInterfaceChange();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled)
         return;
     m_Enabled = enabled;
+    NoteInterfaceChange();
     if (m_GameObject && m_GameObject->m_Engine.m_BuildDepth == 0)
         m_GameObject->RefreshComponent(*this, m_GameObject->ActiveInHierarchy());
 }

@@ -77,6 +77,9 @@ protected:
     Component() = default;
     // Called by the constructor of each class of a kind.
     void MarkKind(ComponentKind kind) { m_Kinds |= 1u << static_cast<unsigned>(kind); }
+    // For a setting that pointer hits follow (Engine::InterfaceStamp); nothing before the component joins
+    // an object, whose joining counts.
+    void NoteInterfaceChange() const;
 
     // Whether the engine calls Update (LateUpdate) while the component is active and enabled; on until
     // the component says otherwise. A component whose Update would find nothing to do until a call of its

@@ -49,6 +49,8 @@ void Engine::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0)
         throw Error("The screen cannot measure " + std::to_string(width) + "x" + std::to_string(height) +
                     " pixels");
+    if (m_ScreenSize != glm::ivec2(width, height))
+        NoteInterfaceChange();
     m_ScreenSize = {width, height};
 }
 
@@ -120,6 +122,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent, bool rectT
     Scene* scene = m_BuildTarget ? m_BuildTarget : parent ? parent->GetGameObject().GetScene() : m_StartScene;
     std::unique_ptr<GameObject> created(new GameObject(*this, std::move(name), rectTransform));
     GameObject& object = *created;
+    NoteInterfaceChange();
     scene->Adopt(std::move(created));
     if (parent)
         object.GetTransform().SetParent(parent, false);
@@ -140,6 +143,7 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 void Engine::Destroy(GameObject& object) {
     if (object.m_Destroying)
         return;
+    NoteInterfaceChange();
     MarkSubtreeDestroying(object);
     m_DestroyQueue.push_back(&object);
 }
@@ -150,6 +154,7 @@ void Engine::Destroy(Component& component) {
                     "'");
     if (component.m_Destroying)
         return;
+    NoteInterfaceChange();
     component.m_Destroying = true;
     RefreshRuns(component);
     m_ComponentDestroyQueue.push_back(&component);
@@ -161,6 +166,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     Scene* from = object.GetScene();
     if (from == m_PersistentScene)
         return;
+    NoteInterfaceChange();
     std::vector<GameObject*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (Transform* child : subtree[i]->GetTransform().Children())
@@ -313,6 +319,7 @@ void Engine::EndOfFrame() {
             continue; // goes with its object
         TearDown(*component);
         Unregister(*component);
+        NoteInterfaceChange();
         auto& owned = object.m_Components;
         owned.erase(
             std::remove_if(owned.begin(), owned.end(),
@@ -359,6 +366,7 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::DestroyNow(GameObject& root) {
+    NoteInterfaceChange();
     // Only the end of the frame destroys, one root after another, so the subtree's list can be kept.
     std::vector<GameObject*>& subtree = m_DestroySubtree;
     subtree.assign(1, &root);
@@ -385,6 +393,7 @@ void Engine::TearDown(Component& component) {
     StopCoroutines(component);
     if (component.m_EnableCalled) {
         component.m_EnableCalled = false;
+        NoteInterfaceChange();
         RefreshRuns(component);
         component.OnDisable();
     }
@@ -431,6 +440,7 @@ void Engine::DestroyScene(Scene& scene) {
     for (GameObject* root : roots)
         Destroy(*root);
     scene.m_Loaded = false;
+    NoteInterfaceChange();
 }
 
 void Engine::MarkSubtreeDestroying(GameObject& object) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,15 @@ public:
     // skips its own such work. Nothing the game decides may read what it would have made.
     void SetPresenting(bool presenting);
     bool Presenting() const { return m_Presenting; }
+
+    // --- what the user interface's hit tests and searches by name read
+    // Grows with every change that may alter what a hit test or a search by name finds, so a search
+    // repeated with the stamp unchanged may reuse its answer: objects made, destroyed, switched on or off,
+    // renamed or moved in the tree or between scenes; components added, switched on or off or destroyed;
+    // scenes loaded or unloaded; the screen size; a layout rectangle's placement; and the interface's own
+    // settings that hits follow (NoteInterfaceChange, called by the ui wing).
+    std::uint64_t InterfaceStamp() const { return m_InterfaceStamp; }
+    void NoteInterfaceChange() { ++m_InterfaceStamp; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
     std::size_t RunningCoroutines() const { return m_Coroutines.size(); }
@@ -214,6 +224,7 @@ private:
     TextMeasure m_TextMeasure;
     glm::ivec2 m_ScreenSize{1280, 720};
     bool m_Presenting = true;
+    std::uint64_t m_InterfaceStamp = 0;
     std::vector<std::function<void(float)>> m_FrameHooks;
 };
 

@@ -9,6 +9,8 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
     std::unique_ptr<Transform> transform =
         rectTransform ? Transform::MakeUI() : std::make_unique<Transform>();
     m_Transform = transform.get();
+    if (rectTransform)
+        transform->m_InterfaceStamp = &engine.m_InterfaceStamp;
     transform->m_GameObject = this;
     transform->m_Transform = m_Transform;
     m_Components.push_back(std::move(transform));
@@ -22,6 +24,11 @@ GameObject::~GameObject() {
     m_Transform->DetachFromParent();
 }
 
+void GameObject::SetName(std::string name) {
+    m_Name = std::move(name);
+    m_Engine.NoteInterfaceChange();
+}
+
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = m_Transform; t; t = t->Parent())
         if (!t->GetGameObject().m_ActiveSelf)
@@ -33,6 +40,7 @@ void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active)
         return;
     m_ActiveSelf = active;
+    m_Engine.NoteInterfaceChange();
     if (m_Engine.m_BuildDepth == 0)
         RefreshActivation();
 }
@@ -45,6 +53,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     m_Engine.Register(attached);
     m_Components.push_back(std::move(component));
     m_KindsHeld |= attached.m_Kinds;
+    m_Engine.NoteInterfaceChange();
     if (m_Engine.m_BuildDepth == 0)
         RefreshComponent(attached, ActiveInHierarchy());
 }
@@ -69,12 +78,14 @@ void GameObject::RefreshComponent(Component& component, bool activeInHierarchy) 
     const bool shouldRun = activeInHierarchy && component.m_Enabled && !m_Destroying;
     if (shouldRun && !component.m_EnableCalled) {
         component.m_EnableCalled = true;
+        m_Engine.NoteInterfaceChange();
         m_Engine.RefreshRuns(component);
         component.OnEnable();
         if (!component.m_Started)
             m_Engine.QueueStart(component);
     } else if (!shouldRun && component.m_EnableCalled) {
         component.m_EnableCalled = false;
+        m_Engine.NoteInterfaceChange();
         m_Engine.RefreshRuns(component);
         m_Engine.StopCoroutines(component);
         component.OnDisable();

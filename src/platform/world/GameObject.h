@@ -24,7 +24,7 @@ public:
     ~GameObject() override;
 
     const std::string& Name() const { return m_Name; }
-    void SetName(std::string name) { m_Name = std::move(name); }
+    void SetName(std::string name);
     Transform& GetTransform() const { return *m_Transform; }
     Scene* GetScene() const { return m_Scene; }
     Engine& GetEngine() const { return m_Engine; }

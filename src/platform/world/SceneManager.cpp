@@ -63,6 +63,7 @@ Scene* SceneManager::GetSceneByName(std::string_view name) const {
 Scene& SceneManager::AddScene(std::string name) {
     m_Scenes.push_back(std::make_unique<Scene>(std::move(name)));
     m_Scenes.back()->m_Loaded = true;
+    m_Engine.NoteInterfaceChange();
     return *m_Scenes.back();
 }
 

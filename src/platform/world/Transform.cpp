@@ -35,6 +35,7 @@ std::unique_ptr<Transform> Transform::MakeUI() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_Parent)
         return;
+    GetGameObject().GetEngine().NoteInterfaceChange();
     for (Transform* ancestor = parent; ancestor; ancestor = ancestor->m_Parent)
         if (ancestor == this)
             throw Error("Cannot make '" + Name() + "' a child of its own descendant '" + parent->Name() +
@@ -94,6 +95,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetAsFirstSibling() {
     if (!m_Parent)
         return;
+    GetGameObject().GetEngine().NoteInterfaceChange();
     auto& siblings = m_Parent->m_Children;
     std::rotate(siblings.begin(), std::find(siblings.begin(), siblings.end(), this),
                 std::find(siblings.begin(), siblings.end(), this) + 1);
@@ -102,6 +104,7 @@ void Transform::SetAsFirstSibling() {
 void Transform::SetAsLastSibling() {
     if (!m_Parent)
         return;
+    GetGameObject().GetEngine().NoteInterfaceChange();
     auto& siblings = m_Parent->m_Children;
     const auto at = std::find(siblings.begin(), siblings.end(), this);
     std::rotate(at, at + 1, siblings.end());
@@ -280,6 +283,7 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
 void Transform::DetachFromParent() {
     if (!m_Parent)
         return;
+    GetGameObject().GetEngine().NoteInterfaceChange();
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_Parent = nullptr;

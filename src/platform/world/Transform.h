@@ -113,6 +113,12 @@ public:
 
 protected:
     explicit Transform(const void* kind) : m_Kind(kind) {}
+    // A layout rectangle's change counts in its engine's interface stamp (Engine::InterfaceStamp) at
+    // once; it keeps no world values, so its changes always come here.
+    void NoteLayoutChange() {
+        if (m_InterfaceStamp)
+            ++*m_InterfaceStamp;
+    }
 
 private:
     friend class GameObject;
@@ -125,18 +131,24 @@ private:
         ++m_ChangeCount;
         if (m_World.current)
             MarkStale();
+        else
+            NoteLayoutChange();
     }
     // A turn of the local rotation: the object's own world position and scale stay as they are.
     void Turned() {
         ++m_ChangeCount;
         if (m_World.current)
             MarkTurned();
+        else
+            NoteLayoutChange();
     }
     // A move of the local position: the object's own world rotation and scale stay as they are.
     void Shifted() {
         ++m_ChangeCount;
         if (m_World.current)
             MarkShifted();
+        else
+            NoteLayoutChange();
     }
     void MarkTurned();
     void MarkShifted();
@@ -186,6 +198,8 @@ private:
     std::uint64_t m_TurnStamp = 0;
     std::uint64_t m_FrameStamp = 0;
     std::uint64_t* m_Changes = nullptr;
+    // A layout rectangle's engine's interface stamp; null for a plain transform.
+    std::uint64_t* m_InterfaceStamp = nullptr;
     mutable WorldCache m_World;
 };
 

@@ -225,3 +225,74 @@ TEST_F(TweenSequenceTest, MisuseFailsLoudly) {
     TweenEngine other{16};
     EXPECT_THROW(fresh.Then(other.To<float>([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f)), Platform::Error);
 }
+
+// Frame by frame, a sequence writes the very values, and calls back at the very steps, that it does when
+// every one of its steps is made to take the full path (a Resume before each step sends it there).
+TEST(TweenSequenceSteps, EveryStepWritesWhatAFullStepWrites) {
+    struct Played {
+        TweenEngine engine{64};
+        float a = 0.0f;
+        float b = 0.0f;
+        std::vector<std::string> journal;
+        TweenSequence sequence;
+
+        Played() {
+            const auto move = [this](float& v, float end, float duration, Ease::Type ease) {
+                return engine.To<float>([&v] { return v; }, [&v](float x) { v = x; }, end, duration)
+                    .Eased(ease);
+            };
+            sequence = engine.Sequence();
+            sequence.Then(move(a, 1.0f, 0.4f, Ease::Type::OutBack))
+                .Wait(0.1f)
+                .ThenCall([this] { journal.push_back("call"); })
+                .Then(move(b, 3.0f, 0.3f, Ease::Type::InSine)
+                          .Delayed(0.05f)
+                          .OnStarted([this] { journal.push_back("b starts"); })
+                          .OnUpdated([this] { journal.push_back("b moved"); }))
+                .Then(move(a, -1.0f, 0.2f, Ease::Type::Linear).Looped(2, Tween::LoopMode::BackAndForth))
+                .With(move(b, 0.0f, 0.1f, Ease::Type::OutSine))
+                .Delayed(0.2f);
+            sequence.OnCompleted([this] { journal.push_back("done"); });
+        }
+    };
+    Played quick;
+    Played full;
+    for (int frame = 0; frame < 100; ++frame) {
+        SCOPED_TRACE(frame);
+        full.sequence.Resume();
+        quick.engine.Update(1.0f / 60.0f);
+        full.engine.Update(1.0f / 60.0f);
+        ASSERT_EQ(quick.a, full.a);
+        ASSERT_EQ(quick.b, full.b);
+        ASSERT_EQ(quick.journal, full.journal);
+    }
+    EXPECT_EQ(quick.journal.back(), "done");
+    EXPECT_EQ(quick.engine.RecordsInUse(), 0u);
+}
+
+// A sequence rewound in the middle of an item and resumed starts that item over, its start callback
+// included; paused, it holds; its target gone, it writes no more.
+TEST_F(TweenSequenceTest, ControlInTheMiddleOfAnItemTakesHoldAtOnce) {
+    auto target = std::make_unique<Thing>();
+    TweenSequence sequence = engine.Sequence();
+    sequence.Then(Move(a, 1.0f, 1.0f).OnStarted([this] { journal.push_back("started"); }))
+        .Targeting(target.get());
+    Run(10, 0.05f);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    sequence.Rewind();
+    EXPECT_EQ(a, 0.0f);
+    sequence.Resume();
+    Run(4, 0.05f);
+    EXPECT_FLOAT_EQ(a, 0.2f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"started", "started"}));
+    sequence.Pause();
+    Run(4, 0.05f);
+    EXPECT_FLOAT_EQ(a, 0.2f);
+    sequence.Resume();
+    Run(2, 0.05f);
+    EXPECT_FLOAT_EQ(a, 0.3f);
+    target.reset();
+    Run(2, 0.05f);
+    EXPECT_FLOAT_EQ(a, 0.3f);
+    EXPECT_EQ(engine.RecordsInUse(), 0u);
+}

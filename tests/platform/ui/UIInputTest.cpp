@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/base/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIInput.h"
 #include "support/LogCapture.h"
@@ -232,4 +235,84 @@ TEST_F(UIInputTest, SeveralNamesAreFoundInOneWalkAsEachAlone) {
     const std::vector<std::string_view> tooMany(UIInput::MaxSearches + 1, "Next");
     std::vector<RectTransform*> many(tooMany.size());
     EXPECT_THROW(input.FindByNames(tooMany, many), Error);
+}
+
+// A hit test asked again at the same point answers anew after any change that moves its answer, however
+// the change is made: each case here changes one thing between two hit tests at one point.
+TEST(UIInputHitReuse, AHitTestAskedAgainSeesEveryChangeSinceTheLast) {
+    struct Screen {
+        Testing::UITestScene scene;
+        Canvas& canvas = scene.MakeCanvas("Canvas", 0);
+        Canvas& lower = scene.MakeCanvas("Lower", -1);
+        Image& cover =
+            AddImage(scene.MakeElement("Cover", lower.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}));
+        Image& below =
+            AddImage(scene.MakeElement("Below", canvas.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}));
+        RectTransform& panel =
+            scene.MakeElement("Panel", canvas.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        CanvasGroup& group = panel.GetGameObject().AddComponent<CanvasGroup>();
+        // In the lower left corner of the screen, 100 pixels square.
+        Image& top = AddImage(scene.MakeElement("Top", panel, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}));
+        RectTransform& blank = scene.MakeElement("Blank", top.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        RectTransform& elsewhere = scene.MakeElement("Elsewhere", canvas.GetTransform(), {0.5f, 0.5f},
+                                                     {0.5f, 0.5f}, {0, 0}, {10, 10});
+
+        static Image& AddImage(RectTransform& rect) { return rect.GetGameObject().AddComponent<Image>(); }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> change;
+        const char* hit;
+    };
+    const Case cases[] = {
+        {"moved away",
+         [](Screen& s) {
+             s.top.GetRectTransform().SetAnchoredPosition({300, 300});
+         },
+         "Below"},
+        {"scaled to nothing", [](Screen& s) { s.top.GetTransform().SetLocalScale(glm::vec3(0.0f)); },
+         "Below"},
+        {"turned about its corner",
+         [](Screen& s) {
+             s.top.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+         },
+         "Below"},
+        {"its parent moved",
+         [](Screen& s) {
+             s.panel.SetAnchoredPosition({0, 300});
+         },
+         "Below"},
+        {"put under another parent", [](Screen& s) { s.top.GetTransform().SetParent(&s.elsewhere, false); },
+         "Below"},
+        {"switched off", [](Screen& s) { s.top.GetGameObject().SetActive(false); }, "Below"},
+        {"destroyed", [](Screen& s) { s.scene.engine.Destroy(s.top.GetGameObject()); }, "Below"},
+        {"its face destroyed", [](Screen& s) { s.scene.engine.Destroy(s.top); }, "Below"},
+        {"its face switched off", [](Screen& s) { s.top.SetEnabled(false); }, "Below"},
+        {"its face not a raycast target", [](Screen& s) { s.top.SetRaycastTarget(false); }, "Below"},
+        {"its group lets rays through", [](Screen& s) { s.group.SetBlocksRaycasts(false); }, "Below"},
+        {"a sibling raised above its parent", [](Screen& s) { s.below.GetTransform().SetAsLastSibling(); },
+         "Below"},
+        {"its parent lowered", [](Screen& s) { s.panel.SetAsFirstSibling(); }, "Below"},
+        {"a face given to the element over it", [](Screen& s) { Screen::AddImage(s.blank); }, "Blank"},
+        {"another canvas raised", [](Screen& s) { s.lower.SetSortOrder(1); }, "Cover"},
+        {"its canvas switched off", [](Screen& s) { s.canvas.SetEnabled(false); }, "Cover"},
+        {"the screen grown", [](Screen& s) { s.scene.engine.SetScreenSize(2560, 1440); }, "Below"},
+        {"the canvas scaled down",
+         [](Screen& s) {
+             s.canvas.SetReferenceResolution({2560, 1440});
+         },
+         "Below"},
+    };
+    const glm::vec2 point(60, 660);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen screen;
+        UIInput input(screen.scene.engine);
+        ASSERT_EQ(input.Raycast(point), &screen.top);
+        ASSERT_EQ(input.Raycast(point), &screen.top);
+        c.change(screen);
+        const Graphic* hit = input.Raycast(point);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->Name(), c.hit);
+    }
 }
