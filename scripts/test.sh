@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Streakline and runs every test: once in a normal build and once
-# under AddressSanitizer + UBSan, with the player's optimised build between; runs the benchmark script
+# Installs what is missing, builds Streakline and runs every test: once in the optimised Release build and
+# once under AddressSanitizer + UBSan, with the build without a window between; runs the benchmark script
 # briefly; then builds the fuzz programs with clang, replays their seed corpora and fuzzes each for a few
 # seconds, so a fuzz program that no longer builds or a seed that fails shows.
 set -euo pipefail
@@ -11,18 +11,14 @@ jobs=$(nproc)
 # Every build here treats warnings as errors; users' own builds do not (their compilers vary).
 strict=-DSTREAKLINE_WERROR=ON
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
+# The main build is the optimised Release build that a player's (scripts/play.sh) and a packager's build
+# are, where the compiler finds the most to warn of, with its tests and benchmarks; then it plays a few
+# seconds the way play.sh starts it headless.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release "$strict" >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
-
-# The player's build (scripts/play.sh) and a packager's plain Release build are optimised further, where
-# the compiler finds other things to warn of: built here with the tests, which run again, and played a
-# few seconds. Its own folder, so the player's build keeps its flags.
-cmake -S . -B build/check-release -G Ninja -DCMAKE_BUILD_TYPE=Release "$strict" -DSTREAKLINE_BENCH=OFF >/dev/null
-cmake --build build/check-release -j "$jobs"
-ctest --test-dir build/check-release --output-on-failure -j "$jobs"
 played=$(mktemp -d)
-build/check-release/streakline --headless --seconds 5 --taps-per-second 4 --auto-buy --data-dir "$played" >/dev/null
+build/test/streakline --headless --seconds 5 --taps-per-second 4 --auto-buy --data-dir "$played" >/dev/null
 rm -rf "$played"
 echo "release build: built with its tests, which passed, and played 5 s headless"
 
