@@ -385,15 +385,32 @@ void DataManager::SaveCompetitionStoredData() {
         return;
     }
     try {
-        m_WinsFile = CompetitionFilePath();
+        if (!m_WinsFileReady)
+            m_WinsFile = CompetitionFilePath();
+        m_WinsFileReady = false;
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Competition wins not saved: {}", error.what());
         m_WinsNotSaved = error.what();
         ++m_FailedSaves;
         return;
     }
-    Writes().Write(Platform::FileSystem::Current(), m_WinsFile, m_CompetitionStoredData->CompetitionText());
+    m_CompetitionStoredData->CompetitionText(m_WinsText);
+    Writes().WriteReusing(Platform::FileSystem::Current(), m_WinsFile, m_WinsText);
     CollectSaveOutcomes();
+}
+
+void DataManager::PrepareWinsSave() {
+    CompetitionStoredData& wins = GetCompetitionStoredData();
+    wins.PrepareWin();
+    m_WinsText.reserve(wins.TextLength() + CompetitionStoredData::WinTextRoom);
+    try {
+        m_WinsFile = CompetitionFilePath();
+    } catch (const Platform::Error&) {
+        m_WinsFileReady = false;
+        return;
+    }
+    m_WinsFileReady = true;
+    Writes().KeepSlot(m_WinsFile);
 }
 
 void DataManager::CollectSaveOutcomes() {
