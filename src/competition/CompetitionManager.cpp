@@ -165,9 +165,11 @@ void CompetitionManager::Awake() {
 }
 
 void CompetitionManager::Start() {
-    // What the countdown and the jump stage show is made now, and the frames of the race's coroutines
-    // (the countdown, the end, the results) wait recycled, so that the race's frames allocate nothing.
+    // What the countdown and the jump stage show is made now, the frames of the race's coroutines (the
+    // countdown, the end, the results) wait recycled and the win's save is made ready, so that the race's
+    // frames allocate nothing.
     Platform::Coroutine::ReserveFrames(RaceCoroutineBytes, RaceCoroutines);
+    DataManager::Instance().PrepareWinsSave();
     if (UICountdown* countdown = m_UICountdown.Get())
         countdown->PrepareLabels();
     if (RoadGenerator* road = m_RoadGenerator.Get(); road && m_Player) {

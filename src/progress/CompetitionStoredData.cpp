@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -120,9 +121,27 @@ private:
 
 // A count already at the 32-bit limit stays there.
 void CompetitionStoredData::SetWin(std::int32_t level) {
-    auto [at, inserted] = data.try_emplace(level, 1);
-    if (!inserted && at->second < std::numeric_limits<std::int32_t>::max())
-        ++at->second;
+    const auto at = data.lower_bound(level);
+    if (at != data.end() && at->first == level) {
+        if (at->second < std::numeric_limits<std::int32_t>::max())
+            ++at->second;
+        return;
+    }
+    if (m_ReadyEntry.empty()) {
+        data.emplace_hint(at, level, 1);
+        return;
+    }
+    m_ReadyEntry.key() = level;
+    m_ReadyEntry.mapped() = 1;
+    data.insert(at, std::move(m_ReadyEntry));
+}
+
+void CompetitionStoredData::PrepareWin() {
+    if (!m_ReadyEntry.empty())
+        return;
+    std::map<std::int32_t, std::int32_t> made;
+    made.emplace(0, 0);
+    m_ReadyEntry = made.extract(made.begin());
 }
 
 std::int32_t CompetitionStoredData::GetWinTimes(std::int32_t level) const {
@@ -166,6 +185,12 @@ std::size_t CompetitionStoredData::TextLength() const {
 std::string CompetitionStoredData::CompetitionText() const {
     std::string text;
     text.reserve(TextLength());
+    CompetitionText(text);
+    return text;
+}
+
+void CompetitionStoredData::CompetitionText(std::string& text) const {
+    text.clear();
     text += '{';
     NumberText number;
     for (const auto& [level, wins] : data) {
@@ -177,7 +202,6 @@ std::string CompetitionStoredData::CompetitionText() const {
         text += Decimal(wins, number);
     }
     text += '}';
-    return text;
 }
 
 } // namespace MyGame

@@ -182,13 +182,7 @@ bool DataManager::Save(const PlayerData& playerData) {
         std::string onItsWay;
         const bool pending = writes.PendingText(m_ProgressFile, onItsWay);
         Platform::SaveStore writer = Writer(pending ? &onItsWay : nullptr);
-        writer.Write(Key::MapLevel, playerData.MapLevel());
-        writer.Write(Key::LevelDistance, playerData.LevelDistance());
-        writer.Write(Key::TrailLevel, playerData.TrailLevel());
-        writer.Write(Key::SelectedTrail, playerData.SeletedTrailId());
-        writer.Write(Key::CharacterLevel, playerData.CharacterLevel());
-        writer.Write(Key::SelectedCharacter, playerData.SeletedCharacter());
-        writer.Write(Key::Money, playerData.Money());
+        WriteRecord(writer, playerData);
         writer.Commit(writes);
         m_ProgressFile = writer.File();
         CollectSaveOutcomes();
@@ -385,15 +379,32 @@ void DataManager::SaveCompetitionStoredData() {
         return;
     }
     try {
-        m_WinsFile = CompetitionFilePath();
+        if (!m_WinsFileReady)
+            m_WinsFile = CompetitionFilePath();
+        m_WinsFileReady = false;
     } catch (const Platform::Error& error) {
         Platform::Debug::LogErrorf("Competition wins not saved: {}", error.what());
         m_WinsNotSaved = error.what();
         ++m_FailedSaves;
         return;
     }
-    Writes().Write(Platform::FileSystem::Current(), m_WinsFile, m_CompetitionStoredData->CompetitionText());
+    m_CompetitionStoredData->CompetitionText(m_WinsText);
+    Writes().WriteReusing(Platform::FileSystem::Current(), m_WinsFile, m_WinsText);
     CollectSaveOutcomes();
+}
+
+void DataManager::PrepareWinsSave() {
+    CompetitionStoredData& wins = GetCompetitionStoredData();
+    wins.PrepareWin();
+    m_WinsText.reserve(wins.TextLength() + CompetitionStoredData::WinTextRoom);
+    try {
+        m_WinsFile = CompetitionFilePath();
+    } catch (const Platform::Error&) {
+        m_WinsFileReady = false;
+        return;
+    }
+    m_WinsFileReady = true;
+    Writes().KeepSlot(m_WinsFile);
 }
 
 void DataManager::CollectSaveOutcomes() {

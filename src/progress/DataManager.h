@@ -77,6 +77,10 @@ public:
     CompetitionStoredData& GetCompetitionStoredData();
     void SaveCompetitionStoredData(std::unique_ptr<CompetitionStoredData> data);
     void SaveCompetitionStoredData();
+    // Makes ready what the next save of the wins takes, so that saving a race's win allocates nothing:
+    // the entry of a first win on a level, the file's path, room for the text and the writer's slot.
+    // The path holds for that one save; a path that cannot be made is left to the save to report.
+    void PrepareWinsSave();
     void FireCompetitionCountdownTime();
     void ResetCompetitionCountdownTime();
     float CompetitionRemainTime() const;
@@ -138,6 +142,10 @@ private:
     // Where the last progress and wins saves went, to tell their outcomes apart.
     std::filesystem::path m_ProgressFile;
     std::filesystem::path m_WinsFile;
+    // m_WinsFile was made by PrepareWinsSave for the next save of the wins.
+    bool m_WinsFileReady = false;
+    // Where the wins' text is put together; it swaps buffers with the writer's slots.
+    std::string m_WinsText;
 };
 
 } // namespace MyGame

@@ -737,13 +737,11 @@ struct AllocatingFrame {
 
 struct RaceAllocations {
     // Every frame from the one that shows the countdown's first label through the one that shows the
-    // results, but that last, which allocated.
+    // results, but that last, which is counted apart.
     std::vector<AllocatingFrame> frames;
     // The frame that shows the results; with a win, it saves the race wins.
     std::size_t resultsFrame = 0;
     bool won = false;
-    // What saving the race wins alone allocates, measured after the race.
-    std::size_t winsSave = 0;
 };
 
 // A keen player's race (steering for items, rushing, flying) played frame by frame through the session
@@ -793,10 +791,6 @@ RaceAllocations CountRaceAllocations(bool presenting) {
     if (!counting || !race.ResultsShown())
         throw Platform::Error("The race never showed its countdown and its results");
     counted.won = race.AllPlayers().front() == race.GetPlayer();
-    counter.Start();
-    MyGame::DataManager::Instance().SaveCompetitionStoredData();
-    counter.Stop();
-    counted.winsSave = counter.Count();
     return counted;
 }
 
@@ -810,18 +804,17 @@ std::string Listed(const std::vector<AllocatingFrame>& frames) {
 }
 
 // Whether the window draws it or not, no frame of a race allocates from the countdown's start to the
-// results' appearance: the stages' ends included, what each stage needs is made as the race sets up.
-// The one exception is the save of a win in the frame that shows the results: the writer takes the file's
-// path and text as new strings, and a first win at a level adds its entry; that frame allocates no more.
-TEST(CompetitionManagerTest, NoFrameFromTheCountdownToTheResultsAllocatesButTheWinsSave) {
+// results' appearance: the stages' ends included, what each stage needs is made as the race sets up. So
+// is the save of a win in the frame that shows the results, a first win on the worn trail included: the
+// wins' text, the map's entry and the writer's slot for the file are made ready with the race.
+TEST(CompetitionManagerTest, NoFrameFromTheCountdownToTheResultsAllocatesTheWinsSaveIncluded) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
     for (const bool presenting : {false, true}) {
         SCOPED_TRACE(presenting ? "drawn" : "headless");
         const RaceAllocations counted = CountRaceAllocations(presenting);
         EXPECT_TRUE(counted.frames.empty()) << "frames that allocated:" << Listed(counted.frames);
         ASSERT_TRUE(counted.won) << "the keen player wins this race, so the results frame saves";
-        EXPECT_GT(counted.winsSave, 0u);
-        EXPECT_LE(counted.resultsFrame, counted.winsSave + 1) << "the results frame beyond the save";
+        EXPECT_EQ(counted.resultsFrame, 0u) << "the results frame, which saves the win";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/io/FileSystem.h"
 #include "platform/world/Engine.h"
 #include "progress/DataManager.h"
+#include "support/AllocationCounter.h"
 #include "support/TempDir.h"
 #include "support/ThrownMessage.h"
 
@@ -128,6 +129,39 @@ TEST(CompetitionStoredDataTest, TheTextIsCompactInLevelOrderAndReadsBackAsItWas)
     const std::string text = wins.CompetitionText();
     EXPECT_EQ(text, R"({"-2147483648":2147483647,"4":-2,"11":1})");
     EXPECT_EQ(CompetitionStoredData::ParseCompetitionText(text, FileName).data, wins.data);
+}
+
+// The entry made ready for a first win is no member until a win takes it, and taking it allocates
+// nothing; only a second first win in a row, with none made ready, makes an entry of its own.
+TEST(CompetitionStoredDataTest, TheEntryMadeReadyForAFirstWinIsNoWinUntilOneTakesIt) {
+    CompetitionStoredData wins;
+    wins.data = {{4, 2}};
+    wins.PrepareWin();
+    wins.PrepareWin();
+    EXPECT_EQ(wins.CompetitionText(), R"({"4":2})");
+    EXPECT_EQ(wins.TextLength(), 7u);
+    EXPECT_EQ(wins.data.size(), 1u);
+
+    Testing::AllocationCounter counter;
+    counter.Start();
+    wins.SetWin(-2147483648);
+    wins.SetWin(4);
+    counter.Stop();
+    const std::size_t wonAllocations = counter.Count();
+    wins.SetWin(9);
+    std::string text;
+    text.reserve(wins.TextLength());
+    const std::size_t room = text.capacity();
+    counter.Start();
+    wins.CompetitionText(text);
+    counter.Stop();
+    EXPECT_EQ(text, R"({"-2147483648":1,"4":3,"9":1})");
+    EXPECT_EQ(text.capacity(), room);
+    EXPECT_LE(text.size(), 7u + 2 * CompetitionStoredData::WinTextRoom);
+    if (Testing::AllocationCounter::Available()) {
+        EXPECT_EQ(wonAllocations, 0u) << "the wins";
+        EXPECT_EQ(counter.Count(), 0u) << "the text";
+    }
 }
 
 } // namespace

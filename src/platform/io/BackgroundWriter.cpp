@@ -1,6 +1,8 @@
 #include "platform/io/BackgroundWriter.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/io/FileSystem.h"
 
@@ -11,21 +13,49 @@ BackgroundWriter::~BackgroundWriter() {
 }
 
 void BackgroundWriter::StartThread() {
-    if (!m_Thread.joinable())
-        m_Thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    if (m_Thread.joinable())
+        return;
+    m_Jobs.reserve(KeptSlots);
+    m_FreeSlots.reserve(KeptSlots);
+    m_Thread = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
 
-void BackgroundWriter::Write(FileSystem& files, std::filesystem::path file, std::string text) {
-    Job job{&files, std::move(file), std::move(text)};
+void BackgroundWriter::Write(FileSystem& files, const std::filesystem::path& file, std::string text) {
+    WriteReusing(files, file, text);
+}
+
+void BackgroundWriter::WriteReusing(FileSystem& files, const std::filesystem::path& file, std::string& text) {
     if (!m_Thread.joinable()) {
-        Record(WriteNow(job));
+        Record(WriteNow(files, file, text));
         return;
     }
     {
         const std::lock_guard lock(m_Mutex);
-        m_Jobs.push_back(std::move(job));
+        // The newer text of a write not yet under way replaces the older, which never reaches the disk.
+        Job& job = !m_Jobs.empty() && m_Jobs.back().file == file ? m_Jobs.back()
+                                                                 : m_Jobs.emplace_back(TakeSlot(file));
+        job.files = &files;
+        job.text.swap(text);
     }
     m_Wake.notify_one();
+}
+
+void BackgroundWriter::KeepSlot(const std::filesystem::path& file) {
+    if (!m_Thread.joinable())
+        return;
+    const std::lock_guard lock(m_Mutex);
+    m_Jobs.reserve(m_Jobs.size() + KeptSlots);
+    // First in the list: a write of another file takes the last.
+    const auto kept = std::find_if(m_FreeSlots.begin(), m_FreeSlots.end(),
+                                   [&](const Job& slot) { return slot.file.native() == file.native(); });
+    if (kept != m_FreeSlots.end()) {
+        if (kept != m_FreeSlots.begin())
+            std::swap(*kept, m_FreeSlots.front());
+        return;
+    }
+    Job slot;
+    slot.file = file;
+    m_FreeSlots.insert(m_FreeSlots.begin(), std::move(slot));
 }
 
 void BackgroundWriter::WaitFor(const std::filesystem::path& file) {
@@ -71,11 +101,13 @@ void BackgroundWriter::Run(std::stop_token stop) {
         if (m_Jobs.empty())
             return;
         m_Writing = std::move(m_Jobs.front());
-        m_Jobs.pop_front();
+        m_Jobs.erase(m_Jobs.begin());
         lock.unlock();
         // Only this thread changes m_Writing, and others only read it under the lock.
-        Outcome outcome = WriteNow(m_Writing);
+        Outcome outcome = WriteNow(*m_Writing.files, m_Writing.file, m_Writing.text);
         lock.lock();
+        if (m_FreeSlots.size() < KeptSlots)
+            m_FreeSlots.push_back(std::move(m_Writing));
         m_Writing = Job{};
         m_Outcomes.push_back(std::move(outcome));
         m_HasOutcomes.store(true, std::memory_order_release);
@@ -83,14 +115,15 @@ void BackgroundWriter::Run(std::stop_token stop) {
     }
 }
 
-BackgroundWriter::Outcome BackgroundWriter::WriteNow(const Job& job) {
-    Outcome outcome{job.file, {}};
+BackgroundWriter::Outcome BackgroundWriter::WriteNow(FileSystem& files, const std::filesystem::path& file,
+                                                     std::string_view text) {
+    Outcome outcome{file, {}};
     try {
-        job.files->WriteAtomic(job.file, job.text);
+        files.WriteAtomic(file, text);
     } catch (const std::exception& error) {
         outcome.error = error.what();
         if (outcome.error.empty())
-            outcome.error = "cannot write '" + job.file.string() + "'";
+            outcome.error = "cannot write '" + file.string() + "'";
     }
     return outcome;
 }
@@ -108,6 +141,21 @@ void BackgroundWriter::Record(Outcome outcome) {
     const std::lock_guard lock(m_Mutex);
     m_Outcomes.push_back(std::move(outcome));
     m_HasOutcomes.store(true, std::memory_order_release);
+}
+
+BackgroundWriter::Job BackgroundWriter::TakeSlot(const std::filesystem::path& file) {
+    Job slot;
+    if (!m_FreeSlots.empty()) {
+        const auto same = std::find_if(m_FreeSlots.rbegin(), m_FreeSlots.rend(),
+                                       [&](const Job& free) { return free.file.native() == file.native(); });
+        if (same != m_FreeSlots.rbegin() && same != m_FreeSlots.rend())
+            std::swap(*same, m_FreeSlots.back());
+        slot = std::move(m_FreeSlots.back());
+        m_FreeSlots.pop_back();
+    }
+    if (slot.file.native() != file.native())
+        slot.file = file;
+    return slot;
 }
 
 } // namespace Platform
