@@ -207,8 +207,9 @@ TEST(BackgroundWriterTest, AWriteOfAFileWithASlotKeptForItAllocatesNothingOnTheC
         counter.Start();
         writer.WriteReusing(files, a, text);
         counter.Stop();
-        if (Testing::AllocationCounter::Available())
+        if (Testing::AllocationCounter::Available()) {
             EXPECT_EQ(counter.Count(), 0u) << "round " << round;
+        }
         writer.WaitForAll();
         EXPECT_EQ(dir.Read(a.filename().string()), std::string(100 + round, 'y'));
     }
