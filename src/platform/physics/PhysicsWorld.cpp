@@ -250,15 +250,17 @@ void PhysicsWorld::Step() {
     m_Events.clear();
 }
 
-bool PhysicsWorld::CopySolid(SolidCopy& solid) {
-    const Collider& collider = *solid.collider;
-    solid.bounds = collider.WorldShape().bounds;
-    solid.core = collider.m_CachedCore;
+// A volume's or a solid's copy of its collider's shape with the stamps it was taken at (the core kept with
+// the shape, worked out from it when the shape was); true when the shape stands where changes are counted.
+template <typename Copy> bool PhysicsWorld::TakeShape(Copy& copy) {
+    const Collider& collider = *copy.collider;
+    copy.bounds = collider.WorldShape().bounds;
+    copy.core = collider.m_CachedCore;
     const Transform& transform = collider.GetTransform();
-    solid.transform = &transform;
-    solid.place = transform.PlaceStamp();
-    solid.turn = transform.TurnStamp();
-    solid.turns = collider.Turns();
+    copy.transform = &transform;
+    copy.place = transform.PlaceStamp();
+    copy.turn = transform.TurnStamp();
+    copy.turns = collider.Turns();
     return transform.WorldKept();
 }
 
@@ -276,7 +278,7 @@ void PhysicsWorld::GatherSolids() {
         SolidCopy& solid = m_SolidCopies[count++];
         const Bounds was = solid.bounds;
         solid.collider = collider;
-        kept = CopySolid(solid) && kept;
+        kept = TakeShape(solid) && kept;
         same = same && was.min == solid.bounds.min && was.max == solid.bounds.max;
     }
     if (count != m_SolidCopies.size()) {
@@ -302,7 +304,7 @@ void PhysicsWorld::RefreshSolids() {
             (!solid.turns || transform.TurnStamp() == solid.turn))
             continue;
         const Bounds was = solid.bounds;
-        kept = CopySolid(solid) && kept;
+        kept = TakeShape(solid) && kept;
         same = same && was.min == solid.bounds.min && was.max == solid.bounds.max;
     }
     if (!same)
@@ -369,17 +371,9 @@ void PhysicsWorld::GatherTriggers() {
 }
 
 void PhysicsWorld::CopyShape(LiveTrigger& live) {
-    const Collider& trigger = *live.collider;
-    // The core kept with the shape, worked out from it when the shape was.
-    live.bounds = trigger.WorldShape().bounds;
-    live.core = trigger.m_CachedCore;
-    const Transform& transform = trigger.GetTransform();
-    live.transform = &transform;
-    live.place = transform.PlaceStamp();
-    live.turn = transform.TurnStamp();
-    live.turns = trigger.Turns();
     // As for the solids: a volume under a layout rectangle leaves every step to look at them all.
-    m_TriggersUncounted = m_TriggersUncounted || !transform.WorldKept();
+    const bool kept = TakeShape(live);
+    m_TriggersUncounted = m_TriggersUncounted || !kept;
 }
 
 void PhysicsWorld::RefreshTriggers() {

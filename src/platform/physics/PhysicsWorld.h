@@ -115,9 +115,9 @@ private:
     // The same solids, all still on, after a counted change: only those whose transforms changed are
     // copied again.
     void RefreshSolids();
-    // The solid's copy of its collider's shape as it stands now; whether the shape stands where changes
-    // are counted.
-    static bool CopySolid(SolidCopy& solid);
+    // A solid's or a live volume's copy of its collider's shape as it stands now; whether the shape stands
+    // where changes are counted.
+    template <typename Copy> static bool TakeShape(Copy& copy);
     // After the volumes that moved along x since the last step were read again: sorted again, measured
     // again or binned again only where one of them changed the order, the widths or the bins.
     void FollowMovesAlongX(bool wideMoved);
