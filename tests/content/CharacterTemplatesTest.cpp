@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "content/CharacterTemplates.h"
-#include "platform/world/Engine.h"
 #include "platform/anim/FigureRig.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/world/Engine.h"
 #include "run/Character.h"
 #include "support/LogCapture.h"
 

@@ -62,7 +62,8 @@ TEST(MainHudLayoutTest, TheBagsTrailsFormARegularGridAndItsBuyButtonReadsAsTheHu
             EXPECT_FLOAT_EQ(*std::next(row) - *row, rowPitch);
         EXPECT_LE(rowPitch - first.height, columnPitch - first.width + 0.5f);
         const Platform::Rect buy = game.Find("TrailItem2/BuyButton")->ScreenRect();
-        EXPECT_TRUE(Inside(buy, game.Find("TrailItem2/Face")->ScreenRect())) << "the price tag stays on its tile";
+        EXPECT_TRUE(Inside(buy, game.Find("TrailItem2/Face")->ScreenRect()))
+            << "the price tag stays on its tile";
         EXPECT_GE(std::min(buy.width, buy.height),
                   96.0f * static_cast<float>(std::min(width, height)) / 720.0f - 0.5f);
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
-#include "platform/world/Engine.h"
 #include "platform/base/EulerAngles.h"
+#include "platform/world/Engine.h"
 #include "run/Character.h"
 #include "run/Trail.h"
 

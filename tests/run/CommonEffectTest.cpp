@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/world/Engine.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/world/Engine.h"
 #include "run/CommonEffect.h"
 #include "services/PoolManager.h"
 #include "support/ThrownMessage.h"

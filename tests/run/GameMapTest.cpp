@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/MapRoad.h"
-#include "platform/world/Engine.h"
 #include "platform/base/Path.h"
+#include "platform/world/Engine.h"
 #include "run/GameMap.h"
 #include "services/EntityGroup.h"
 #include "services/PoolManager.h"

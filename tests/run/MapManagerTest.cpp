@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/MapRoad.h"
-#include "platform/world/Engine.h"
 #include "platform/base/Path.h"
+#include "platform/world/Engine.h"
 #include "run/GameMap.h"
 #include "run/MapConfig.h"
 #include "run/MapManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/world/Engine.h"
 #include "platform/graphics/TrailRenderer.h"
+#include "platform/world/Engine.h"
 #include "run/Trail.h"
 
 using MyGame::Trail;

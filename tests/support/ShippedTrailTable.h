@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/io/CsvReader.h"
 #include "platform/base/Error.h"
+#include "platform/io/CsvReader.h"
 #include "platform/io/Resources.h"
 #include "progress/TrailData.h"
 

@@ -1,7 +1,7 @@
 #include "platform/input/OnScreenAction.h"
 
-#include "platform/world/Engine.h"
 #include "platform/input/OnScreenControls.h"
+#include "platform/world/Engine.h"
 
 namespace Platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/world/Component.h"
 #include "platform/base/Object.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/Component.h"
 
 namespace MyGame {
 

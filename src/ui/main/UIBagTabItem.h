@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/world/Component.h"
-#include "platform/ui/Image.h"
 #include "platform/base/Object.h"
 #include "platform/graphics/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/world/Component.h"
 
 namespace MyGame {
 

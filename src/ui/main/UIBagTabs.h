@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/world/Component.h"
 #include "platform/base/Object.h"
+#include "platform/world/Component.h"
 #include "ui/main/UIBagTabItem.h"
 
 namespace MyGame {

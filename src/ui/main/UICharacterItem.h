@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "platform/base/Object.h"
+#include "platform/ui/Image.h"
 #include "platform/world/Component.h"
 #include "platform/world/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/base/Object.h"
 
 namespace MyGame {
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "platform/base/Object.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/world/Component.h"
-#include "platform/base/Object.h"
 #include "ui/main/UILevelCompleteReward.h"
 
 namespace MyGame {

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "platform/world/Component.h"
-#include "platform/ui/Image.h"
 #include "platform/base/Object.h"
 #include "platform/graphics/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
 
 namespace MyGame {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/world/Component.h"
-#include "platform/ui/Image.h"
 #include "platform/base/Object.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Component.h"
 
 namespace MyGame {
 

@@ -2,12 +2,12 @@
 
 #include <functional>
 
+#include "platform/base/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/world/Component.h"
 #include "platform/world/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/base/Object.h"
-#include "platform/ui/Text.h"
 #include "progress/TrailData.h"
 
 namespace MyGame {

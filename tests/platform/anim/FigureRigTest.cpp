@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/world/Engine.h"
 #include "platform/anim/FigureRig.h"
+#include "platform/world/Engine.h"
 
 using namespace Platform;
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Error.h"
+#include "platform/frame/RenderFrame.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
-#include "platform/frame/RenderFrame.h"
 #include "platform/graphics/RenderTexture.h"
 #include "support/AllocationCounter.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/io/CsvBinding.h"
 #include "platform/base/Error.h"
+#include "platform/io/CsvBinding.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/io/DataFolder.h"
 #include "platform/base/Error.h"
+#include "platform/io/DataFolder.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
 #include "support/ThrownMessage.h"
