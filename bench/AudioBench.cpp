@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/SoundBank.h"
+#include "content/audio/SoundBank.h"
 #include "platform/audio/AudioMixer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "content/LevelTemplates.h"
-#include "content/WorldDressing.h"
+#include "content/scenes/WorldDressing.h"
+#include "content/templates/LevelTemplates.h"
 #include "platform/base/Path.h"
 #include "platform/base/Random.h"
 

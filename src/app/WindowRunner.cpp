@@ -8,7 +8,7 @@
 
 #include "app/AvatarPortraits.h"
 #include "app/Session.h"
-#include "content/SoundBank.h"
+#include "content/audio/SoundBank.h"
 #include "platform/base/Debug.h"
 #include "platform/base/Error.h"
 #include "platform/input/OnScreenControls.h"

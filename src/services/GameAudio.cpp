@@ -1,6 +1,6 @@
 #include "services/GameAudio.h"
 
-#include "content/SoundBank.h"
+#include "content/audio/SoundBank.h"
 #include "platform/world/Engine.h"
 
 namespace MyGame {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/ArenaPieces.h"
+#include "content/scenes/ArenaPieces.h"
 #include "platform/graphics/TextMesh.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"

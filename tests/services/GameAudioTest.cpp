@@ -4,8 +4,8 @@
 #include <set>
 
 #include "app/Session.h"
-#include "content/SoundBank.h"
 #include "content/StreaklineGame.h"
+#include "content/audio/SoundBank.h"
 #include "flow/GameMain.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/io/DataFolder.h"

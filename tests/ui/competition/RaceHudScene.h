@@ -7,8 +7,8 @@
 #include <glm/vec3.hpp>
 
 #include "competition/CompetitionPlayer.h"
-#include "content/CompetitionHudLayout.h"
-#include "content/EffectTemplates.h"
+#include "content/layouts/CompetitionHudLayout.h"
+#include "content/templates/EffectTemplates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIInput.h"
 #include "platform/world/Engine.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/PopupRise.h"
+#include "content/motion/PopupRise.h"
 
 #include "flow/GameMain.h"
 #include "platform/ui/Button.h"
