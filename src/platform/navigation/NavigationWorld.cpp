@@ -91,7 +91,7 @@ void NavigationWorld::Build(const Area& area) {
 }
 
 void NavigationWorld::Clear() {
-    m_Grid = NavigationGrid();
+    m_Grid.Clear();
     m_Obstacles.clear();
     for (NavigationAgent* agent : m_Agents)
         if (agent)
