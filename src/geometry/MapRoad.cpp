@@ -35,6 +35,14 @@ float CheckedWidth(float roadWidth, bool allowZero) {
     return std::abs(roadWidth);
 }
 
+// What a build of the road's mesh asks of it, checked also where the build waits.
+void CheckRoad(const Platform::Path& path, float roadWidth) {
+    CheckedWidth(roadWidth, false);
+    const std::size_t points = path.NumPoints();
+    if (points > (std::numeric_limits<std::uint32_t>::max() - 32) / 8)
+        throw Platform::Error(fmt::format("MapRoad: a path of {} points is too long for one mesh", points));
+}
+
 // Writes one station's eight vertices from its centre, frame and texture coordinate along the road.
 // Vertices 4 to 7 repeat 0 to 3 with the side normals.
 void WriteStation(Platform::Mesh& out, std::size_t first, const glm::vec3& centre,
@@ -53,6 +61,17 @@ void WriteStation(Platform::Mesh& out, std::size_t first, const glm::vec3& centr
 }
 
 } // namespace
+
+MapRoad::MapRoad() {
+    LateUpdateOnlyWhenDrawn();
+    SetLateUpdating(false);
+}
+
+void MapRoad::LateUpdate(float) {
+    if (m_MeshDeferred)
+        CreateRoadMesh();
+    SetLateUpdating(false);
+}
 
 void MapRoad::GenerateRoad() {
     if (!roadInfoData && !roadInfoDatas.empty()) {
@@ -75,10 +94,9 @@ std::array<glm::vec3, 2> MapRoad::GetConfettiPositions() const {
 
 void MapRoad::BuildRoadMesh(const Platform::Path& path, const RoadInfoData& look, float roadWidth,
                             bool flattenSurface, Platform::Mesh& out) {
+    CheckRoad(path, roadWidth);
     const float halfWidth = CheckedWidth(roadWidth, false);
     const std::size_t points = path.NumPoints();
-    if (points > (std::numeric_limits<std::uint32_t>::max() - 32) / 8)
-        throw Platform::Error(fmt::format("MapRoad: a path of {} points is too long for one mesh", points));
     const std::size_t vertexCount = VertexCount(points);
     const std::size_t triangles = RoadTriangleCount(points);
 
@@ -174,6 +192,15 @@ void MapRoad::AssignMaterials() {
 
 void MapRoad::CreateRoadMesh() {
     thickness = roadInfoData->Thickness();
+    // Only the renderer reads the mesh: while nobody draws, it waits for the first frame that is drawn
+    // (the road checked meanwhile as a build would check it).
+    if (!GetGameObject().GetEngine().Presenting()) {
+        CheckRoad(path(), roadWidth);
+        m_MeshDeferred = true;
+        SetLateUpdating(true);
+        return;
+    }
+    m_MeshDeferred = false;
     if (meshCache) {
         mesh = meshCache->Road(pathHolder, *roadInfoData, roadWidth, flattenSurface);
         m_MeshShared = true;

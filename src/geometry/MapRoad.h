@@ -24,6 +24,8 @@ namespace MyGame {
 // at the last point. One mesh carries four sub-meshes: top, underside, sides and finish band.
 class MapRoad : public Platform::Component {
 public:
+    MapRoad();
+
     // The sideways and upward directions of the road at one path point.
     struct Frame {
         glm::vec3 up;
@@ -49,6 +51,8 @@ public:
     float textureTiling = 1.0f;
     // The road's geometry. From meshCache when one is given, shared with the other roads of its key, which
     // nobody changes; without one it is the road's own, made on the first build and rebuilt in place.
+    // Only the renderer reads it: a road generated while nobody draws (Engine::Presenting) builds it at
+    // the first frame that is drawn.
     std::shared_ptr<Platform::Mesh> mesh;
     // Given by the level templates, so that the copies of a level share its road instead of building it.
     std::shared_ptr<RoadMeshCache> meshCache;
@@ -83,6 +87,8 @@ public:
 
 protected:
     const Platform::Path& path() const;
+    // Builds the mesh that waited while nobody drew, before the first frame that is drawn.
+    void LateUpdate(float deltaSeconds) override;
 
 private:
     void AssignMeshComponents();
@@ -101,6 +107,8 @@ private:
     std::shared_ptr<Platform::Material> m_RoadMaterialInstance;
     // The mesh came from meshCache: a build without the cache makes a mesh of the road's own first.
     bool m_MeshShared = false;
+    // Generated while nobody drew: the mesh is built at the first frame that is drawn.
+    bool m_MeshDeferred = false;
 };
 
 } // namespace MyGame

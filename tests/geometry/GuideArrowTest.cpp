@@ -30,6 +30,22 @@ TEST(GuideArrowTest, TheShownArrowTurnsToItsTargetOnTheNextFrame) {
     EXPECT_NEAR(object.GetTransform().Forward().z, -1.0f, 1e-5f);
 }
 
+TEST(GuideArrowTest, AShownArrowTurnsOnlyWhileFramesAreDrawn) {
+    Platform::Engine engine;
+    engine.SetPresenting(false);
+    Platform::GameObject& racer = engine.CreateObject("Racer");
+    Platform::GameObject& object = engine.CreateObject("GuideArrow", &racer.GetTransform());
+    MyGame::GuideArrow& arrow = object.AddComponent<MyGame::GuideArrow>();
+    arrow.SetTargetPos({0.0f, 0.0f, -18.0f});
+    arrow.Show();
+    engine.Step(Frame);
+    EXPECT_NEAR(object.GetTransform().Forward().z, 1.0f, 1e-5f) << "nobody draws";
+
+    engine.SetPresenting(true);
+    engine.Step(Frame);
+    EXPECT_NEAR(object.GetTransform().Forward().z, -1.0f, 1e-5f) << "drawn again";
+}
+
 TEST(DistanceTextTest, ShowsPlainDecimalMetres) {
     Platform::Engine engine;
     MyGame::DistanceText& marker = engine.CreateObject("DistanceText").AddComponent<MyGame::DistanceText>();

@@ -446,3 +446,31 @@ TEST(MapRoad, RebuildIntoASizedMeshAllocatesNothing) {
     counter.Stop();
     EXPECT_EQ(counter.Count(), 0u);
 }
+
+// Only the renderer reads the road's mesh: generated while nobody draws, the road builds none, yet fails
+// on a width that gives no road as a build would; once frames are drawn, the mesh is the one a build
+// gives before the first of them.
+TEST_F(GeneratedRoad, ARoadGeneratedWhileNobodyDrawsBuildsItsMeshAtTheFirstDrawnFrame) {
+    engine.SetPresenting(false);
+    road.roadInfoData = Look(5.0f, 0.15f);
+    road.GenerateRoad();
+    EXPECT_FALSE(road.mesh);
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(road.mesh);
+
+    MapRoad& noWidth = engine.CreateObject("No width").AddComponent<MapRoad>();
+    noWidth.pathHolder = road.pathHolder;
+    noWidth.roadInfoData = road.roadInfoData;
+    noWidth.roadWidth = 0.0f;
+    EXPECT_THROW(noWidth.GenerateRoad(), Platform::Error);
+    engine.Destroy(noWidth.GetGameObject());
+
+    engine.SetPresenting(true);
+    engine.Step(1.0f / 60);
+    ASSERT_TRUE(road.mesh);
+    EXPECT_EQ(road.meshHolder->GetComponent<Platform::MeshFilter>()->GetMesh(), road.mesh);
+    Platform::Mesh fresh;
+    MapRoad::BuildRoadMesh(*road.pathHolder, *road.roadInfoData, road.roadWidth, road.flattenSurface, fresh);
+    EXPECT_EQ(road.mesh->vertices, fresh.vertices);
+    EXPECT_EQ(road.mesh->subMeshes, fresh.subMeshes);
+}

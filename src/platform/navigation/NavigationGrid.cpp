@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -63,6 +64,11 @@ void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, fl
                     std::to_string(high.y - low.y) + " units in cells of " + std::to_string(cellSize) +
                     " would need more than " + std::to_string(MaxCells) + " cells");
 
+    // The same floors, cell size and clearance to the bit as the last build's: the same floor cells.
+    const bool sameFloor = m_FloorKnown && floors.size() == m_Floors.size() &&
+                           std::memcmp(floors.data(), m_Floors.data(), floors.size_bytes()) == 0 &&
+                           std::memcmp(&cellSize, &m_CellSize, sizeof(float)) == 0 &&
+                           std::memcmp(&clearance, &m_Clearance, sizeof(float)) == 0;
     m_CellSize = cellSize;
     m_Clearance = clearance;
     m_Origin = low;
@@ -73,6 +79,41 @@ void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, fl
     ++m_Version;
 
     const std::size_t cells = static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Depth);
+    if (!sameFloor)
+        BuildFloor(cells);
+    m_Blockers.assign(cells, 0);
+    m_Region.assign(cells, -1);
+    m_Moves.assign(cells, 0);
+    m_WalkableBordered.assign(static_cast<std::size_t>(m_Width + 2) * static_cast<std::size_t>(m_Depth + 2),
+                              0);
+    m_Nodes.assign(cells, SearchNode{});
+    m_Open.clear();
+    m_Open.reserve(cells * 8 + 16);
+    m_CellPath.clear();
+    m_CellPath.reserve(cells);
+    m_Search = 0;
+    m_RegionsDirty = true;
+    // Room for the kept walkability, so a path search that keeps it allocates nothing.
+    for (Walkability& kept : m_Kept) {
+        kept.blockers.reserve(cells);
+        kept.moves.reserve(cells);
+        kept.region.reserve(cells);
+    }
+}
+
+void NavigationGrid::Clear() {
+    m_Width = 0;
+    m_Depth = 0;
+    m_Obstacles.clear();
+    ++m_Version;
+    m_RegionsDirty = false;
+}
+
+void NavigationGrid::BuildFloor(std::size_t cells) {
+    const float cellSize = m_CellSize;
+    const float clearance = m_Clearance;
+    for (Walkability& kept : m_Kept)
+        kept.known = false;
     // Cells whose centre stands on a floor, then eroded: a cell stays only if no centre off the floor
     // (or beyond the grid) lies within the clearance.
     std::vector<std::uint8_t> raw(cells, 0);
@@ -119,19 +160,7 @@ void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, fl
             }
             m_OnFloor[static_cast<std::size_t>(CellIndex(x, z))] = clear ? 1 : 0;
         }
-
-    m_Blockers.assign(cells, 0);
-    m_Region.assign(cells, -1);
-    m_Moves.assign(cells, 0);
-    m_WalkableBordered.assign(static_cast<std::size_t>(m_Width + 2) * static_cast<std::size_t>(m_Depth + 2),
-                              0);
-    m_Nodes.assign(cells, SearchNode{});
-    m_Open.clear();
-    m_Open.reserve(cells * 8 + 16);
-    m_CellPath.clear();
-    m_CellPath.reserve(cells);
-    m_Search = 0;
-    m_RegionsDirty = true;
+    m_FloorKnown = true;
 }
 
 int NavigationGrid::AddObstacle(const ColliderShape& shape) {
@@ -231,6 +260,13 @@ glm::vec2 NavigationGrid::Approach(glm::vec2 from, glm::vec2 toward) const {
 }
 
 void NavigationGrid::RebuildRegions() {
+    // Moves and regions follow from the floor cells and the blockers alone.
+    for (const Walkability& kept : m_Kept)
+        if (kept.known && kept.blockers == m_Blockers) {
+            m_Moves.assign(kept.moves.begin(), kept.moves.end());
+            m_Region.assign(kept.region.begin(), kept.region.end());
+            return;
+        }
     RebuildMoves();
     // Walkable cells joined by straight moves share a region (a diagonal move needs both straight ones
     // beside it, so they alone connect the same regions). Row by row, each walkable cell takes the
@@ -278,6 +314,12 @@ void NavigationGrid::RebuildRegions() {
         if (region >= 0)
             region = lowest(region);
     joined.clear();
+    Walkability& kept = m_Kept[m_NextKept];
+    m_NextKept = (m_NextKept + 1) % m_Kept.size();
+    kept.blockers.assign(m_Blockers.begin(), m_Blockers.end());
+    kept.moves.assign(m_Moves.begin(), m_Moves.end());
+    kept.region.assign(m_Region.begin(), m_Region.end());
+    kept.known = true;
 }
 
 int NavigationGrid::NearestCell(glm::vec2 point, int region) const {

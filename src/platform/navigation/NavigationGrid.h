@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,7 +30,13 @@ public:
         glm::vec2 max{0.0f};
     };
 
+    // An area built again from the floors, cell size and clearance of the last one takes the floor's
+    // cells as they were worked out; walkability as it was at the last two path searches is kept too, so
+    // an area that passes through the same states again (a race's arena, its start wall shut then open)
+    // takes its moves and regions as they were. Kept results are those a fresh working out gives.
     void Build(std::span<const FloorRect> floors, float cellSize, float clearance);
+    // Forgets the area and its obstacles (IsBuilt() is false), keeping what the next Build may take again.
+    void Clear();
     bool IsBuilt() const { return m_Width > 0; }
     float CellSize() const { return m_CellSize; }
     float Clearance() const { return m_Clearance; }
@@ -74,6 +81,8 @@ private:
     bool ClearOfObstacles(glm::vec2 from, glm::vec2 to) const;
     glm::vec2 Approach(glm::vec2 from, glm::vec2 toward) const;
     glm::vec2 Settle(glm::vec2 from, glm::vec2 toward) const;
+    // The floor cells (m_OnFloor) from m_Floors, m_CellSize and m_Clearance, for the grid's size.
+    void BuildFloor(std::size_t cells);
     void MarkObstacle(const Obstacle& obstacle, int delta);
     void RebuildRegions();
     void RebuildMoves();
@@ -116,6 +125,19 @@ private:
     std::vector<std::uint8_t> m_WalkableBordered;
     std::vector<int> m_CellPath;
     unsigned m_Search = 0;
+
+    // m_OnFloor follows from m_Floors, m_CellSize and m_Clearance as they are (also after Clear).
+    bool m_FloorKnown = false;
+    // The blockers of the last path searches' rebuilds with the moves and regions they gave, for the
+    // floor cells as they are; sized by Build.
+    struct Walkability {
+        bool known = false;
+        std::vector<std::uint16_t> blockers;
+        std::vector<std::uint8_t> moves;
+        std::vector<int> region;
+    };
+    std::array<Walkability, 2> m_Kept;
+    std::size_t m_NextKept = 0;
 };
 
 } // namespace Platform

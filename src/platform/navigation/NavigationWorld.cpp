@@ -91,7 +91,7 @@ void NavigationWorld::Build(const Area& area) {
 }
 
 void NavigationWorld::Clear() {
-    m_Grid = NavigationGrid();
+    m_Grid.Clear();
     m_Obstacles.clear();
     for (NavigationAgent* agent : m_Agents)
         if (agent)
@@ -130,6 +130,7 @@ void NavigationWorld::Compact() {
 }
 
 void NavigationWorld::RefreshObstacles() {
+    m_ObstacleSwitches = m_Physics.SolidSwitches();
     for (const ObstacleLink& link : m_Obstacles) {
         const Collider* collider = link.collider.Get();
         const bool active = collider && collider->IsActiveAndEnabled();
@@ -162,7 +163,9 @@ void NavigationWorld::Step(float deltaSeconds) {
         Compact();
     if (!IsBuilt())
         return;
-    RefreshObstacles();
+    // An obstacle's activity follows its collider's, which changes only as a solid goes on or off.
+    if (m_ObstacleSwitches != m_Physics.SolidSwitches())
+        RefreshObstacles();
     m_Walkers.clear();
     m_Bucketed = false;
     for (NavigationAgent* agent : m_Agents)

@@ -110,6 +110,8 @@ private:
     Area m_Area;
     NavigationGrid m_Grid;
     std::vector<ObstacleLink> m_Obstacles;
+    // The physics world's count of solids switched when the obstacles' activity was last looked at.
+    std::uint64_t m_ObstacleSwitches = 0;
     // Registration order, with empty slots where agents went; compacted at the next step.
     std::vector<NavigationAgent*> m_Agents;
     // The agents on during a step, in list order, with where each stands, on the ground (x, z) and its

@@ -176,10 +176,12 @@ void Collider::OnDisable() {
 void Collider::Switched() {
     if (!m_World)
         return;
-    if (m_IsTrigger)
+    if (m_IsTrigger) {
         m_World->m_ListsDirty = true;
-    else
+    } else {
         m_World->m_SolidsDirty = true;
+        ++m_World->m_SolidSwitches;
+    }
 }
 
 void Collider::OnDestroy() {

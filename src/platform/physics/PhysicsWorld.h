@@ -62,6 +62,9 @@ public:
     void GetSolids(std::vector<Collider*>& out, int layerMask = AllLayers) const;
 
     std::size_t ColliderCount() const { return m_Count; }
+    // Grows whenever a solid collider goes on or off (destroyed ones go off first): whoever keeps what
+    // follows from which solids are on looks at them again only once it moved.
+    std::uint64_t SolidSwitches() const { return m_SolidSwitches; }
 
     // The engine's physics point: refresh shapes, find entries and exits, tell the components.
     void Step();
@@ -234,6 +237,7 @@ private:
     std::uint64_t m_SolidsCounted = 0;
     // A solid switched on or off, or the lists changed.
     bool m_SolidsDirty = true;
+    std::uint64_t m_SolidSwitches = 0;
     // The solids near one move.
     std::vector<ShapeGeometry::Core> m_Solids;
     std::size_t m_Count = 0;

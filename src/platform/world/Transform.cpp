@@ -1,6 +1,8 @@
 #include "platform/world/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -18,6 +20,15 @@ Transform::Maker g_UIMaker = nullptr;
 glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     return glm::translate(glm::mat4(1.0f), position) * glm::toMat4(rotation) *
            glm::scale(glm::mat4(1.0f), scale);
+}
+
+bool IsIdentity(const glm::mat4& matrix) {
+    static const glm::mat4 identity(1.0f);
+    return std::memcmp(&matrix, &identity, sizeof(glm::mat4)) == 0;
+}
+
+bool IsFinite(glm::vec3 point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 } // namespace
 
@@ -139,7 +150,26 @@ glm::vec3 Transform::DerivePosition() const {
 }
 
 void Transform::SetPosition(glm::vec3 position) {
-    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
+    if (m_Kind) {
+        SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
+        return;
+    }
+    const glm::vec3 local = m_Parent ? m_Parent->InverseTransformPoint(position) : position;
+    m_LocalPosition = local;
+    Shifted();
+    // The world position the next query would derive, kept at once where it is plain: the local position
+    // under no parent; under a parent whose matrix is the identity, each coordinate times one plus
+    // positive zeros (a product with a zero is a zero, and a sum of zeros with a positive one is
+    // positive), which is the coordinate plus a positive zero. A current cache has a current parent.
+    if (!m_World.current)
+        return;
+    if (!m_Parent) {
+        m_World.position = local;
+        m_World.hasPosition = true;
+    } else if (m_Parent->m_World.hasMatrix && m_Parent->m_World.identity && IsFinite(local)) {
+        m_World.position = local + glm::vec3(0.0f);
+        m_World.hasPosition = true;
+    }
 }
 
 glm::quat Transform::DeriveRotation() const {
@@ -212,6 +242,7 @@ const glm::mat4& Transform::MatrixOf(WorldCache& world) const {
     if (!world.hasMatrix) {
         const glm::mat4 local = LocalMatrix(m_LocalPosition, m_LocalRotation, m_LocalScale);
         world.matrix = m_Parent ? m_Parent->MatrixOf(m_Parent->m_World) * local : local;
+        world.identity = IsIdentity(world.matrix);
         world.hasMatrix = true;
     }
     return world.matrix;

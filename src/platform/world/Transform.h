@@ -171,6 +171,9 @@ private:
         bool hasInverseRotation = false;
         bool hasScale = false;
         bool hasPosition = false;
+        // The matrix has the very bits of the identity's (zeros all positive): it gives back a finite
+        // point as the point plus a positive zero.
+        bool identity = false;
     };
     // Current, or null where a layout rectangle is on the way up (its local position follows its
     // parent's size, which no change marks).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,50 @@ TEST_F(NavigationAgentTest, TheFarSideIsOutOfReachUntilTheStartWallOpens) {
     }
     EXPECT_LE(glm::length(At(agent) - startLine), 0.5f + 1e-3f);
     EXPECT_EQ(agent.Velocity(), glm::vec3(0));
+}
+
+// However a wall goes (its object switched off, its collider switched off, its object destroyed), the area
+// opens behind it; a wall that comes back closes it again at the next step.
+TEST(NavigationObstacles, TheAreaFollowsAnObstacleHoweverItGoesAndComesBack) {
+    struct Way {
+        const char* what;
+        std::function<void(GameObject&)> off;
+        std::function<void(GameObject&)> on;
+    };
+    const Way ways[] = {
+        {"object switched off", [](GameObject& wall) { wall.SetActive(false); },
+         [](GameObject& wall) { wall.SetActive(true); }},
+        {"collider switched off", [](GameObject& wall) { wall.GetComponent<Collider>()->SetEnabled(false); },
+         [](GameObject& wall) { wall.GetComponent<Collider>()->SetEnabled(true); }},
+        {"object destroyed", [](GameObject& wall) { wall.GetEngine().Destroy(wall); }, nullptr},
+    };
+    for (const Way& way : ways) {
+        Engine engine;
+        GameObject& wall = engine.CreateObject("Wall");
+        wall.GetTransform().SetPosition({0, 1, 0});
+        wall.AddComponent<Collider>().SetBox({0, 0, 0}, {5, 1, 0.25f});
+        NavigationWorld::Area area;
+        area.floors = {{{-3, -5}, {3, 5}}};
+        area.agentRadius = 0.3f;
+        engine.Navigation().Build(area);
+        std::vector<glm::vec3> corners;
+        const auto reaches = [&] {
+            return engine.Navigation().FindPath({0, 0, -4}, {0, 0, 4}, corners) &&
+                   glm::length(corners.back() - glm::vec3(0, 0, 4)) < 1e-3f;
+        };
+        engine.Step(1.0f / 60);
+        EXPECT_FALSE(reaches()) << way.what;
+        way.off(wall);
+        // A destroy takes effect as its frame ends: the step after it finds the wall gone.
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+        EXPECT_TRUE(reaches()) << way.what;
+        if (!way.on)
+            continue;
+        way.on(wall);
+        engine.Step(1.0f / 60);
+        EXPECT_FALSE(reaches()) << way.what << ", back";
+    }
 }
 
 TEST_F(NavigationAgentTest, ADestinationOffTheAreaLeadsToTheNearestPointOnIt) {

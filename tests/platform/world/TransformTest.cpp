@@ -1,4 +1,8 @@
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -300,5 +304,51 @@ TEST(Transform, AWorldTurnFollowsEveryTurnOfTheParent) {
         EXPECT_EQ(child.LocalRotation(),
                   glm::normalize(glm::inverse(parent.Rotation()) * glm::normalize(wanted)))
             << what;
+    }
+}
+
+// A position set in the world is kept at once where the next query could only give it back: under no
+// parent, or under a parent standing at the origin unturned. Whatever the parent and the point (zeros of
+// either sign, a huge or an infinite coordinate), the kept value has the very bits a fresh derivation
+// from the local position gives.
+TEST(Transform, APositionSetInTheWorldReadsBackWithTheBitsOfAFreshDerivation) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const glm::vec3 points[] = {{1.5f, 0.0f, -2.25f},   {-0.0f, -0.0f, -0.0f}, {0.0f, -0.0f, 3.0f},
+                                {-7.0f, -0.0f, -0.0f},  {-0.0f, 1.0f, -1.0f},  {3e38f, -3e38f, 1e-40f},
+                                {infinity, 0.0f, -1.0f}};
+    struct Parent {
+        const char* what;
+        bool parented;
+        glm::vec3 position;
+        float yaw;
+    };
+    const Parent parents[] = {{"no parent", false, {}, 0.0f},
+                              {"a parent at the origin", true, {0.0f, 0.0f, 0.0f}, 0.0f},
+                              {"a parent at the origin's negative zero", true, {-0.0f, 0.0f, -0.0f}, 0.0f},
+                              {"a parent moved", true, {2.0f, 0.0f, -1.0f}, 0.0f},
+                              {"a parent turned", true, {0.0f, 0.0f, 0.0f}, 0.5f}};
+    const auto bits = [](glm::vec3 v) {
+        std::array<std::uint32_t, 3> out{};
+        std::memcpy(out.data(), &v, sizeof(v));
+        return out;
+    };
+    for (const Parent& parent : parents) {
+        Engine engine;
+        Transform* root = nullptr;
+        if (parent.parented) {
+            root = &engine.CreateObject("Parent").GetTransform();
+            root->SetLocalPosition(parent.position);
+            root->SetLocalRotation(glm::angleAxis(parent.yaw, glm::vec3(0, 1, 0)));
+        }
+        Transform& body = engine.CreateObject("Body", root).GetTransform();
+        for (const glm::vec3& point : points) {
+            body.Position();
+            body.SetPosition(point);
+            const glm::vec3 fresh =
+                root ? glm::vec3(Derive(*root).matrix * glm::vec4(body.LocalPosition(), 1.0f))
+                     : body.LocalPosition();
+            EXPECT_EQ(bits(body.Position()), bits(fresh))
+                << parent.what << ", point " << point.x << ", " << point.y << ", " << point.z;
+        }
     }
 }
