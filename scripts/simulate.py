@@ -167,19 +167,24 @@ def summarise(args, logs):
                "resources": args.resources or "shipped", "profiles": {}}
     for profile in args.profiles:
         group = [log for log in logs if log["profile"] == profile]
-        reached = {}
+        reached, calendars = {}, {}
         for log in group:
             seen = set()
+            sessions = casual_calendar(log["seed"], log["money"][-1][0]) if profile == "casual" else None
             for t, key, kind in events(log):
                 if kind == "race" or key in seen:
                     continue
                 seen.add(key)
                 reached.setdefault(key, (kind, []))[1].append(t)
+                if sessions:
+                    calendars.setdefault(key, []).append(to_calendar(sessions, t))
         milestones = []
         for key, (kind, times) in sorted(reached.items(), key=lambda item: statistics.median(item[1][1])):
             milestones.append({"milestone": key, "kind": kind, "players": len(times),
                                "p10": round(percentile(times, 0.1), 1), "median": round(percentile(times, 0.5), 1),
                                "p90": round(percentile(times, 0.9), 1)})
+            if key in calendars:
+                milestones[-1]["calendarMedianDays"] = round(percentile(calendars[key], 0.5) / 86400, 2)
         gaps = [longest_gap(log, args.gap_horizon * 3600) for log in group]
         races = [m for log in group for m in log["milestones"] if m["kind"] == "race"]
         finals = [log["money"][-1][1] for log in group if log["money"]]
@@ -205,7 +210,8 @@ def summarise(args, logs):
 def markdown(summary):
     lines = [f"Players per profile: {summary['playersPerProfile']}, {summary['hours']:g} h each, "
              f"resources: {summary['resources']}. Times are hours:minutes:seconds of play "
-             f"(median, with the 10th and 90th percentiles).", ""]
+             f"(median, with the 10th and 90th percentiles); a casual player's median calendar day, with its "
+             f"breaks between sessions, follows in brackets.", ""]
     lines += ["| Profile | Last trail (median) | Trails owned | Roads met | Longest stretch with nothing new "
               "(median / p90 / max) | Races per player, wins | Final money (median) |",
               "|---|---:|---:|---:|---:|---:|---:|"]
@@ -225,7 +231,8 @@ def markdown(summary):
         for m in data["milestones"]:
             if m["kind"] in ("level", "road"):
                 continue
-            lines.append(f"| {m['milestone']} | {m['players']} | {clock(m['p10'])} | {clock(m['median'])} "
+            days = f" (day {m['calendarMedianDays']:.1f})" if "calendarMedianDays" in m else ""
+            lines.append(f"| {m['milestone']} | {m['players']} | {clock(m['p10'])} | {clock(m['median'])}{days} "
                          f"| {clock(m['p90'])} |")
         roads = [m for m in data["milestones"] if m["kind"] == "road"]
         if roads:

@@ -24,7 +24,7 @@ const std::vector<LevelLook>& LevelTemplates::Looks() {
     static const std::vector<LevelLook> looks{
         {.name = "Meadow"},
         {.name = "Autumn",
-         .ground = {1.25f, 0.95f, 0.6f},
+         .ground = {1.4f, 0.8f, 0.7f},
          .skyTop = {0.55f, 0.68f, 0.90f},
          .skyHorizon = {0.98f, 0.90f, 0.80f},
          .props = {15, 55, 20, 10},
