@@ -83,20 +83,26 @@ namespace {
 // The curves of the later levels, one row each, as sums of slow waves (amplitude, period).
 const std::vector<std::vector<glm::vec2>>& Curves() {
     static const std::vector<std::vector<glm::vec2>> curves{
-        {{0.6f, 400.0f}, {0.5f, 130.0f}},                // long sweeps with a steady swing
-        {{1.3f, 160.0f}},                                // hairpins, left and right
-        {{0.5f, 700.0f}, {0.8f, 95.0f}},                 // quick turns along a great arc
-        {{0.35f, 90.0f}, {0.35f, 50.0f}},                // a nervous, nearly straight run
-        {{1.2f, 260.0f}, {0.25f, 40.0f}},                // wide loops with a shiver
-        {{0.8f, 500.0f}, {0.6f, 170.0f}, {0.2f, 60.0f}}, // three rhythms over each other
-        {{1.5f, 200.0f}},                                // the tightest coils
-        {{0.4f, 900.0f}, {0.9f, 140.0f}},                // a slow drift broken by bends
-        {{0.7f, 300.0f}, {0.7f, 110.0f}},                // bends that double up
-        {{1.0f, 420.0f}, {0.45f, 55.0f}},                // big curves with a quick step
-        {{0.25f, 1200.0f}, {1.1f, 180.0f}},              // a lazy river of hairpins
-        {{0.9f, 240.0f}, {0.3f, 80.0f}, {0.3f, 35.0f}},  // restless all the way
-        {{0.55f, 150.0f}, {0.55f, 140.0f}},              // bends that swell and fade in turn
-        {{1.4f, 340.0f}, {0.5f, 70.0f}},                 // great loops, shaken at the turn
+        {{0.6f, 400.0f}, {0.5f, 130.0f}},                 // long sweeps with a steady swing
+        {{1.3f, 160.0f}},                                 // hairpins, left and right
+        {{0.5f, 700.0f}, {0.8f, 95.0f}},                  // quick turns along a great arc
+        {{0.35f, 90.0f}, {0.35f, 50.0f}},                 // a nervous, nearly straight run
+        {{1.2f, 260.0f}, {0.25f, 40.0f}},                 // wide loops with a shiver
+        {{0.8f, 500.0f}, {0.6f, 170.0f}, {0.2f, 60.0f}},  // three rhythms over each other
+        {{1.5f, 200.0f}},                                 // the tightest coils
+        {{0.4f, 900.0f}, {0.9f, 140.0f}},                 // a slow drift broken by bends
+        {{0.7f, 300.0f}, {0.7f, 110.0f}},                 // bends that double up
+        {{1.0f, 420.0f}, {0.45f, 55.0f}},                 // big curves with a quick step
+        {{0.25f, 1200.0f}, {1.1f, 180.0f}},               // a lazy river of hairpins
+        {{0.9f, 240.0f}, {0.3f, 80.0f}, {0.3f, 35.0f}},   // restless all the way
+        {{0.55f, 150.0f}, {0.55f, 140.0f}},               // bends that swell and fade in turn
+        {{1.4f, 340.0f}, {0.5f, 70.0f}},                  // great loops, shaken at the turn
+        {{0.2f, 60.0f}, {0.6f, 550.0f}},                  // a long bow with a tremor
+        {{1.15f, 120.0f}, {0.2f, 30.0f}},                 // short, quick switchbacks
+        {{0.55f, 800.0f}, {0.65f, 210.0f}},               // wide and wider, rolling
+        {{0.5f, 100.0f}, {0.5f, 300.0f}, {0.25f, 45.0f}}, // a zigzag that wanders
+        {{1.25f, 480.0f}, {0.15f, 25.0f}},                // giant arcs, a fine ripple
+        {{0.85f, 190.0f}, {0.6f, 620.0f}},                // bends piling into a long curve
     };
     return curves;
 }
@@ -104,9 +110,9 @@ const std::vector<std::vector<glm::vec2>>& Curves() {
 // Later levels grow longer from the default road's length by this much each, so a level keeps taking a
 // few minutes as the trails get faster.
 constexpr float kLaterLength = 3600.0f;
-constexpr float kLaterLengthStep = 100.0f;
+constexpr float kLaterLengthStep = 35.0f;
 // Every pairing of a curve and a look once: the curves' count plus one shares no factor with the looks'.
-constexpr std::size_t kLaterLevels = 112;
+constexpr std::size_t kLaterLevels = 160;
 
 // A level's path, made when the level is first copied and then shared by its later copies while it is
 // the latest asked for: a game pays for the roads it reaches, its first frame waits for none but the
