@@ -143,9 +143,11 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run the game loop without a window (60 fixed steps per second)");
     app.add_option("--seconds", seconds, "Stop after this many seconds of game time, then quit (saving)")
         ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
-    app.add_option("--taps-per-second", options.tapsPerSecond, "Tap the background at this rate")
-        ->check(FiniteRange(0.0, 60.0, "0 to 60"));
-    app.add_flag("--auto-buy", options.autoBuy, "Press the buy button of the next trail whenever it shows");
+    auto* tapsOption =
+        app.add_option("--taps-per-second", options.tapsPerSecond, "Tap the background at this rate")
+            ->check(FiniteRange(0.0, 60.0, "0 to 60"));
+    auto* autoBuyOption = app.add_flag("--auto-buy", options.autoBuy,
+                                       "Press the buy button of the next trail whenever it shows");
     // An empty name would quietly play into the per-user folder.
     app.add_option("--data-dir", dataDir, "Keep the save files in this folder instead of the per-user one")
         ->check(CLI::Validator(
@@ -172,7 +174,9 @@ int main(int argc, char** argv) {
     std::string profile;
     std::string milestonesPath;
     app.add_option("--profile", profile, "Headless: play as this kind of player (sets taps and buying)")
-        ->check(CLI::IsMember(PlayerProfile::Names()));
+        ->check(CLI::IsMember(PlayerProfile::Names()))
+        ->excludes(tapsOption)
+        ->excludes(autoBuyOption);
     app.add_option("--milestones", milestonesPath,
                    "Headless: write when each milestone came and the money over time as JSON to this file");
     bool soak = false;

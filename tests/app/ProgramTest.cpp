@@ -186,6 +186,7 @@ TEST(ProgramTest, ArgumentsThatCannotBeHonouredAreRefusedWithAShortMessage) {
         {"--seed ''", "--seed"},
         {"--at nan --screenshot x.png", "--at"},
         {"--profile lazy", "--profile"},
+        {"--profile keen --taps-per-second 2", "--profile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
