@@ -22,6 +22,14 @@ build/test/streakline --headless --seconds 5 --taps-per-second 4 --auto-buy --da
 rm -rf "$played"
 echo "release build: built with its tests, which passed, and played 5 s headless"
 
+# The balance tool, briefly, on build/test's program: two players of each profile for three minutes,
+# with its summary and pictures, so that a change that stops it shows here.
+simulated=$(mktemp -d)
+/usr/bin/python3 scripts/simulate.py --binary build/test/streakline --players 2 --hours 0.05 --out "$simulated" >/dev/null
+test -s "$simulated/summary.json" && test -s "$simulated/gaps.png"
+rm -rf "$simulated"
+echo "simulate.py: played two players of each profile briefly and drew its pictures"
+
 # The build without a window: the program alone, headless.
 cmake -S . -B build/no-window -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" -DSTREAKLINE_WINDOW=OFF \
   -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF >/dev/null

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 
 #include "platform/base/Error.h"
@@ -35,6 +36,7 @@ Session::Session(Options options, std::unique_ptr<Platform::Game> game)
         m_Engine->Writes().StartThread();
     if (m_Options.tapsPerSecond > 0.0)
         m_NextTapAt = 1.0 / m_Options.tapsPerSecond;
+    m_SteerRandom.seed(m_Options.seed.value_or(1) ^ 0x5EE12u);
 }
 
 Session::~Session() {
@@ -87,8 +89,9 @@ void Session::PressWhatIsShown() {
     std::size_t count = 0;
     if (m_Options.autoNext)
         presses[count++] = {"NextButton", false};
-    if (m_Options.autoBuy) {
+    if (m_Options.autoBuy)
         presses[count++] = {"NextTrailBuyButton", false};
+    if (m_Options.autoBuy && m_Options.autoRace) {
         presses[count++] = {"CompetitionButton", false};
         presses[count++] = {"ClaimButton", true};
     }
@@ -194,9 +197,11 @@ void Session::FeedAutoplay() {
     if (m_Engine->FrameCount() % 30 == 0)
         PressWhatIsShown();
     // In a race the keen player steers, unless a script holds the stick.
-    if (m_Options.autoBuy && !m_ScriptSteers) {
+    if (m_Options.autoBuy && m_Options.autoRace && !m_ScriptSteers) {
         glm::vec2 axes(0.0f);
         const bool racing = RaceAutopilot::Steer(axes);
+        if (racing && m_Options.steering < 1.0f)
+            axes = Unsteady(axes, frameEnd);
         // Off the race with the thumb up, the stick is not needed.
         if (!racing && !m_ThumbDown)
             return;
@@ -233,4 +238,19 @@ void Session::SteerWithThumb(Platform::OnScreenJoystick& stick, glm::vec2 axes) 
     m_Input->PointerMove(ThumbPointer, thumb + reach * glm::vec2(axes.x, -axes.y));
     if (!stick.IsDragging())
         stick.SetAxes(axes);
+}
+
+glm::vec2 Session::Unsteady(glm::vec2 axes, double now) {
+    constexpr double ChangeEvery = 0.4;
+    constexpr float WidestError = 2.0f; // radians, for a player who cannot steer at all
+    if (now >= m_NextSteerError) {
+        const float doubt = 1.0f - std::clamp(m_Options.steering, 0.0f, 1.0f);
+        m_NextSteerError = now + ChangeEvery;
+        m_SteerError = std::uniform_real_distribution<float>(-doubt, doubt)(m_SteerRandom) * WidestError;
+        m_LooksAway = std::uniform_real_distribution<float>(0.0f, 1.0f)(m_SteerRandom) < 0.5f * doubt;
+    }
+    if (m_LooksAway)
+        return glm::vec2(0.0f);
+    const float c = std::cos(m_SteerError), s = std::sin(m_SteerError);
+    return {c * axes.x - s * axes.y, s * axes.x + c * axes.y};
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,11 @@ public:
         std::optional<std::uint64_t> seed;
         double tapsPerSecond = 0.0;
         bool autoBuy = false;
+        // With autoBuy, whether the player also races whenever the race opens and claims its reward.
+        bool autoRace = true;
+        // How well the player steers in a race, from 0 (a wild guess each moment) to 1 (straight at the
+        // autopilot's target).
+        float steering = 1.0f;
         bool autoNext = true;
         int screenWidth = 1280;
         int screenHeight = 720;
@@ -80,6 +86,9 @@ private:
     // The keen player's presses: the next level, the next trail, the race, the reward.
     void PressWhatIsShown();
     void SteerWithThumb(Platform::OnScreenJoystick& stick, glm::vec2 axes);
+    // The autopilot's deflection as a less sure player gives it: off by an angle that changes a few times a
+    // second, and now and then not given at all.
+    glm::vec2 Unsteady(glm::vec2 axes, double now);
     void FeedScript(double frameEnd);
     void Feed(const InputScript::Entry& entry);
 
@@ -93,4 +102,10 @@ private:
     bool m_ScriptSteers = false;
     // The keen player's thumb is on the race stick.
     bool m_ThumbDown = false;
+    // The unsure player's current error and the moment it changes; its draws are its own, so the game's
+    // random draws stay as they were.
+    std::mt19937_64 m_SteerRandom;
+    double m_NextSteerError = 0.0;
+    float m_SteerError = 0.0f;
+    bool m_LooksAway = false;
 };

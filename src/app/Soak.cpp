@@ -1,5 +1,6 @@
 #include "app/Soak.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -13,6 +14,8 @@
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
+#include "run/GameMap.h"
+#include "run/MapManager.h"
 #include "run/Player.h"
 #include "services/PoolManager.h"
 #include "ui/main/UIMain.h"
@@ -40,6 +43,9 @@ constexpr std::size_t MemorySlackKb = (8 + 256) * 1024;
 #else
 constexpr std::size_t MemorySlackKb = 8 * 1024;
 #endif
+// A longer road holds more: its path and its meshes take about 1.1 KiB per unit of length, measured from
+// soaks started on short and on long roads. The allowance doubles it.
+constexpr float RoadKbPerUnit = 2.0f;
 
 } // namespace
 
@@ -184,11 +190,19 @@ void Soak::CheckInvariants() {
     }
 
     // Memory stays flat once every screen has been built (the bag's items on its first opening, the
-    // level-complete pictures): nothing that grows with the hours.
+    // level-complete pictures): nothing that grows with the hours but what the longer roads of later
+    // levels hold.
     const std::size_t resident = ResidentKb();
-    if (m_Result.residentStartKb == 0 && m_Result.levelsCompleted >= WarmLevels)
+    const MyGame::GameMap* map =
+        MyGame::MapManager::HasInstance() ? MyGame::MapManager::Instance().CurrentMap() : nullptr;
+    m_LongestRoad = std::max(m_LongestRoad, map ? map->TotalLength() : 0.0f);
+    const auto roadAllowanceKb =
+        static_cast<std::size_t>(RoadKbPerUnit * std::max(0.0f, m_LongestRoad - m_ReferenceRoad));
+    if (m_Result.residentStartKb == 0 && m_Result.levelsCompleted >= WarmLevels) {
         m_Result.residentStartKb = resident;
-    else if (m_Result.residentStartKb != 0 && resident > m_Result.residentStartKb + MemorySlackKb)
+        m_ReferenceRoad = m_LongestRoad;
+    } else if (m_Result.residentStartKb != 0 &&
+               resident > m_Result.residentStartKb + MemorySlackKb + roadAllowanceKb)
         Violation(
             fmt::format("resident memory grew from {} KiB to {} KiB", m_Result.residentStartKb, resident));
 }

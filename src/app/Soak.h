@@ -54,4 +54,7 @@ private:
     int m_LastMapLevel = 0;
     long long m_Frames = 0;
     std::size_t m_PoolCeiling = 0;
+    // The road of the level the memory was first measured on, and the longest met since.
+    float m_ReferenceRoad = 0.0f;
+    float m_LongestRoad = 0.0f;
 };

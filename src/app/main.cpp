@@ -17,6 +17,8 @@
 #include <fmt/format.h>
 
 #include "app/BakedFont.h"
+#include "app/MilestoneLog.h"
+#include "app/PlayerProfile.h"
 #include "app/Session.h"
 #include "app/Soak.h"
 #include "content/StreaklineGame.h"
@@ -96,23 +98,26 @@ BootedGame BootGame(Session::Options options, std::unique_ptr<Platform::Game> ga
     return booted;
 }
 
+// Checked after the last byte left the stream's buffer and the file was closed: a full disk shows only
+// then. Says why on failure.
+bool WriteJson(const char* what, const std::string& path, const nlohmann::ordered_json& json, int indent) {
+    std::ofstream file(path);
+    file << json.dump(indent) << '\n';
+    file.flush();
+    file.close();
+    if (!file.fail())
+        return true;
+    std::fflush(stdout);
+    std::fprintf(stderr, "streakline: Cannot write %s to '%s': %s\n", what, path.c_str(),
+                 std::strerror(errno));
+    return false;
+}
+
 // The end of every run that played: the report when asked for, then, as the last line, what the player
 // would lose, as the end of the run could not keep it. Returns the exit status, from `status` on.
 int Finish(Session& session, const std::string& reportPath, int status) {
-    if (!reportPath.empty()) {
-        // Checked after the last byte left the stream's buffer and the file was closed: a full disk
-        // shows only then.
-        std::ofstream report(reportPath);
-        report << session.Report().dump(2) << '\n';
-        report.flush();
-        report.close();
-        if (report.fail()) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "streakline: Cannot write the report to '%s': %s\n", reportPath.c_str(),
-                         std::strerror(errno));
-            status = 2;
-        }
-    }
+    if (!reportPath.empty() && !WriteJson("the report", reportPath, session.Report(), 2))
+        status = 2;
     if (const std::string notSaved = session.NotSaved(); !notSaved.empty()) {
         std::fflush(stdout);
         std::fprintf(stderr, "streakline: not saved: %s\n", notSaved.c_str());
@@ -138,9 +143,11 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run the game loop without a window (60 fixed steps per second)");
     app.add_option("--seconds", seconds, "Stop after this many seconds of game time, then quit (saving)")
         ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
-    app.add_option("--taps-per-second", options.tapsPerSecond, "Tap the background at this rate")
-        ->check(FiniteRange(0.0, 60.0, "0 to 60"));
-    app.add_flag("--auto-buy", options.autoBuy, "Press the buy button of the next trail whenever it shows");
+    auto* tapsOption =
+        app.add_option("--taps-per-second", options.tapsPerSecond, "Tap the background at this rate")
+            ->check(FiniteRange(0.0, 60.0, "0 to 60"));
+    auto* autoBuyOption = app.add_flag("--auto-buy", options.autoBuy,
+                                       "Press the buy button of the next trail whenever it shows");
     // An empty name would quietly play into the per-user folder.
     app.add_option("--data-dir", dataDir, "Keep the save files in this folder instead of the per-user one")
         ->check(CLI::Validator(
@@ -164,6 +171,14 @@ int main(int argc, char** argv) {
                    "Feed the timed inputs of this file (see docs/input-script.md)")
         ->check(CLI::ExistingFile);
     app.add_option("--report", reportPath, "Write the final state as JSON to this file");
+    std::string profile;
+    std::string milestonesPath;
+    app.add_option("--profile", profile, "Headless: play as this kind of player (sets taps and buying)")
+        ->check(CLI::IsMember(PlayerProfile::Names()))
+        ->excludes(tapsOption)
+        ->excludes(autoBuyOption);
+    app.add_option("--milestones", milestonesPath,
+                   "Headless: write when each milestone came and the money over time as JSON to this file");
     bool soak = false;
     app.add_flag("--soak", soak,
                  "Headless: play as a restless player for --seconds, checking the game at every level end");
@@ -208,6 +223,8 @@ int main(int argc, char** argv) {
         std::filesystem::path(resourceDir.empty() ? Session::DefaultResourceDir : resourceDir);
     if (*seedOption)
         options.seed = ParseSeed(seed);
+    if (!profile.empty())
+        PlayerProfile::Find(profile).Apply(options);
 #ifndef STREAKLINE_HAS_WINDOW
     if (!headless) {
         std::fprintf(stderr, "streakline: this build has no window; running headless\n");
@@ -301,11 +318,19 @@ int main(int argc, char** argv) {
                 status = 1;
         } else {
             const long long frames = seconds >= 0.0 ? std::llround(seconds / Session::FrameSeconds) : -1;
+            std::optional<MilestoneLog> milestones;
+            if (!milestonesPath.empty())
+                milestones.emplace();
             while (headless && !g_Stop.load() && !session.Engine().QuitRequested() &&
-                   (frames < 0 || session.Engine().FrameCount() < frames))
+                   (frames < 0 || session.Engine().FrameCount() < frames)) {
                 session.Step();
+                if (milestones)
+                    milestones->Observe(session.Engine().TimeExact());
+            }
             session.Quit();
             std::printf("%s\n", session.Summary().c_str());
+            if (milestones && !WriteJson("the milestones", milestonesPath, milestones->Json(), -1))
+                status = 2;
         }
         return Finish(session, reportPath, status);
     } catch (const std::exception& error) {

@@ -29,6 +29,11 @@ void GameMap::ShowConfetti() const {
         PoolManager::SpawnObject("Confetti", position);
 }
 
+const LevelLook& GameMap::Look() const {
+    static const LevelLook plain{.name = "Meadow"};
+    return m_Look ? *m_Look : plain;
+}
+
 void GameMap::Awake() {
     MapRoad* road = m_MapRoad.Get();
     if (!road)

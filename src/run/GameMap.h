@@ -8,6 +8,7 @@
 
 #include "geometry/MapRoad.h"
 #include "platform/base/Path.h"
+#include "run/LevelLook.h"
 
 namespace MyGame {
 
@@ -18,6 +19,9 @@ public:
     void SetLevel(std::int32_t level) { m_Level = level; }
     void SetMapRoad(MapRoad* road) { m_MapRoad = Platform::Ref<MapRoad>(road); }
     MapRoad* GetMapRoad() const { return m_MapRoad.Get(); }
+    // The world around the road; the default look until the template gives one.
+    const LevelLook& Look() const;
+    void SetLook(std::shared_ptr<const LevelLook> look) { m_Look = std::move(look); }
 
     float TotalLength() const { return GetPath().Length(); }
     glm::vec3 GetPointAtDistance(float distanceTravelled) const;
@@ -36,6 +40,7 @@ private:
     std::int32_t m_Level = 1;
     Platform::Ref<MapRoad> m_MapRoad;
     std::shared_ptr<const Platform::Path> m_Path;
+    std::shared_ptr<const LevelLook> m_Look;
 };
 
 } // namespace MyGame

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -184,6 +185,8 @@ TEST(ProgramTest, ArgumentsThatCannotBeHonouredAreRefusedWithAShortMessage) {
         {"--seed 12abc", "--seed"},
         {"--seed ''", "--seed"},
         {"--at nan --screenshot x.png", "--at"},
+        {"--profile lazy", "--profile"},
+        {"--profile keen --taps-per-second 2", "--profile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -221,6 +224,57 @@ TEST(ProgramTest, AReportThatCannotBeWrittenEndsTheProgramWithAnError) {
     EXPECT_NE(run.output.find("Cannot write the report to '/dev/full': No space left on device"),
               std::string::npos)
         << run.output;
+}
+
+// A balance run's log: every trail, level, road and look once and in order, each race with the player's
+// rank and reward, and the money every ten seconds; the idle player buys but never races.
+TEST(ProgramTest, ABalanceRunLogsEachMilestoneOnceAndTheMoneyEveryTenSeconds) {
+    struct Case {
+        const char* profile;
+        bool races;
+    };
+    for (const Case c : {Case{"keen", true}, Case{"idle", false}}) {
+        SCOPED_TRACE(c.profile);
+        const Testing::TempDir dir;
+        const std::string log = (dir.Path() / "milestones.json").string();
+        const Outcome run = RunProgram(dir.Path(), std::string("--seconds 240 --seed 3 --profile ") +
+                                                       c.profile + " --milestones '" + log + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto json = nlohmann::json::parse(dir.Read("milestones.json"));
+        std::map<std::string, std::vector<nlohmann::json>> byKind;
+        double last = 0.0;
+        for (const auto& milestone : json["milestones"]) {
+            EXPECT_GE(milestone["time"].get<double>(), last) << milestone;
+            last = milestone["time"].get<double>();
+            byKind[milestone["kind"].get<std::string>()].push_back(milestone);
+        }
+        const auto& trails = byKind["trail"];
+        ASSERT_GE(trails.size(), 3u) << "the race opens with the third trail";
+        for (std::size_t i = 0; i < trails.size(); ++i)
+            EXPECT_EQ(trails[i]["value"], i + 1);
+        ASSERT_FALSE(byKind["road"].empty());
+        EXPECT_EQ(byKind["road"].front()["value"], "Level1");
+        EXPECT_EQ(byKind["look"].size(), 1u) << "the first levels share their look";
+        EXPECT_EQ(byKind["character"].size(), byKind["level"].size());
+        EXPECT_EQ(byKind.contains("race"), c.races);
+        for (const auto& race : byKind["race"]) {
+            EXPECT_GE(race["rank"].get<int>(), 1);
+            EXPECT_LE(race["rank"].get<int>(), 8);
+            EXPECT_GT(race["reward"].get<long long>(), 0);
+        }
+        const auto& money = json["money"];
+        // From the first frame with a record (the start-up takes about a second) to the last, 240 s in.
+        ASSERT_EQ(money.size(), 25u);
+        EXPECT_LT(money[0][0].get<double>(), 2.0);
+        for (std::size_t i = 1; i < money.size(); ++i)
+            EXPECT_NEAR(money[i][0].get<double>(), 10.0 * static_cast<double>(i), 0.02) << money[i];
+        EXPECT_GT(money.back()[1].get<long long>(), 0);
+    }
+    const Testing::TempDir dir;
+    const Outcome full = RunProgram(dir.Path(), "--seconds 1 --profile idle --milestones /dev/full");
+    EXPECT_EQ(full.exitCode, 2) << full.output;
+    EXPECT_NE(full.output.find("Cannot write the milestones to '/dev/full'"), std::string::npos)
+        << full.output;
 }
 
 TEST(ProgramTest, ARunWhoseSavesFailedEndsWithAnErrorSayingWhatWasNotSaved) {
@@ -310,15 +364,15 @@ TEST(ProgramTest, ASoakWritesTheReportAndEndsWithAnErrorWhenItsSavesFailed) {
 TEST(ProgramTest, UnusableSavedValuesArePlayedWithAWarning) {
     const Testing::TempDir dir;
     dir.Write("Saves/Player.json",
-              R"({"MapLevel":-4,"LevelDistance":-12.5,"TrailLevel":99,"SelectedTrail":0,"CharacterLevel":0,)"
+              R"({"MapLevel":-4,"LevelDistance":-12.5,"TrailLevel":999,"SelectedTrail":0,"CharacterLevel":0,)"
               R"("SelectedCharacter":77,"Money":9223372036854775800})");
     const Outcome run = RunProgram(dir.Path(), "--seconds 2 --seed 1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("'MapLevel' holds -4"), std::string::npos) << run.output;
     const auto saved = nlohmann::json::parse(dir.Read("Saves/Player.json"));
     EXPECT_EQ(saved["MapLevel"], 1);
-    EXPECT_EQ(saved["TrailLevel"], 16);
-    EXPECT_EQ(saved["SelectedTrail"], 16);
+    EXPECT_EQ(saved["TrailLevel"], 58) << "the shipped table's last";
+    EXPECT_EQ(saved["SelectedTrail"], 58);
     EXPECT_EQ(saved["CharacterLevel"], 1);
     EXPECT_EQ(saved["SelectedCharacter"], 1);
     EXPECT_GT(saved["LevelDistance"].get<double>(), 0.0);

@@ -191,11 +191,11 @@ TEST(CompetitionManagerTest, TheFieldStandsOnTheCircleFacingTheOriginWithSpeedsF
     EXPECT_FLOAT_EQ(scaleOf(7), 1.0f);
 }
 
-// The worn trail t decides every racer's trail and speeds. Of the shipped 16 trails the opponents wear,
+// The worn trail t decides every racer's trail and speeds. Of the shipped 58 trails the opponents wear,
 // in creation order: the weak group (one or two) max(t - 2, 1), the strong group (none, one or two)
-// min(15, t + 1 or t + 2), the even group (the rest, three at least) t; a multiplier of 0.75 to 1.5
+// min(57, t + 1 or t + 2), the even group (the rest, three at least) t; a multiplier of 0.75 to 1.5
 // (strong: 1.25) on the trail's speed gives the flying speed V, walking is V / 10 within 4..6 and the rush
-// half as fast again. The player flies at the worn trail's speed, never below 8. The save owns all 16
+// half as fast again. The player flies at the worn trail's speed, never below 8. The save owns all 58
 // trails, so nothing but the worn trail can pick them; three wins make strong opponents likely.
 TEST(CompetitionManagerTest, TheFieldsTrailsAndSpeedsFollowTheWornTrail) {
     struct Case {
@@ -206,14 +206,14 @@ TEST(CompetitionManagerTest, TheFieldsTrailsAndSpeedsFollowTheWornTrail) {
         float playerWalk;
         float playerFly;
     };
-    // Shipped speeds: trail 1 5.5, 2 7, 8 22, 15 60, 16 67.
-    for (const Case c :
-         {Case{1, 1, 2, 3, 4.0f, 8.0f}, Case{2, 1, 3, 4, 4.0f, 8.0f}, Case{8, 6, 9, 10, 4.0f, 22.0f},
-          Case{15, 13, 15, 15, 6.0f, 60.0f}, Case{16, 14, 15, 15, 6.0f, 67.0f}}) {
+    // Shipped speeds: trail 1 5.5, 2 7, 8 22, 15 60, 57 131.5, 58 133.
+    for (const Case c : {Case{1, 1, 2, 3, 4.0f, 8.0f}, Case{2, 1, 3, 4, 4.0f, 8.0f},
+                         Case{8, 6, 9, 10, 4.0f, 22.0f}, Case{15, 13, 16, 17, 6.0f, 60.0f},
+                         Case{57, 55, 57, 57, 6.0f, 131.5f}, Case{58, 56, 57, 57, 6.0f, 133.0f}}) {
         int strongSeen = 0;
         for (std::uint64_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(fmt::format("worn trail {}, seed {}", c.worn, seed));
-            RaceRig race(RaceStart{16, c.worn, 3, seed});
+            RaceRig race(RaceStart{58, c.worn, 3, seed});
             race.StepUntil(States::Prepare, 2.0);
             CompetitionPlayer& you = race.You();
             EXPECT_EQ(you.GetCharacter()->GetTrail()->GetTrailData()->Id, c.worn);

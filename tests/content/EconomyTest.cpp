@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -8,8 +9,9 @@
 #include "progress/TrailData.h"
 #include "support/ShippedTrailTable.h"
 
-// Guards the shipped trail economy: the table's shape, and the pace of a new game played by someone
-// tapping four times a second, simulated frame by frame with the game's income rule.
+// Guards the shipped trail economy: the table's shape, the pace of a new game played by someone tapping
+// four times a second, simulated frame by frame with the game's income rule, and the pace of the keen
+// player the balance runs measured (docs/economy.md) over the ten hours the table is made for.
 namespace {
 
 using MyGame::TrailData;
@@ -47,6 +49,23 @@ std::vector<double> SimulatePurchases(const std::vector<TrailData>& trails) {
     return ownedAt;
 }
 
+// The keen player of the balance runs (four taps a second, buying at once, racing whenever it can) earns
+// each second its trail's income times 1.52 from tapping between levels and races, plus 0.88 from race
+// rewards while a win's reward (72 incomes) stays inside the race's 32-bit limit; past it the race pays
+// the limit, nothing by comparison. Returns the seconds at which each trail is owned (trail 1 at 0).
+std::vector<double> KeenPurchases(const std::vector<TrailData>& trails) {
+    constexpr double RewardLimit = 2147483647.0;
+    std::vector<double> ownedAt{0.0};
+    double now = 0.0;
+    for (std::size_t next = 1; next < trails.size(); ++next) {
+        const auto income = static_cast<double>(trails[next - 1].Income);
+        const double perSecond = income * (1.52 + 0.88 * std::min(1.0, RewardLimit / (72.0 * income)));
+        now += static_cast<double>(trails[next].Price) / perSecond;
+        ownedAt.push_back(now);
+    }
+    return ownedAt;
+}
+
 class ShippedEconomy : public ::testing::Test {
 protected:
     const std::vector<TrailData> trails = Testing::LoadShippedTrailTable();
@@ -62,8 +81,8 @@ TEST_F(ShippedEconomy, TableListsAtLeastTwelveTrailsByIdWithoutGaps) {
         EXPECT_EQ(trail.Name.rfind("Trail_", 0), 0u);
         EXPECT_TRUE(names.insert(trail.Name).second) << "duplicate name";
         EXPECT_GT(trail.Income, 0);
-        // Money is shown through floats; prices stay far inside the exactly representable range.
-        EXPECT_LT(trail.Price, std::int64_t{1} << 40);
+        // Money stays exact as a double, the widest type it passes through.
+        EXPECT_LT(trail.Price, std::int64_t{1} << 53);
         if (i > 0) {
             EXPECT_GT(trail.Price, trails[i - 1].Price);
             EXPECT_GT(trail.Income, trails[i - 1].Income);
@@ -84,15 +103,35 @@ TEST_F(ShippedEconomy, SpeedsGrowSteadilyFromAboutFiveToSixtyAndMore) {
     }
 }
 
-TEST_F(ShippedEconomy, TappingPlayerBuysFirstSoonOpensTheRaceEarlyAndEachTrailTakesLonger) {
+TEST_F(ShippedEconomy, PricesClimbThroughQuadrillionsAndIncomesThroughTrillions) {
+    EXPECT_GE(trails.back().Price, 1'000'000'000'000'000) << "Q never shows";
+    EXPECT_GE(trails.back().Income, 1'000'000'000'000) << "incomes never reach T";
+}
+
+TEST_F(ShippedEconomy, TappingPlayerBuysFirstSoonOpensTheRaceEarlyAndEachEarlyTrailTakesLonger) {
     const std::vector<double> ownedAt = SimulatePurchases(trails);
     ASSERT_EQ(ownedAt.size(), trails.size()) << "the last trail is out of reach in ten hours";
     EXPECT_LE(ownedAt[1], 30.0);
     EXPECT_LE(ownedAt[2], 300.0);
-    for (std::size_t i = 2; i < ownedAt.size(); ++i) {
+    // The first hour's trails, which come between the first roads; later ones come at a steady pace.
+    for (std::size_t i = 2; i < 13; ++i) {
         SCOPED_TRACE(trails[i].Name);
         EXPECT_GT(ownedAt[i] - ownedAt[i - 1], ownedAt[i - 1] - ownedAt[i - 2]);
     }
+}
+
+// After the first hour the roads' and the trails' newness has to last: each later trail takes a keen
+// player 10 to 15 minutes, and the last one comes after ten hours, not long after.
+TEST_F(ShippedEconomy, KeenPlayerMeetsALaterTrailEveryTenToFifteenMinutesForTenHours) {
+    const std::vector<double> ownedAt = KeenPurchases(trails);
+    ASSERT_GE(trails.size(), 14u);
+    for (std::size_t i = 13; i < ownedAt.size(); ++i) {
+        SCOPED_TRACE(trails[i].Name);
+        EXPECT_GE(ownedAt[i] - ownedAt[i - 1], 10.0 * 60.0);
+        EXPECT_LE(ownedAt[i] - ownedAt[i - 1], 15.0 * 60.0);
+    }
+    EXPECT_GE(ownedAt.back(), 10.0 * 3600.0);
+    EXPECT_LE(ownedAt.back(), 11.5 * 3600.0);
 }
 
 } // namespace

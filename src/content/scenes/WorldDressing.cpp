@@ -10,6 +10,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "content/meshes/ShapeMeshes.h"
+#include "platform/base/Error.h"
 #include "platform/base/Path.h"
 #include "platform/base/Random.h"
 #include "platform/graphics/Environment.h"
@@ -266,9 +267,16 @@ void WorldDressing::Build(Platform::Engine& engine) {
     world.AddComponent<WorldDressing>();
 }
 
-std::vector<std::shared_ptr<Platform::Mesh>>
-WorldDressing::BuildProps(const Platform::Path& path, float roadHalfWidth, Platform::Random& random) {
+std::vector<std::shared_ptr<Platform::Mesh>> WorldDressing::BuildProps(const Platform::Path& path,
+                                                                       float roadHalfWidth,
+                                                                       Platform::Random& random,
+                                                                       const LevelLook& look) {
     std::vector<std::shared_ptr<Platform::Mesh>> chunks;
+    int shareTotal = 0;
+    for (const int share : look.props)
+        shareTotal += share;
+    if (shareTotal <= 0)
+        throw Platform::Error("The look '" + look.name + "' has no props to draw from");
     const float length = path.Length();
     const float halfWidth = std::abs(roadHalfWidth);
     // Cells about as wide as the largest keep-out distance, so a footprint reaches at most four.
@@ -288,14 +296,17 @@ WorldDressing::BuildProps(const Platform::Path& path, float roadHalfWidth, Platf
         for (const float side : {-1.0f, 1.0f})
             for (float s = chunkStart + random.Range(0.5f, 3.0f); s < chunkEnd;
                  s += random.Range(2.0f, 5.0f)) {
-                const int roll = random.Range(0, 100);
-                const int kind = roll < 35 ? 0 : roll < 60 ? 1 : roll < 85 ? 2 : 3;
+                int roll = random.Range(0, shareTotal);
+                int kind = 0;
+                while (roll >= look.props[static_cast<std::size_t>(kind)])
+                    roll -= look.props[static_cast<std::size_t>(kind++)];
                 // Most props stand near the road where the camera sees them; a few further out fill the view.
                 const float spread = random.Value();
                 const float offset = halfWidth + kNearest + (kFarthest - kNearest) * spread * spread;
                 glm::vec3 foot = path.GetPointAtDistance(s) + path.GetNormalAtDistance(s) * (side * offset);
                 foot.y = -kGroundDepth;
-                const PropPlan plan = PlanProp(foot, random, kind);
+                PropPlan plan = PlanProp(foot, random, kind);
+                plan.color *= glm::vec4(look.propTint, 1.0f);
                 if (!road.NoneWithin(foot, halfWidth + kRoadMargin + plan.radius))
                     continue;
                 DrawProp(*mesh, plan);
@@ -371,8 +382,16 @@ void WorldDressing::Dress(GameMap& map) {
             Dressing{road->pathHolder, map.Level(), road->roadWidth, BuildGround(*road->pathHolder), {}};
         // Each level has its own fixed layout, apart from the game's random draws.
         Platform::Random random(0x57EA4u + static_cast<std::uint64_t>(std::max(map.Level(), 0)));
-        dressing.props = BuildProps(*road->pathHolder, road->roadWidth, random);
+        dressing.props = BuildProps(*road->pathHolder, road->roadWidth, random, map.Look());
     }
+    const LevelLook& look = map.Look();
+    if (auto* air = GetGameObject().GetComponent<Platform::Environment>()) {
+        air->skyTop = look.skyTop;
+        air->skyHorizon = look.skyHorizon;
+        air->fogStart = look.fogStart;
+        air->fogEnd = look.fogEnd;
+    }
+    m_GroundMaterial->color = glm::vec4(look.ground, 1.0f);
     addDrawing("Ground", dressing.ground, m_GroundMaterial);
     for (const std::shared_ptr<Platform::Mesh>& props : dressing.props)
         addDrawing(props->name, props, m_PropMaterial);

@@ -7,6 +7,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/world/Component.h"
+#include "run/LevelLook.h"
 
 namespace Platform {
 class Engine;
@@ -19,7 +20,8 @@ namespace MyGame {
 class GameMap;
 
 // The main mode's world around the road: the sky, sun, ambient and fog, and for every level the map
-// manager lays out a pastel ground and low-poly trees, rocks and flags along both sides of its road.
+// manager lays out a pastel ground and low-poly trees, rocks and flags along both sides of its road, in
+// the level's look (its sky, fog, ground tint and props).
 // The ground and props are made as children of the level, so they go with it. Props are merged into a
 // few vertex-coloured meshes per stretch of road, each one draw, and never stand on any part of the road.
 // A run nobody draws (Engine::Presenting) lays out no ground or props.
@@ -36,10 +38,13 @@ public:
     // The world object of the main scene, with its light and its level dresser.
     static void Build(Platform::Engine& engine);
 
-    // Prop meshes along the path, one per stretch of kChunkLength road; a prop's footprint stays at least
-    // kRoadMargin from the road (half width roadHalfWidth) everywhere along it.
-    static std::vector<std::shared_ptr<Platform::Mesh>>
-    BuildProps(const Platform::Path& path, float roadHalfWidth, Platform::Random& random);
+    // Prop meshes along the path, one per stretch of kChunkLength road, of the look's kinds and tint; a
+    // prop's footprint stays at least kRoadMargin from the road (half width roadHalfWidth) everywhere
+    // along it.
+    static std::vector<std::shared_ptr<Platform::Mesh>> BuildProps(const Platform::Path& path,
+                                                                   float roadHalfWidth,
+                                                                   Platform::Random& random,
+                                                                   const LevelLook& look = LevelLook{});
     // A flat plane under the whole path and well beyond it, its texture repeating in world units.
     static std::shared_ptr<Platform::Mesh> BuildGround(const Platform::Path& path);
 

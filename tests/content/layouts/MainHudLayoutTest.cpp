@@ -55,11 +55,12 @@ TEST(MainHudLayoutTest, TheBagsTrailsFormARegularGridAndItsBuyButtonReadsAsTheHu
             rows.insert(tile.y);
         }
         ASSERT_GE(rows.size(), 2u);
-        // Every row one pitch below the last, and no wider gap than between the columns.
+        // Every row one pitch below the last (to a hundredth of a point: a long list reaches far down, where
+        // floats are coarser), and no wider gap than between the columns.
         const float columnPitch = *std::next(columns.begin()) - *columns.begin();
         const float rowPitch = *std::next(rows.begin()) - *rows.begin();
         for (auto row = rows.begin(); std::next(row) != rows.end(); ++row)
-            EXPECT_FLOAT_EQ(*std::next(row) - *row, rowPitch);
+            EXPECT_NEAR(*std::next(row) - *row, rowPitch, 0.01f);
         EXPECT_LE(rowPitch - first.height, columnPitch - first.width + 0.5f);
         const Platform::Rect buy = game.Find("TrailItem2/BuyButton")->ScreenRect();
         EXPECT_TRUE(Inside(buy, game.Find("TrailItem2/Face")->ScreenRect()))

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,12 @@
 #include "content/templates/LevelTemplates.h"
 #include "platform/base/Path.h"
 #include "platform/base/Random.h"
+#include "platform/graphics/Environment.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/world/GameObject.h"
+#include "run/GameMap.h"
+#include "run/MapManager.h"
+#include "support/GameRig.h"
 
 namespace {
 
@@ -79,6 +86,51 @@ TEST(WorldDressingTest, GroundLiesUnderTheRoadAndReachesWellBeyondIt) {
         ASSERT_LT(bounds.min.z, point.z - 100.0f);
         ASSERT_GT(bounds.max.z, point.z + 100.0f);
     }
+}
+
+// A level is dressed in its own look: the sky and fog, the ground's tint and only the props the look
+// asks for (a look of rocks alone lays no trees, no flags).
+TEST(WorldDressingTest, EachLevelIsDressedInItsLook) {
+    for (const int level : {1, 8, 12}) {
+        SCOPED_TRACE(level);
+        Testing::GameRig rig;
+        rig.WriteSave(fmt::format(R"({{"MapLevel":{},"LevelDistance":0.0,"TrailLevel":1,"SelectedTrail":1,)"
+                                  R"("CharacterLevel":8,"SelectedCharacter":1,"Money":0}})",
+                                  level));
+        rig.BootIntoMain();
+        rig.StepFrames(2);
+        const MyGame::LevelLook& look = LevelTemplates::Looks().at(LevelTemplates::Shapes()[level - 1].look);
+        const MyGame::GameMap& map = *MyGame::MapManager::Instance().CurrentMap();
+        EXPECT_EQ(map.Look().name, look.name);
+        std::vector<Platform::Environment*> air;
+        rig.Engine().FindObjectsOfType(air);
+        ASSERT_EQ(air.size(), 1u);
+        EXPECT_EQ(air[0]->skyTop, look.skyTop);
+        EXPECT_EQ(air[0]->skyHorizon, look.skyHorizon);
+        EXPECT_EQ(air[0]->fogEnd, look.fogEnd);
+        const Platform::Transform* ground = map.GetTransform().Find("Ground");
+        ASSERT_NE(ground, nullptr);
+        EXPECT_EQ(ground->GetGameObject().GetComponent<Platform::MeshRenderer>()->Materials().at(0)->color,
+                  glm::vec4(look.ground, 1.0f));
+    }
+    const Platform::Path path = LevelPath(LevelTemplates::Shapes()[1]);
+    Platform::Random random(3);
+    MyGame::LevelLook rocks;
+    rocks.props = {0, 0, 1, 0};
+    rocks.propTint = {0.5f, 0.5f, 0.5f};
+    Platform::Random plain(3);
+    const auto rocky = WorldDressing::BuildProps(path, 0.4f, random, rocks);
+    const auto mixed = WorldDressing::BuildProps(path, 0.4f, plain);
+    ASSERT_FALSE(rocky.empty());
+    std::size_t rockyVertices = 0, mixedVertices = 0;
+    for (const auto& mesh : rocky) {
+        rockyVertices += mesh->vertices.size();
+        for (const glm::vec4& colour : mesh->colors)
+            EXPECT_LE(std::max({colour.r, colour.g, colour.b}), 0.5f) << "a rock, tinted";
+    }
+    for (const auto& mesh : mixed)
+        mixedVertices += mesh->vertices.size();
+    EXPECT_LT(rockyVertices, mixedVertices) << "rocks alone are the lightest props";
 }
 
 } // namespace

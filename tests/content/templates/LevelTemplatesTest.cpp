@@ -2,9 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "geometry/MapRoad.h"
@@ -18,9 +22,9 @@
 
 namespace {
 
-// Every level up to the seventh has a template of its own, carrying its number; from the eighth on the
-// default one carries 8. The level-complete screen reads that number to announce the character the level
-// unlocks, so each of characters 2 to 8 is announced with its own avatar, and level 8 announces none.
+// Every level has a template of its own, carrying its number. The level-complete screen reads that number
+// to announce the character the level unlocks, so each of characters 2 to 8 is announced with its own
+// avatar, and levels 8 and later announce none.
 TEST(LevelTemplatesTest, EachLevelUpToTheSeventhAnnouncesTheCharacterItUnlocks) {
     for (int level = 1; level <= 9; ++level) {
         SCOPED_TRACE(level);
@@ -30,7 +34,7 @@ TEST(LevelTemplatesTest, EachLevelUpToTheSeventhAnnouncesTheCharacterItUnlocks) 
                         R"("CharacterLevel":{},"SelectedCharacter":1,"Money":0}})",
                         level, std::min(level, 8)));
         rig.BootIntoMain();
-        EXPECT_EQ(MyGame::MapManager::Instance().CurrentMap()->Level(), std::min(level, 8));
+        EXPECT_EQ(MyGame::MapManager::Instance().CurrentMap()->Level(), level);
         rig.StepFrames(4 * 60); // the 2 s before the screen and its 0.8 s fade
         std::vector<MyGame::UILevelCompleteReward*> shown;
         rig.Engine().FindObjectsOfType(shown);
@@ -79,6 +83,37 @@ TEST(LevelTemplatesTest, CopiesOfALevelShareThePathAndTheRoadOfTheirLookWithinOn
     const MyGame::MapRoad& later = roadOf(config->DefaultLevelPrefabs);
     EXPECT_NE(later.pathHolder, path);
     EXPECT_NE(later.mesh, byThickness.at(later.thickness));
+}
+
+// The later roads keep something new coming: each pairs a curve and a look no earlier road paired, each
+// is longer than the one before, and every look differs from every other in its sky and its ground.
+TEST(LevelTemplatesTest, LaterRoadsEachPairANewCurveWithANewLookAndGrowLonger) {
+    using MyGame::LevelTemplates;
+    const auto& shapes = LevelTemplates::Shapes();
+    ASSERT_GE(shapes.size(), 100u);
+    std::set<std::pair<std::vector<float>, std::size_t>> pairs;
+    for (std::size_t i = 7; i < shapes.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        std::vector<float> curve;
+        for (const glm::vec2& bend : shapes[i].bends)
+            curve.insert(curve.end(), {bend.x, bend.y});
+        EXPECT_TRUE(pairs.emplace(curve, shapes[i].look).second) << "a pairing met before";
+        EXPECT_LT(shapes[i].look, LevelTemplates::Looks().size());
+        EXPECT_GT(shapes[i].length, shapes[i - 1].length);
+    }
+    EXPECT_GE(LevelTemplates::DefaultShape().length, shapes.back().length);
+    const auto& looks = LevelTemplates::Looks();
+    std::set<std::string> names;
+    for (std::size_t a = 0; a < looks.size(); ++a) {
+        EXPECT_TRUE(names.insert(looks[a].name).second) << looks[a].name;
+        for (std::size_t b = 0; b < a; ++b) {
+            SCOPED_TRACE(looks[a].name + " and " + looks[b].name);
+            EXPECT_GT(glm::distance(looks[a].skyTop, looks[b].skyTop) +
+                          glm::distance(looks[a].skyHorizon, looks[b].skyHorizon) +
+                          glm::distance(looks[a].ground, looks[b].ground),
+                      0.2f);
+        }
+    }
 }
 
 } // namespace
