@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -22,8 +23,11 @@
 #include "content/StreaklineGame.h"
 #include "platform/base/Debug.h"
 #include "platform/graphics/Font.h"
+#include "platform/io/ResourceFolder.h"
+#include "services/BuildInfo.h"
 #ifdef STREAKLINE_HAS_WINDOW
 #include "app/WindowRunner.h"
+#include "platform/render/Window.h"
 #endif
 
 namespace {
@@ -58,6 +62,25 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     if (text.empty() || error != std::errc() || stop != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// The folder named with --resources, else the first of the usual places that holds the game's data (an
+// error naming every folder tried when none does).
+std::filesystem::path FindResources(const std::string& chosen) {
+    Platform::ResourceFolder::Places places;
+    places.application = "streakline";
+    places.marker = "GameData";
+    if (!chosen.empty())
+        places.chosen = chosen;
+#ifdef STREAKLINE_HAS_WINDOW
+    places.executableFolder = Platform::Window::ExecutableFolder();
+#else
+    places.executableFolder = Platform::ResourceFolder::ExecutableFolder();
+#endif
+    if (const char* dataDirs = std::getenv("XDG_DATA_DIRS"))
+        places.dataDirs = dataDirs;
+    places.installedDataFolder = STREAKLINE_INSTALLED_DATA_DIR;
+    return Platform::ResourceFolder::Find(places);
 }
 
 void RequestStop(int) {
@@ -134,7 +157,8 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string resourceDir;
     std::string seed;
-    app.set_version_flag("--version", std::string("streakline ") + STREAKLINE_VERSION);
+    app.set_version_flag("--version", fmt::format("streakline {}\n{}\n{}", MyGame::BuildInfo::Version(),
+                                                  MyGame::BuildInfo::Source(), MyGame::BuildInfo::Build()));
     app.add_flag("--headless", headless, "Run the game loop without a window (60 fixed steps per second)");
     app.add_option("--seconds", seconds, "Stop after this many seconds of game time, then quit (saving)")
         ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
@@ -204,8 +228,6 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty())
         options.dataDir = dataDir;
-    options.resourceDir =
-        std::filesystem::path(resourceDir.empty() ? Session::DefaultResourceDir : resourceDir);
     if (*seedOption)
         options.seed = ParseSeed(seed);
 #ifndef STREAKLINE_HAS_WINDOW
@@ -219,6 +241,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
 
     try {
+        options.resourceDir = FindResources(resourceDir);
         if (!inputScriptPath.empty())
             options.inputScript = InputScript::Load(inputScriptPath);
         // The soak player presses its own buttons.

@@ -79,6 +79,15 @@ std::int64_t MouseButtonId(std::uint8_t button) {
 
 } // namespace
 
+std::filesystem::path Window::ExecutableFolder() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr)
+        return {};
+    std::filesystem::path folder(base);
+    SDL_free(base);
+    return folder.parent_path();
+}
+
 Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
     if (settings.width <= 0 || settings.height <= 0)
         throw Error("Window size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +

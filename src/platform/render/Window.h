@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    // The folder of the running program as the window system finds it (needs no window); empty when it
+    // cannot tell.
+    static std::filesystem::path ExecutableFolder();
 
     glm::ivec2 DrawableSize() const;
     bool VsyncActive() const { return m_VsyncActive; }
