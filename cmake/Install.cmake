@@ -72,7 +72,14 @@ if(MAN_PAGE)
   install(FILES "${MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 endif()
 install(FILES "${DEBIAN_DOC_OUT}/changelog.gz" "${DEBIAN_DOC_OUT}/copyright"
-  DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/streakline")
+
+if(STREAKLINE_TESTS)
+  # The install tree, installed into a temporary prefix and played from there.
+  add_test(NAME InstallTree COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-install.sh"
+    "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_tests_properties(InstallTree PROPERTIES TIMEOUT 300)
+endif()
 
 # The Debian package: streakline_<version>_amd64.deb, its library dependencies found by dpkg-shlibdeps.
 # The face the game draws its text with is found at run time, so its package is named by hand.

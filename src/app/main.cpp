@@ -172,7 +172,10 @@ int main(int argc, char** argv) {
                 return text.empty() ? "an empty folder name names no folder" : std::string();
             },
             "folder"));
-    app.add_option("--resources", resourceDir, "Read the game's resources from this folder")
+    app.add_option("--resources", resourceDir,
+                   "Read the game's resources from this folder (else the first that holds them of: "
+                   "resources/ beside the program, ../share/streakline/ from it, streakline/ in each "
+                   "$XDG_DATA_DIRS folder, the install prefix's share/streakline/)")
         ->check(CLI::ExistingDirectory);
     auto* seedOption =
         app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly")
