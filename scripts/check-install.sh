@@ -66,7 +66,7 @@ play() {
   local data
   data=$(mktemp -d -p "$work")
   local command="cd / && XDG_DATA_DIRS=$work/none '$prefix/bin/streakline' --headless --seconds 5 --data-dir '$data'"
-  if unshare --mount true 2>/dev/null; then
+  if unshare --mount sh -c "mount -t tmpfs none '$build'" 2>/dev/null; then
     unshare --mount sh -c "mount -t tmpfs none '$build' && mount -t tmpfs none '$source_dir' && $command"
   else
     echo "check-install: no mount namespace here; the build and source folders stay visible" >&2
