@@ -26,6 +26,7 @@
 #include "platform/io/ResourceFolder.h"
 #include "services/BuildInfo.h"
 #ifdef STREAKLINE_HAS_WINDOW
+#include "app/WindowPlacement.h"
 #include "app/WindowRunner.h"
 #include "platform/render/Window.h"
 #endif
@@ -271,6 +272,18 @@ int main(int argc, char** argv) {
             else if (!renderScale.empty() && renderScale != "auto")
                 windowOptions.sceneScale = std::stof(renderScale);
             windowOptions.startedAt = startedAt;
+            // A played run opens the window where the player left it; pictures and timings keep theirs.
+            windowOptions.remember = screenshotFiles.empty() && benchmarkFrames == 0;
+            if (const auto stored = windowOptions.remember
+                                        ? WindowPlacement::Load(game->Name(), options.dataDir)
+                                        : std::nullopt) {
+                if (!app.count("--width") && !app.count("--height")) {
+                    windowOptions.width = windowWidth = stored->size.x;
+                    windowOptions.height = windowHeight = stored->size.y;
+                }
+                windowOptions.position = stored->position;
+                windowOptions.fullScreen = stored->fullScreen;
+            }
             for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
                 windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
             // The game boots and plays its first frame beside the window: making the window is mostly the
