@@ -22,7 +22,7 @@ package=$(ls build/package/streakline_*_amd64.deb)
 # lintian exits non-zero on an error; its warnings are printed for the reader.
 lintian_log=$(mktemp)
 status=0
-lintian --info --display-info "$package" >"$lintian_log" 2>&1 || status=$?
+lintian --display-info "$package" >"$lintian_log" 2>&1 || status=$?
 cat "$lintian_log"
 errors=$(grep -c '^E: ' "$lintian_log" || true)
 rm -f "$lintian_log"

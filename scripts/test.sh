@@ -33,7 +33,7 @@ rm -rf "$played"
 echo "build without a window: built and played 2 s headless"
 
 # The Debian package, built as a packager would and checked with lintian (no error allowed).
-bash scripts/package.sh | tail -n 2
+bash scripts/package.sh
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "$strict" -DSTREAKLINE_SANITIZE=ON -DSTREAKLINE_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
