@@ -28,6 +28,7 @@ void BM_MainHudFrame(benchmark::State& state) {
     const std::filesystem::path data = SavedPlayer("streakline-bench-hud");
     Session::Options options;
     options.dataDir = data;
+    options.resourceDir = STREAKLINE_RESOURCE_DIR;
     options.seed = 3;
     options.autoNext = false;
     Session session(options, std::make_unique<MyGame::StreaklineGame>());
@@ -57,6 +58,7 @@ void BM_KeenPlayerMainFrame(benchmark::State& state) {
     const std::filesystem::path data = SavedPlayer("streakline-bench-keen");
     Session::Options options;
     options.dataDir = data;
+    options.resourceDir = STREAKLINE_RESOURCE_DIR;
     options.seed = 3;
     options.tapsPerSecond = 4.0;
     options.autoBuy = true;

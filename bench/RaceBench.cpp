@@ -56,6 +56,7 @@ std::unique_ptr<Session> RaceSession(const RaceFolder& folder) {
     folder.WriteSave();
     Session::Options options;
     options.dataDir = folder.Path();
+    options.resourceDir = STREAKLINE_RESOURCE_DIR;
     options.seed = 1;
     options.autoBuy = true;
     auto session = std::make_unique<Session>(options, std::make_unique<MyGame::StreaklineGame>());

@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 clang-format-14 libclang-rt-14-dev valgrind strace python3 python3-matplotlib
+  help2man desktop-file-utils appstream lintian dpkg-dev
 )
 
 missing=()

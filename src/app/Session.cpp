@@ -25,7 +25,8 @@ Session::Session(Options options, std::unique_ptr<Platform::Game> game)
     Platform::DataFolder::SetApplication(m_Game->Name(), m_Game->Name());
     if (m_Options.dataDir)
         Platform::DataFolder::SetOverride(*m_Options.dataDir);
-    Platform::Resources::SetRoot(m_Options.resourceDir.value_or(DefaultResourceDir));
+    if (m_Options.resourceDir)
+        Platform::Resources::SetRoot(*m_Options.resourceDir);
     m_Engine = std::make_unique<Platform::Engine>();
     m_Engine->GetRandom().Seed(m_Options.seed ? *m_Options.seed : std::random_device{}());
     m_Input = std::make_unique<Platform::UIInput>(*m_Engine);

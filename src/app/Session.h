@@ -25,11 +25,11 @@ class OnScreenJoystick;
 class Session {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
-    // The resources shipped with the build, read unless the options name another folder.
-    static constexpr const char* DefaultResourceDir = STREAKLINE_RESOURCE_DIR;
 
     struct Options {
         std::optional<std::filesystem::path> dataDir;
+        // The folder the resources are read from; without one, the engine's root stays as the program
+        // last set it.
         std::optional<std::filesystem::path> resourceDir;
         std::optional<std::uint64_t> seed;
         double tapsPerSecond = 0.0;

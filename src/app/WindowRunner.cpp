@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include "app/WindowPlacement.h"
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "app/AvatarPortraits.h"
 #include "app/Session.h"
+#include "app/WindowPlacement.h"
 #include "content/audio/SoundBank.h"
 #include "platform/base/Debug.h"
 #include "platform/base/Error.h"
@@ -33,6 +35,8 @@ Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool 
     settings.width = options.width;
     settings.height = options.height;
     settings.title = options.title;
+    settings.position = options.position;
+    settings.fullScreen = options.fullScreen;
     // In lockstep nothing waits for the screen: frames come as fast as they are drawn.
     settings.vsync = !lockstep;
     settings.frameCap = lockstep ? 0 : 60;
@@ -145,6 +149,13 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
     }
     if (!frameTimes.empty())
         Summarise(frameTimes, sceneScales, drawCalls);
+    StorePlacement();
+}
+
+void WindowRunner::StorePlacement() const {
+    if (m_Options.remember)
+        WindowPlacement{m_Window->WindowedPosition(), m_Window->WindowedSize(), m_Window->FullScreen()}
+            .Store();
 }
 
 bool WindowRunner::Finished(Session& session) const {
@@ -237,6 +248,10 @@ void WindowRunner::HandleKey(Session& session, Platform::Key key, bool down, boo
         return;
     case Key::Enter:
         session.ClickIfShown("NextButton");
+        return;
+    case Key::FullScreen:
+        if (m_Window->SetFullScreen(!m_Window->FullScreen()))
+            StorePlacement();
         return;
     case Key::Escape:
     case Key::Back:

@@ -45,7 +45,7 @@ class Window;
 // shown: then the characters' portraits are painted, and the audio device is opened and the sound bank
 // rendered beside the game (the device is handed to the game the frame it is open). Keys:
 // Space taps, B opens or closes the bag, O the settings, Enter takes the next level, Escape closes the
-// uppermost panel or else leaves.
+// uppermost panel or else leaves, F11 or Alt+Enter switches full screen on and off.
 class WindowRunner {
 public:
     struct Screenshot {
@@ -69,6 +69,12 @@ public:
         std::optional<float> sceneScale;
         // Set from a signal handler (Ctrl-C, SIGTERM): the run ends and the game quits as on closing.
         const std::atomic<bool>* stop = nullptr;
+        // Where the window opens (unset centres it) and whether full screen.
+        std::optional<glm::ivec2> position;
+        bool fullScreen = false;
+        // Whether the window's place and full screen are stored as the player leaves them
+        // (WindowPlacement): on each full-screen change and at the end of the run.
+        bool remember = false;
         // When the program started, for the benchmark's time to the first frame.
         std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     };
@@ -112,6 +118,7 @@ private:
     void ToggleSettings(Session& session);
     void SetPaused(Session& session, bool paused);
     void Suspend(Session& session);
+    void StorePlacement() const;
     // The interface's pointer id for a mouse button or finger; -1 for a finger it does not follow.
     int PointerIdFor(const Platform::InputEvent& event, bool release);
     void DriveJoystick();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -24,8 +25,12 @@
 #include "content/StreaklineGame.h"
 #include "platform/base/Debug.h"
 #include "platform/graphics/Font.h"
+#include "platform/io/ResourceFolder.h"
+#include "services/BuildInfo.h"
 #ifdef STREAKLINE_HAS_WINDOW
+#include "app/WindowPlacement.h"
 #include "app/WindowRunner.h"
+#include "platform/render/Window.h"
 #endif
 
 namespace {
@@ -60,6 +65,25 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     if (text.empty() || error != std::errc() || stop != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// The folder named with --resources, else the first of the usual places that holds the game's data (an
+// error naming every folder tried when none does).
+std::filesystem::path FindResources(const std::string& chosen) {
+    Platform::ResourceFolder::Places places;
+    places.application = "streakline";
+    places.marker = "GameData";
+    if (!chosen.empty())
+        places.chosen = chosen;
+#ifdef STREAKLINE_HAS_WINDOW
+    places.executableFolder = Platform::Window::ExecutableFolder();
+#else
+    places.executableFolder = Platform::ResourceFolder::ExecutableFolder();
+#endif
+    if (const char* dataDirs = std::getenv("XDG_DATA_DIRS"))
+        places.dataDirs = dataDirs;
+    places.installedDataFolder = STREAKLINE_INSTALLED_DATA_DIR;
+    return Platform::ResourceFolder::Find(places);
 }
 
 void RequestStop(int) {
@@ -139,7 +163,8 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string resourceDir;
     std::string seed;
-    app.set_version_flag("--version", std::string("streakline ") + STREAKLINE_VERSION);
+    app.set_version_flag("--version", fmt::format("streakline {}\n{}\n{}", MyGame::BuildInfo::Version(),
+                                                  MyGame::BuildInfo::Source(), MyGame::BuildInfo::Build()));
     app.add_flag("--headless", headless, "Run the game loop without a window (60 fixed steps per second)");
     app.add_option("--seconds", seconds, "Stop after this many seconds of game time, then quit (saving)")
         ->check(FiniteRange(0.0, MaxSeconds, "0 to 1e9"));
@@ -155,7 +180,10 @@ int main(int argc, char** argv) {
                 return text.empty() ? "an empty folder name names no folder" : std::string();
             },
             "folder"));
-    app.add_option("--resources", resourceDir, "Read the game's resources from this folder")
+    app.add_option("--resources", resourceDir,
+                   "Read the game's resources from this folder (else the first that holds them of: "
+                   "resources/ beside the program, ../share/streakline/ from it, streakline/ in each "
+                   "$XDG_DATA_DIRS folder, the install prefix's share/streakline/)")
         ->check(CLI::ExistingDirectory);
     auto* seedOption =
         app.add_option("--seed", seed, "Seed every random draw of the game, so a run repeats exactly")
@@ -219,8 +247,6 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty())
         options.dataDir = dataDir;
-    options.resourceDir =
-        std::filesystem::path(resourceDir.empty() ? Session::DefaultResourceDir : resourceDir);
     if (*seedOption)
         options.seed = ParseSeed(seed);
     if (!profile.empty())
@@ -236,6 +262,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
 
     try {
+        options.resourceDir = FindResources(resourceDir);
         if (!inputScriptPath.empty())
             options.inputScript = InputScript::Load(inputScriptPath);
         // The soak player presses its own buttons.
@@ -262,6 +289,18 @@ int main(int argc, char** argv) {
             else if (!renderScale.empty() && renderScale != "auto")
                 windowOptions.sceneScale = std::stof(renderScale);
             windowOptions.startedAt = startedAt;
+            // A played run opens the window where the player left it; pictures and timings keep theirs.
+            windowOptions.remember = screenshotFiles.empty() && benchmarkFrames == 0;
+            if (const auto stored = windowOptions.remember
+                                        ? WindowPlacement::Load(game->Name(), options.dataDir)
+                                        : std::nullopt) {
+                if (!app.count("--width") && !app.count("--height")) {
+                    windowOptions.width = windowWidth = stored->size.x;
+                    windowOptions.height = windowHeight = stored->size.y;
+                }
+                windowOptions.position = stored->position;
+                windowOptions.fullScreen = stored->fullScreen;
+            }
             for (std::size_t i = 0; i < screenshotFiles.size(); ++i)
                 windowOptions.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
             // The game boots and plays its first frame beside the window: making the window is mostly the

@@ -24,6 +24,7 @@ enum class Key : std::uint8_t {
     B, // the bag
     O, // the settings
     F12,
+    FullScreen, // F11 or Alt+Enter
 };
 
 enum class PointerKind : std::uint8_t { Mouse, Touch };

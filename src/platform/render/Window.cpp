@@ -57,11 +57,29 @@ Key TranslateKey(SDL_Keycode code) {
         return Key::B;
     case SDLK_o:
         return Key::O;
+    case SDLK_F11:
+        return Key::FullScreen;
     case SDLK_F12:
         return Key::F12;
     default:
         return Key::Unknown;
     }
+}
+
+// Whether a window at that corner and of that size would show at least a corner's worth on some display.
+bool OnSomeDisplay(const std::optional<glm::ivec2>& position, glm::ivec2 size) {
+    if (!position)
+        return false;
+    constexpr int kVisible = 64;
+    const SDL_Rect window{position->x, position->y, size.x, size.y};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        SDL_Rect overlap;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) &&
+            overlap.w >= kVisible && overlap.h >= kVisible)
+            return true;
+    }
+    return false;
 }
 
 std::int64_t MouseButtonId(std::uint8_t button) {
@@ -79,6 +97,15 @@ std::int64_t MouseButtonId(std::uint8_t button) {
 
 } // namespace
 
+std::filesystem::path Window::ExecutableFolder() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr)
+        return {};
+    std::filesystem::path folder(base);
+    SDL_free(base);
+    return folder.parent_path();
+}
+
 Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
     if (settings.width <= 0 || settings.height <= 0)
         throw Error("Window size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
@@ -92,9 +119,13 @@ Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                settings.width, settings.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const glm::ivec2 position = OnSomeDisplay(settings.position, glm::ivec2(settings.width, settings.height))
+                                    ? *settings.position
+                                    : glm::ivec2(SDL_WINDOWPOS_CENTERED);
+    m_Window =
+        SDL_CreateWindow(settings.title.c_str(), position.x, position.y, settings.width, settings.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (settings.fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u));
     if (!m_Window) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -109,15 +140,20 @@ Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw Error("OpenGL 3.3 core context cannot be created: " + reason);
     }
+    m_FullScreen = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    m_WindowedSize = glm::ivec2(settings.width, settings.height);
+    m_WindowedPosition = position;
+    if (!m_FullScreen)
+        SDL_GetWindowPosition(m_Window, &m_WindowedPosition.x, &m_WindowedPosition.y);
     m_VsyncActive = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync)
         SDL_GL_SetSwapInterval(0);
     SDL_SetEventFilter(FilterEvent, this);
     m_LastPresent = SDL_GetPerformanceCounter();
     const glm::ivec2 drawable = DrawableSize();
-    Debug::Logf("Window {}x{} (drawable {}x{}), {}, vsync {}", settings.width, settings.height, drawable.x,
-                drawable.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                m_VsyncActive ? "on" : "off");
+    Debug::Logf("Window {}x{} (drawable {}x{}){}, {}, vsync {}", settings.width, settings.height, drawable.x,
+                drawable.y, m_FullScreen ? ", full screen" : "",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), m_VsyncActive ? "on" : "off");
 }
 
 Window::~Window() {
@@ -128,6 +164,43 @@ Window::~Window() {
     SDL_GL_DeleteContext(m_Context);
     SDL_DestroyWindow(m_Window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::SetFullScreen(bool on) {
+    if (on == m_FullScreen)
+        return true;
+    if (on) {
+        m_WindowedPosition = WindowedPosition();
+        m_WindowedSize = WindowedSize();
+    }
+    if (SDL_SetWindowFullscreen(m_Window, on ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u) !=
+        0) {
+        Debug::LogWarningf("The window cannot {} full screen: {}", on ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    m_FullScreen = on;
+    // Back in a window, it takes the place it had: not every window system puts it back by itself.
+    if (!on) {
+        SDL_SetWindowSize(m_Window, m_WindowedSize.x, m_WindowedSize.y);
+        SDL_SetWindowPosition(m_Window, m_WindowedPosition.x, m_WindowedPosition.y);
+    }
+    return true;
+}
+
+glm::ivec2 Window::WindowedPosition() const {
+    if (m_FullScreen)
+        return m_WindowedPosition;
+    glm::ivec2 position(0);
+    SDL_GetWindowPosition(m_Window, &position.x, &position.y);
+    return position;
+}
+
+glm::ivec2 Window::WindowedSize() const {
+    if (m_FullScreen)
+        return m_WindowedSize;
+    glm::ivec2 size(0);
+    SDL_GetWindowSize(m_Window, &size.x, &size.y);
+    return size;
 }
 
 glm::ivec2 Window::DrawableSize() const {
@@ -197,6 +270,8 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
         case SDL_KEYUP:
             input.type = event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
             input.key = TranslateKey(event.key.keysym.sym);
+            if (input.key == Key::Enter && (event.key.keysym.mod & KMOD_ALT) != 0)
+                input.key = Key::FullScreen;
             input.repeat = event.key.repeat != 0;
             break;
         default:

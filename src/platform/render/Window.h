@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ struct WindowSettings {
     bool vsync = true;
     // Frames per second Present() holds to when vsync is off or refused; 0 leaves the loop unpaced.
     int frameCap = 60;
+    // The top left corner in desktop points; unset, or off every display, centres the window.
+    std::optional<glm::ivec2> position;
+    // Covers the whole display (the desktop's own mode, so nothing switches modes).
+    bool fullScreen = false;
 };
 
 // The game's one window with its OpenGL 3.3 core context, current on the creating thread. Events come
@@ -34,7 +40,18 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // The folder of the running program as the window system finds it (needs no window); empty when it
+    // cannot tell.
+    static std::filesystem::path ExecutableFolder();
+
     glm::ivec2 DrawableSize() const;
+    bool FullScreen() const { return m_FullScreen; }
+    // False, and a log line with the window system's reason, when the change is refused.
+    bool SetFullScreen(bool on);
+    // Where the window lies when it is not full screen, in desktop points: while full screen, where it
+    // was before.
+    glm::ivec2 WindowedPosition() const;
+    glm::ivec2 WindowedSize() const;
     bool VsyncActive() const { return m_VsyncActive; }
 
     // Appends the events that arrived since the last call; the caller clears the list.
@@ -57,6 +74,9 @@ private:
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;
     bool m_VsyncActive = false;
+    bool m_FullScreen = false;
+    glm::ivec2 m_WindowedPosition{0};
+    glm::ivec2 m_WindowedSize{0};
     int m_FrameCap = 0;
     std::uint64_t m_LastPresent = 0;
     double m_LastPaceMilliseconds = 0.0;

@@ -4,6 +4,7 @@
 #include "platform/world/GameObject.h"
 #include "progress/DataManager.h"
 #include "progress/GameSettings.h"
+#include "services/BuildInfo.h"
 #include "services/GameAudio.h"
 
 namespace MyGame {
@@ -89,7 +90,7 @@ void UISettingsPanel::OnCloseTapped() {
 void UISettingsPanel::OnEnable() {
     Refresh();
     if (Platform::Text* version = m_Version.Get())
-        version->SetText("Version " STREAKLINE_VERSION);
+        version->SetText(std::string(BuildInfo::Line()));
 }
 
 void UISettingsPanel::Toggle(std::string_view key, bool on) {

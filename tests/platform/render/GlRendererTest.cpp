@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -87,7 +88,8 @@ protected:
             // Offscreen needs no display; newer SDL only uses it when asked.
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             try {
-                return new Window(WindowSettings{"GlRendererTest", kWidth, kHeight, false, 0});
+                return new Window(
+                    WindowSettings{"GlRendererTest", kWidth, kHeight, false, 0, std::nullopt, false});
             } catch (const Error& error) {
                 reason = error.what();
                 return static_cast<Window*>(nullptr);
@@ -177,6 +179,45 @@ void ExpectColor(const Texture& image, glm::ivec2 at, glm::vec3 expected, float 
     const glm::vec4 got = image.GetPixel(at.x, at.y);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(got[c], expected[c], tolerance) << "channel " << c << " at " << at.x << "," << at.y;
+}
+
+// The window is the suite's one window: F11 and Alt+Enter ask for full screen, plain Enter stays Enter, and
+// full screen and back leaves the window as it was.
+TEST_F(GlRendererTest, TheWindowGoesFullScreenOnF11OrAltEnterAndComesBack) {
+    struct Case {
+        SDL_Keycode code;
+        Uint16 modifiers;
+        Platform::Key key;
+    };
+    const std::array<Case, 4> cases = {{{SDLK_F11, KMOD_NONE, Platform::Key::FullScreen},
+                                        {SDLK_RETURN, KMOD_LALT, Platform::Key::FullScreen},
+                                        {SDLK_KP_ENTER, KMOD_RALT, Platform::Key::FullScreen},
+                                        {SDLK_RETURN, KMOD_NONE, Platform::Key::Enter}}};
+    std::vector<Platform::InputEvent> events;
+    m_Window->PollEvents(events);
+    for (const Case& test : cases) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = test.code;
+        event.key.keysym.mod = test.modifiers;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        events.clear();
+        m_Window->PollEvents(events);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].key, test.key)
+            << SDL_GetKeyName(test.code) << " with modifiers " << test.modifiers;
+    }
+
+    const glm::ivec2 size = m_Window->WindowedSize();
+    ASSERT_TRUE(m_Window->SetFullScreen(true));
+    EXPECT_TRUE(m_Window->FullScreen());
+    EXPECT_EQ(m_Window->WindowedSize(), size) << "full screen remembers the window's own size";
+    ASSERT_TRUE(m_Window->SetFullScreen(false));
+    EXPECT_FALSE(m_Window->FullScreen());
+    EXPECT_EQ(m_Window->WindowedSize(), size);
+    EXPECT_EQ(m_Window->DrawableSize(), glm::ivec2(kWidth, kHeight));
+    events.clear();
+    m_Window->PollEvents(events);
 }
 
 TEST_F(GlRendererTest, DrawsSkyLitMeshPanelBadgeAndText) {

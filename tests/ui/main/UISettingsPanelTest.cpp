@@ -8,6 +8,7 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/FileSystem.h"
+#include "services/BuildInfo.h"
 #include "services/GameAudio.h"
 #include "support/FaultyFileSystem.h"
 #include "support/LogCapture.h"
@@ -72,7 +73,9 @@ TEST_F(UISettingsPanelTest, TheGearIsABigTargetAtTheTopInBothOrientations) {
             EXPECT_GE(rect.Min().x, 0.0f) << name;
             EXPECT_LE(rect.Max().x, static_cast<float>(size.x)) << name;
         }
-        EXPECT_EQ(hud->TextOf("VersionText"), "Version " STREAKLINE_VERSION);
+        EXPECT_EQ(hud->TextOf("VersionText"), MyGame::BuildInfo::Line());
+        EXPECT_TRUE(hud->TextOf("VersionText").starts_with("Version " STREAKLINE_VERSION " ("))
+            << "from CMake";
     }
 }
 
