@@ -1,3 +1,12 @@
+// The race controller, in sections (each opens with a "// ---" line):
+//   helpers                          saturating arithmetic, whole metres, facing and racers' speeds
+//   settings                         the scene's pieces and screens the arena hands over, and the lookups
+//   creation and the field           Awake, Start, OnDestroy, the player's racer, the opponents and names
+//   states                           prepare, collection (item batches, pickups), jump and its guard, end
+//   racer events                     rush, jump and landing
+//   the end                          ranking, the results' coroutine and the claim
+//   widgets over the player's racer  energy and distance widgets placed over the racer
+
 #include "competition/CompetitionManager.h"
 
 #include <algorithm>
@@ -7,15 +16,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "competition/CompetitionAI.h"
-#include "competition/CompetitionPlayer.h"
 #include "competition/CompetitionPlayerController.h"
 #include "competition/NamesConfig.h"
 #include "competition/RaceHistory.h"
-#include "flow/GameMain.h"
+#include "competition/SpeedItem.h"
 #include "geometry/DistanceText.h"
 #include "geometry/GuideArrow.h"
 #include "geometry/RoadGenerator.h"
-#include "geometry/SpeedItem.h"
 #include "geometry/StartLine.h"
 #include "platform/base/Error.h"
 #include "platform/graphics/Camera.h"
@@ -35,9 +42,11 @@
 #include "progress/DataManager.h"
 #include "run/Character.h"
 #include "run/CompetitionCameraManager.h"
+#include "run/CompetitionPlayer.h"
 #include "run/Player.h"
 #include "run/Trail.h"
 #include "services/GameAudio.h"
+#include "services/GameFlow.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/competition/UICompetitionMiniMap.h"
@@ -48,6 +57,8 @@
 #include "ui/competition/UIRacerNames.h"
 
 namespace MyGame {
+
+// --- helpers
 
 namespace {
 
@@ -92,6 +103,8 @@ void SetSpeeds(CompetitionPlayer& racer, float basis, float flySpeed) {
 }
 
 } // namespace
+
+// --- settings
 
 void CompetitionManager::SetNamesConfig(std::shared_ptr<const NamesConfig> config) {
     m_NamesConfig = std::move(config);
@@ -678,7 +691,7 @@ void CompetitionManager::OnCompetitionFinish() {
     if (const CompetitionPlayer* player = m_Player.Get())
         Player::Instance().GetPlayerData().AddMoney(player->Reward());
     RaceHistory::Instance().RecordClaim();
-    GameMain::Instance().EndCompetition();
+    GameFlow::Current().EndCompetition();
 }
 
 // --- widgets over the player's racer

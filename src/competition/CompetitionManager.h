@@ -9,9 +9,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "flow/Singleton.h"
 #include "platform/base/StateMachine.h"
 #include "platform/world/TimerService.h"
+#include "services/Singleton.h"
 
 namespace Platform {
 class Canvas;

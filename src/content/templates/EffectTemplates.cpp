@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "competition/SpeedItem.h"
 #include "content/meshes/ColliderParts.h"
 #include "content/meshes/ShapeMeshes.h"
 #include "content/motion/PickupPop.h"
@@ -9,7 +10,6 @@
 #include "content/scenes/ArenaPieces.h"
 #include "content/textures/PixelCanvas.h"
 #include "geometry/DistanceText.h"
-#include "geometry/SpeedItem.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"

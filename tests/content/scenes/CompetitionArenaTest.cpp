@@ -6,10 +6,10 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "competition/SpeedItem.h"
 #include "content/scenes/ArenaPieces.h"
 #include "content/scenes/CompetitionArena.h"
 #include "geometry/DistanceText.h"
-#include "geometry/SpeedItem.h"
 #include "geometry/StartLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/graphics/Camera.h"

@@ -1,15 +1,15 @@
-#include "geometry/SpeedItem.h"
+#include "competition/SpeedItem.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "competition/CompetitionManager.h"
-#include "competition/CompetitionPlayer.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 
