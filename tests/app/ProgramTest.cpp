@@ -1,3 +1,10 @@
+// The program's tests, in sections (each opens with a "// ---" line):
+//   fixture               running the program in a shell, a report's keys
+//   runs                  the summary and save, repeats, the keen player
+//   refusals              damaged saves, bad arguments, empty folders, unwritable reports
+//   failed saves          failed saves, a full disk, the soak, unusable values, killed resets
+//   scripts and settings  input scripts, switches and settings files
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -10,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
+
+// --- fixture
 
 namespace {
 
@@ -51,6 +60,8 @@ std::vector<std::string> KeysOf(const std::string& text) {
         keys.push_back(key);
     return keys;
 }
+
+// --- runs
 
 TEST(ProgramTest, AHeadlessRunEndsWithTheSummaryAndASaveThatTheNextRunContinues) {
     const Testing::TempDir dir;
@@ -133,6 +144,8 @@ TEST(ProgramTest, AKeenPlayerRacesClaimsAndPlaysOnTheSameWayTwice) {
     }
     EXPECT_EQ(reports[0], reports[1]);
 }
+
+// --- refusals
 
 TEST(ProgramTest, ADamagedSaveFileStopsTheProgramWithOneMessageAndStaysAsItWas) {
     struct Case {
@@ -222,6 +235,8 @@ TEST(ProgramTest, AReportThatCannotBeWrittenEndsTheProgramWithAnError) {
               std::string::npos)
         << run.output;
 }
+
+// --- failed saves
 
 TEST(ProgramTest, ARunWhoseSavesFailedEndsWithAnErrorSayingWhatWasNotSaved) {
     // No file may grow (writes fail with "File too large" rather than killing the program), so every
@@ -368,6 +383,8 @@ TEST(ProgramTest, AKillAtAnyFileStepOfAResetLeavesTheOldOrTheFreshProgress) {
     }
     EXPECT_GE(killed, 5) << "most of the calls were reached";
 }
+
+// --- scripts and settings
 
 TEST(ProgramTest, AnInputScriptThatIsNotAModestRegularFileIsRefusedAtOnce) {
     const Testing::TempDir dir;

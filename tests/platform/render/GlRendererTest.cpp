@@ -1,3 +1,9 @@
+// The GL renderer's tests, in sections (each opens with a "// ---" line):
+//   fixture           colours, a cube, an offscreen window, frames built by hand, pixels read
+//   drawing           meshes, panels, text, blending, backdrops, turns, small textures
+//   GPU copies        versions, batching, freed objects
+//   frames and scale  allocation, the scene's share of the window, broken meshes
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,6 +28,8 @@
 #include "platform/render/Window.h"
 #include "support/AllocationCounter.h"
 #include "support/TempDir.h"
+
+// --- fixture
 
 namespace {
 
@@ -179,6 +187,8 @@ void ExpectColor(const Texture& image, glm::ivec2 at, glm::vec3 expected, float 
         EXPECT_NEAR(got[c], expected[c], tolerance) << "channel " << c << " at " << at.x << "," << at.y;
 }
 
+// --- drawing
+
 TEST_F(GlRendererTest, DrawsSkyLitMeshPanelBadgeAndText) {
     BuildScene();
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());
@@ -333,6 +343,8 @@ TEST_F(GlRendererTest, ATextureDrawnSmallShowsTheMeanOfItsTexels) {
     }
 }
 
+// --- GPU copies
+
 TEST_F(GlRendererTest, KeepsGpuCopiesUntilAVersionChangesAndBatchesTheOverlay) {
     BuildScene();
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());
@@ -432,6 +444,8 @@ TEST_F(GlRendererTest, ANewObjectWhereAFreedOneStoodDrawsItsOwnData) {
     EXPECT_EQ(mostMeshCopies, 1);
     EXPECT_LE(mostTextureCopies, 2);
 }
+
+// --- frames and scale
 
 TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
