@@ -13,7 +13,7 @@
 #include "content/meshes/ShapeMeshes.h"
 #include "content/motion/PickupPop.h"
 #include "content/scenes/ArenaNavigation.h"
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 #include "content/templates/RaceTemplates.h"
 #include "geometry/RoadGenerator.h"
 #include "geometry/StartLine.h"

@@ -7,7 +7,7 @@
 #include "content/meshes/ShapeMeshes.h"
 #include "content/motion/PickupPop.h"
 #include "content/motion/PopupRise.h"
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 #include "content/textures/PixelCanvas.h"
 #include "geometry/DistanceText.h"
 #include "platform/graphics/Material.h"

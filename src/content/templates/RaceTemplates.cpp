@@ -1,7 +1,7 @@
 #include "content/templates/RaceTemplates.h"
 
 #include "content/meshes/ColliderParts.h"
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 #include "geometry/GuideArrow.h"
 #include "platform/world/Engine.h"
 #include "platform/world/LayerTable.h"

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "competition/SpeedItem.h"
-#include "content/scenes/ArenaPieces.h"
 #include "content/scenes/CompetitionArena.h"
+#include "content/templates/ArenaPieces.h"
 #include "geometry/DistanceText.h"
 #include "geometry/StartLine.h"
 #include "platform/anim/Animator.h"
