@@ -8,21 +8,24 @@ check="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The good tree: two wings, three game layers (the middle one of two folders that include each other).
+# The good tree: two wings, game layers of which one has two folders that include each other, and a folder
+# whose sub-folder is a lower layer of its own (as content/ and its kinds).
 good="$work/good"
 put() {
   mkdir -p "$good/$(dirname "$1")"
   printf '%s\n' "${@:2}" >"$good/$1"
 }
 put src/platform/wings.txt '# lowest first' base ui
-put src/game-layers.txt '# lowest first' 'core: core' 'race: race ui/race' 'top: top'
+put src/game-layers.txt '# lowest first' 'core: core' 'race: race ui/race' 'pictures: top/pictures' 'top: top'
 put src/platform/base/Object.h '#pragma once' '#include <vector>'
 put src/platform/ui/Canvas.h '#pragma once' '#include "platform/base/Object.h"' '#include <platform/base/Object.h>' \
   '#include <glm/vec3.hpp>'
 put src/core/Pool.h '#pragma once' '#  include "platform/ui/Canvas.h"'
 put src/race/Race.h '#pragma once' '#include "core/Pool.h"' '#include "ui/race/Hud.h"'
 put src/ui/race/Hud.h '#pragma once' '#include <race/Race.h>'
-put src/top/Game.cpp '#include "race/Race.h"' '#include <core/Pool.h>' '#include <string>'
+put src/top/Game.cpp '#include "race/Race.h"' '#include <core/Pool.h>' '#include <string>' \
+  '#include "top/pictures/Picture.h"'
+put src/top/pictures/Picture.h '#pragma once' '#include "race/Race.h"'
 put tests/core/PoolTest.cpp '#include <gtest/gtest.h>' '#include "top/Game.h"'
 
 # The bad includes: the file each is added to (made if new; a file outside every wing and layer is named at
@@ -42,6 +45,7 @@ cases=(
   'src/core/Pool.h|#include "ui/race/Hud.h"'
   'src/race/Race.h|#include "../top/Game.h"'
   'src/race/Race.h|#include "core/../top/Game.h"'
+  'src/top/pictures/Picture.h|#include "top/Game.h"'
   'src/top/Game.cpp|#include "nowhere/Thing.h"'
   'src/top/Game.cpp|#include "Game.h"'
   'src/extra/Loose.cpp|#include <vector>'
@@ -49,6 +53,9 @@ cases=(
   'src/core/Pool.h|#include <SDL.h>'
   'tests/core/PoolTest.cpp|#include "core/../race/Race.h"'
   'tests/core/PoolTest.cpp|#include <GL/gl.h>'
+  'src/game-layers.txt|extra core'
+  'src/game-layers.txt|again: core'
+  'src/game-layers.txt|gone: gone'
 )
 
 failures=0
