@@ -11,5 +11,6 @@ add_custom_target(streakline_build_info_source
   COMMENT "Writing down the version and the commit" VERBATIM)
 add_library(streakline_build_info STATIC "${BUILD_INFO_SOURCE}")
 add_dependencies(streakline_build_info streakline_build_info_source)
-target_include_directories(streakline_build_info PUBLIC src)
-target_link_libraries(streakline_game PUBLIC streakline_build_info)
+# It defines what the services layer declares, and sees no header of any other layer.
+target_include_directories(streakline_build_info PRIVATE "${GAME_LAYER_ROOT_services}")
+target_link_libraries(streakline_game_services PUBLIC streakline_build_info)

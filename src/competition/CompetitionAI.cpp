@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "competition/CompetitionPlayer.h"
 #include "platform/base/Error.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/Collider.h"
@@ -11,6 +10,7 @@
 #include "platform/world/GameObject.h"
 #include "platform/world/LayerTable.h"
 #include "progress/Constant.h"
+#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

@@ -5,13 +5,11 @@
 #include <limits>
 
 #include "competition/CompetitionAI.h"
-#include "competition/CompetitionPlayer.h"
 #include "competition/CompetitionPlayerController.h"
 #include "competition/RaceHistory.h"
-#include "flow/GameMain.h"
+#include "competition/SpeedItem.h"
 #include "geometry/GuideArrow.h"
 #include "geometry/RoadGenerator.h"
-#include "geometry/SpeedItem.h"
 #include "geometry/StartLine.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
@@ -21,8 +19,10 @@
 #include "platform/world/GameObject.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/DataManager.h"
+#include "run/CompetitionPlayer.h"
 #include "run/Player.h"
 #include "services/GameAudio.h"
+#include "services/GameFlow.h"
 #include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"
 #include "ui/competition/UICountdown.h"
@@ -350,7 +350,7 @@ void CompetitionManager::OnCompetitionFinish() {
     if (const CompetitionPlayer* player = m_Player.Get())
         Player::Instance().GetPlayerData().AddMoney(player->Reward());
     RaceHistory::Instance().RecordClaim();
-    GameMain::Instance().EndCompetition();
+    GameFlow::Current().EndCompetition();
 }
 
 // --- widgets over the player's racer

@@ -14,9 +14,9 @@
 #include "competition/RacePodium.h"
 #include "competition/RacerWidgetAnchor.h"
 #include "competition/SpeedItemSpawner.h"
-#include "flow/Singleton.h"
 #include "platform/base/StateMachine.h"
 #include "platform/world/TimerService.h"
+#include "services/Singleton.h"
 
 namespace Platform {
 class Canvas;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "competition/CompetitionPlayer.h"
+#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

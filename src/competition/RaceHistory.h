@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/Singleton.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "geometry/SpeedItem.h"
+#include "competition/SpeedItem.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/base/Random.h"
 #include "platform/world/GameObject.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "competition/CompetitionPlayer.h"
+#include "competition/CompetitionManager.h"
 #include "competition/DistanceMarkers.h"
 #include "competition/RaceHistory.h"
 #include "content/audio/SoundBank.h"
@@ -28,9 +28,12 @@
 #include "progress/DataManager.h"
 #include "progress/GameSettings.h"
 #include "run/CameraManager.h"
+#include "run/Character.h"
+#include "run/CompetitionPlayer.h"
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 #include "run/Player.h"
+#include "services/GameAudio.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/main/UIMain.h"
@@ -143,6 +146,7 @@ void StreaklineGame::Boot(Platform::Engine& engine) {
     Platform::LayerTable::Define(11, std::string(Constant::Layer::VictoryLayerName2));
     Platform::LayerTable::Define(12, std::string(Constant::Layer::VictoryLayerName3));
     // The sounds are made now, and the player's switches read before anything can be heard.
+    GameAudio::SetBank(&SoundBank::Install);
     SoundBank::Install(engine.Audio());
     GameSettings::Apply(engine.Audio());
     engine.Scenes().Register("Main", [](Platform::Engine& e, Platform::Scene&) { BuildMainScene(e); });
@@ -233,6 +237,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     runnerObject.SetActive(false);
 
     GameMain& game = engine.CreateObject("GameMain").AddComponent<GameMain>();
+    GameMain::SetInstance(&game);
     game.SetPlayer(&runner);
     game.SetLoadingCanvas(&MakeLoadingScreen(engine));
     engine.CreateObject("SceneLoader").AddComponent<SceneLoader>();

@@ -17,6 +17,8 @@ namespace MyGame {
 
 void GameMain::SetPlayer(Player* player) {
     m_Player = Platform::Ref<Player>(player);
+    if (player)
+        player->SetOnCharacterChanged([] { UIMain::Instance().UpdateProgressAvatar(); });
 }
 
 void GameMain::OnMainBgTapped() {

@@ -2,9 +2,10 @@
 
 #include <string_view>
 
-#include "flow/Singleton.h"
 #include "platform/base/StateMachine.h"
 #include "platform/world/TimerService.h"
+#include "services/GameFlow.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 
@@ -14,7 +15,7 @@ class Player;
 // boost, income, the competition unlock, the runner's movement, the progress display), reacts to the
 // end of a level and moves between the main mode and the competition through the scene loader. It
 // saves the progress record whenever the main mode is left, when a race ends and when the program quits.
-class GameMain : public Singleton<GameMain> {
+class GameMain : public Singleton<GameMain, GameFlow> {
 public:
     static constexpr std::string_view ClassName = "GameMain";
     enum class States { Init = 0, Loading = 1, Main = 2, Competition = 3 };
@@ -24,15 +25,15 @@ public:
     }
     void SetPlayer(Player* player);
 
-    void OnMainBgTapped();
-    void StartCompetition();
-    void GotoNextLevel();
-    void EndCompetition();
+    void OnMainBgTapped() override;
+    void StartCompetition() override;
+    void GotoNextLevel() override;
+    void EndCompetition() override;
     void OnPlayerLevelComplete();
     // From the settings panel, in the main mode: a fresh record replaces the save and the main mode
     // starts again from the first level. False, with nothing changed in play, when the save failed or
     // the main mode is not running.
-    bool ResetProgress();
+    bool ResetProgress() override;
 
     States State() const { return fsm.State(); }
     bool HasState() const { return fsm.HasState(); }

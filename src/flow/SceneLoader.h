@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/Singleton.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 

@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "run/Character.h"
-
 namespace MyGame {
 
-void CharactersConfig::Load(Platform::Engine& engine, std::vector<Platform::Prefab> prefabs) {
-    std::vector<std::int32_t> ids;
-    for (const Platform::Prefab& prefab : prefabs) {
-        const Character* character = prefab.Template(engine).GetComponent<Character>();
-        if (!character)
-            throw Platform::Error("Character template '" + prefab.Name() + "' has no Character component");
-        ids.push_back(character->CharacterId());
-    }
+void CharactersConfig::Keep(std::vector<Platform::Prefab> prefabs, const std::vector<std::int32_t>& ids) {
     std::vector<std::size_t> order(prefabs.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return ids[a] > ids[b]; });

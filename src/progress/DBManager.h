@@ -5,19 +5,21 @@
 #include <memory>
 #include <string_view>
 
-#include "flow/Singleton.h"
 #include "progress/CharactersConfig.h"
 #include "progress/TrailData.h"
 #include "progress/TrailsConfig.h"
-#include "run/MapConfig.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 
 class Character;
+class MapConfig;
 class Trail;
 
 // The catalogue: the trail table read once at start-up, copies of trail and character templates, and the
-// level templates.
+// level templates. The classes at the templates' roots belong to the run, which sits above the
+// catalogue: the typed lookups are made where they are called, for the run's Trail and Character by
+// default (the caller includes them).
 class DBManager : public Singleton<DBManager> {
 public:
     static constexpr std::string_view ClassName = "DBManager";
@@ -40,21 +42,53 @@ public:
     }
 
     const TrailData* FindTrailData(std::int32_t trailId) const;
-    Trail* FindTrailPrefab(std::int32_t trailId) const;
-    Trail* InstantiateTrail(std::int32_t trailId) const;
+    template <typename TrailT = Trail> TrailT* FindTrailPrefab(std::int32_t trailId) const;
+    template <typename TrailT = Trail> TrailT* InstantiateTrail(std::int32_t trailId) const;
     const Platform::Prefab* FindCharacterPrefab(std::int32_t characterId) const;
-    Character* InstantiateCharacter(std::int32_t characterId) const;
-    Character* InstantiateRandomCharacter(std::int32_t playerSelectedId) const;
+    template <typename CharacterT = Character>
+    CharacterT* InstantiateCharacter(std::int32_t characterId) const;
+    template <typename CharacterT = Character>
+    CharacterT* InstantiateRandomCharacter(std::int32_t playerSelectedId) const;
 
     // Rows from the table text; the map is filled only when the whole table was read.
     static std::map<std::int32_t, TrailData> ReadTrailTable(std::string_view text,
                                                             std::string_view sourceName);
 
 private:
+    const Platform::Prefab* FindTrailPrefabOf(const TrailData* row) const;
+
     std::shared_ptr<const TrailsConfig> m_TrailsConfig;
     std::shared_ptr<const CharactersConfig> m_CharactersConfig;
     std::shared_ptr<const MapConfig> m_MapConfig;
     std::map<std::int32_t, TrailData> m_TrailDatas;
 };
+
+template <typename TrailT> TrailT* DBManager::FindTrailPrefab(std::int32_t trailId) const {
+    const Platform::Prefab* prefab = FindTrailPrefabOf(FindTrailData(trailId));
+    return prefab ? prefab->Template(Platform::Engine::Current()).GetComponent<TrailT>() : nullptr;
+}
+
+template <typename TrailT> TrailT* DBManager::InstantiateTrail(std::int32_t trailId) const {
+    const TrailData* row = FindTrailData(trailId);
+    const Platform::Prefab* prefab = FindTrailPrefabOf(row);
+    if (!prefab)
+        return nullptr;
+    TrailT* trail = Platform::Engine::Current().Instantiate(*prefab).GetComponent<TrailT>();
+    if (trail)
+        trail->SetTrailData(row);
+    return trail;
+}
+
+template <typename CharacterT> CharacterT* DBManager::InstantiateCharacter(std::int32_t characterId) const {
+    const Platform::Prefab* prefab = FindCharacterPrefab(characterId);
+    return prefab ? Platform::Engine::Current().Instantiate(*prefab).GetComponent<CharacterT>() : nullptr;
+}
+
+template <typename CharacterT>
+CharacterT* DBManager::InstantiateRandomCharacter(std::int32_t playerSelectedId) const {
+    return m_CharactersConfig
+               ? InstantiateCharacter<CharacterT>(m_CharactersConfig->GetRandomId(playerSelectedId))
+               : nullptr;
+}
 
 } // namespace MyGame

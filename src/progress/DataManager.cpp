@@ -1,3 +1,12 @@
+// The progress record's gateway, in sections (each opens with a "// ---" line):
+//   helpers                      the reset's backup and undo, the record written to and read from the store
+//   the record                   Init, loading, saving, the click guide, the sound switches
+//   reset                        the reset's steps, its marker, an interrupted reset finished, a fresh record
+//   race wins                    the competition record and its save
+//   saves on their way           outcomes taken in, waiting for the writer, what is not saved
+//   the race button's countdown  starting, resetting and reading it
+//   files and repair             what was not saved, the files' paths, a record made usable
+
 #include "progress/DataManager.h"
 
 #include <cmath>
@@ -19,6 +28,8 @@
 namespace MyGame {
 
 using Key = Constant::SaveKey;
+
+// --- helpers
 
 namespace {
 
@@ -112,6 +123,8 @@ PlayerData ReadRecord(const Platform::SaveStore& store) {
 }
 
 } // namespace
+
+// --- the record
 
 void DataManager::Init() {
     // Room for the outcomes of the writes that finish between two frames, so that hearing them allocates
@@ -227,6 +240,8 @@ bool DataManager::SetSwitch(Platform::Audio& audio, std::string_view key, bool o
         return false;
     }
 }
+
+// --- reset
 
 bool DataManager::ResetProgress() {
     // The answer waits for the disk: the player is told whether the fresh start took. Saves still on
@@ -354,6 +369,8 @@ PlayerData DataManager::FreshRecord() {
     return record;
 }
 
+// --- race wins
+
 CompetitionStoredData& DataManager::GetCompetitionStoredData() {
     if (m_CompetitionStoredData)
         return *m_CompetitionStoredData;
@@ -407,6 +424,8 @@ void DataManager::PrepareWinsSave() {
     Writes().KeepSlot(m_WinsFile);
 }
 
+// --- saves on their way
+
 void DataManager::CollectSaveOutcomes() {
     Platform::BackgroundWriter& writes = Writes();
     if (!writes.HasOutcomes())
@@ -439,6 +458,8 @@ Platform::BackgroundWriter& DataManager::Writes() const {
     return GetGameObject().GetEngine().Writes();
 }
 
+// --- the race button's countdown
+
 void DataManager::FireCompetitionCountdownTime() {
     m_CompetitionCountdownTime = Platform::Time::time();
 }
@@ -450,6 +471,8 @@ void DataManager::ResetCompetitionCountdownTime() {
 float DataManager::CompetitionRemainTime() const {
     return m_CompetitionCountdownTime - Platform::Time::time();
 }
+
+// --- files and repair
 
 std::string DataManager::NotSaved() const {
     std::string parts;

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/Singleton.h"
 #include "platform/io/BackgroundWriter.h"
 #include "platform/io/SaveStore.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/PlayerData.h"
+#include "services/Singleton.h"
 
 namespace Platform {
 class Audio;

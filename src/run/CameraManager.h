@@ -4,10 +4,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "flow/Singleton.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/CameraRig.h"
 #include "platform/tween/Tween.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 

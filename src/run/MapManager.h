@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "flow/Singleton.h"
 #include "run/MapConfig.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 

@@ -9,7 +9,6 @@
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 #include "run/Trail.h"
-#include "ui/main/UIMain.h"
 
 namespace MyGame {
 
@@ -81,7 +80,8 @@ void Player::ChangeCharacter(std::int32_t characterId) {
     transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     character->SetRunning(true);
     SetUpTrail(GetPlayerData().SeletedTrailId());
-    UIMain::Instance().UpdateProgressAvatar();
+    if (m_OnCharacterChanged)
+        m_OnCharacterChanged();
 }
 
 void Player::SetUpTrail(std::int32_t trailId) {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "flow/Singleton.h"
 #include "progress/PlayerData.h"
 #include "progress/TrailData.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 
@@ -34,6 +34,8 @@ public:
         m_SpeedLine = Platform::Ref<Platform::GameObject>(speedLine);
     }
     void SetOnLevelComplete(std::function<void()> callback) { m_OnLevelComplete = std::move(callback); }
+    // Called once the runner wears a new character (the main HUD shows its avatar).
+    void SetOnCharacterChanged(std::function<void()> callback) { m_OnCharacterChanged = std::move(callback); }
     bool DataLoaded() const { return m_DataLoaded; }
     void SetDataLoaded(bool loaded) { m_DataLoaded = loaded; }
     std::int64_t IncomeMoney() const;
@@ -56,6 +58,7 @@ private:
     Platform::Ref<Platform::GameObject> m_SpeedLine;
     Platform::Ref<Trail> m_CurrentTrail;
     std::function<void()> m_OnLevelComplete;
+    std::function<void()> m_OnCharacterChanged;
     bool m_DataLoaded = false;
 };
 

@@ -1,19 +1,15 @@
 #include "services/GameAudio.h"
 
-#include "content/audio/SoundBank.h"
 #include "platform/world/Engine.h"
 
 namespace MyGame {
 
-namespace {
-
-Platform::Audio& Service() {
+Platform::Audio& GameAudio::Service() {
     Platform::Audio& audio = Platform::Engine::Current().Audio();
-    SoundBank::Install(audio);
+    if (s_Bank)
+        s_Bank(audio);
     return audio;
 }
-
-} // namespace
 
 void GameAudio::Play(std::string_view name) {
     Service().Play(name);

@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+namespace Platform {
+class Audio;
+} // namespace Platform
+
 namespace MyGame {
 
 // The game's sounds by what happens, over the engine's audio service (Engine::Audio). Every call is safe
@@ -38,6 +42,11 @@ public:
     };
     static constexpr float MusicFadeSeconds = 1.2f;
 
+    // Puts the game's sound bank into an audio service unless it is there. The bank is content, above
+    // the services: the game sets it when it boots, and every sound here puts it in place first.
+    using BankInstaller = void (*)(Platform::Audio& audio);
+    static void SetBank(BankInstaller install) { s_Bank = install; }
+
     // --- main mode
     static void Tap();
     static void Coin();
@@ -65,7 +74,10 @@ public:
     static void RaceMusic();
 
 private:
+    static Platform::Audio& Service();
     static void Play(std::string_view name);
+
+    static inline BankInstaller s_Bank = nullptr;
 };
 
 } // namespace MyGame

@@ -10,9 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "flow/Singleton.h"
 #include "platform/world/ObjectPool.h"
 #include "services/EntityGroup.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 

@@ -1,3 +1,10 @@
+// The program's tests, in sections (each opens with a "// ---" line):
+//   fixture               running the program in a shell, a report's keys
+//   runs                  the summary and save, repeats, the keen player
+//   refusals              damaged saves, bad arguments, empty folders, unwritable reports
+//   failed saves          failed saves, a full disk, the soak, unusable values, killed resets
+//   scripts and settings  input scripts, switches and settings files
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -11,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
+
+// --- fixture
 
 namespace {
 
@@ -52,6 +61,8 @@ std::vector<std::string> KeysOf(const std::string& text) {
         keys.push_back(key);
     return keys;
 }
+
+// --- runs
 
 TEST(ProgramTest, AHeadlessRunEndsWithTheSummaryAndASaveThatTheNextRunContinues) {
     const Testing::TempDir dir;
@@ -134,6 +145,8 @@ TEST(ProgramTest, AKeenPlayerRacesClaimsAndPlaysOnTheSameWayTwice) {
     }
     EXPECT_EQ(reports[0], reports[1]);
 }
+
+// --- refusals
 
 TEST(ProgramTest, ADamagedSaveFileStopsTheProgramWithOneMessageAndStaysAsItWas) {
     struct Case {
@@ -276,6 +289,8 @@ TEST(ProgramTest, ABalanceRunLogsEachMilestoneOnceAndTheMoneyEveryTenSeconds) {
     EXPECT_NE(full.output.find("Cannot write the milestones to '/dev/full'"), std::string::npos)
         << full.output;
 }
+
+// --- failed saves
 
 TEST(ProgramTest, ARunWhoseSavesFailedEndsWithAnErrorSayingWhatWasNotSaved) {
     // No file may grow (writes fail with "File too large" rather than killing the program), so every
@@ -422,6 +437,8 @@ TEST(ProgramTest, AKillAtAnyFileStepOfAResetLeavesTheOldOrTheFreshProgress) {
     }
     EXPECT_GE(killed, 5) << "most of the calls were reached";
 }
+
+// --- scripts and settings
 
 TEST(ProgramTest, AnInputScriptThatIsNotAModestRegularFileIsRefusedAtOnce) {
     const Testing::TempDir dir;

@@ -1,3 +1,11 @@
+// The race controller's tests, in sections (each opens with a "// ---" line):
+//   fixture                     lookups by type, the countdown's labels, the wins file
+//   the timeline and the field  the clock, the circle, trails and speeds, groups by wins
+//   speed items                 the first touch, items springing up in their box
+//   the end                     ranking, the win's record, the podium, the claim's money
+//   the track and the widgets   markers, the arrow and widgets, pools, the mini-map, the guard
+//   allocation                  frames of each stage, from the countdown to the results
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,16 +22,15 @@
 #include "app/Session.h"
 #include "competition/CompetitionAI.h"
 #include "competition/CompetitionManager.h"
-#include "competition/CompetitionPlayer.h"
 #include "competition/DistanceMarkers.h"
 #include "competition/RaceField.h"
 #include "competition/RacePodium.h"
+#include "competition/SpeedItem.h"
 #include "content/StreaklineGame.h"
 #include "flow/GameMain.h"
 #include "geometry/DistanceText.h"
 #include "geometry/GuideArrow.h"
 #include "geometry/RoadGenerator.h"
-#include "geometry/SpeedItem.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Random.h"
 #include "platform/frame/SceneRenderer.h"
@@ -39,6 +46,7 @@
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/Character.h"
+#include "run/CompetitionPlayer.h"
 #include "run/Trail.h"
 #include "services/PoolManager.h"
 #include "support/AllocationCounter.h"
@@ -50,6 +58,8 @@
 #include "ui/competition/UICountdown.h"
 #include "ui/competition/UIPlayerDistance.h"
 #include "ui/competition/UIPlayerEnergy.h"
+
+// --- fixture
 
 namespace {
 
@@ -83,6 +93,8 @@ std::string WinsFileText() {
     text << in.rdbuf();
     return text.str();
 }
+
+// --- the timeline and the field
 
 TEST(CompetitionManagerTest, TimelineRunsOnTheClockFromTheFirstFrame) {
     RaceRig race;
@@ -288,6 +300,8 @@ TEST(CompetitionManagerTest, GroupsAndTheirChancesFollowTheWinCount) {
     }
 }
 
+// --- speed items
+
 TEST(CompetitionManagerTest, AnItemTouchedByTwoRacersInOneFrameCountsForTheFirstOnly) {
     RaceRig race;
     race.StepUntil(States::StartCollect, 6.0);
@@ -371,6 +385,8 @@ TEST(CompetitionManagerTest, ItemsSpringUpInsideTheirBoxAfterTheirDelays) {
     EXPECT_GE(blue, 10);
     EXPECT_LE(blue, 30);
 }
+
+// --- the end
 
 TEST(CompetitionManagerTest, RankingIsByDistanceAndTiesGoToTheEarlierRacer) {
     // In race-list order: units flown after a take-off at z = 0, or none for a racer that never took off.
@@ -532,6 +548,8 @@ TEST(CompetitionManagerTest, MoneyChangesOnlyAfterTheClaimByTheRewardShown) {
     EXPECT_EQ(race.Record().Money(), 5000 + reward);
 }
 
+// --- the track and the widgets
+
 TEST(CompetitionManagerTest, TheTrackAndItsMarkersFollowThePlayersBaseFlyingSpeed) {
     RaceRig race(4);
     race.StepUntil(States::StartJump, 30.0);
@@ -692,6 +710,8 @@ TEST(CompetitionManagerTest, ARacerHeldBackIsLandedAtTheJumpStageLimitSoTheRaceE
     EXPECT_EQ(race.Race().AllPlayers().front(), &race.You()) << "a field that never flew ends in a tie";
     EXPECT_TRUE(race.Race().Finished());
 }
+
+// --- allocation
 
 TEST(CompetitionManagerTest, CollectionStageFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();

@@ -1,3 +1,11 @@
+// The game controller's tests, in sections (each opens with a "// ---" line):
+//   fixture                     the record, the runner, save files as the game writes them
+//   states                      start-up, loading, the next level, the race's visit
+//   the main mode's tick        the tap boost, income, the race button's unlock
+//   a level's end               the next level and character, the two seconds' freeze
+//   saves                       when the game saves, failed saves and resets, quitting
+//   frames and the level's end  allocation, leaving or quitting just after a level
+
 #include "flow/GameMain.h"
 
 #include <cmath>
@@ -19,6 +27,8 @@
 #include "support/GameRig.h"
 #include "support/LogCapture.h"
 #include "ui/main/UIMain.h"
+
+// --- fixture
 
 namespace {
 
@@ -64,6 +74,8 @@ Platform::GameObject& LoadingCanvas(GameRig& rig) {
             return *object;
     throw Platform::Error("The start scene has no loading canvas");
 }
+
+// --- states
 
 TEST(GameMainTest, StartUpGoesFromInitThroughLoadingToMainWithTheLoadingScreenShownExactlyWhileLoading) {
     GameRig rig;
@@ -116,6 +128,8 @@ TEST(GameMainTest, NextLevelAndACompetitionVisitGoThroughLoadingAndBackToMain) {
     EXPECT_NEAR(DataManager::Instance().CompetitionRemainTime(), 45.0f - 1.0f, 0.2f)
         << "the race's end restarts the countdown; loading Main again takes about a second";
 }
+
+// --- the main mode's tick
 
 TEST(GameMainTest, TheTapBoostIsStillOnAtExactlyHalfASecondAndEndsInTheFirstFramePastIt) {
     GameRig rig;
@@ -250,6 +264,8 @@ TEST(GameMainTest, TrailLevelJumpingFromTwoPastThreeUnlocksOnlyOnTheNextEntry) {
     EXPECT_GT(DataManager::Instance().CompetitionRemainTime(), 40.0f);
 }
 
+// --- a level's end
+
 TEST(GameMainTest, LevelCompletionRaisesTheMapLevelAndSelectsTheNewCharacterUpToTheEighth) {
     struct Case {
         int mapLevel;
@@ -299,6 +315,8 @@ TEST(GameMainTest, AfterTheLevelEndsTheTickIsFrozenForTwoSecondsThenTheCompleteS
     EXPECT_TRUE(UIMain::Instance().LevelCompleteShown());
     EXPECT_EQ(Record().Money(), money);
 }
+
+// --- saves
 
 TEST(GameMainTest, LeavingTheMainModeSavesAndTheNextLevelStartsFromTheSavedRecord) {
     GameRig rig;
@@ -463,6 +481,8 @@ TEST(GameMainTest, QuittingSavesOnlyARecordThatWasLoaded) {
         EXPECT_NE(rig.ReadSave().find(R"("Money":777)"), std::string::npos);
     }
 }
+
+// --- frames and the level's end
 
 TEST(GameMainTest, SteadyMainModeFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();

@@ -1,3 +1,8 @@
+// The fuzz targets, in sections (each opens with a "// ---" line):
+//   helpers      text of bytes, script lines, the data folder, reads of every type
+//   the list     every target by name
+//   the targets  trail table, save store, competition file, texts, scripts, settings
+
 #include "fuzz/FuzzTargets.h"
 
 #include <algorithm>
@@ -32,6 +37,8 @@
 #include "services/Vector3Convertor.h"
 
 namespace Testing {
+
+// --- helpers
 
 namespace {
 
@@ -124,6 +131,8 @@ void ReadEveryType(const Platform::SaveStore& store, std::string_view key) {
 
 } // namespace
 
+// --- the list
+
 std::span<const FuzzTargets::Target> FuzzTargets::All() {
     static constexpr std::array<Target, 7> targets = {{
         {"trail_table", &FuzzTargets::TrailTable},
@@ -143,6 +152,8 @@ const FuzzTargets::Target& FuzzTargets::Find(std::string_view name) {
             return target;
     throw Platform::Error(fmt::format("There is no fuzz target named '{}'", name));
 }
+
+// --- the targets
 
 void FuzzTargets::TrailTable(std::span<const std::uint8_t> bytes) {
     const std::string_view text = Text(bytes);

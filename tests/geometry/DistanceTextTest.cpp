@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 #include "platform/graphics/TextMesh.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"

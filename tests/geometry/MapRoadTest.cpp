@@ -1,3 +1,9 @@
+// The road mesh's tests, in sections (each opens with a "// ---" line):
+//   fixture          paths (straight, hill, ring), a build, closeness, stations
+//   the mesh         counts, widths, the finish band, faces, texture, loops, confetti
+//   generated roads  looks, material slots, rebuilds, the shared cache
+//   allocation       a rebuild into a sized mesh
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -18,6 +24,8 @@
 using MyGame::MapRoad;
 using MyGame::RoadInfoData;
 using Platform::Path;
+
+// --- fixture
 
 namespace {
 
@@ -66,6 +74,8 @@ std::size_t Station(std::size_t j) {
 }
 
 } // namespace
+
+// --- the mesh
 
 TEST(MapRoad, CountsFollowThePathsPointsAndNoIndexLeavesTheMesh) {
     struct Case {
@@ -276,6 +286,8 @@ TEST(MapRoad, ConfettiStandsJustOutsideBothEdgesAtTheFinish) {
     EXPECT_NEAR(glm::dot(onHill[1] - onHill[0], hill.Tangents().back()), 0.0f, 1e-4f);
 }
 
+// --- generated roads
+
 class GeneratedRoad : public ::testing::Test {
 protected:
     GeneratedRoad() {
@@ -434,6 +446,8 @@ TEST_F(GeneratedRoad, RoadsOfOneCacheShareTheirMeshAndNoneChangesIt) {
     copy.GenerateRoad();
     EXPECT_EQ(copy.mesh.get(), own) << "its own mesh is rebuilt in place";
 }
+
+// --- allocation
 
 TEST(MapRoad, RebuildIntoASizedMeshAllocatesNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();

@@ -1,3 +1,11 @@
+// The progress record's tests, in sections (each opens with a "// ---" line):
+//   fixture                 a data folder and an engine of the test's own
+//   start-up                the first init, missing keys, commits, leftovers, switches
+//   saving and loading      the keys, failed saves, copies of the last record
+//   bad records             unreadable files, values out of range, money's limits
+//   the rest of the record  the click guide, race wins, the race button's countdown
+//   the writer's thread     saves on their way
+
 #include "progress/DataManager.h"
 
 #include <cmath>
@@ -19,6 +27,8 @@
 #include "support/TempDir.h"
 #include "support/ThrownMessage.h"
 
+// --- fixture
+
 namespace {
 
 using MyGame::CompetitionStoredData;
@@ -38,6 +48,8 @@ protected:
     Testing::TempDir m_Dir;
     std::unique_ptr<Platform::Engine> m_Engine = std::make_unique<Platform::Engine>();
 };
+
+// --- start-up
 
 TEST_F(DataManagerTest, TheFirstInitWritesEveryKeyAsAnIntegerAndLoadsAsTheDefaults) {
     Data().Init();
@@ -146,6 +158,8 @@ TEST_F(DataManagerTest, InitRemovesTheTemporaryFilesThatEarlierRunsLeftAtACrash)
                                         ".Player.json.999999999.tmp", "Player.json", "Player.json.tmp"}));
     EXPECT_EQ(m_Dir.Names(), std::vector<std::string>{"Saves"});
 }
+
+// --- saving and loading
 
 TEST_F(DataManagerTest, SaveWritesTheSevenKeysInOrderWithADecimalDistanceAndSixtyFourBitMoney) {
     WriteSave(R"({"Money":1,"Extra":2,"MapLevel":5})");
@@ -275,6 +289,8 @@ TEST_F(DataManagerTest, TheFirstLoadIsTheRecordInitReadWhateverBecameOfTheFileSi
     }
 }
 
+// --- bad records
+
 TEST_F(DataManagerTest, AnUnreadableSaveFileStopsLoadingWithTheFileAndKeyNamedAndIsLeftAsItWas) {
     struct Case {
         const char* text;
@@ -384,6 +400,8 @@ TEST(PlayerDataTest, MoneyAddsStopAtTheSixtyFourBitLimits) {
     }
 }
 
+// --- the rest of the record
+
 TEST_F(DataManagerTest, TheClickGuideShowsOnceEverAlsoAcrossRestarts) {
     EXPECT_TRUE(Data().ShowClickGuide());
     EXPECT_FALSE(Data().ShowClickGuide());
@@ -463,6 +481,8 @@ TEST_F(DataManagerTest, TheCompetitionCountdownRunsFortyFiveSecondsFromInitAndFr
 }
 
 } // namespace
+
+// --- the writer's thread
 
 TEST_F(DataManagerTest, WithTheWriterOnItsThreadASaveOnItsWayIsWhatTheNextLoadAndSaveStartFrom) {
     WriteSave(R"({"MapLevel":2,"LevelDistance":0,"TrailLevel":1,"SelectedTrail":1,"CharacterLevel":1,)"

@@ -1,3 +1,9 @@
+// The sound bank, in sections (each opens with a "// ---" line):
+//   helpers   tones
+//   effects   taps, coins, chimes, swishes, fanfares, beeps, whooshes, wind, thumps
+//   music     the drum kit, the main and race loops
+//   the bank  effect rules, the recipes, the installed bank; Render, Install, Prepare
+
 #include "content/audio/SoundBank.h"
 
 #include <array>
@@ -7,6 +13,8 @@
 #include "services/GameAudio.h"
 
 namespace MyGame {
+
+// --- helpers
 
 namespace {
 
@@ -284,6 +292,8 @@ std::vector<float> RaceLoop(Synth& synth) {
                           Riff[i] + 12 * pass, 0.9f);
     return song.Render(synth);
 }
+
+// --- the bank
 
 Platform::Audio::EffectRules Rules(float volume, float pitchSpread = 0.0f, float minInterval = 0.0f) {
     Platform::Audio::EffectRules rules;

@@ -1,3 +1,12 @@
+// The race's HUD layout, in sections (each opens with a "// ---" line):
+//   helpers             names and colours
+//   pictures made in code, drawn once per run when first shown
+//                       rows, flag, step, the podium's view
+//   templates           the countdown's text, the player position widget
+//   the race HUD        countdown, number widgets, racer names, mini-map
+//   the results screen  money, podium, rank rows and list, reward, claim, result
+//   the layout          the templates, Build
+
 #include "content/layouts/CompetitionHudLayout.h"
 
 #include <algorithm>
@@ -33,6 +42,8 @@
 #include "ui/competition/UIRankList.h"
 
 namespace MyGame {
+
+// --- helpers
 
 namespace {
 
@@ -423,6 +434,8 @@ UICompetitionResult& BuildResult(Platform::Engine& engine, Transform& canvas,
 }
 
 } // namespace
+
+// --- the layout
 
 const Platform::Prefab& CompetitionHudLayout::CountdownTextPrefab() {
     static const Platform::Prefab prefab("CountdownText", BuildCountdownText, true);

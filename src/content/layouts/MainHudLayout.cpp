@@ -1,3 +1,11 @@
+// The main mode's HUD layout, in sections (each opens with a "// ---" line):
+//   helpers            shadowed panels, buttons
+//   pictures made in code, drawn once per run when first shown
+//                      padlock, dot, hand, shine, gear, tabs
+//   the bag's entries  character items, tabs, list areas, the bag panel
+//   the HUD proper     money, progress, buttons, settings, tips, level complete
+//   the layout         the trail and character items' templates, Build
+
 #include "content/layouts/MainHudLayout.h"
 
 #include <array>
@@ -36,6 +44,8 @@
 #include "ui/main/UITrailItem.h"
 
 namespace MyGame {
+
+// --- helpers
 
 namespace {
 
@@ -508,6 +518,8 @@ UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas)
 }
 
 } // namespace
+
+// --- the layout
 
 void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
                                    const std::string& buyButtonName, BuyPlacement placement) {

@@ -1,3 +1,9 @@
+// The race arena's meshes, in sections (each opens with a "// ---" line):
+//   helpers            colours, the mesh builder, rings, discs, glows, the signs' tilt
+//   the arena          outline, floor, wall, flags and banner, ground
+//   the track          start wall and tiles, ramp, sign boards
+//   markers and items  guide arrow, speed star and diamond, player ring, speed lines
+
 #include "content/meshes/ArenaMeshes.h"
 
 #include <algorithm>
@@ -16,6 +22,8 @@
 #include "platform/base/Random.h"
 
 namespace MyGame {
+
+// --- helpers
 
 namespace {
 
@@ -195,6 +203,8 @@ glm::mat4 SignTilt(float sideOffset) {
 
 } // namespace
 
+// --- the arena
+
 glm::vec3 ArenaMeshes::SignLabelCentre(float sideOffset) {
     return glm::vec3(SignTilt(sideOffset) * glm::vec4(0.0f, 0.0f, -0.5f * kSignBoardDepth - 0.01f, 1.0f));
 }
@@ -355,6 +365,8 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::Ground(float halfExtent, float grou
     return builder.Finish();
 }
 
+// --- the track
+
 std::shared_ptr<Platform::Mesh> ArenaMeshes::StartWall(glm::vec3 size) {
     Builder builder("StartWall");
     builder.Box({0.0f, size.y * 0.5f, 0.0f}, size, true);
@@ -437,6 +449,8 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::SignBoard(float trackWidth, float s
     builder.Paint(glm::vec4(1.0f)).Append(*face.Finish(), SignTilt(sideOffset));
     return builder.Finish();
 }
+
+// --- markers and items
 
 std::shared_ptr<Platform::Mesh> ArenaMeshes::GuideArrow() {
     Builder builder("GuideArrow");

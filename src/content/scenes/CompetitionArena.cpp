@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "competition/CompetitionManager.h"
-#include "competition/CompetitionPlayer.h"
 #include "competition/NamesConfig.h"
 #include "content/layouts/ArenaJoystick.h"
 #include "content/layouts/CompetitionHudLayout.h"
@@ -14,7 +13,7 @@
 #include "content/meshes/ShapeMeshes.h"
 #include "content/motion/PickupPop.h"
 #include "content/scenes/ArenaNavigation.h"
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 #include "content/templates/RaceTemplates.h"
 #include "geometry/RoadGenerator.h"
 #include "geometry/StartLine.h"
@@ -26,6 +25,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "run/CompetitionCameraManager.h"
+#include "run/CompetitionPlayer.h"
 #include "services/PoolManager.h"
 
 namespace MyGame {

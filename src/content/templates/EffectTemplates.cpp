@@ -2,14 +2,14 @@
 
 #include <memory>
 
+#include "competition/SpeedItem.h"
 #include "content/meshes/ColliderParts.h"
 #include "content/meshes/ShapeMeshes.h"
 #include "content/motion/PickupPop.h"
 #include "content/motion/PopupRise.h"
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 #include "content/textures/PixelCanvas.h"
 #include "geometry/DistanceText.h"
-#include "geometry/SpeedItem.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"

@@ -1,3 +1,11 @@
+// The navigation grid, in sections (each opens with a "// ---" line):
+//   helpers   cell clamping, octile distance
+//   building  Build, obstacles added, switched and marked
+//   cells     cells of points, centres, walkable and floor tests, approach
+//   regions   connected regions, the nearest reachable cell and point
+//   lines     straight lines over the floor and clear of obstacles
+//   paths     A* over the cells, the moves, pulling straight, FindPath
+
 #include "platform/navigation/NavigationGrid.h"
 
 #include <algorithm>
@@ -12,6 +20,8 @@
 #include "platform/physics/ShapeGeometry.h"
 
 namespace Platform {
+
+// --- helpers
 
 namespace {
 
@@ -38,6 +48,8 @@ float Octile(int dx, int dz) {
 }
 
 } // namespace
+
+// --- building
 
 void NavigationGrid::Build(std::span<const FloorRect> floors, float cellSize, float clearance) {
     if (!(cellSize > 0.0f) || !std::isfinite(cellSize))
@@ -209,6 +221,8 @@ void NavigationGrid::MarkObstacle(const Obstacle& obstacle, int delta) {
         }
 }
 
+// --- cells
+
 bool NavigationGrid::CellOf(glm::vec2 point, int& x, int& z) const {
     const float fx = (point.x - m_Origin.x) / m_CellSize;
     const float fz = (point.y - m_Origin.y) / m_CellSize;
@@ -258,6 +272,8 @@ glm::vec2 NavigationGrid::Approach(glm::vec2 from, glm::vec2 toward) const {
     }
     return from + (toward - from) * low;
 }
+
+// --- regions
 
 void NavigationGrid::RebuildRegions() {
     // Moves and regions follow from the floor cells and the blockers alone.
@@ -381,6 +397,8 @@ bool NavigationGrid::NearestWalkable(glm::vec2 point, glm::vec2& nearest) const 
     return true;
 }
 
+// --- lines
+
 bool NavigationGrid::FloorLine(glm::vec2 from, glm::vec2 to) const {
     // Every cell the segment passes through, corners included, must be floor.
     const glm::vec2 a = (from - m_Origin) / m_CellSize;
@@ -462,6 +480,8 @@ bool NavigationGrid::InsideOneFloor(glm::vec2 from, glm::vec2 to) const {
 bool NavigationGrid::LineWalkable(glm::vec2 from, glm::vec2 to) const {
     return IsBuilt() && (InsideOneFloor(from, to) || FloorLine(from, to)) && ClearOfObstacles(from, to);
 }
+
+// --- paths
 
 bool NavigationGrid::SearchCells(int start, int goal) {
     // A* over the cells, eight ways without cutting corners. Among equally good cells the one furthest

@@ -1,3 +1,10 @@
+// The walkable area and its agents, in sections (each opens with a "// ---" line):
+//   helpers    distance tests, yaw, bit equality, finite points
+//   the area   making it on first use, Build, Clear, paths and samples
+//   agents     registering, compacting, obstacles refreshed, a path planned
+//   the step   Step, neighbours met by buckets, keeping apart, shifts and places
+//   one agent  StepAgent: steering, braking, turning and the move
+
 #include "platform/navigation/NavigationWorld.h"
 
 #include <algorithm>
@@ -17,6 +24,8 @@
 #include "platform/world/GameObject.h"
 
 namespace Platform {
+
+// --- helpers
 
 namespace {
 
@@ -46,6 +55,8 @@ bool Finite(glm::vec2 point) {
 }
 
 } // namespace
+
+// --- the area
 
 // The engine's accessor lives with the service, whose wing sits above the engine's.
 NavigationWorld& Engine::Navigation() {
@@ -115,6 +126,8 @@ bool NavigationWorld::SamplePosition(glm::vec3 point, glm::vec3& nearest) const 
     return true;
 }
 
+// --- agents
+
 void NavigationWorld::Register(NavigationAgent& agent) {
     m_Agents.push_back(&agent);
 }
@@ -157,6 +170,8 @@ bool NavigationWorld::PlanPath(NavigationAgent& agent) {
     agent.m_HasPath = true;
     return true;
 }
+
+// --- the step
 
 void NavigationWorld::Step(float deltaSeconds) {
     if (m_HasHoles)
@@ -293,6 +308,8 @@ void NavigationWorld::Place(std::size_t index, glm::vec3 position) {
     if (m_Bucketed)
         m_Buckets.Place(index, m_Walkers[index].ground);
 }
+
+// --- one agent
 
 template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, float dt) {
     NavigationAgent& agent = *m_Walkers[index].agent;

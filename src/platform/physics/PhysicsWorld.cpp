@@ -1,3 +1,13 @@
+// The collision world, in sections (each opens with a "// ---" line):
+//   helpers                layer masks, the stepping guard
+//   the world              making it on first use, queries (OverlapBox, GetSolids)
+//   colliders              registering, unregistering, compacting and refreshing the lists
+//   the step               Step: shapes refreshed, entries and exits found and told
+//   solids                 their shape copies, gathered and refreshed, the solids near a body
+//   trigger volumes        their copies, kept in order along x, widths, the wide ones, the bins
+//   candidates and events  the volumes near a region, the calls to components
+//   the mover              MoveBody (cast, slide along walls) and the touches it records
+
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -15,6 +25,8 @@ namespace Platform {
 
 using ShapeGeometry::Core;
 
+// --- helpers
+
 namespace {
 
 bool OnMask(int layerMask, int layer) {
@@ -29,6 +41,8 @@ struct SteppingScope {
 };
 
 } // namespace
+
+// --- the world
 
 // The engine's accessor lives with the service, whose wing sits above the engine's.
 PhysicsWorld& Engine::Physics() {
@@ -83,6 +97,8 @@ void PhysicsWorld::GetSolids(std::vector<Collider*>& out, int layerMask) const {
         if (collider && !collider->m_IsTrigger && !collider->IsBody() && OnMask(layerMask, collider->Layer()))
             out.push_back(collider);
 }
+
+// --- colliders
 
 void PhysicsWorld::Register(Collider& collider) {
     collider.m_Slot = m_Colliders.size();
@@ -178,6 +194,8 @@ void PhysicsWorld::RefreshLists() {
     m_SolidsDirty = true;
 }
 
+// --- the step
+
 void PhysicsWorld::Step() {
     if (m_Stepping)
         throw Error("The physics step cannot run inside a trigger handler");
@@ -249,6 +267,8 @@ void PhysicsWorld::Step() {
         Deliver(i);
     m_Events.clear();
 }
+
+// --- solids
 
 // A volume's or a solid's copy of its collider's shape with the stamps it was taken at (the core kept with
 // the shape, worked out from it when the shape was); true when the shape stands where changes are counted.
@@ -349,6 +369,8 @@ inline void PhysicsWorld::GatherNearSolids(BodyState* state, const Bounds& regio
             m_Solids.push_back(solid.core);
     }
 }
+
+// --- trigger volumes
 
 void PhysicsWorld::GatherTriggers() {
     // The last step's volumes are live again only when found so below.
@@ -497,6 +519,8 @@ void PhysicsWorld::BinTriggers() {
         m_BinStart[++bin] = count;
 }
 
+// --- candidates and events
+
 inline std::size_t PhysicsWorld::FirstCandidate(float minX) const {
     const float from = minX - m_WidestTrigger;
     // Those of earlier bins stand left of it, those of later ones right of it: the first at or right of
@@ -562,6 +586,8 @@ void PhysicsWorld::DeliverSide(std::size_t index, bool toTrigger) {
             return;
     }
 }
+
+// --- the mover
 
 CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec3 displacement) {
     CharacterMover::MoveResult result;

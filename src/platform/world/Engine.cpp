@@ -1,3 +1,10 @@
+// The engine, in sections (each opens with a "// ---" line):
+//   the engine            the current engine, making and ending, screen size, Step, presenting, Quit
+//   objects               making, copying, destroying and keeping objects and components
+//   coroutines            starting and stopping them
+//   the frame's lists     registering components, starts, wakes, coroutines resumed
+//   the end of the frame  destruction, tear-down, unregistering, scenes destroyed
+
 #include "platform/world/Engine.h"
 
 #include <algorithm>
@@ -6,6 +13,8 @@
 #include "platform/base/Debug.h"
 
 namespace Platform {
+
+// --- the engine
 
 namespace {
 // The bits of the kinds the engine lists.
@@ -118,6 +127,8 @@ void Engine::Quit() {
             component->OnApplicationQuit();
 }
 
+// --- objects
+
 GameObject& Engine::CreateObject(std::string name, Transform* parent, bool rectTransform) {
     Scene* scene = m_BuildTarget ? m_BuildTarget : parent ? parent->GetGameObject().GetScene() : m_StartScene;
     std::unique_ptr<GameObject> created(new GameObject(*this, std::move(name), rectTransform));
@@ -198,6 +209,8 @@ Engine::BuildScope::~BuildScope() noexcept(false) {
     m_Engine.m_WakeQueue.clear();
 }
 
+// --- coroutines
+
 void Engine::StartCoroutine(Component& owner, Coroutine coroutine) {
     Coroutine::Handle handle = coroutine.Release();
     if (!handle)
@@ -228,6 +241,8 @@ void Engine::StopCoroutines(const Component& owner) {
             running.handle = {};
         }
 }
+
+// --- the frame's lists
 
 void Engine::Register(Component& component) {
     // The kind bits are few: walked one set bit at a time (no popcount call).
@@ -310,6 +325,8 @@ void Engine::ResumeCoroutines() {
                                       [](const RunningCoroutine& running) { return !running.handle; }),
                        m_Coroutines.end());
 }
+
+// --- the end of the frame
 
 void Engine::EndOfFrame() {
     for (std::size_t i = 0; i < m_ComponentDestroyQueue.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "ui/main/UIMain.h"
 
-#include "flow/GameMain.h"
 #include "platform/ui/UITweens.h"
 #include "platform/world/GameObject.h"
 #include "progress/DBManager.h"
@@ -9,6 +8,7 @@
 #include "run/MapManager.h"
 #include "run/Player.h"
 #include "services/GameAudio.h"
+#include "services/GameFlow.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"
 #include "ui/main/UIAddMoney.h"
@@ -199,7 +199,7 @@ void UIMain::OnBagButtonTapped() {
 
 void UIMain::OnCompetitionButtonTapped() {
     GameAudio::Button();
-    GameMain::Instance().StartCompetition();
+    GameFlow::Current().StartCompetition();
 }
 
 void UIMain::OnSettingsButtonTapped() {
@@ -222,7 +222,7 @@ void UIMain::Awake() {
     if (UITrailItem* next = m_NextTrailItem.Get())
         next->SetOnBought([this](UITrailItem& item) { OnBuyMainTrailAction(item); });
     if (UISettingsPanel* settings = m_SettingsPanel.Get())
-        settings->SetOnResetAction([] { return GameMain::Instance().ResetProgress(); });
+        settings->SetOnResetAction([] { return GameFlow::Current().ResetProgress(); });
 }
 
 void UIMain::Start() {
@@ -236,7 +236,7 @@ void UIMain::OnBackgroundTap() {
         if (UIClickTips* tips = m_ClickTips.Get())
             tips->GetGameObject().SetActive(false);
     GameAudio::Tap();
-    GameMain::Instance().OnMainBgTapped();
+    GameFlow::Current().OnMainBgTapped();
 }
 
 void UIMain::OnSelectTrailAction(const TrailData& trailData) {
@@ -257,7 +257,7 @@ void UIMain::OnSelectCharacterAction(std::int32_t characterId) {
 
 void UIMain::OnNextLevelAction() {
     GameAudio::Button();
-    GameMain::Instance().GotoNextLevel();
+    GameFlow::Current().GotoNextLevel();
 }
 
 void UIMain::OnBuyMainTrailAction(UITrailItem& trailItem) {

@@ -7,11 +7,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "flow/Singleton.h"
 #include "platform/base/Object.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "progress/TrailData.h"
+#include "services/Singleton.h"
 
 namespace MyGame {
 

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "competition/CompetitionPlayer.h"
 #include "content/templates/CharacterTemplates.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "run/Character.h"
+#include "run/CompetitionPlayer.h"
 #include "ui/competition/RaceHudScene.h"
 #include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"

@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "content/meshes/ArenaMeshes.h"
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 
 using namespace MyGame;
 

@@ -10,7 +10,7 @@
 
 #include "content/meshes/ArenaMeshes.h"
 #include "content/motion/PickupPop.h"
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 #include "content/templates/CharacterTemplates.h"
 #include "content/textures/ArenaTextures.h"
 #include "geometry/RoadGenerator.h"

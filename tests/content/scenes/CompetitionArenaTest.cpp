@@ -1,3 +1,10 @@
+// The race arena's tests, in sections (each opens with a "// ---" line):
+//   fixture                   the walkable area's tags, drawn objects, reachability
+//   the way and the stick     the way to the rush area, the joystick through the countdown
+//   cameras                   the arena's view, upright screens, the countdown
+//   the arena's pieces        colliders, entrances, items, the start line's tiles
+//   the rush and the landing  the race camera, the landed racer's turn
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "competition/RaceField.h"
-#include "content/scenes/ArenaPieces.h"
+#include "competition/SpeedItem.h"
 #include "content/scenes/CompetitionArena.h"
+#include "content/templates/ArenaPieces.h"
 #include "geometry/DistanceText.h"
-#include "geometry/SpeedItem.h"
 #include "geometry/StartLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/graphics/Camera.h"
@@ -28,6 +35,8 @@
 #include "run/CompetitionCameraManager.h"
 #include "support/RaceRig.h"
 #include "ui/competition/UICountdown.h"
+
+// --- fixture
 
 namespace {
 
@@ -61,6 +70,8 @@ bool Reaches(Platform::Engine& engine, glm::vec3 from, glm::vec3 to) {
         return false;
     return glm::distance(corners.back(), to) < 0.05f;
 }
+
+// --- the way and the stick
 
 TEST(CompetitionArenaTest, TheWayLeadsFromEveryCornerThroughTheStartLineIntoTheRushAreaOnceTheWallIsGone) {
     Testing::RaceRig race;
@@ -127,6 +138,8 @@ TEST(CompetitionArenaTest, TheStickIsOffThroughTheCountdownAndTakesTheThumbOnceT
         input.PointerUp(1, pushed);
     }
 }
+
+// --- cameras
 
 // The stick steers in world axes, so the arena's camera holds its view while the racer turns: pushed
 // right, the racer walks right on screen and the camera keeps looking along +z from behind and above.
@@ -206,6 +219,8 @@ TEST(CompetitionArenaTest, TheCountdownLeavesThePlayersRacerInView) {
         }
     }
 }
+
+// --- the arena's pieces
 
 // The drawn arena stands where its colliders do: the floor's rim on the walls' inner faces, the gate as wide
 // as the corridor, the start wall closing it, the ramp's foot on the jump area.
@@ -369,6 +384,8 @@ TEST(CompetitionArenaTest, TheStartLinesTilesRiseInADiagonalWaveOverTheLine) {
         EXPECT_NEAR(settled[i], delay + MyGame::StartLine::RiseSeconds, kFrame + 1e-6) << i;
     }
 }
+
+// --- the rush and the landing
 
 // The race camera looks at the player's racer from 12 above and 9 behind through the collection; once the
 // rush begins it closes in to 4.5 above and 8 behind over a second, still looking at the racer.

@@ -1,3 +1,9 @@
+// The navigation agents' tests, in sections (each opens with a "// ---" line):
+//   fixture            path lengths, the shortest way round a block, touches, an arena
+//   paths and walking  short paths, stopping, turning, the start wall, far destinations
+//   crowds and bodies  keeping apart, exact repeats, walls and volumes through the body
+//   the rest           allocation, bad points, turns made by others, winding ways
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +21,8 @@
 #include "support/AllocationCounter.h"
 
 using namespace Platform;
+
+// --- fixture
 
 namespace {
 
@@ -141,6 +149,8 @@ protected:
 };
 
 } // namespace
+
+// --- paths and walking
 
 TEST_F(NavigationAgentTest, PathsAroundAnObstacleAreStraightAndNearlyShortest) {
     // A block in the middle of the arena, from x = -5 to 5 and z = -0.5 to 0.5.
@@ -279,6 +289,8 @@ TEST_F(NavigationAgentTest, ADestinationOffTheAreaLeadsToTheNearestPointOnIt) {
     EXPECT_NEAR(agent.Destination().z, 3.0f, 0.2f);
 }
 
+// --- crowds and bodies
+
 TEST_F(NavigationAgentTest, EightAgentsCrossingKeepApartAndAllArrive) {
     Build();
     constexpr int count = 8;
@@ -372,6 +384,8 @@ TEST_F(NavigationAgentTest, AnAgentMovesThroughItsBodySoWallsAndVolumesApply) {
     EXPECT_EQ(At(agent), before);
     EXPECT_FALSE(agent.HasPath());
 }
+
+// --- the rest
 
 TEST_F(NavigationAgentTest, SteadyFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();

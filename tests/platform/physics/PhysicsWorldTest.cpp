@@ -1,3 +1,10 @@
+// The collision world's tests, in sections (each opens with a "// ---" line):
+//   fixture            a component that logs its trigger calls, a world with a body and volumes
+//   trigger volumes    entries and exits, volumes moved, resized, long, switched, the first touch
+//   the box query      by layer, with what did not fit
+//   the mover          sliding, corners, thin walls, walls switched off or changed
+//   frames and shapes  allocation, parents and scale, the calls' place in the frame, kept shapes
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +22,8 @@
 #include "support/AllocationCounter.h"
 
 using namespace Platform;
+
+// --- fixture
 
 namespace {
 
@@ -77,6 +86,8 @@ protected:
 using Log = std::vector<std::string>;
 
 } // namespace
+
+// --- trigger volumes
 
 TEST_F(PhysicsWorldTest, AVolumeIsEnteredOncePerEntryAndAgainAfterLeaving) {
     GameObject& racer = Body("Racer", {-3, 0, 0});
@@ -472,6 +483,8 @@ TEST_F(PhysicsWorldTest, AVolumePassedThroughWithinOneMoveIsEntered) {
     EXPECT_EQ(log, (Log{"Gate+Racer", "Racer+Gate", "Gate-Racer", "Racer-Gate"}));
 }
 
+// --- the box query
+
 TEST_F(PhysicsWorldTest, BoxQueryFindsCollidersByLayerAndReportsWhatDidNotFit) {
     Volume("Item1", {1, 0, 0}, 8);
     Volume("Other", {2, 0, 0}, 9);
@@ -498,6 +511,8 @@ TEST_F(PhysicsWorldTest, BoxQueryFindsCollidersByLayerAndReportsWhatDidNotFit) {
     EXPECT_EQ(engine.Physics().OverlapBox({2.0f, 0, 0}, {0.69f, 1, 1}, found, 1 << 8), 0u);
     EXPECT_EQ(engine.Physics().OverlapBox({2.0f, 0, 0}, {0.71f, 1, 1}, found, 1 << 8), 1u);
 }
+
+// --- the mover
 
 TEST(PhysicsWorldCases, AMoverSlidesAlongWallsAtShallowAndSteepAngles) {
     struct Case {
@@ -709,6 +724,8 @@ TEST(PhysicsWorldCases, ASolidComingNextToABodyStopsItsVeryNextStep) {
         EXPECT_LT(racer.GetTransform().Position().z, 5.5f - 0.05f - 0.4f + 1e-3f) << c.name;
     }
 }
+
+// --- frames and shapes
 
 TEST_F(PhysicsWorldTest, SteadyFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();

@@ -1,3 +1,9 @@
+// The GL renderer's tests, in sections (each opens with a "// ---" line):
+//   fixture           colours, a cube, an offscreen window, frames built by hand, pixels read
+//   drawing           meshes, panels, text, blending, backdrops, turns, small textures
+//   GPU copies        versions, batching, freed objects
+//   frames and scale  allocation, the scene's share of the window, broken meshes
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,6 +29,8 @@
 #include "platform/render/Window.h"
 #include "support/AllocationCounter.h"
 #include "support/TempDir.h"
+
+// --- fixture
 
 namespace {
 
@@ -220,6 +228,8 @@ TEST_F(GlRendererTest, TheWindowGoesFullScreenOnF11OrAltEnterAndComesBack) {
     m_Window->PollEvents(events);
 }
 
+// --- drawing
+
 TEST_F(GlRendererTest, DrawsSkyLitMeshPanelBadgeAndText) {
     BuildScene();
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());
@@ -374,6 +384,8 @@ TEST_F(GlRendererTest, ATextureDrawnSmallShowsTheMeanOfItsTexels) {
     }
 }
 
+// --- GPU copies
+
 TEST_F(GlRendererTest, KeepsGpuCopiesUntilAVersionChangesAndBatchesTheOverlay) {
     BuildScene();
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());
@@ -473,6 +485,8 @@ TEST_F(GlRendererTest, ANewObjectWhereAFreedOneStoodDrawsItsOwnData) {
     EXPECT_EQ(mostMeshCopies, 1);
     EXPECT_LE(mostTextureCopies, 2);
 }
+
+// --- frames and scale
 
 TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();

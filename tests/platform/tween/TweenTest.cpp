@@ -1,3 +1,12 @@
+// The tween engine's tests, in sections (each opens with a "// ---" line):
+//   fixture                a target, a float with a count of its writes, an engine stepped by hand
+//   timing and values      completion, delays, easing, ends, vectors, loops
+//   control                stop, finish, rewind, pause, overlapping tweens, callbacks
+//   targets and handles    destroyed targets, stale handles, lookups by target
+//   punch and rotations    punches, the ways round
+//   misuse and allocation  loud failures, steady play allocates nothing
+//   the fast path          armed floats play as the full step, control and setters
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +27,8 @@
 using Platform::Ease;
 using Platform::Tween;
 using Platform::TweenEngine;
+
+// --- fixture
 
 namespace {
 
@@ -49,6 +60,8 @@ protected:
 };
 
 } // namespace
+
+// --- timing and values
 
 // A tween completes in the update whose clock reaches delay + duration, and writes the end value
 // itself, never a value from the curve.
@@ -220,6 +233,8 @@ TEST_F(TweenTest, EndlessLoopsNeverComplete) {
     EXPECT_LE(value, 1.25f);
 }
 
+// --- control
+
 TEST_F(TweenTest, StopLeavesTheValueAndFinishJumpsToTheEnd) {
     int completions = 0;
     Tween stopped = FloatTo(10.0f, 1.0f).OnCompleted([&] { ++completions; });
@@ -340,6 +355,8 @@ TEST_F(TweenTest, CallbacksMayStopTheirOwnTween) {
     EXPECT_FALSE(tween.IsAlive());
 }
 
+// --- targets and handles
+
 TEST_F(TweenTest, ADestroyedTargetEndsTheTweenWithoutTouchingIt) {
     auto thing = std::make_unique<Thing>();
     bool called = false;
@@ -397,6 +414,8 @@ TEST_F(TweenTest, TweensAreFoundByTheirTarget) {
     Run(1);
     EXPECT_EQ(engine.RecordsInUse(), 0u);
 }
+
+// --- punch and rotations
 
 TEST_F(TweenTest, RewindingATargetRestartsAPunchFromItsRest) {
     Thing widget;
@@ -473,6 +492,8 @@ TEST_F(TweenTest, RotationsTakeTheShortestWayOrTurnFully) {
     EXPECT_NEAR(std::abs(glm::dot(rotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f))), 1.0f, 1e-6f);
 }
 
+// --- misuse and allocation
+
 TEST_F(TweenTest, BadSettingsAndMisuseFailLoudly) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_THROW(FloatTo(1.0f, -1.0f), Platform::Error);
@@ -527,6 +548,8 @@ TEST_F(TweenTest, SteadyPlayAllocatesNothing) {
 }
 
 namespace {
+
+// --- the fast path
 
 // Two equal tweens on two floats: the plain one takes the update's shortcut while it plays inside a
 // loop, its twin has an update callback and so takes the full step every time. They must agree.

@@ -1,3 +1,12 @@
+// The engine's tests, in sections (each opens with a "// ---" line):
+//   fixture                   components that record, step, sleep, paint and carry kinds; the engine
+//   lifecycle and scenes      order, activation, build scopes, parents, scenes, quitting
+//   coroutines and timers     waits on game time and frames, timers due and their order
+//   the frame pass            changes within a pass, sleeping components, drawn-only passes, order
+//   type lookups              kinds' bits, classes and subclasses, order as components go
+//   small parts               the state machine, random ranges
+//   frame hooks and services  each hook's step, services that go with their engine
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +25,8 @@
 #include "support/ThrownMessage.h"
 
 using namespace Platform;
+
+// --- fixture
 
 namespace {
 
@@ -116,6 +127,8 @@ protected:
 };
 
 } // namespace
+
+// --- lifecycle and scenes
 
 TEST_F(EngineTest, LifecycleRunsInOrderAndDestructionWaitsForTheEndOfTheFrame) {
     GameObject& object = engine.CreateObject("A");
@@ -239,6 +252,8 @@ TEST_F(EngineTest, QuitTellsEveryComponentOnce) {
     EXPECT_EQ(events, (std::vector<std::string>{"r.Quit"}));
 }
 
+// --- coroutines and timers
+
 namespace {
 struct Waiter : Component {
     std::vector<long long> resumedAt;
@@ -318,6 +333,8 @@ TEST_F(EngineTest, TimersFireInTheirFramesWhicheverOrderTheyAreMadeIn) {
     EXPECT_EQ(frame(5.0f), (std::vector<std::string>{}));
     EXPECT_EQ(timers.PendingCount(), 0u);
 }
+
+// --- the frame pass
 
 namespace {
 struct Machine {
@@ -494,6 +511,8 @@ TEST_F(EngineTest, ThePassKeepsCreationOrderAsComponentsComeAndGoInAnyNumbers) {
     EXPECT_TRUE(live.empty());
 }
 
+// --- type lookups
+
 TEST_F(EngineTest, AGameClassWithAGameKindIsFoundByItsBit) {
     GameObject& plain = engine.CreateObject("Plain");
     Pickup& pickup = plain.AddComponent<Pickup>();
@@ -617,6 +636,8 @@ TEST_F(EngineTest, AComponentOfMoreKindsThanTheEngineKeepsIsRefused) {
     EXPECT_NE(message.find("4 kinds"), std::string::npos) << message;
 }
 
+// --- small parts
+
 TEST(StateMachine, BindsHandlersByNameAndNestsChangesFromEnter) {
     Machine m;
     m.fsm.ChangeState(Machine::States::A);
@@ -641,6 +662,8 @@ TEST(Random, WholeNumberRangesExcludeTheUpperBound) {
     Random again(42);
     EXPECT_EQ(Random(7).Next(), Random(7).Next());
 }
+
+// --- frame hooks and services
 
 namespace {
 

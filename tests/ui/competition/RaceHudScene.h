@@ -6,13 +6,15 @@
 
 #include <glm/vec3.hpp>
 
-#include "competition/CompetitionPlayer.h"
+#include "content/audio/SoundBank.h"
 #include "content/layouts/CompetitionHudLayout.h"
 #include "content/templates/EffectTemplates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIInput.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "run/CompetitionPlayer.h"
+#include "services/GameAudio.h"
 #include "services/PoolManager.h"
 #include "support/UITestScene.h"
 
@@ -26,6 +28,8 @@ public:
     static constexpr float Frame = 1.0f / 60.0f;
 
     explicit RaceHudScene(int width = 1280, int height = 720) : ui(width, height), input(ui.engine) {
+        // The screens' sounds come from the game's bank, which the game hands the sounds when it boots.
+        MyGame::GameAudio::SetBank(&MyGame::SoundBank::Install);
         {
             Platform::Engine::BuildScope build(ui.engine, &ui.engine.StartScene());
             Platform::GameObject& popups = ui.engine.CreateUIObject("PopupCanvas");

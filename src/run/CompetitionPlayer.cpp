@@ -1,4 +1,4 @@
-#include "competition/CompetitionPlayer.h"
+#include "run/CompetitionPlayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "content/meshes/ArenaMeshes.h"
 #include "content/motion/PickupPop.h"
 #include "content/motion/StartWallDrop.h"
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 #include "content/textures/ArenaTextures.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"

@@ -1,4 +1,4 @@
-#include "flow/Singleton.h"
+#include "services/Singleton.h"
 
 #include <gtest/gtest.h>
 

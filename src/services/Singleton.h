@@ -11,8 +11,9 @@ namespace MyGame {
 
 // One instance per manager class, reached through Instance(). The lookup adopts the one active
 // component of the class in the loaded scenes, or makes one on a new object that survives scene
-// unloading. The class names itself: `static constexpr std::string_view ClassName = "GameMain";`.
-template <typename T> class Singleton : public Platform::Component {
+// unloading. The class names itself: `static constexpr std::string_view ClassName = "GameMain";`. A
+// class that is also reached through an interface of a lower layer derives from it through Base.
+template <typename T, typename Base = Platform::Component> class Singleton : public Base {
 public:
     static T& Instance();
     static void SetInstance(T* instance) { s_Instance = Platform::Ref<T>(instance); }
@@ -33,13 +34,13 @@ private:
     static inline Platform::Ref<T> s_Instance;
 };
 
-template <typename T> T& Singleton<T>::Instance() {
+template <typename T, typename Base> T& Singleton<T, Base>::Instance() {
     if (T* held = Live())
         return *held;
     return Adopt();
 }
 
-template <typename T> T* Singleton<T>::Existing() {
+template <typename T, typename Base> T* Singleton<T, Base>::Existing() {
     if (T* held = Live())
         return held;
     std::vector<T*> found;
@@ -47,7 +48,7 @@ template <typename T> T* Singleton<T>::Existing() {
     return found.empty() ? nullptr : &Adopt();
 }
 
-template <typename T> T& Singleton<T>::Adopt() {
+template <typename T, typename Base> T& Singleton<T, Base>::Adopt() {
     Platform::Engine& engine = Platform::Engine::Current();
     std::vector<T*> found;
     engine.FindObjectsOfType(found);

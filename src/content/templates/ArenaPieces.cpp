@@ -1,4 +1,4 @@
-#include "content/scenes/ArenaPieces.h"
+#include "content/templates/ArenaPieces.h"
 
 #include <algorithm>
 #include <iterator>

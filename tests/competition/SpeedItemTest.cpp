@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "geometry/SpeedItem.h"
+#include "competition/SpeedItem.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"

@@ -1,9 +1,8 @@
-#include "geometry/SpeedItem.h"
+#include "competition/SpeedItem.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "competition/CompetitionManager.h"
-#include "competition/CompetitionPlayer.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/base/Error.h"
 #include "platform/graphics/MeshFilter.h"
@@ -12,6 +11,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 
