@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libepoxy-dev libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 clang-format-14 libclang-rt-14-dev valgrind strace python3
+  clang-14 clang-format-14 libclang-rt-14-dev valgrind strace python3 xvfb xauth
 )
 
 missing=()

@@ -261,3 +261,49 @@ TEST(WindowSmokeTest, SixHundredUnpacedFramesKeepThePeakResidentMemoryBounded) {
 }
 
 } // namespace
+
+// The X server going away under the game ends it (Xlib's doing), but first the progress is stored and
+// the last line says so. The save starts at a level's end, so the first main-mode frame changes the
+// record: the stored one takes the next level from its start.
+TEST(WindowSmokeTest, ADisplayThatGoesAwayEndsTheGameWithItsProgressSaved) {
+    if (std::system((std::string("'") + STREAKLINE_BINARY + "' --has-window").c_str()) != 0)
+        GTEST_SKIP() << "this build has no window";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no Xvfb here (scripts/install-deps.sh installs it)";
+    Testing::TempDir dir;
+    dir.Write("data/Saves/Player.json",
+              R"({"MapLevel":2,"LevelDistance":100000.0,"TrailLevel":1,)"
+              R"("SelectedTrail":1,"CharacterLevel":2,"SelectedCharacter":2,"Money":834})");
+    const std::string folder = dir.Path().string();
+    // Xvfb picks a free display and writes its number once it takes clients; the game is left to play
+    // two seconds past its first line (longer in the slower sanitizer build), then the server goes.
+    const std::string script =
+        "cd '" + folder +
+        "'\n"
+        "Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>display >xvfb.txt 2>&1 &\n"
+        "xvfb=$!\n"
+        "for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done\n"
+        "DISPLAY=:$(cat display) SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout -k 10 " +
+        std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " '" + STREAKLINE_BINARY +
+        "' --seed 1 --width 480 --height 270 --data-dir data >log.txt 2>&1 &\n"
+        "game=$!\n"
+        "for i in $(seq 600); do grep -q '^Window' log.txt && break; sleep 0.1; done\n"
+        "sleep " +
+        std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS / 30) +
+        "\n"
+        "kill $xvfb\n"
+        "wait $game\n"
+        "echo $? >status\n";
+    const std::filesystem::path file = dir.Write("lose-the-display.sh", script);
+    ASSERT_EQ(std::system(("bash '" + file.string() + "'").c_str()), 0);
+    const std::string log = dir.Read("log.txt");
+    if (log.find("cannot be created") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context on this display";
+    EXPECT_EQ(dir.Read("status"), "1\n") << log;
+    EXPECT_NE(log.find("streakline: the display went away; the progress is saved"), std::string::npos) << log;
+    const nlohmann::json saved = nlohmann::json::parse(dir.Read("data/Saves/Player.json"));
+    EXPECT_EQ(saved["MapLevel"], 3) << saved;
+    EXPECT_EQ(saved["LevelDistance"], 0.0) << saved;
+    EXPECT_GE(saved["Money"].get<long long>(), 834) << saved;
+}

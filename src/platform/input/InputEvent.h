@@ -41,6 +41,7 @@ struct InputEvent {
         Resized,
         Minimized,
         Restored,
+        FocusLost,
         WillEnterBackground,
         Terminating,
     };
