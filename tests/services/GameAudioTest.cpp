@@ -224,7 +224,7 @@ TEST(SoundBankTest, EveryHookNamesASoundOfTheBankAndEverySoundIsAudible) {
             ASSERT_TRUE(std::isfinite(s)) << name;
             peak = std::max(peak, std::fabs(s));
         }
-        // As loud as every clip of the bank, or as loud as its ceiling lets it be.
+        // An effect as loud as every other, or as loud as the ceiling lets it be; a song at the ceiling.
         const double loudness = MyGame::Loudness::Measure(samples, found->clip->loops);
         EXPECT_TRUE(std::fabs(loudness - MyGame::SoundBank::ClipLoudness) < 0.01 ||
                     std::fabs(peak - MyGame::SoundBank::ClipPeak) < 1e-4)

@@ -379,11 +379,13 @@ float Heard(double loudness) {
                                                Loudness::ToDb(Platform::AudioMixer::MasterGain)));
 }
 
-// Each row says how loud the sound is heard: the effects within 3 dB of each other (those heard most
-// often, the tap and the coin, a little under the rest; the flight's wind under what happens in it),
-// the music well under the effects.
+// Each effect's row says how loud it is heard: all within 3 dB of each other (those heard most often,
+// the tap and the coin, a little under the rest; the flight's wind under what happens in it). The music
+// sits well under them.
 std::vector<Recipe> Recipes() {
     constexpr double Effect = -25.0;
+    const auto MusicVolume =
+        static_cast<float>(Loudness::FromDb(-16.0) / SoundBank::ClipPeak / Platform::AudioMixer::MasterGain);
     Platform::Audio::EffectRules pickup = Rules(Heard(Effect));
     // Quick successive pickups climb a semitone each, up to an octave; a second's pause starts again.
     pickup.riseSemitones = 1.0f;
@@ -408,8 +410,9 @@ std::vector<Recipe> Recipes() {
         {Sound::Landing, LandingThump, Rules(Heard(Effect))},
         {Sound::ResultsFanfare, [](Synth& synth) { return Fanfare(synth, 67, 1.4f); }, Rules(Heard(Effect))},
         {Sound::ClaimCoins, ClaimCascade, Rules(Heard(Effect))},
-        {Sound::MainMusic, MainLoop, {}, true, true, Heard(-31.0)},
-        {Sound::RaceMusic, RaceLoop, {}, true, true, Heard(-31.0)},
+        // The songs' loudest samples leave the mixer at -16 dBFS, so an effect over them stays under -6.
+        {Sound::MainMusic, MainLoop, {}, true, true, MusicVolume},
+        {Sound::RaceMusic, RaceLoop, {}, true, true, MusicVolume},
     };
 }
 
@@ -426,7 +429,13 @@ std::uint32_t SeedOf(std::string_view name) {
 std::vector<float> RenderRecipe(const Recipe& recipe) {
     Synth synth(SeedOf(recipe.name));
     std::vector<float> samples = recipe.render(synth);
-    // Made as loud as every other clip, unless that would take its peak past the ceiling.
+    // A song is peakier than the ceiling lets it be at the effects' loudness, so it is made to the
+    // ceiling, which spares measuring two minutes of sound at every start.
+    if (recipe.music) {
+        Synth::Normalize(samples, SoundBank::ClipPeak);
+        return samples;
+    }
+    // An effect is made as loud as every other, unless that would take its peak past the ceiling.
     const double loudness = Loudness::Measure(samples, recipe.loops);
     if (loudness <= Loudness::Silence)
         return samples;

@@ -16,8 +16,8 @@ namespace MyGame {
 // whose backend only records, never renders them) or when Prepare asks.
 class SoundBank {
 public:
-    // Every clip is made this loud (Loudness), unless its peak would then pass ClipPeak; how loud each is
-    // heard is its volume's business.
+    // Every effect is made this loud (Loudness), unless its peak would then pass ClipPeak; a song is made
+    // to ClipPeak. How loud each is heard is its volume's business.
     static constexpr double ClipLoudness = -16.0;
     static constexpr float ClipPeak = 0.9f;
 
