@@ -8,7 +8,7 @@
 #     src/platform/wings.txt (lowest first);
 #   - a game file includes headers of its own layer, of lower layers and of the engine only; the layers,
 #     lowest first, and their folders are src/game-layers.txt, and every game folder is in one;
-#   - SDL, SDL_mixer, epoxy and GL headers appear only in the window backend, src/platform/render/ (and
+#   - SDL, SDL_mixer, epoxy, GL and X11 headers appear only in the window backend, src/platform/render/ (and
 #     its tests, tests/platform/render/).
 # Usage: scripts/check-includes.sh [source root, default: the repository]. Registered as a ctest test, and
 # tested itself by tests/scripts/check-includes-test.sh.
@@ -152,7 +152,7 @@ while IFS= read -r -d '' file; do
   esac
   while IFS=: read -r line text; do
     fail "$file" "$line" "$(sed -E 's/^[[:space:]]*//' <<<"$text") is for src/platform/render/ only"
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|SDL2/|epoxy/|GL/|GLES[0-9]*/)' "$file" || true)
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|SDL2/|epoxy/|GL/|GLES[0-9]*/|X11/)' "$file" || true)
 done < <(sources src tests bench)
 
 if [ "$failures" -gt 0 ]; then

@@ -3,6 +3,7 @@
 #include "app/WindowPlacement.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "platform/base/Error.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/render/DisplayWatch.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SdlAudioBackend.h"
 #include "platform/render/SdlHaptics.h"
@@ -86,6 +88,16 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
     session.SetScreenSize(size.x, size.y);
     if (m_Haptics)
         session.Engine().Audio().SetHaptics(std::move(m_Haptics));
+    // A display that goes away ends the program from inside a window call: the progress goes to the disk
+    // first, and the last line says whether it got there.
+    const Platform::DisplayWatch displayWatch([&session] {
+        session.SaveNow();
+        const std::string notSaved = session.NotSaved();
+        if (notSaved.empty())
+            std::fprintf(stderr, "streakline: the display went away; the progress is saved\n");
+        else
+            std::fprintf(stderr, "streakline: the display went away; not saved: %s\n", notSaved.c_str());
+    });
     std::vector<double> frameTimes;
     std::vector<float> sceneScales;
     frameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
@@ -207,6 +219,10 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
     case Type::Restored:
         m_Suspended = false;
         session.Engine().Audio().SetPaused(false);
+        return;
+    case Type::FocusLost:
+        // The player may be gone for a while, or the window with the display: play goes on, kept.
+        session.SaveNow();
         return;
     case Type::CloseRequested:
     case Type::Terminating:

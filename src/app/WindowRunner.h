@@ -31,7 +31,8 @@ class Window;
 // The game in a window: steps the session at its fixed 1/60 s from an accumulator of real time (a long
 // stall counts as at most a quarter second, so the game never spirals), draws each frame, and turns the
 // window's mouse, touches and keys into the game's input. While minimised or in the background the game
-// clock stands still and the progress is saved.
+// clock stands still and the progress is saved; it is saved too when the window loses the focus and
+// when the X display goes away under the game.
 //
 // Screenshots and benchmarks run in lockstep instead: exactly one step per drawn frame, unpaced, so a
 // picture shows the game at its exact time on any machine, with or without a display.

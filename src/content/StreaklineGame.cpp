@@ -15,6 +15,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/LevelTemplates.h"
 #include "content/templates/TrailTemplates.h"
+#include "flow/Autosave.h"
 #include "flow/GameMain.h"
 #include "flow/SceneLoader.h"
 #include "platform/ui/Canvas.h"
@@ -190,8 +191,8 @@ nlohmann::ordered_json StreaklineGame::Report() const {
 }
 
 void StreaklineGame::Suspend() {
-    if (Player::HasInstance() && Player::Instance().DataLoaded() && DataManager::HasInstance())
-        DataManager::Instance().Save(Player::Instance().GetPlayerData());
+    if (GameMain* game = GameMain::Existing(); game && DataManager::HasInstance())
+        game->KeepProgress();
 }
 
 std::string StreaklineGame::NotSaved() const {
@@ -240,6 +241,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
     GameMain::SetInstance(&game);
     game.SetPlayer(&runner);
     game.SetLoadingCanvas(&MakeLoadingScreen(engine));
+    engine.CreateObject("Autosave").AddComponent<Autosave>().SetGame(&game);
     engine.CreateObject("SceneLoader").AddComponent<SceneLoader>();
     MakeSaveNotice(engine, engine.CreateObject("DataManager").AddComponent<DataManager>());
     engine.CreateObject("RaceHistory").AddComponent<RaceHistory>();

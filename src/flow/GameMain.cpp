@@ -76,6 +76,19 @@ bool GameMain::ResetProgress() {
     return true;
 }
 
+void GameMain::KeepProgress() {
+    Player* player = m_Player.Get();
+    if (!player || !player->DataLoaded())
+        return;
+    if (!m_LevelComplete) {
+        DataManager::Instance().Save(player->GetPlayerData());
+        return;
+    }
+    PlayerData settled = player->GetPlayerData();
+    settled.SetLevelDistance(0.0f);
+    DataManager::Instance().Save(settled);
+}
+
 void GameMain::Init_Enter() {
     DataManager::Instance().Init();
     DBManager::Instance().Init();

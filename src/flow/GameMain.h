@@ -14,7 +14,8 @@ class Player;
 // The top-level controller: brings the game up, runs the main-mode tick every frame (end of the tap
 // boost, income, the competition unlock, the runner's movement, the progress display), reacts to the
 // end of a level and moves between the main mode and the competition through the scene loader. It
-// saves the progress record whenever the main mode is left, when a race ends and when the program quits.
+// saves the progress record whenever the main mode is left, when a race ends and when the program quits,
+// and keeps it between those save points when asked (Autosave, the window losing focus).
 class GameMain : public Singleton<GameMain, GameFlow> {
 public:
     static constexpr std::string_view ClassName = "GameMain";
@@ -34,6 +35,10 @@ public:
     // starts again from the first level. False, with nothing changed in play, when the save failed or
     // the main mode is not running.
     bool ResetProgress() override;
+    // Stores the progress as it stands and leaves play alone (the autosave, the window losing focus, the
+    // display going away). In the two seconds after a level's end the stored record starts the next
+    // level from its start, as leaving then would. Nothing before the record is loaded.
+    void KeepProgress();
 
     States State() const { return fsm.State(); }
     bool HasState() const { return fsm.HasState(); }

@@ -261,3 +261,48 @@ TEST(WindowSmokeTest, SixHundredUnpacedFramesKeepThePeakResidentMemoryBounded) {
 }
 
 } // namespace
+
+// The X server going away under the game ends it (Xlib's doing), but first the progress is stored and
+// the last line says so: the file holds the income earned since the start, which no save point stored.
+TEST(WindowSmokeTest, ADisplayThatGoesAwayEndsTheGameWithItsProgressSaved) {
+    if (std::system((std::string("'") + STREAKLINE_BINARY + "' --has-window").c_str()) != 0)
+        GTEST_SKIP() << "this build has no window";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no Xvfb here (scripts/install-deps.sh installs it)";
+    Testing::TempDir dir;
+    dir.Write("data/Saves/Player.json",
+              R"({"MapLevel":1,"LevelDistance":0.0,"TrailLevel":1,"SelectedTrail":1,)"
+              R"("CharacterLevel":1,"SelectedCharacter":1,"Money":834})");
+    const std::string folder = dir.Path().string();
+    // Xvfb picks a free display and writes its number once it takes clients; the game is left to play
+    // four seconds past its first line (longer in the slower sanitizer build), then the server goes. No
+    // session bus: libdbus would try to start one through the display, and may hang there.
+    const std::string script =
+        "cd '" + folder +
+        "'\n"
+        "Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>display >xvfb.txt 2>&1 &\n"
+        "xvfb=$!\n"
+        "for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done\n"
+        "DISPLAY=:$(cat display) DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout -k 10 " +
+        std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS) + " '" + STREAKLINE_BINARY +
+        "' --seed 1 --width 480 --height 270 --data-dir data >log.txt 2>&1 &\n"
+        "game=$!\n"
+        "for i in $(seq 600); do grep -q '^Window' log.txt && break; sleep 0.1; done\n"
+        "sleep " +
+        std::to_string(STREAKLINE_PROGRAM_LIMIT_SECONDS / 15) +
+        "\n"
+        "kill $xvfb\n"
+        "wait $game\n"
+        "echo $? >status\n";
+    const std::filesystem::path file = dir.Write("lose-the-display.sh", script);
+    ASSERT_EQ(std::system(("bash '" + file.string() + "'").c_str()), 0);
+    const std::string log = dir.Read("log.txt");
+    if (log.find("cannot be created") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context on this display";
+    EXPECT_EQ(dir.Read("status"), "1\n") << log;
+    EXPECT_NE(log.find("streakline: the display went away; the progress is saved"), std::string::npos) << log;
+    const nlohmann::json saved = nlohmann::json::parse(dir.Read("data/Saves/Player.json"));
+    EXPECT_EQ(saved["MapLevel"], 1) << saved;
+    EXPECT_GT(saved["Money"].get<long long>(), 834) << saved;
+}

@@ -5,6 +5,7 @@
 
 #include "app/Session.h"
 #include "content/StreaklineGame.h"
+#include "content/audio/Loudness.h"
 #include "content/audio/SoundBank.h"
 #include "flow/GameMain.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -223,7 +224,11 @@ TEST(SoundBankTest, EveryHookNamesASoundOfTheBankAndEverySoundIsAudible) {
             ASSERT_TRUE(std::isfinite(s)) << name;
             peak = std::max(peak, std::fabs(s));
         }
-        EXPECT_NEAR(peak, 0.9f, 1e-3) << name;
+        // An effect as loud as every other, or as loud as the ceiling lets it be; a song at the ceiling.
+        const double loudness = MyGame::Loudness::Measure(samples, found->clip->loops);
+        EXPECT_TRUE(std::fabs(loudness - MyGame::SoundBank::ClipLoudness) < 0.01 ||
+                    std::fabs(peak - MyGame::SoundBank::ClipPeak) < 1e-4)
+            << name << ": " << loudness << " dB, peak " << peak;
     }
     const auto seconds = [&bank](std::string_view name) {
         return std::find_if(bank.begin(), bank.end(), [name](const auto& e) { return e.clip->name == name; })

@@ -42,6 +42,7 @@ struct InputEvent {
         Resized,
         Minimized,
         Restored,
+        FocusLost,
         WillEnterBackground,
         Terminating,
     };

@@ -234,6 +234,9 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT_RESTORED:
                 input.type = InputEvent::Type::Restored;
                 break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input.type = InputEvent::Type::FocusLost;
+                break;
             default:
                 continue;
             }

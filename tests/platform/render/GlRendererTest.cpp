@@ -607,3 +607,17 @@ TEST_F(GlRendererTest, BrokenMeshesFailWithTheirProblem) {
 }
 
 } // namespace
+
+// The window losing the focus reaches the game (which keeps the progress then).
+TEST_F(GlRendererTest, TheWindowSaysWhenItLosesTheFocus) {
+    std::vector<Platform::InputEvent> events;
+    m_Window->PollEvents(events);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    events.clear();
+    m_Window->PollEvents(events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, Platform::InputEvent::Type::FocusLost);
+}
