@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class GameObject;
+
+// The objects bearing each of a few names that are looked up often (the interface's searches by name),
+// kept as objects are made, renamed and destroyed, so a search asks only the objects of its name instead
+// of walking the scenes. A name is watched from the first time it is asked for; each list holds every
+// living object of that name, in no particular order, whether active or not.
+class NamedObjects {
+public:
+    // More names than this is a search that should have been a walk.
+    static constexpr std::size_t MaxNames = 64;
+
+    // The watch for the name, started on first ask with the objects that already bear it (the scenes'
+    // objects are handed in then).
+    std::size_t Watch(std::string_view name, std::span<GameObject* const> existing);
+    // The watch for the name, or MaxNames when it is not watched.
+    std::size_t Find(std::string_view name) const;
+    std::span<GameObject* const> Objects(std::size_t watch) const { return m_Watches[watch].objects; }
+    bool Empty() const { return m_Watches.empty(); }
+
+    // What the objects tell: made, renamed (from the old name to their current one), destroyed.
+    void Added(GameObject& object);
+    void Renamed(GameObject& object, std::string_view oldName);
+    void Removed(GameObject& object);
+
+private:
+    struct Watched {
+        std::string name;
+        std::vector<GameObject*> objects;
+    };
+
+    void Drop(GameObject& object, std::size_t watch);
+
+    std::vector<Watched> m_Watches;
+};
+
+} // namespace Platform
