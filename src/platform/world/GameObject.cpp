@@ -21,7 +21,7 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
 }
 
 GameObject::~GameObject() {
-    if (!m_Engine.m_Names.Empty())
+    if (m_NameWatched)
         m_Engine.m_Names.Removed(*this);
     for (Transform* child : m_Transform->m_Children) {
         child->m_Parent = nullptr;

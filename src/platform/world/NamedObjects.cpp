@@ -23,14 +23,18 @@ std::size_t NamedObjects::Watch(std::string_view name, std::span<GameObject* con
     Watched& watched = m_Watches.emplace_back();
     watched.name = name;
     for (GameObject* object : existing)
-        if (object && object->Name() == name)
+        if (object && object->Name() == name) {
             watched.objects.push_back(object);
+            object->m_NameWatched = true;
+        }
     return m_Watches.size() - 1;
 }
 
 void NamedObjects::Added(GameObject& object) {
-    if (const std::size_t watch = Find(object.Name()); watch != MaxNames)
+    if (const std::size_t watch = Find(object.Name()); watch != MaxNames) {
         m_Watches[watch].objects.push_back(&object);
+        object.m_NameWatched = true;
+    }
 }
 
 void NamedObjects::Removed(GameObject& object) {
@@ -43,6 +47,7 @@ void NamedObjects::Renamed(GameObject& object, std::string_view oldName) {
 }
 
 void NamedObjects::Drop(GameObject& object, std::size_t watch) {
+    object.m_NameWatched = false;
     if (watch == MaxNames)
         return;
     std::vector<GameObject*>& objects = m_Watches[watch].objects;

@@ -27,7 +27,8 @@ public:
     std::span<GameObject* const> Objects(std::size_t watch) const { return m_Watches[watch].objects; }
     bool Empty() const { return m_Watches.empty(); }
 
-    // What the objects tell: made, renamed (from the old name to their current one), destroyed.
+    // What the objects tell: made, renamed (from the old name to their current one), destroyed. Only an
+    // object on a list (GameObject::m_NameWatched) need tell of its renaming or destruction.
     void Added(GameObject& object);
     void Renamed(GameObject& object, std::string_view oldName);
     void Removed(GameObject& object);
