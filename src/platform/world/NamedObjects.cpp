@@ -8,6 +8,8 @@
 namespace Platform {
 
 std::size_t NamedObjects::Find(std::string_view name) const {
+    if (!MayBeWatched(name))
+        return MaxNames;
     for (std::size_t i = 0; i < m_Watches.size(); ++i)
         if (m_Watches[i].name == name)
             return i;
@@ -22,6 +24,7 @@ std::size_t NamedObjects::Watch(std::string_view name, std::span<GameObject* con
                     " names are watched already");
     Watched& watched = m_Watches.emplace_back();
     watched.name = name;
+    m_Lengths |= LengthBit(name);
     for (GameObject* object : existing)
         if (object && object->Name() == name) {
             watched.objects.push_back(object);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,8 +41,15 @@ private:
     };
 
     void Drop(GameObject& object, std::size_t watch);
+    // A bit for each length of name, the last one for all from 63 characters on: most names made are
+    // told apart from every watched one by their length alone.
+    static std::uint64_t LengthBit(std::string_view name) {
+        return std::uint64_t{1} << (name.size() < 63 ? name.size() : 63);
+    }
+    bool MayBeWatched(std::string_view name) const { return (m_Lengths & LengthBit(name)) != 0; }
 
     std::vector<Watched> m_Watches;
+    std::uint64_t m_Lengths = 0;
 };
 
 } // namespace Platform
