@@ -1,6 +1,7 @@
 #include "platform/ui/UIInput.h"
 
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -216,7 +217,8 @@ void UIInput::FindByNames(std::span<const std::string_view> paths, std::span<Rec
                     std::to_string(found.size()) + " results (at most " + std::to_string(MaxSearches) +
                     " at once)");
     // The engine keeps the objects of each name looked for: those the walk would reach are the answers.
-    // A name the walk reaches more than once is left to the walk, which knows which comes first.
+    // A name the walk reaches more than once is left to the walk, which knows which comes first, and so
+    // is a name the engine keeps no list for.
     std::array<NameSearch, MaxSearches> searches{};
     std::size_t open = 0;
     bool rootsFound = false;
@@ -227,8 +229,9 @@ void UIInput::FindByNames(std::span<const std::string_view> paths, std::span<Rec
         const std::size_t slash = paths[i].rfind('/');
         const std::string_view leaf = slash == std::string_view::npos ? paths[i] : paths[i].substr(slash + 1);
         RectTransform* match = nullptr;
-        bool several = false;
-        for (GameObject* object : m_Engine.ObjectsNamed(leaf)) {
+        const std::optional<std::span<GameObject* const>> named = m_Engine.ObjectsNamed(leaf);
+        bool several = !named;
+        for (GameObject* object : named.value_or(std::span<GameObject* const>{})) {
             RectTransform* t = object->GetTransform().As<RectTransform>();
             if (!t || !MatchesPath(*t, paths[i]))
                 continue;

@@ -140,9 +140,11 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
     return object;
 }
 
-std::span<GameObject* const> Engine::ObjectsNamed(std::string_view name) {
+std::optional<std::span<GameObject* const>> Engine::ObjectsNamed(std::string_view name) {
     std::size_t watch = m_Names.Find(name);
     if (watch == NamedObjects::MaxNames) {
+        if (m_Names.Full())
+            return std::nullopt;
         std::vector<GameObject*> existing;
         for (const std::unique_ptr<Scene>& scene : m_SceneManager->Scenes())
             for (const std::unique_ptr<GameObject>& object : scene->m_Objects)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -92,9 +93,9 @@ public:
     void DontDestroyOnLoad(GameObject& object);
 
     // Every living object of the name, active or not, in no particular order: from the first ask on, the
-    // engine keeps the name's list as objects are made, renamed and destroyed (a few names only, see
-    // NamedObjects), so a search by name need not walk the scenes.
-    std::span<GameObject* const> ObjectsNamed(std::string_view name);
+    // engine keeps the name's list as objects are made, renamed and destroyed, so a search by name need not
+    // walk the scenes. Nothing once NamedObjects::MaxNames names are kept: the search then walks.
+    std::optional<std::span<GameObject* const>> ObjectsNamed(std::string_view name);
 
     // Active and enabled components of class T in every loaded scene, in creation order.
     template <typename T> void FindObjectsOfType(std::vector<T*>& out) const;

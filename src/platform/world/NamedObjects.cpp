@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/base/Error.h"
 #include "platform/world/GameObject.h"
 
 namespace Platform {
@@ -19,9 +18,8 @@ std::size_t NamedObjects::Find(std::string_view name) const {
 std::size_t NamedObjects::Watch(std::string_view name, std::span<GameObject* const> existing) {
     if (const std::size_t watch = Find(name); watch != MaxNames)
         return watch;
-    if (m_Watches.size() == MaxNames)
-        throw Error("Cannot watch the name '" + std::string(name) + "': " + std::to_string(MaxNames) +
-                    " names are watched already");
+    if (Full())
+        return MaxNames;
     Watched& watched = m_Watches.emplace_back();
     watched.name = name;
     m_Lengths |= LengthBit(name);

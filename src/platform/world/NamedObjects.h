@@ -17,16 +17,17 @@ class GameObject;
 // living object of that name, in no particular order, whether active or not.
 class NamedObjects {
 public:
-    // More names than this is a search that should have been a walk.
+    // Names past this many are not watched: their searches walk.
     static constexpr std::size_t MaxNames = 64;
 
     // The watch for the name, started on first ask with the objects that already bear it (the scenes'
-    // objects are handed in then).
+    // objects are handed in then); MaxNames when MaxNames others are watched already.
     std::size_t Watch(std::string_view name, std::span<GameObject* const> existing);
     // The watch for the name, or MaxNames when it is not watched.
     std::size_t Find(std::string_view name) const;
     std::span<GameObject* const> Objects(std::size_t watch) const { return m_Watches[watch].objects; }
     bool Empty() const { return m_Watches.empty(); }
+    bool Full() const { return m_Watches.size() == MaxNames; }
 
     // What the objects tell: made, renamed (from the old name to their current one), destroyed. Only an
     // object on a list (GameObject::m_NameWatched) need tell of its renaming or destruction.

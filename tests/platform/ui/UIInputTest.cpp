@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIInput.h"
+#include "platform/world/NamedObjects.h"
 #include "support/LogCapture.h"
 #include "support/UITestScene.h"
 
@@ -315,6 +316,19 @@ TEST(UIInputHitReuse, AHitTestAskedAgainSeesEveryChangeSinceTheLast) {
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->Name(), c.hit);
     }
+}
+
+// Names past those the engine keeps lists for are still found, by a walk.
+TEST_F(UIInputTest, EveryNameIsFoundPastTheNamesTheEngineKeeps) {
+    std::vector<RectTransform*> elements;
+    for (std::size_t i = 0; i < NamedObjects::MaxNames + 8; ++i)
+        elements.push_back(
+            &scene.MakeElement("Item" + std::to_string(i), root, {0, 0}, {1, 1}, {0, 0}, {0, 0}));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(input.FindByName("Item" + std::to_string(i)), elements[i]) << i;
+    elements.back()->GetGameObject().SetActive(false);
+    EXPECT_EQ(input.FindByName("Item" + std::to_string(elements.size() - 1)), nullptr);
+    EXPECT_FALSE(scene.engine.ObjectsNamed("Another"));
 }
 
 // A search by name asked again after a change finds what a walk of the screen finds: each case changes

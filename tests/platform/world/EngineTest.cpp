@@ -694,7 +694,7 @@ TEST(EngineServices, BelongToTheirEngineAndGoWithIt) {
 TEST(EngineObjectsNamed, FollowEveryObjectMadeRenamedAndDestroyed) {
     Engine engine;
     const auto named = [&](std::string_view name) {
-        const std::span<GameObject* const> objects = engine.ObjectsNamed(name);
+        const std::span<GameObject* const> objects = engine.ObjectsNamed(name).value();
         std::vector<GameObject*> sorted(objects.begin(), objects.end());
         std::sort(sorted.begin(), sorted.end());
         return sorted;
