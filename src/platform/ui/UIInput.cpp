@@ -1,5 +1,6 @@
 #include "platform/ui/UIInput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -87,13 +88,14 @@ bool MatchesPath(const Transform& t, std::string_view path) {
 }
 
 // Whether a walk of the root canvases reaches t: t and each parent up to one of the roots are layout
-// rectangles switched on and not being destroyed.
+// rectangles switched on and not being destroyed. Only an element holding a canvas can be a root.
 bool Reached(const Transform& t, const std::vector<Canvas*>& roots) {
     for (const Transform* current = &t; current && current->As<RectTransform>() && Walked(*current);
          current = current->Parent())
-        for (const Canvas* root : roots)
-            if (&root->GetTransform() == current)
-                return true;
+        if (current->GetGameObject().GetComponent<Canvas>() &&
+            std::any_of(roots.begin(), roots.end(),
+                        [current](const Canvas* root) { return &root->GetTransform() == current; }))
+            return true;
     return false;
 }
 
