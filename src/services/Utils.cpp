@@ -84,14 +84,15 @@ GameNumberData Utils::FormatGameNumber(std::int64_t number) {
     return GameNumberData(static_cast<float>(number));
 }
 
-std::string Utils::FormatGameNumberString(std::int64_t number) {
-    // Written from the digits where that reads as FormatFloat would (seven significant digits of a
-    // float hold every whole hundredth below ten million, and every whole number short of it): the
-    // money label is written every frame of a roll.
+namespace {
+
+// The short form of a number whose unit row RowOf gave (with its whole hundredths), written into shown.
+// Written from the digits where that reads as FormatFloat would (seven significant digits of a float hold
+// every whole hundredth below ten million, and every whole number short of it): the money label is
+// written every frame of a roll.
+void WriteShortForm(std::int64_t number, const UnitRow* row, std::int32_t whole, std::string& shown) {
     constexpr std::int64_t k_Digits = 10'000'000;
     char text[32];
-    std::int32_t whole = 0;
-    const UnitRow* row = RowOf(number, whole);
     if (row && whole >= 0 && whole < k_Digits) {
         char* end = std::to_chars(text, text + sizeof(text), whole / 100).ptr;
         if (const int cents = whole % 100; cents != 0) {
@@ -100,15 +101,27 @@ std::string Utils::FormatGameNumberString(std::int64_t number) {
             if (cents % 10 != 0)
                 *end++ = static_cast<char>('0' + cents % 10);
         }
-        std::string shown(text, end);
-        shown += row->unit;
-        return shown;
+        for (const char* unit = row->unit; *unit != '\0'; ++unit)
+            *end++ = *unit;
+        shown.assign(text, end);
+        return;
     }
-    if (!row && number > -k_Digits && number < k_Digits)
-        return std::string(text, std::to_chars(text, text + sizeof(text), number).ptr);
-    const GameNumberData data = FormatGameNumber(number);
-    std::string shown = FormatFloat(data.Number());
+    if (!row && number > -k_Digits && number < k_Digits) {
+        shown.assign(text, std::to_chars(text, text + sizeof(text), number).ptr);
+        return;
+    }
+    const GameNumberData data = Utils::FormatGameNumber(number);
+    shown = Utils::FormatFloat(data.Number());
     shown += data.Unit();
+}
+
+} // namespace
+
+std::string Utils::FormatGameNumberString(std::int64_t number) {
+    std::int32_t whole = 0;
+    const UnitRow* row = RowOf(number, whole);
+    std::string shown;
+    WriteShortForm(number, row, whole, shown);
     return shown;
 }
 
@@ -133,22 +146,33 @@ struct TextKey {
     bool operator==(const TextKey&) const = default;
 };
 
-TextKey ShortFormKey(std::int64_t number) {
-    std::int32_t hundredths = 0;
-    const UnitRow* row = RowOf(number, hundredths);
-    return row ? TextKey{hundredths, static_cast<std::int8_t>(row - k_UnitRows.data())}
-               : TextKey{number, TextKey::NoRow};
-}
+// The two forms a roll writes: each makes the text of a number again only when its key changed.
+struct ShortForm {
+    static void Write(std::int64_t number, TextKey& key, std::string& shown) {
+        std::int32_t hundredths = 0;
+        const UnitRow* row = RowOf(number, hundredths);
+        const TextKey now = row ? TextKey{hundredths, static_cast<std::int8_t>(row - k_UnitRows.data())}
+                                : TextKey{number, TextKey::NoRow};
+        if (now == key)
+            return;
+        key = now;
+        WriteShortForm(number, row, hundredths, shown);
+    }
+};
 
-TextKey PlainKey(std::int64_t number) {
-    return {number, TextKey::NoRow};
-}
+struct PlainForm {
+    static void Write(std::int64_t number, TextKey& key, std::string& shown) {
+        if (const TextKey now{number, TextKey::NoRow}; !(now == key)) {
+            key = now;
+            shown = PlainDigits(number);
+        }
+    }
+};
 
 // A roll's writer: the text is made again only when the key of the number the value stands for changes.
 // The label is written at every step all the same (setting the text it already shows does nothing), as
 // another roll on the same label may have written in between.
-template <std::int64_t (*Whole)(float), TextKey (*KeyOf)(std::int64_t), std::string (*Format)(std::int64_t)>
-struct RollWriter {
+template <std::int64_t (*Whole)(float), typename Form> struct RollWriter {
     explicit RollWriter(Platform::Text* label) : text(label) {}
 
     Platform::Text* text;
@@ -156,11 +180,7 @@ struct RollWriter {
     TextKey shownKey;
 
     void operator()(float value) {
-        const std::int64_t number = Whole(value);
-        if (const TextKey key = KeyOf(number); !(key == shownKey)) {
-            shown = Format(number);
-            shownKey = key;
-        }
+        Form::Write(Whole(value), shownKey, shown);
         text->SetText(shown);
     }
 };
@@ -171,7 +191,7 @@ void Utils::ScoreRolling(Platform::Text& textUI, std::int64_t oldScore, std::int
     Platform::Engine::Current()
         .Tweens()
         .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
-                        RollWriter<&Truncated, &ShortFormKey, &Utils::FormatGameNumberString>{&textUI})
+                        RollWriter<&Truncated, ShortForm>{&textUI})
         .Targeting(&textUI);
 }
 
@@ -179,7 +199,7 @@ void Utils::ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, st
     Platform::Engine::Current()
         .Tweens()
         .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
-                        RollWriter<&Floored, &PlainKey, &PlainDigits>{&textUI})
+                        RollWriter<&Floored, PlainForm>{&textUI})
         .Targeting(&textUI);
 }
 

@@ -16,10 +16,14 @@ namespace Platform {
 // graphic (by default the graphic on the button's own object) is tinted for the button's state:
 // normal, pressed, or disabled. The tint follows every change at once, also while the button comes on
 // with its parent and before its first step: a window may draw a frame between a click and the next step.
-// In a run nobody draws (Engine::Presenting) the tint, which only drawing reads, is not kept.
+// In a run nobody draws (Engine::Presenting) the tint, which only drawing reads, is not kept, and the
+// button leaves the update pass.
 class Button : public PointerHandler {
 public:
-    Button() { MarkKind(ComponentKind::Button); }
+    Button() {
+        MarkKind(ComponentKind::Button);
+        UpdateOnlyWhenDrawn();
+    }
     bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool interactable);
     bool IsInteractable() const override;

@@ -1,6 +1,8 @@
 #include "platform/ui/UIInput.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -83,6 +85,18 @@ bool MatchesPath(const Transform& t, std::string_view path) {
         current = current->Parent();
     }
     return true;
+}
+
+// Whether a walk of the root canvases reaches t: t and each parent up to one of the roots are layout
+// rectangles switched on and not being destroyed. Only an element holding a canvas can be a root.
+bool Reached(const Transform& t, const std::vector<Canvas*>& roots) {
+    for (const Transform* current = &t; current && current->As<RectTransform>() && Walked(*current);
+         current = current->Parent())
+        if (current->GetGameObject().GetComponent<Canvas>() &&
+            std::any_of(roots.begin(), roots.end(),
+                        [current](const Canvas* root) { return &root->GetTransform() == current; }))
+            return true;
+    return false;
 }
 
 // One path looked for in a walk: leaf is its last part, which an element's own name must be before its
@@ -204,18 +218,43 @@ void UIInput::FindByNames(std::span<const std::string_view> paths, std::span<Rec
         throw Error("UIInput::FindByNames: " + std::to_string(paths.size()) + " paths for " +
                     std::to_string(found.size()) + " results (at most " + std::to_string(MaxSearches) +
                     " at once)");
+    // The engine keeps the objects of each name looked for: those the walk would reach are the answers.
+    // A name the walk reaches more than once is left to the walk, which knows which comes first, and so
+    // is a name the engine keeps no list for.
     std::array<NameSearch, MaxSearches> searches{};
     std::size_t open = 0;
+    bool rootsFound = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         found[i] = nullptr;
         if (paths[i].empty())
             continue;
         const std::size_t slash = paths[i].rfind('/');
-        searches[open++] = {paths[i], slash == std::string_view::npos ? paths[i] : paths[i].substr(slash + 1),
-                            &found[i]};
+        const std::string_view leaf = slash == std::string_view::npos ? paths[i] : paths[i].substr(slash + 1);
+        RectTransform* match = nullptr;
+        const std::optional<std::span<GameObject* const>> named = m_Engine.ObjectsNamed(leaf);
+        bool several = !named;
+        for (GameObject* object : named.value_or(std::span<GameObject* const>{})) {
+            RectTransform* t = object->GetTransform().As<RectTransform>();
+            if (!t || !MatchesPath(*t, paths[i]))
+                continue;
+            if (!rootsFound) {
+                Canvas::FindRootCanvases(m_Engine, m_Canvases);
+                rootsFound = true;
+            }
+            if (!Reached(*t, m_Canvases))
+                continue;
+            several = match != nullptr;
+            if (several)
+                break;
+            match = t;
+        }
+        if (several)
+            searches[open++] = {paths[i], leaf, &found[i]};
+        else
+            found[i] = match;
     }
     const std::span<NameSearch> live(searches.data(), open);
-    if (open > 0)
+    if (open > 0 && !rootsFound)
         Canvas::FindRootCanvases(m_Engine, m_Canvases);
     for (auto it = m_Canvases.rbegin(); open > 0 && it != m_Canvases.rend(); ++it)
         if (RectTransform& root = (*it)->GetRectTransform(); Walked(root))

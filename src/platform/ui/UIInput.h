@@ -51,7 +51,8 @@ public:
     static PointerHandler* HandlerFor(const Graphic& hit);
 
     // The topmost active element whose name ends the path: "Next" or "LevelComplete/Next" (each earlier
-    // part names a parent). Null when none matches.
+    // part names a parent). Null when none matches. The engine's list of the objects of the last part's
+    // name (Engine::ObjectsNamed) answers it; the screen is walked only when several of them are shown.
     RectTransform* FindByName(std::string_view path);
     // FindByName for up to MaxSearches paths in one walk of the tree: found[i] is what FindByName(paths[i])
     // gives. The two spans have the same length.

@@ -151,6 +151,20 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
     return object;
 }
 
+std::optional<std::span<GameObject* const>> Engine::ObjectsNamed(std::string_view name) {
+    std::size_t watch = m_Names.Find(name);
+    if (watch == NamedObjects::MaxNames) {
+        if (m_Names.Full())
+            return std::nullopt;
+        std::vector<GameObject*> existing;
+        for (const std::unique_ptr<Scene>& scene : m_SceneManager->Scenes())
+            for (const std::unique_ptr<GameObject>& object : scene->m_Objects)
+                existing.push_back(object.get());
+        watch = m_Names.Watch(name, existing);
+    }
+    return m_Names.Objects(watch);
+}
+
 void Engine::Destroy(GameObject& object) {
     if (object.m_Destroying)
         return;

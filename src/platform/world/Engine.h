@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -15,6 +18,7 @@
 #include "platform/world/Coroutine.h"
 #include "platform/world/EngineService.h"
 #include "platform/world/GameObject.h"
+#include "platform/world/NamedObjects.h"
 #include "platform/world/Prefab.h"
 #include "platform/world/Scene.h"
 #include "platform/world/SceneManager.h"
@@ -87,6 +91,11 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
+
+    // Every living object of the name, active or not, in no particular order: from the first ask on, the
+    // engine keeps the name's list as objects are made, renamed and destroyed, so a search by name need not
+    // walk the scenes. Nothing once NamedObjects::MaxNames names are kept: the search then walks.
+    std::optional<std::span<GameObject* const>> ObjectsNamed(std::string_view name);
 
     // Active and enabled components of class T in every loaded scene, in creation order.
     template <typename T> void FindObjectsOfType(std::vector<T*>& out) const;
@@ -194,6 +203,8 @@ private:
     // outlive the scenes, whose colliders and agents leave them.
     enum ServiceSlot { NavigationSlot, PhysicsSlot, ControlSlot, ServiceCount };
     std::unique_ptr<EngineService> m_Services[ServiceCount];
+    // Before the scenes: their objects leave it as they go.
+    NamedObjects m_Names;
     std::unique_ptr<SceneManager> m_SceneManager;
     Scene* m_StartScene = nullptr;
     Scene* m_PersistentScene = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/world/GameObject.h"
 
+#include <utility>
+
 #include "platform/world/Engine.h"
 
 namespace Platform {
@@ -14,9 +16,13 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
     transform->m_GameObject = this;
     transform->m_Transform = m_Transform;
     m_Components.push_back(std::move(transform));
+    if (!engine.m_Names.Empty())
+        engine.m_Names.Added(*this);
 }
 
 GameObject::~GameObject() {
+    if (m_NameWatched)
+        m_Engine.m_Names.Removed(*this);
     for (Transform* child : m_Transform->m_Children) {
         child->m_Parent = nullptr;
         child->Moved();
@@ -25,7 +31,9 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetName(std::string name) {
-    m_Name = std::move(name);
+    std::string oldName = std::exchange(m_Name, std::move(name));
+    if (!m_Engine.m_Names.Empty())
+        m_Engine.m_Names.Renamed(*this, oldName);
     m_Engine.NoteInterfaceChange();
 }
 

@@ -54,6 +54,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class NamedObjects;
 
     GameObject(Engine& engine, std::string name, bool rectTransform);
     void AttachComponent(std::unique_ptr<Component> component);
@@ -68,6 +69,8 @@ private:
     int m_Layer = 0;
     bool m_ActiveSelf = true;
     bool m_Destroying = false;
+    // On one of the engine's lists of objects by name.
+    bool m_NameWatched = false;
     Scene* m_Scene = nullptr;
     // Where the scene holds this object.
     std::size_t m_SceneSlot = 0;

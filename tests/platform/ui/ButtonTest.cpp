@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UIInput.h"
 #include "support/UITestScene.h"
 
@@ -81,4 +82,10 @@ TEST_F(ButtonTest, ARunNobodyDrawsKeepsNoTint) {
     EXPECT_EQ(image.StateTint(), normal);
     input.PointerUp(0, centre);
     EXPECT_EQ(clicks, 1);
+
+    // Drawn again, the button follows a canvas group it was not told of from the next step on.
+    scene.engine.SetPresenting(true);
+    panel.AddComponent<CanvasGroup>().SetInteractable(false);
+    scene.engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(image.StateTint(), disabled);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIInput.h"
+#include "platform/world/NamedObjects.h"
 #include "support/LogCapture.h"
 #include "support/UITestScene.h"
 
@@ -314,5 +315,105 @@ TEST(UIInputHitReuse, AHitTestAskedAgainSeesEveryChangeSinceTheLast) {
         const Graphic* hit = input.Raycast(point);
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->Name(), c.hit);
+    }
+}
+
+// Names past those the engine keeps lists for are still found, by a walk.
+TEST_F(UIInputTest, EveryNameIsFoundPastTheNamesTheEngineKeeps) {
+    std::vector<RectTransform*> elements;
+    for (std::size_t i = 0; i < NamedObjects::MaxNames + 8; ++i)
+        elements.push_back(
+            &scene.MakeElement("Item" + std::to_string(i), root, {0, 0}, {1, 1}, {0, 0}, {0, 0}));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(input.FindByName("Item" + std::to_string(i)), elements[i]) << i;
+    elements.back()->GetGameObject().SetActive(false);
+    EXPECT_EQ(input.FindByName("Item" + std::to_string(elements.size() - 1)), nullptr);
+    EXPECT_FALSE(scene.engine.ObjectsNamed("Another"));
+}
+
+// A search by name asked again after a change finds what a walk of the screen finds: each case changes
+// one thing between two searches for "Next" and "Panel/Next" and names the parent of what is found then.
+TEST(UIInputNamesKept, ASearchByNameAskedAgainSeesEveryChangeSinceTheLast) {
+    struct Screen {
+        Testing::UITestScene scene;
+        Canvas& canvas = scene.MakeCanvas("Canvas", 0);
+        Canvas& upper = scene.MakeCanvas("Upper", 1);
+        RectTransform& panel =
+            scene.MakeElement("Panel", canvas.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        RectTransform& next = scene.MakeElement("Next", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        RectTransform& other =
+            scene.MakeElement("Other", canvas.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        RectTransform& spare = scene.MakeElement("Spare", other, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        RectTransform& under =
+            scene.MakeElement("Under", upper.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+
+        RectTransform& Make(const std::string& name, Transform& parent) {
+            return scene.MakeElement(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> change;
+        const char* next;      // the parent of what "Next" finds, or "" for nothing
+        const char* panelNext; // the same for "Panel/Next"
+    };
+    const Case cases[] = {
+        {"nothing", [](Screen&) {}, "Panel", "Panel"},
+        {"renamed away", [](Screen& s) { s.next.GetGameObject().SetName("Later"); }, "", ""},
+        {"another renamed to it", [](Screen& s) { s.spare.GetGameObject().SetName("Next"); }, "Other",
+         "Panel"},
+        {"another made above it", [](Screen& s) { s.Make("Next", s.other); }, "Other", "Panel"},
+        {"another made below it",
+         [](Screen& s) {
+             s.Make("Next", s.other);
+             s.other.SetAsFirstSibling();
+         },
+         "Panel", "Panel"},
+        {"another made in its subtree", [](Screen& s) { s.Make("Next", s.next); }, "Next", "Panel"},
+        {"another made on a higher canvas", [](Screen& s) { s.Make("Next", s.under); }, "Under", "Panel"},
+        {"another made under a plain object",
+         [](Screen& s) {
+             GameObject& plain = s.scene.engine.CreateObject("Plain", &s.canvas.GetTransform());
+             s.Make("Next", plain.GetTransform());
+         },
+         "Panel", "Panel"},
+        {"switched off", [](Screen& s) { s.next.GetGameObject().SetActive(false); }, "", ""},
+        {"its parent switched off", [](Screen& s) { s.panel.GetGameObject().SetActive(false); }, "", ""},
+        {"its canvas switched off", [](Screen& s) { s.canvas.SetEnabled(false); }, "", ""},
+        {"destroyed", [](Screen& s) { s.scene.engine.Destroy(s.next.GetGameObject()); }, "", ""},
+        {"destroyed and gone",
+         [](Screen& s) {
+             s.scene.engine.Destroy(s.next.GetGameObject());
+             s.scene.engine.Step(1.0f / 60.0f);
+         },
+         "", ""},
+        {"gone and another made",
+         [](Screen& s) {
+             s.scene.engine.Destroy(s.panel.GetGameObject());
+             s.scene.engine.Step(1.0f / 60.0f);
+             s.Make("Next", s.Make("Panel", s.under));
+         },
+         "Panel", "Panel"},
+        {"put under another parent", [](Screen& s) { s.next.SetParent(&s.other, false); }, "Other", ""},
+        {"its parent renamed", [](Screen& s) { s.panel.GetGameObject().SetName("Board"); }, "Board", ""},
+        {"switched off while another comes on",
+         [](Screen& s) {
+             s.next.GetGameObject().SetActive(false);
+             s.spare.GetGameObject().SetName("Next");
+         },
+         "Other", ""},
+    };
+    const auto parentName = [](const RectTransform* found) {
+        return found ? found->Parent()->Name() : std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen screen;
+        UIInput input(screen.scene.engine);
+        ASSERT_EQ(input.FindByName("Next"), &screen.next);
+        ASSERT_EQ(input.FindByName("Panel/Next"), &screen.next);
+        c.change(screen);
+        EXPECT_EQ(parentName(input.FindByName("Next")), c.next);
+        EXPECT_EQ(parentName(input.FindByName("Panel/Next")), c.panelNext);
     }
 }

@@ -711,3 +711,38 @@ TEST(EngineServices, BelongToTheirEngineAndGoWithIt) {
     EXPECT_EQ(next.GetTextMeasure().Measure("GO", 10), TextMeasure::Estimate("GO", 10));
     EXPECT_THROW(next.SetScreenSize(0, 720), Error);
 }
+
+// The objects of a name are kept from the first ask on, through objects made, renamed and destroyed, in
+// every scene.
+TEST(EngineObjectsNamed, FollowEveryObjectMadeRenamedAndDestroyed) {
+    Engine engine;
+    const auto named = [&](std::string_view name) {
+        const std::span<GameObject* const> objects = engine.ObjectsNamed(name).value();
+        std::vector<GameObject*> sorted(objects.begin(), objects.end());
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    };
+    const auto sorted = [](std::vector<GameObject*> objects) {
+        std::sort(objects.begin(), objects.end());
+        return objects;
+    };
+    GameObject& before = engine.CreateObject("Next");
+    GameObject& kept = engine.CreateUIObject("Next", &before.GetTransform());
+    kept.SetActive(false);
+    engine.DontDestroyOnLoad(engine.CreateObject("Other"));
+    EXPECT_EQ(named("Next"), sorted({&before, &kept}));
+
+    GameObject& after = engine.CreateObject("Next");
+    GameObject& renamed = engine.CreateObject("Other");
+    renamed.SetName("Next");
+    before.SetName("Previous");
+    EXPECT_EQ(named("Next"), sorted({&kept, &after, &renamed}));
+    EXPECT_EQ(named("Previous"), sorted({&before}));
+
+    engine.Destroy(before); // with its child, at the end of the frame
+    EXPECT_EQ(named("Next").size(), 3u);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(named("Next"), sorted({&after, &renamed}));
+    EXPECT_TRUE(named("Previous").empty());
+    EXPECT_EQ(named("Other").size(), 1u);
+}
