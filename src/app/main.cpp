@@ -221,8 +221,9 @@ int main(int argc, char** argv) {
     try {
         if (!inputScriptPath.empty())
             options.inputScript = InputScript::Load(inputScriptPath);
-        // The soak player presses its own buttons.
-        if (soak)
+        // A screen in a window waits for its player: only the headless autoplay presses Next for it, and
+        // the soak player presses its own buttons.
+        if (soak || !headless)
             options.autoNext = false;
         options.presenting = !headless;
         options.backgroundWrites = true;

@@ -80,7 +80,9 @@ public:
     static constexpr float MarkerSpacing = 10.0f;
     static constexpr float MarkerLift = 0.01f;
     static constexpr std::int32_t MetresPerMarker = 100;
-    static constexpr float WidgetHeight = 2.2f;
+    // The energy and distance widgets hang from this height over the racer's feet: under the racer, so
+    // the racer and the guide arrow ahead of it stay in view.
+    static constexpr float WidgetHeight = -1.6f;
     static constexpr float ResultsDelay = 2.0f;
     // A racer still walking this long after the jump stage opened is landed where it stands, so the
     // race always ends; the slowest walk from the arena's far corner to the track takes well under it.

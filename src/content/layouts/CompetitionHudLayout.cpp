@@ -28,6 +28,7 @@
 #include "ui/competition/UIPlayerDistance.h"
 #include "ui/competition/UIPlayerEnergy.h"
 #include "ui/competition/UIPlayerPosition.h"
+#include "ui/competition/UIRaceGuide.h"
 #include "ui/competition/UIRacerNames.h"
 #include "ui/competition/UIRankItem.h"
 #include "ui/competition/UIRankList.h"
@@ -214,6 +215,34 @@ UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) 
     miniMap.SetPlayerPositionPrefab(&CompetitionHudLayout::PlayerPositionPrefab());
     map.GetGameObject().SetActive(false);
     return miniMap;
+}
+
+// The first races' guide: the collection's timer at the top, where the mini-map comes only later; the
+// hint low in the middle, under the player's racer and its widgets, over the thumb's place, where the
+// hand drags.
+UIRaceGuide& BuildRaceGuide(Platform::Engine& engine, Transform& canvas) {
+    RectTransform& root = HudBuilder::Stretched(engine, "RaceGuide", canvas);
+    UIRaceGuide::Parts parts;
+    RectTransform& timer = HudBuilder::Element(engine, "CollectTimer", root, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                               {0.5f, 1.0f}, {0.0f, -16.0f}, {200.0f, 84.0f});
+    HudBuilder::Fill(timer, k_Backing, 42.0f);
+    parts.timer = &timer;
+    parts.timerText = &HudBuilder::Label(HudBuilder::Stretched(engine, "TimerText", timer), "0:15", 56.0f);
+    RectTransform& hint = HudBuilder::Element(engine, "RaceHint", root, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                              vec2(0.5f), {0.0f, 150.0f}, {520.0f, 80.0f});
+    HudBuilder::Fill(hint, k_Backing, 40.0f);
+    parts.hint = &hint;
+    parts.hintText = &HudBuilder::Label(HudBuilder::Stretched(engine, "HintText", hint), "", 44.0f);
+    RectTransform& hand = HudBuilder::Element(engine, "RaceHintHand", root, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                              vec2(0.5f), {0.0f, 64.0f}, vec2(112.0f));
+    HudBuilder::Fill(hand, HudBuilder::White).SetSprite(HudBuilder::HandSprite());
+    parts.hand = &hand;
+    // Presses go through to the stick below.
+    parts.timerText->SetRaycastTarget(false);
+    parts.hintText->SetRaycastTarget(false);
+    UIRaceGuide& guide = root.GetGameObject().AddComponent<UIRaceGuide>();
+    guide.SetParts(parts);
+    return guide;
 }
 
 // --- the results screen
@@ -446,6 +475,7 @@ CompetitionHudLayout::Widgets CompetitionHudLayout::Build(Platform::Engine& engi
     widgets.playerDistance = &BuildNumberWidget<UIPlayerDistance>(engine, canvas, "PlayerDistance", "0",
                                                                   {260.0f, 84.0f}, HudBuilder::Gold);
     widgets.miniMap = &BuildMiniMap(engine, canvas);
+    widgets.raceGuide = &BuildRaceGuide(engine, canvas);
     widgets.result = &BuildResult(
         engine, HudBuilder::MakeCanvas(engine, "ResultCanvas", ResultSortOrder).GetTransform(), widgets);
     return widgets;

@@ -96,18 +96,6 @@ Platform::Sprite DotSprite() {
     });
 }
 
-Platform::Sprite HandSprite() {
-    static std::shared_ptr<Platform::Texture> texture;
-    return HudBuilder::Picture(texture, "Hand", 128, 128, [](PixelCanvas& c) {
-        const vec4 skin{1.0f, 0.86f, 0.72f, 1};
-        c.FillRing({54, 24}, 14, 20, {1, 1, 1, 0.8f});
-        c.FillRoundedRect({46, 20}, {62, 80}, 8, skin);
-        c.FillRoundedRect({62, 52}, {76, 84}, 7, skin);
-        c.FillRoundedRect({76, 56}, {90, 88}, 7, skin);
-        c.FillRoundedRect({40, 64}, {96, 120}, 18, skin);
-    });
-}
-
 Platform::Sprite ShineSprite() {
     static std::shared_ptr<Platform::Texture> texture;
     return HudBuilder::Picture(texture, "Shine", 256, 256, [](PixelCanvas& c) {
@@ -462,7 +450,7 @@ UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas)
 UIClickTips& BuildClickTips(Platform::Engine& engine, Transform& hud) {
     RectTransform& rect = HudBuilder::Centered(engine, "ClickTips", hud, vec2(0.0f, -40.0f), vec2(200.0f));
     RectTransform& hand = HudBuilder::Centered(engine, "Hand", rect, vec2(0.0f), vec2(128.0f));
-    HudBuilder::Fill(hand, HudBuilder::White).SetSprite(HandSprite());
+    HudBuilder::Fill(hand, HudBuilder::White).SetSprite(HudBuilder::HandSprite());
     UIClickTips& tips = rect.GetGameObject().AddComponent<UIClickTips>();
     tips.SetHandIcon(&hand);
     return tips;
