@@ -121,14 +121,13 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     rect.SetPivot(vec2(0.5f));
     rect.SetAnchoredPosition(vec2(0.0f));
     rect.SetSizeDelta({64.0f, 64.0f});
-    // The player's mark, drawn first: a gold outline round the avatar and a dark backing for the rank,
-    // which lies over the other markers.
+    // The player's mark, drawn first: a gold outline round the avatar and a dark backing for the rank
+    // under the strip, clear of the other markers on it.
     RectTransform& mark = HudBuilder::Centered(engine, "PlayerMark", rect, vec2(0.0f), vec2(0.0f));
     HudBuilder::Fill(HudBuilder::Centered(engine, "Outline", mark, vec2(0.0f), vec2(76.0f)), HudBuilder::Gold,
                      38.0f);
-    HudBuilder::Fill(HudBuilder::Element(engine, "RankBacking", mark, vec2(0.5f), vec2(0.5f), {0.0f, 0.5f},
-                                         {26.0f, 0.0f}, {100.0f, 40.0f}),
-                     k_Backing, 20.0f);
+    HudBuilder::Fill(HudBuilder::Centered(engine, "RankBacking", mark, {0.0f, -60.0f}, {88.0f, 38.0f}),
+                     k_Backing, 19.0f);
     HudBuilder::Fill(HudBuilder::Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), HudBuilder::Outline,
                      32.0f);
     Image& avatar = HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", rect, vec2(0.0f), vec2(56.0f)),
@@ -136,10 +135,8 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     Text& name =
         HudBuilder::Label(HudBuilder::Centered(engine, "NameText", rect, {0.0f, 48.0f}, {160.0f, 32.0f}), "",
                           24.0f, HudBuilder::Gold);
-    // Beside the avatar rather than under it, clear of the distance widget that hangs over the racer.
-    Text& rank = HudBuilder::Label(HudBuilder::Element(engine, "RankText", rect, {1.0f, 0.5f}, {1.0f, 0.5f},
-                                                       {0.0f, 0.5f}, {8.0f, 0.0f}, {64.0f, 40.0f}),
-                                   "", 26.0f, HudBuilder::White, Text::Alignment::MiddleLeft);
+    Text& rank = HudBuilder::Label(
+        HudBuilder::Centered(engine, "RankText", rect, {0.0f, -60.0f}, {88.0f, 38.0f}), "", 26.0f);
     root.AddComponent<UIPlayerPosition>().SetParts({&avatar, &name, &rank, &mark.GetGameObject(), 1.3f});
 }
 
@@ -213,6 +210,10 @@ UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) 
     UICompetitionMiniMap& miniMap = map.GetGameObject().AddComponent<UICompetitionMiniMap>();
     miniMap.SetMaxDistanceText(&far);
     miniMap.SetPlayerPositionPrefab(&CompetitionHudLayout::PlayerPositionPrefab());
+    // The strip with its markers (names over them, the player's rank under them), the flag and the far
+    // end: no racer's name is shown in it.
+    HudBuilder::Element(engine, "NamesKeepOut", map, {0.0f, 0.5f}, {1.0f, 0.5f}, vec2(0.5f),
+                        {0.5f * (Right - Left), -4.0f}, {Left + Right, 160.0f});
     map.GetGameObject().SetActive(false);
     return miniMap;
 }
@@ -475,6 +476,8 @@ CompetitionHudLayout::Widgets CompetitionHudLayout::Build(Platform::Engine& engi
     widgets.playerDistance = &BuildNumberWidget<UIPlayerDistance>(engine, canvas, "PlayerDistance", "0",
                                                                   {260.0f, 84.0f}, HudBuilder::Gold);
     widgets.miniMap = &BuildMiniMap(engine, canvas);
+    widgets.racerNames->SetKeepOut(
+        widgets.miniMap->GetTransform().Find("NamesKeepOut")->As<Platform::RectTransform>());
     widgets.raceGuide = &BuildRaceGuide(engine, canvas);
     widgets.result = &BuildResult(
         engine, HudBuilder::MakeCanvas(engine, "ResultCanvas", ResultSortOrder).GetTransform(), widgets);
