@@ -82,7 +82,7 @@ public:
     static constexpr std::int32_t MetresPerMarker = 100;
     // The energy and distance widgets hang from this height over the racer's feet: under the racer, so
     // the racer and the guide arrow ahead of it stay in view.
-    static constexpr float WidgetHeight = -1.6f;
+    static constexpr float WidgetHeight = -0.5f;
     static constexpr float ResultsDelay = 2.0f;
     // A racer still walking this long after the jump stage opened is landed where it stands, so the
     // race always ends; the slowest walk from the arena's far corner to the track takes well under it.

@@ -155,7 +155,9 @@ UICountdown& BuildCountdown(Platform::Engine& engine, Transform& canvas) {
 template <typename Widget>
 Widget& BuildNumberWidget(Platform::Engine& engine, Transform& canvas, const std::string& name,
                           std::string_view text, vec2 size, vec4 color) {
+    // Hung by its top edge from the point under the racer, so the whole widget stays below the racer.
     RectTransform& rect = HudBuilder::Centered(engine, name, canvas, vec2(0.0f), size);
+    rect.SetPivot({0.5f, 1.0f});
     HudBuilder::Fill(rect, HudBuilder::Dark, size.y * 0.5f);
     Text& label = HudBuilder::Label(HudBuilder::Stretched(engine, "NumText", rect), text, 56.0f, color);
     Widget& widget = rect.GetGameObject().AddComponent<Widget>();
@@ -230,12 +232,12 @@ UIRaceGuide& BuildRaceGuide(Platform::Engine& engine, Transform& canvas) {
     parts.timer = &timer;
     parts.timerText = &HudBuilder::Label(HudBuilder::Stretched(engine, "TimerText", timer), "0:15", 56.0f);
     RectTransform& hint = HudBuilder::Element(engine, "RaceHint", root, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                              vec2(0.5f), {0.0f, 150.0f}, {520.0f, 80.0f});
+                                              vec2(0.5f), {0.0f, 150.0f}, {480.0f, 80.0f});
     HudBuilder::Fill(hint, k_Backing, 40.0f);
     parts.hint = &hint;
     parts.hintText = &HudBuilder::Label(HudBuilder::Stretched(engine, "HintText", hint), "", 44.0f);
     RectTransform& hand = HudBuilder::Element(engine, "RaceHintHand", root, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                              vec2(0.5f), {0.0f, 64.0f}, vec2(112.0f));
+                                              vec2(0.5f), {0.0f, 56.0f}, vec2(104.0f));
     HudBuilder::Fill(hand, HudBuilder::White).SetSprite(HudBuilder::HandSprite());
     parts.hand = &hand;
     // Presses go through to the stick below.

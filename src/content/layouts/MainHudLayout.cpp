@@ -458,7 +458,7 @@ UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas)
 
 UIClickTips& BuildClickTips(Platform::Engine& engine, Transform& hud) {
     // Beside the runner, low and to the right, so the runner it speeds up stays in view.
-    RectTransform& rect = HudBuilder::Centered(engine, "ClickTips", hud, vec2(200.0f, -110.0f), vec2(200.0f));
+    RectTransform& rect = HudBuilder::Centered(engine, "ClickTips", hud, vec2(200.0f, 20.0f), vec2(200.0f));
     RectTransform& hand = HudBuilder::Centered(engine, "Hand", rect, vec2(0.0f), vec2(128.0f));
     HudBuilder::Fill(hand, HudBuilder::White).SetSprite(HudBuilder::HandSprite());
     UIClickTips& tips = rect.GetGameObject().AddComponent<UIClickTips>();
@@ -473,18 +473,22 @@ UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas)
     screen.GetGameObject().AddComponent<Platform::CanvasGroup>();
     // Under the money, which rolls up as the screen comes in.
     HudBuilder::Label(HudBuilder::Element(engine, "Heading", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                          vec2(0.0f, -k_UnderMoney), vec2(700.0f, 72.0f)),
+                                          vec2(0.0f, -k_UnderMoney), vec2(640.0f, 72.0f)),
                       "LEVEL COMPLETE", 64.0f, HudBuilder::Gold);
 
-    RectTransform& reward = HudBuilder::Centered(engine, "Reward", screen, vec2(0.0f, -30.0f), vec2(420.0f));
+    // From under the heading down: the reward's title, then the new character in its shine, which ends
+    // above the next button even on a screen wider than 16:9 (652 units high).
+    RectTransform& reward =
+        HudBuilder::Element(engine, "Reward", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
+                            vec2(0.0f, -k_UnderMoney - 74.0f), vec2(420.0f));
     Image& shine = HudBuilder::Fill(
-        HudBuilder::Centered(engine, "Shine", reward, vec2(0.0f, -20.0f), vec2(340.0f)), HudBuilder::White);
+        HudBuilder::Centered(engine, "Shine", reward, vec2(0.0f, 41.0f), vec2(340.0f)), HudBuilder::White);
     shine.SetSprite(ShineSprite());
     Image& avatar =
-        HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", reward, vec2(0.0f, -20.0f), vec2(200.0f)),
+        HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", reward, vec2(0.0f, 41.0f), vec2(200.0f)),
                          HudBuilder::White, 100.0f);
     Text& title = HudBuilder::Label(
-        HudBuilder::Centered(engine, "RewardText", reward, vec2(0.0f, 150.0f), vec2(600.0f, 64.0f)), "",
+        HudBuilder::Centered(engine, "RewardText", reward, vec2(0.0f, 172.0f), vec2(600.0f, 64.0f)), "",
         52.0f);
     UILevelCompleteReward& rewardPanel = reward.GetGameObject().AddComponent<UILevelCompleteReward>();
     rewardPanel.SetParts({&title, &avatar, &shine});

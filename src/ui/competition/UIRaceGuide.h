@@ -28,7 +28,7 @@ public:
     static constexpr float CollectHintDelay = 1.0f;
     // The follow hint grows from 1 to MaxScale over GrowSeconds of waiting, then holds there, pulsing.
     static constexpr float GrowSeconds = 4.0f;
-    static constexpr float MaxScale = 1.35f;
+    static constexpr float MaxScale = 1.3f;
     // The hand's drag: this far to each side of its place, once every DragSeconds.
     static constexpr float DragReach = 90.0f;
     static constexpr float DragSeconds = 1.4f;
