@@ -64,12 +64,12 @@ Platform::Sprite DefaultRowSprite() {
     });
 }
 
-// The player's row: deep blue with a golden rim, shown untinted.
+// The player's row: deep blue with a golden rim, shown untinted; dark enough for the golden name (5:1).
 Platform::Sprite PlayerRowSprite() {
     static std::shared_ptr<Platform::Texture> texture;
     return HudBuilder::Picture(texture, "PlayerRankRow", 256, 64, [](PixelCanvas& c) {
         c.FillRoundedRect({0, 0}, {256, 64}, 18, HudBuilder::Gold);
-        c.FillRoundedRect({4, 4}, {252, 60}, 15, {0.3f, 0.55f, 1.0f, 1}, {0.14f, 0.3f, 0.8f, 1});
+        c.FillRoundedRect({4, 4}, {252, 60}, 15, {0.1f, 0.22f, 0.62f, 1}, {0.06f, 0.14f, 0.48f, 1});
     });
 }
 

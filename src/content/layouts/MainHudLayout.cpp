@@ -50,6 +50,8 @@ using Platform::Transform;
 
 // One saturated accent per meaning on a light neutral panel.
 constexpr vec4 k_PanelBody{0.95f, 0.96f, 0.98f, 1.0f};
+// Small print on the panels' light body, quiet but still at 5:1.
+constexpr vec4 k_Quiet{0.35f, 0.38f, 0.45f, 1.0f};
 constexpr vec4 k_PanelShadow{0.0f, 0.0f, 0.0f, 0.25f};
 constexpr vec4 k_Header{0.22f, 0.47f, 0.95f, 1.0f};
 constexpr vec4 k_Red{0.93f, 0.22f, 0.24f, 1.0f};
@@ -417,7 +419,7 @@ UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas)
     Text& version =
         HudBuilder::Label(HudBuilder::Element(engine, "VersionText", body, {0.0f, 0.0f}, {1.0f, 0.0f},
                                               {0.5f, 0.0f}, vec2(0.0f, 16.0f), vec2(0.0f, 48.0f)),
-                          "", 28.0f, k_Locked);
+                          "", 28.0f, k_Quiet);
     version.SetOutlineWidth(0.0f);
     parts.version = &version;
 
