@@ -68,7 +68,7 @@ TEST(ResultsTest, RowColoursFollowWhoseRowItIs) {
     };
     for (const Case& c :
          {Case{true, {1, 1, 1, 1}, {0.835f, 0.89f, 1, 1}, {1, 0.656f, 0.269f, 1}, {1, 0.837f, 0.297f, 1}},
-          Case{false, {1, 0.655f, 0.212f, 1}, {1, 1, 1, 1}, {0.4056f, 0.4056f, 0.4056f, 1}, {1, 1, 1, 1}}}) {
+          Case{false, {1, 0.655f, 0.212f, 1}, {1, 1, 1, 1}, {0.08f, 0.1f, 0.18f, 1}, {1, 1, 1, 1}}}) {
         SCOPED_TRACE(c.player);
         row.SetIsPlayer(c.player);
         EXPECT_EQ(row.IsPlayer(), c.player);
