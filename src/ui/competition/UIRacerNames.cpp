@@ -58,6 +58,7 @@ void UIRacerNames::LateUpdate(float) {
     if (keepOut && !keepOut->GetGameObject().ActiveInHierarchy())
         keepOut = nullptr;
     const Platform::Rect out = keepOut ? keepOut->ScreenRect() : Platform::Rect{};
+    const float scale = canvas->ScaleFactor();
     for (std::size_t i = 0; i < Capacity; ++i) {
         Platform::Text* label = m_Labels[i].Get();
         const CompetitionPlayer* racer = m_Racers[i].Get();
@@ -67,14 +68,20 @@ void UIRacerNames::LateUpdate(float) {
         const glm::vec3 point =
             camera->WorldToScreenPoint(anchor, static_cast<float>(screen.x), static_cast<float>(screen.y));
         bool seen = point.z > 0.0f && racer->GetTransform().LocalScale().y > 0.5f;
+        if (seen && keepOut) {
+            // The label's rectangle on the screen, worked out from where it will stand (screen y runs
+            // down, the label's frame up).
+            const Platform::RectTransform& rect = *label->GetTransform().As<Platform::RectTransform>();
+            const glm::vec2 size = rect.Size() * scale;
+            const glm::vec2 pivot = rect.Pivot();
+            const Platform::Rect at{point.x - pivot.x * size.x, point.y - (1.0f - pivot.y) * size.y, size.x,
+                                    size.y};
+            seen = !(at.x < out.x + out.width && out.x < at.x + at.width && at.y < out.y + out.height &&
+                     out.y < at.y + at.height);
+        }
         if (seen) {
             const glm::vec2 local = canvas->ScreenToCanvas({point.x, point.y});
             label->GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
-            if (keepOut) {
-                const Platform::Rect at = label->GetTransform().As<Platform::RectTransform>()->ScreenRect();
-                seen = !(at.x < out.x + out.width && out.x < at.x + at.width && at.y < out.y + out.height &&
-                         out.y < at.y + at.height);
-            }
         }
         if (label->GetGameObject().ActiveSelf() != seen)
             label->GetGameObject().SetActive(seen);
