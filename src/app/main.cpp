@@ -265,8 +265,9 @@ int main(int argc, char** argv) {
         options.resourceDir = FindResources(resourceDir);
         if (!inputScriptPath.empty())
             options.inputScript = InputScript::Load(inputScriptPath);
-        // The soak player presses its own buttons.
-        if (soak)
+        // A screen in a window waits for its player: only the headless autoplay presses Next for it, and
+        // the soak player presses its own buttons.
+        if (soak || !headless)
             options.autoNext = false;
         options.presenting = !headless;
         options.backgroundWrites = true;

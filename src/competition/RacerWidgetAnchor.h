@@ -16,7 +16,9 @@ class CompetitionPlayer;
 // children). Only a drawn run places them, and a point behind the camera leaves a widget where it was.
 class RacerWidgetAnchor {
 public:
-    static constexpr float WidgetHeight = 2.2f;
+    // The widgets hang from this height over the racer's feet: under the racer, so the racer and the guide
+    // arrow ahead of it stay in view.
+    static constexpr float WidgetHeight = -0.5f;
 
     void SetCanvas(Platform::Canvas* canvas);
     void Place(Platform::Component& widget, const CompetitionPlayer* racer) const;

@@ -19,6 +19,9 @@ public:
     // High behind the field while the racers gather, then close behind the player for the rush.
     static constexpr glm::vec3 RaceStartFollowOffset{0.0f, 12.0f, -9.0f};
     static constexpr glm::vec3 RushFollowOffset{0.0f, 4.5f, -8.0f};
+    // Lower and further back, looking far ahead: from anywhere in the arena the start wall is in view as
+    // it drops, and the track beyond it on the walk there.
+    static constexpr glm::vec3 WallDropFollowOffset{0.0f, 14.0f, -18.0f};
     static constexpr float RushDuration = 1.0f;
 
     Platform::Camera* MainCamera = nullptr;

@@ -84,8 +84,9 @@ void PlayAndCheckPictures(const Testing::TempDir& dir, std::string command, cons
                 << shots[a].first << " looks like " << shots[b].first;
 }
 
-// The real program in a window on the offscreen driver: 20 s of play with taps from a save near the end of
-// the first road, the bag opened on its way, pictures of every main screen.
+// The real program in a window on the offscreen driver: 22 s of play with taps from a save near the end of
+// the first road, the bag opened on its way, pictures of every main screen. The level-complete screen
+// waits for its player: its Next button is still there to press seconds after the autoplay would have.
 TEST(WindowSmokeTest, PlaysTwentySecondsThroughTheBagAndTheLevelComplete) {
     Testing::TempDir dir;
     const std::string data = (dir.Path() / "data").string();
@@ -94,17 +95,18 @@ TEST(WindowSmokeTest, PlaysTwentySecondsThroughTheBagAndTheLevelComplete) {
               R"("SelectedCharacter":1,"Money":0})");
     const std::string script = dir.Write("input.txt", "2.5 click BagButton\n"
                                                       "3.2 click BagTabCharacters\n"
-                                                      "4.0 click BagCloseButton\n")
+                                                      "4.0 click BagCloseButton\n"
+                                                      "19.0 click NextButton\n")
                                    .string();
     // The run, the bag on its second tab, the new character on the level-complete screen, the next road.
-    const Shots shots{{"run.png", 2.0}, {"bag.png", 3.6}, {"complete.png", 13.0}, {"late.png", 20.0}};
+    const Shots shots{{"run.png", 2.0}, {"bag.png", 3.6}, {"complete.png", 13.0}, {"late.png", 21.5}};
     // The GL driver leaves a few allocations behind at exit that a sanitizer build would report as
     // the program's; the leak check stays on for the game's own code in the in-process tests.
     std::string command =
         std::string(
             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
         STREAKLINE_BINARY +
-        "' --seconds 20 --taps-per-second 4 --seed 1 --width 480 --height 270 --data-dir '" + data +
+        "' --seconds 22 --taps-per-second 4 --seed 1 --width 480 --height 270 --data-dir '" + data +
         "' --input-script '" + script + "' --report '" + (dir.Path() / "report.json").string() + "'";
     PlayAndCheckPictures(dir, command, shots);
     if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
@@ -147,6 +149,47 @@ TEST(WindowSmokeTest, PlaysAWholeRaceFromTheThirdTrailBackToTheMainMode) {
     ASSERT_TRUE(report["lastRace"].is_object());
     EXPECT_TRUE(report["lastRace"]["claimed"].get<bool>());
     EXPECT_EQ(report["lastRace"]["racers"].size(), 8u);
+}
+
+// A new player's first race: the thumb stays off the stick for the first seconds of the collection and
+// again when the wall drops, and the hints come in order, the drag hint first, then the arrow's; the
+// player then follows the arrow, which is stored so that the hints end.
+TEST(WindowSmokeTest, AFirstRaceWithoutSteeringShowsTheHintsInOrder) {
+    Testing::TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    dir.Write("data/Saves/Player.json",
+              R"({"MapLevel":1,"LevelDistance":10.0,"TrailLevel":2,"SelectedTrail":2,"CharacterLevel":1,)"
+              R"("SelectedCharacter":1,"Money":2300})");
+    // The keen player buys the third trail and enters the race; the script holds the stick from the
+    // countdown on, so the keen thumb never steers.
+    const std::string script = dir.Write("input.txt", "5 joystick 0 0\n"
+                                                      "11.5 joystick 0.7 0.7\n"
+                                                      "13 joystick -0.7 0.7\n"
+                                                      "15 joystick 0 0\n"
+                                                      "26 joystick 0 1\n")
+                                   .string();
+    const Shots shots{{"drag.png", 10.2}, {"follow.png", 24.5}};
+    std::string command =
+        std::string(
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_VIDEODRIVER=offscreen '") +
+        STREAKLINE_BINARY + "' --seconds 28 --auto-buy --seed 1 --width 480 --height 270 --data-dir '" +
+        data + "' --input-script '" + script + "'";
+    PlayAndCheckPictures(dir, command, shots);
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
+        return;
+
+    std::ifstream logFile(dir.Path() / "log.txt");
+    const std::string log{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
+    const std::size_t drag = log.find("Race hint: Drag to collect stars");
+    const std::size_t follow = log.find("Race hint: Follow the arrow!");
+    ASSERT_NE(drag, std::string::npos) << log;
+    ASSERT_NE(follow, std::string::npos) << log;
+    EXPECT_LT(drag, follow);
+    EXPECT_LT(drag, log.find("drag.png")) << "the drag hint is on the first picture";
+    EXPECT_LT(follow, log.find("follow.png")) << "the arrow's hint is on the second picture";
+    std::ifstream settings(dir.Path() / "data" / "Settings.json");
+    const nlohmann::json stored = nlohmann::json::parse(settings);
+    EXPECT_EQ(stored["RaceGuideLearned"], 1);
 }
 
 // The largest difference of one channel between two pictures inside a box.

@@ -15,20 +15,26 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayerController.h"
 #include "content/layouts/HudBuilder.h"
 #include "content/textures/PixelCanvas.h"
 #include "platform/base/Rect.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/Texture.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "run/CompetitionPlayer.h"
 #include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"
 #include "ui/competition/UICompetitionReward.h"
@@ -37,6 +43,7 @@
 #include "ui/competition/UIPlayerDistance.h"
 #include "ui/competition/UIPlayerEnergy.h"
 #include "ui/competition/UIPlayerPosition.h"
+#include "ui/competition/UIRaceGuide.h"
 #include "ui/competition/UIRacerNames.h"
 #include "ui/competition/UIRankItem.h"
 #include "ui/competition/UIRankList.h"
@@ -74,12 +81,12 @@ Platform::Sprite DefaultRowSprite() {
     });
 }
 
-// The player's row: deep blue with a golden rim, shown untinted.
+// The player's row: deep blue with a golden rim, shown untinted; dark enough for the golden name (5:1).
 Platform::Sprite PlayerRowSprite() {
     static std::shared_ptr<Platform::Texture> texture;
     return HudBuilder::Picture(texture, "PlayerRankRow", 256, 64, [](PixelCanvas& c) {
         c.FillRoundedRect({0, 0}, {256, 64}, 18, HudBuilder::Gold);
-        c.FillRoundedRect({4, 4}, {252, 60}, 15, {0.3f, 0.55f, 1.0f, 1}, {0.14f, 0.3f, 0.8f, 1});
+        c.FillRoundedRect({4, 4}, {252, 60}, 15, {0.1f, 0.22f, 0.62f, 1}, {0.06f, 0.14f, 0.48f, 1});
     });
 }
 
@@ -131,14 +138,13 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     rect.SetPivot(vec2(0.5f));
     rect.SetAnchoredPosition(vec2(0.0f));
     rect.SetSizeDelta({64.0f, 64.0f});
-    // The player's mark, drawn first: a gold outline round the avatar and a dark backing for the rank,
-    // which lies over the other markers.
+    // The player's mark, drawn first: a gold outline round the avatar and a dark backing for the rank
+    // under the strip, clear of the other markers on it.
     RectTransform& mark = HudBuilder::Centered(engine, "PlayerMark", rect, vec2(0.0f), vec2(0.0f));
     HudBuilder::Fill(HudBuilder::Centered(engine, "Outline", mark, vec2(0.0f), vec2(76.0f)), HudBuilder::Gold,
                      38.0f);
-    HudBuilder::Fill(HudBuilder::Element(engine, "RankBacking", mark, vec2(0.5f), vec2(0.5f), {0.0f, 0.5f},
-                                         {26.0f, 0.0f}, {100.0f, 40.0f}),
-                     k_Backing, 20.0f);
+    HudBuilder::Fill(HudBuilder::Centered(engine, "RankBacking", mark, {0.0f, -60.0f}, {88.0f, 38.0f}),
+                     k_Backing, 19.0f);
     HudBuilder::Fill(HudBuilder::Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), HudBuilder::Outline,
                      32.0f);
     Image& avatar = HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", rect, vec2(0.0f), vec2(56.0f)),
@@ -146,10 +152,8 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     Text& name =
         HudBuilder::Label(HudBuilder::Centered(engine, "NameText", rect, {0.0f, 48.0f}, {160.0f, 32.0f}), "",
                           24.0f, HudBuilder::Gold);
-    // Beside the avatar rather than under it, clear of the distance widget that hangs over the racer.
-    Text& rank = HudBuilder::Label(HudBuilder::Element(engine, "RankText", rect, {1.0f, 0.5f}, {1.0f, 0.5f},
-                                                       {0.0f, 0.5f}, {8.0f, 0.0f}, {64.0f, 40.0f}),
-                                   "", 26.0f, HudBuilder::White, Text::Alignment::MiddleLeft);
+    Text& rank = HudBuilder::Label(
+        HudBuilder::Centered(engine, "RankText", rect, {0.0f, -60.0f}, {88.0f, 38.0f}), "", 26.0f);
     root.AddComponent<UIPlayerPosition>().SetParts({&avatar, &name, &rank, &mark.GetGameObject(), 1.3f});
 }
 
@@ -168,7 +172,9 @@ UICountdown& BuildCountdown(Platform::Engine& engine, Transform& canvas) {
 template <typename Widget>
 Widget& BuildNumberWidget(Platform::Engine& engine, Transform& canvas, const std::string& name,
                           std::string_view text, vec2 size, vec4 color) {
+    // Hung by its top edge from the point under the racer, so the whole widget stays below the racer.
     RectTransform& rect = HudBuilder::Centered(engine, name, canvas, vec2(0.0f), size);
+    rect.SetPivot({0.5f, 1.0f});
     HudBuilder::Fill(rect, HudBuilder::Dark, size.y * 0.5f);
     Text& label = HudBuilder::Label(HudBuilder::Stretched(engine, "NumText", rect), text, 56.0f, color);
     Widget& widget = rect.GetGameObject().AddComponent<Widget>();
@@ -223,8 +229,63 @@ UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) 
     UICompetitionMiniMap& miniMap = map.GetGameObject().AddComponent<UICompetitionMiniMap>();
     miniMap.SetMaxDistanceText(&far);
     miniMap.SetPlayerPositionPrefab(&CompetitionHudLayout::PlayerPositionPrefab());
+    // The strip with its markers (names over them, the player's rank under them), the flag and the far
+    // end: no racer's name is shown in it.
+    HudBuilder::Element(engine, "NamesKeepOut", map, {0.0f, 0.5f}, {1.0f, 0.5f}, vec2(0.5f),
+                        {0.5f * (Right - Left), -4.0f}, {Left + Right, 160.0f});
     map.GetGameObject().SetActive(false);
     return miniMap;
+}
+
+// The first races' guide: the collection's timer at the top, where the mini-map comes only later; the
+// hint low in the middle, under the player's racer and its widgets, over the thumb's place, where the
+// hand drags.
+UIRaceGuide& BuildRaceGuide(Platform::Engine& engine, Transform& canvas) {
+    RectTransform& root = HudBuilder::Stretched(engine, "RaceGuide", canvas);
+    UIRaceGuide::Parts parts;
+    RectTransform& timer = HudBuilder::Element(engine, "CollectTimer", root, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                               {0.5f, 1.0f}, {0.0f, -16.0f}, {200.0f, 84.0f});
+    HudBuilder::Fill(timer, k_Backing, 42.0f);
+    parts.timer = &timer;
+    parts.timerText = &HudBuilder::Label(HudBuilder::Stretched(engine, "TimerText", timer), "0:15", 56.0f);
+    RectTransform& hint = HudBuilder::Element(engine, "RaceHint", root, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                              vec2(0.5f), {0.0f, 150.0f}, {480.0f, 80.0f});
+    HudBuilder::Fill(hint, k_Backing, 40.0f);
+    parts.hint = &hint;
+    parts.hintText = &HudBuilder::Label(HudBuilder::Stretched(engine, "HintText", hint), "", 44.0f);
+    RectTransform& hand = HudBuilder::Element(engine, "RaceHintHand", root, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                              vec2(0.5f), {0.0f, 56.0f}, vec2(104.0f));
+    HudBuilder::Fill(hand, HudBuilder::White).SetSprite(HudBuilder::HandSprite());
+    parts.hand = &hand;
+    parts.race.stage = [] {
+        if (!CompetitionManager::HasInstance())
+            return UIRaceGuide::Stage::Other;
+        switch (CompetitionManager::Instance().State()) {
+        case CompetitionManager::States::StartCollect:
+            return UIRaceGuide::Stage::Collect;
+        case CompetitionManager::States::StartJump:
+            return UIRaceGuide::Stage::Jump;
+        default:
+            return UIRaceGuide::Stage::Other;
+        }
+    };
+    parts.race.steering = [] {
+        const Platform::OnScreenJoystick* stick =
+            Platform::OnScreenControls::FindJoystick(CompetitionPlayerController::JoystickName);
+        return stick && glm::length(stick->Axes()) > CompetitionPlayerController::DeadZone;
+    };
+    parts.race.walking = [] {
+        const CompetitionPlayer* racer =
+            CompetitionManager::HasInstance() ? CompetitionManager::Instance().GetPlayer() : nullptr;
+        return racer && racer->CanFreeMove();
+    };
+    parts.race.collectSeconds = static_cast<int>(CompetitionManager::CollectSeconds);
+    // Presses go through to the stick below.
+    parts.timerText->SetRaycastTarget(false);
+    parts.hintText->SetRaycastTarget(false);
+    UIRaceGuide& guide = root.GetGameObject().AddComponent<UIRaceGuide>();
+    guide.SetParts(parts);
+    return guide;
 }
 
 // --- the results screen
@@ -459,6 +520,9 @@ CompetitionHudLayout::Widgets CompetitionHudLayout::Build(Platform::Engine& engi
     widgets.playerDistance = &BuildNumberWidget<UIPlayerDistance>(engine, canvas, "PlayerDistance", "0",
                                                                   {260.0f, 84.0f}, HudBuilder::Gold);
     widgets.miniMap = &BuildMiniMap(engine, canvas);
+    widgets.racerNames->SetKeepOut(
+        widgets.miniMap->GetTransform().Find("NamesKeepOut")->As<Platform::RectTransform>());
+    widgets.raceGuide = &BuildRaceGuide(engine, canvas);
     widgets.result = &BuildResult(
         engine, HudBuilder::MakeCanvas(engine, "ResultCanvas", ResultSortOrder).GetTransform(), widgets);
     return widgets;

@@ -16,6 +16,7 @@ class UICompetitionResult;
 class UICountdown;
 class UIPlayerDistance;
 class UIPlayerEnergy;
+class UIRaceGuide;
 
 // The race's screens as laid out for the phone, at the reference resolution 1280x720 matched halfway
 // between width and height, for landscape (1280x720) and portrait (720x1280); the results screen picks
@@ -29,8 +30,9 @@ class UIPlayerEnergy;
 // builds, into the scene being built:
 //   "CompetitionCanvas" (sort order 0) with the opponents' name labels (placed over their racers), the
 //       countdown below the middle (clear of the player's racer), the energy and distance widgets as direct
-//       children (placed above the player's racer by local position; both start hidden), and the mini-map
-//       strip at the top (hidden until the jump);
+//       children (placed under the player's racer by local position; both start hidden), and the mini-map
+//       strip at the top (hidden until the jump), and over them the first races' guide (the collection's
+//       timer at the top, the hint and its hand low in the middle; UIRaceGuide shows them);
 //   "ResultCanvas" (sort order 40, under the money pop-ups' canvas at 50, so the claimed pop-ups fly
 //       over it) with the results screen, inactive until its Reset: an opaque backdrop once faded in (the
 //       race behind it is then not drawn), a podium of three steps in gold, silver and bronze with a
@@ -54,6 +56,7 @@ public:
         UIPlayerDistance* playerDistance = nullptr;
         UICompetitionMiniMap* miniMap = nullptr;
         UIRacerNames* racerNames = nullptr;
+        UIRaceGuide* raceGuide = nullptr;
         UICompetitionResult* result = nullptr;
         std::array<std::shared_ptr<Platform::RenderTexture>, 3> podiumTextures;
     };

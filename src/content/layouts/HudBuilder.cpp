@@ -78,4 +78,16 @@ Platform::Sprite HudBuilder::CoinSprite() {
     });
 }
 
+Platform::Sprite HudBuilder::HandSprite() {
+    static std::shared_ptr<Platform::Texture> texture;
+    return Picture(texture, "Hand", 128, 128, [](PixelCanvas& c) {
+        const vec4 skin{1.0f, 0.86f, 0.72f, 1};
+        c.FillRing({54, 24}, 14, 20, {1, 1, 1, 0.8f});
+        c.FillRoundedRect({46, 20}, {62, 80}, 8, skin);
+        c.FillRoundedRect({62, 52}, {76, 84}, 7, skin);
+        c.FillRoundedRect({76, 56}, {90, 88}, 7, skin);
+        c.FillRoundedRect({40, 64}, {96, 120}, 18, skin);
+    });
+}
+
 } // namespace MyGame

@@ -59,6 +59,8 @@ public:
                                     int height, Draw draw);
     // The gold coin beside every amount of money.
     static Platform::Sprite CoinSprite();
+    // The hand that shows a first-time player where to tap or drag.
+    static Platform::Sprite HandSprite();
 };
 
 } // namespace MyGame

@@ -60,11 +60,15 @@ using Platform::Transform;
 
 // One saturated accent per meaning on a light neutral panel.
 constexpr vec4 k_PanelBody{0.95f, 0.96f, 0.98f, 1.0f};
+// Small print on the panels' light body, quiet but still at 5:1.
+constexpr vec4 k_Quiet{0.35f, 0.38f, 0.45f, 1.0f};
 constexpr vec4 k_PanelShadow{0.0f, 0.0f, 0.0f, 0.25f};
 constexpr vec4 k_Header{0.22f, 0.47f, 0.95f, 1.0f};
 constexpr vec4 k_Red{0.93f, 0.22f, 0.24f, 1.0f};
 constexpr vec4 k_Locked{0.62f, 0.64f, 0.68f, 1.0f};
 constexpr vec4 k_Owned{0.82f, 0.9f, 1.0f, 1.0f};
+// Below the money pill (16 from the top, 100 high) with a gap: where panels and headings begin.
+constexpr float k_UnderMoney = 132.0f;
 constexpr vec4 k_Race{0.98f, 0.45f, 0.12f, 1.0f};
 
 // A rounded panel with a soft shadow under it: the shadow is the element, the body its child.
@@ -103,18 +107,6 @@ Platform::Sprite DotSprite() {
     return HudBuilder::Picture(texture, "RedDot", 32, 32, [](PixelCanvas& c) {
         c.FillCircle({16, 16}, 15, HudBuilder::White);
         c.FillCircle({16, 16}, 12, k_Red);
-    });
-}
-
-Platform::Sprite HandSprite() {
-    static std::shared_ptr<Platform::Texture> texture;
-    return HudBuilder::Picture(texture, "Hand", 128, 128, [](PixelCanvas& c) {
-        const vec4 skin{1.0f, 0.86f, 0.72f, 1};
-        c.FillRing({54, 24}, 14, 20, {1, 1, 1, 0.8f});
-        c.FillRoundedRect({46, 20}, {62, 80}, 8, skin);
-        c.FillRoundedRect({62, 52}, {76, 84}, 7, skin);
-        c.FillRoundedRect({76, 56}, {90, 88}, 7, skin);
-        c.FillRoundedRect({40, 64}, {96, 120}, 18, skin);
     });
 }
 
@@ -195,14 +187,21 @@ void BuildCharacterItem(Platform::Engine& engine, GameObject& root) {
     HudBuilder::Fill(*normal.GetTransform().As<Platform::RectTransform>(), k_Owned, 18.0f);
     RectTransform& lockedRect = HudBuilder::Stretched(engine, "LockedBg", parent);
     HudBuilder::Fill(lockedRect, k_Locked, 18.0f);
-    HudBuilder::Fill(HudBuilder::Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)),
+    // How the character comes, under a small padlock: "Finish" over "level n".
+    HudBuilder::Fill(HudBuilder::Centered(engine, "Padlock", lockedRect, vec2(0.0f, 30.0f), vec2(40.0f)),
                      HudBuilder::White)
         .SetSprite(PadlockSprite());
+    HudBuilder::Label(
+        HudBuilder::Centered(engine, "UnlockCaption", lockedRect, vec2(0.0f, -8.0f), vec2(108.0f, 30.0f)),
+        "Finish", 24.0f);
+    Text& unlock = HudBuilder::Label(
+        HudBuilder::Centered(engine, "UnlockText", lockedRect, vec2(0.0f, -36.0f), vec2(108.0f, 30.0f)), "",
+        24.0f);
     Image& avatar = HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", parent, vec2(0.0f), vec2(96.0f)),
                                      HudBuilder::White);
 
     UICharacterItem& item = root.AddComponent<UICharacterItem>();
-    item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &avatar});
+    item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &avatar, &unlock});
     UICharacterItem* tapped = &item;
     MakeButton(root, [tapped] { tapped->ItemTapAction(); });
 }
@@ -212,14 +211,14 @@ void BuildTab(Platform::Engine& engine, UIBagTabs& tabs, const std::string& name
     // The tab is its own background: the selected one moves over its neighbour and the others shrink to
     // 0.8, which still leaves them 96 units high.
     RectTransform& rect = HudBuilder::Element(engine, name, tabs.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f},
-                                              {0.0f, 0.5f}, vec2(x, 0.0f), vec2(250.0f, 120.0f));
+                                              {0.0f, 0.5f}, vec2(x, 0.0f), vec2(300.0f, 120.0f));
     Image& back = HudBuilder::Fill(rect, HudBuilder::White, 0.0f, true);
     Image& iconImage = HudBuilder::Fill(HudBuilder::Element(engine, "Icon", rect, {0.0f, 0.5f}, {0.0f, 0.5f},
                                                             {0.0f, 0.5f}, vec2(18.0f, 0.0f), vec2(64.0f)),
                                         HudBuilder::White);
     HudBuilder::Label(HudBuilder::Element(engine, "Label", rect, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
                                           vec2(40.0f, 0.0f), vec2(-96.0f, 0.0f)),
-                      label, 36.0f);
+                      label, 34.0f);
     UIBagTabItem& item = rect.GetGameObject().AddComponent<UIBagTabItem>();
     item.SetParts({&back, TabBackSprite(false), TabBackSprite(true), &iconImage, icon, icon});
     item.SetIsSelected(index == 0);
@@ -236,10 +235,10 @@ RectTransform& BuildListArea(Platform::Engine& engine, const std::string& name, 
 }
 
 UIBagPanel& BuildBagPanel(Platform::Engine& engine, Transform& hud) {
-    // From the bottom edge to 92% of the screen height, over the level text in portrait, so every entry fits
-    // without scrolling in either orientation; hidden, it waits 1200 units below its place.
-    RectTransform& panel = ShadowedPanel(engine, "BagPanel", hud, {0.0f, 0.0f}, {1.0f, 0.92f}, {0.5f, 0.0f},
-                                         vec2(0.0f), vec2(-48.0f, 0.0f), k_PanelBody, 28.0f);
+    // From the bottom edge to just under the money, which a purchase changes, over the level bar, so every
+    // entry fits without scrolling in either orientation; hidden, it waits 1200 units below its place.
+    RectTransform& panel = ShadowedPanel(engine, "BagPanel", hud, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.0f},
+                                         vec2(0.0f), vec2(-48.0f, -k_UnderMoney), k_PanelBody, 28.0f);
     Transform& body = *panel.Find("Body");
     RectTransform& header = HudBuilder::Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f},
                                                 {0.5f, 1.0f}, vec2(0.0f), vec2(0.0f, 84.0f));
@@ -255,7 +254,7 @@ UIBagPanel& BuildBagPanel(Platform::Engine& engine, Transform& hud) {
                                                vec2(0.0f, -88.0f), vec2(-32.0f, 128.0f));
     UIBagTabs& tabs = strip.GetGameObject().AddComponent<UIBagTabs>();
     BuildTab(engine, tabs, "BagTabTrails", 0.0f, 0, "Trails", TrailTabSprite());
-    BuildTab(engine, tabs, "BagTabCharacters", 236.0f, 1, "Heroes", CharacterTabSprite());
+    BuildTab(engine, tabs, "BagTabCharacters", 286.0f, 1, "Characters", CharacterTabSprite());
 
     RectTransform& trailContent = BuildListArea(engine, "ScrollViewTrails", body);
     RectTransform& characterContent = BuildListArea(engine, "ScrollViewCharacters", body);
@@ -430,7 +429,7 @@ UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas)
     Text& version =
         HudBuilder::Label(HudBuilder::Element(engine, "VersionText", body, {0.0f, 0.0f}, {1.0f, 0.0f},
                                               {0.5f, 0.0f}, vec2(0.0f, 16.0f), vec2(0.0f, 48.0f)),
-                          "", 28.0f, k_Locked);
+                          "", 28.0f, k_Quiet);
     version.SetOutlineWidth(0.0f);
     parts.version = &version;
 
@@ -470,9 +469,10 @@ UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas)
 }
 
 UIClickTips& BuildClickTips(Platform::Engine& engine, Transform& hud) {
-    RectTransform& rect = HudBuilder::Centered(engine, "ClickTips", hud, vec2(0.0f, -40.0f), vec2(200.0f));
+    // Beside the runner, low and to the right, so the runner it speeds up stays in view.
+    RectTransform& rect = HudBuilder::Centered(engine, "ClickTips", hud, vec2(200.0f, 20.0f), vec2(200.0f));
     RectTransform& hand = HudBuilder::Centered(engine, "Hand", rect, vec2(0.0f), vec2(128.0f));
-    HudBuilder::Fill(hand, HudBuilder::White).SetSprite(HandSprite());
+    HudBuilder::Fill(hand, HudBuilder::White).SetSprite(HudBuilder::HandSprite());
     UIClickTips& tips = rect.GetGameObject().AddComponent<UIClickTips>();
     tips.SetHandIcon(&hand);
     return tips;
@@ -483,19 +483,24 @@ UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas)
     // The backdrop takes the taps, so nothing behind the screen reacts to them.
     HudBuilder::Fill(screen, {0.05f, 0.08f, 0.2f, 0.7f}, 0.0f, true);
     screen.GetGameObject().AddComponent<Platform::CanvasGroup>();
+    // Under the money, which rolls up as the screen comes in.
     HudBuilder::Label(HudBuilder::Element(engine, "Heading", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                          vec2(0.0f, -40.0f), vec2(700.0f, 80.0f)),
+                                          vec2(0.0f, -k_UnderMoney), vec2(640.0f, 72.0f)),
                       "LEVEL COMPLETE", 64.0f, HudBuilder::Gold);
 
-    RectTransform& reward = HudBuilder::Centered(engine, "Reward", screen, vec2(0.0f, 20.0f), vec2(420.0f));
+    // From under the heading down: the reward's title, then the new character in its shine, which ends
+    // above the next button even on a screen wider than 16:9 (652 units high).
+    RectTransform& reward =
+        HudBuilder::Element(engine, "Reward", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
+                            vec2(0.0f, -k_UnderMoney - 74.0f), vec2(420.0f));
     Image& shine = HudBuilder::Fill(
-        HudBuilder::Centered(engine, "Shine", reward, vec2(0.0f, -20.0f), vec2(400.0f)), HudBuilder::White);
+        HudBuilder::Centered(engine, "Shine", reward, vec2(0.0f, 41.0f), vec2(340.0f)), HudBuilder::White);
     shine.SetSprite(ShineSprite());
     Image& avatar =
-        HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", reward, vec2(0.0f, -20.0f), vec2(200.0f)),
+        HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", reward, vec2(0.0f, 41.0f), vec2(200.0f)),
                          HudBuilder::White, 100.0f);
     Text& title = HudBuilder::Label(
-        HudBuilder::Centered(engine, "RewardText", reward, vec2(0.0f, 150.0f), vec2(600.0f, 64.0f)), "",
+        HudBuilder::Centered(engine, "RewardText", reward, vec2(0.0f, 172.0f), vec2(600.0f, 64.0f)), "",
         52.0f);
     UILevelCompleteReward& rewardPanel = reward.GetGameObject().AddComponent<UILevelCompleteReward>();
     rewardPanel.SetParts({&title, &avatar, &shine});
@@ -537,14 +542,26 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
     HudBuilder::Fill(*normal.GetTransform().As<Platform::RectTransform>(), k_Owned, 18.0f);
     RectTransform& lockedRect = HudBuilder::Stretched(engine, "LockedBg", face);
     HudBuilder::Fill(lockedRect, k_Locked, 18.0f);
-    HudBuilder::Fill(HudBuilder::Centered(engine, "Padlock", lockedRect, vec2(0.0f), vec2(56.0f)),
+    // In the bag the face shows the icon and the speed; on the HUD, where the worn and the next trail
+    // stand side by side, a smaller icon (or the next one's padlock) over its speed and its income.
+    const vec2 iconAt = onTile ? vec2(0.0f, 12.0f) : vec2(0.0f, 24.0f);
+    HudBuilder::Fill(HudBuilder::Centered(engine, "Padlock", lockedRect, onTile ? vec2(0.0f) : iconAt,
+                                          vec2(onTile ? 56.0f : 44.0f)),
                      HudBuilder::White)
         .SetSprite(PadlockSprite());
-    Image& icon = HudBuilder::Fill(HudBuilder::Centered(engine, "Icon", face, vec2(0.0f, 12.0f), vec2(72.0f)),
-                                   HudBuilder::White, 12.0f);
+    Image& icon =
+        HudBuilder::Fill(HudBuilder::Centered(engine, "Icon", face, iconAt, vec2(onTile ? 72.0f : 52.0f)),
+                         HudBuilder::White, 12.0f);
     Text& speed = HudBuilder::Label(HudBuilder::Element(engine, "SpeedText", face, {0.0f, 0.0f}, {1.0f, 0.0f},
-                                                        {0.5f, 0.0f}, vec2(0.0f, 2.0f), vec2(0.0f, 30.0f)),
+                                                        {0.5f, 0.0f}, vec2(0.0f, onTile ? 2.0f : 28.0f),
+                                                        vec2(0.0f, onTile ? 30.0f : 26.0f)),
                                     "", 24.0f);
+    Text* income =
+        onTile
+            ? nullptr
+            : &HudBuilder::Label(HudBuilder::Element(engine, "IncomeText", face, {0.0f, 0.0f}, {1.0f, 0.0f},
+                                                     {0.5f, 0.0f}, vec2(0.0f, 2.0f), vec2(0.0f, 26.0f)),
+                                 "", 24.0f, HudBuilder::Gold);
 
     RectTransform& buy = onTile
                              ? HudBuilder::Stretched(engine, buyButtonName, parent)
@@ -569,7 +586,8 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
     Platform::Button& buyButton = MakeButton(buy.GetGameObject(), [owner] { owner->ItemBuyAction(); });
     // Grey when the money does not cover the price.
     buyButton.SetColors(HudBuilder::Green, vec4(vec3(HudBuilder::Green) * 0.8f, 1.0f), k_Locked);
-    item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &icon, &speed, &price, &buyButton});
+    item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &icon, &speed, &price, &buyButton, income,
+                   !onTile});
     MakeButton(root, [owner] { owner->ItemTapAction(); });
 }
 

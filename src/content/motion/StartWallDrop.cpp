@@ -5,6 +5,7 @@
 #include "platform/base/Ease.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Transform.h"
+#include "run/CompetitionCameraManager.h"
 
 namespace MyGame {
 
@@ -27,6 +28,9 @@ void StartWallDrop::LateUpdate(float deltaSeconds) {
         copy->SetActive(true);
         m_Age = 0.0f;
         m_Dropping = true;
+        if (CompetitionCameraManager::HasInstance())
+            CompetitionCameraManager::Instance().UpdateFollowOffset(
+                CompetitionCameraManager::WallDropFollowOffset, kHoldSeconds);
     } else if (up && m_Dropping) {
         copy->SetActive(false);
         m_Dropping = false;
@@ -35,12 +39,12 @@ void StartWallDrop::LateUpdate(float deltaSeconds) {
     if (!m_Dropping)
         return;
     m_Age += deltaSeconds;
-    const float t = std::min(m_Age / kSeconds, 1.0f);
+    const float t = std::clamp((m_Age - kHoldSeconds) / kSeconds, 0.0f, 1.0f);
     glm::vec3 position = wall->GetTransform().Position();
     position.y -= m_Height * Platform::Ease::Evaluate(Platform::Ease::Type::InSine, t);
     copy->GetTransform().SetPosition(position);
     // A hair of slack, so frames that add up to the time in float end it on time.
-    if (m_Age >= kSeconds - 1e-4f) {
+    if (m_Age >= kHoldSeconds + kSeconds - 1e-4f) {
         copy->SetActive(false);
         m_Dropping = false;
     }

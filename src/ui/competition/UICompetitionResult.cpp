@@ -13,6 +13,7 @@
 #include "ui/competition/UICompetitionReward.h"
 #include "ui/competition/UICompetitionTop3.h"
 #include "ui/competition/UIRankList.h"
+#include "ui/main/UIAddMoney.h"
 
 namespace MyGame {
 
@@ -105,17 +106,22 @@ void UICompetitionResult::OnClaimTapped() {
         // Taken in the canvas's frame, which every full-screen canvas shares with the pop-ups' own.
         origin = claim->GetTransform().Position();
     }
+    // The reward shared out among the pop-ups, the remainder one coin each to the first ones.
+    const std::int64_t share = m_AddMoney / PopupCount;
+    const std::int64_t remainder = m_AddMoney % PopupCount;
     for (int i = 0; i < PopupCount; ++i)
-        SendPopup(origin);
+        SendPopup(origin, share + (i < remainder ? 1 : 0));
     StartCoroutine(FinishAfterClaim());
 }
 
-void UICompetitionResult::SendPopup(glm::vec3 origin) {
+void UICompetitionResult::SendPopup(glm::vec3 origin, std::int64_t amount) {
     Platform::Random& random = Platform::Engine::Current().GetRandom();
     const float dx = static_cast<float>(random.Range(-PopupSpread, PopupSpread));
     const float dy = static_cast<float>(random.Range(-PopupSpread, PopupSpread));
     const glm::vec3 at = origin + glm::vec3(dx, dy, 0.0f);
     Platform::GameObject& popup = PoolManager::SpawnObject(PopupEntity, at);
+    if (UIAddMoney* label = popup.GetComponent<UIAddMoney>())
+        label->SetAmount(amount);
     Platform::Transform& transform = popup.GetTransform();
     transform.SetPosition(at);
     transform.SetLocalScale(glm::vec3(0.0f));

@@ -89,7 +89,8 @@ protected:
 private:
     Platform::Coroutine ShowSequence(std::int64_t addMoney);
     Platform::Coroutine FinishAfterClaim();
-    void SendPopup(glm::vec3 origin);
+    // One pop-up carrying this share of the reward.
+    void SendPopup(glm::vec3 origin, std::int64_t amount);
     void FlyPopup(Platform::GameObject& popup);
 
     Platform::Ref<UICompetitionTop3> m_CompetitionTop3;

@@ -31,7 +31,8 @@ public:
     static constexpr glm::vec4 PlayerNumColor{0.835f, 0.89f, 1.0f, 1.0f};
     static constexpr glm::vec4 DefaultNumColor{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 PlayerNameColor{1.0f, 0.656f, 0.269f, 1.0f};
-    static constexpr glm::vec4 DefaultNameColor{0.4056f, 0.4056f, 0.4056f, 1.0f};
+    // Dark on the orange row: the names read at 9:1 there.
+    static constexpr glm::vec4 DefaultNameColor{0.08f, 0.1f, 0.18f, 1.0f};
     static constexpr glm::vec4 PlayerDistanceColor{1.0f, 0.837f, 0.297f, 1.0f};
     static constexpr glm::vec4 DefaultDistanceColor{1.0f, 1.0f, 1.0f, 1.0f};
 

@@ -11,13 +11,22 @@
 
 namespace MyGame {
 
-void UIAddMoney::Show(std::int64_t money) {
-    if (Platform::Text* text = m_NumText.Get()) {
-        // Short enough for the string's own buffer: no allocation per pop-up.
-        std::string label = "+";
-        label += Utils::FormatGameNumberString(money);
-        text->SetText(label);
+void UIAddMoney::SetAmount(std::int64_t money) {
+    Platform::Text* text = m_NumText.Get();
+    if (!text)
+        return;
+    if (money <= 0) {
+        text->SetText("");
+        return;
     }
+    // Short enough for the string's own buffer: no allocation per pop-up.
+    std::string label = "+";
+    label += Utils::FormatGameNumberString(money);
+    text->SetText(label);
+}
+
+void UIAddMoney::Show(std::int64_t money) {
+    SetAmount(money);
     Platform::Transform& transform = GetTransform();
     Platform::GameObject* object = &GetGameObject();
     Platform::Engine& engine = object->GetEngine();

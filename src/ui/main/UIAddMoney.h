@@ -19,6 +19,9 @@ public:
     void SetNumText(Platform::Text* text) { m_NumText = Platform::Ref<Platform::Text>(text); }
     Platform::Text* NumText() const { return m_NumText.Get(); }
 
+    // Labels the pop-up "+amount", or leaves it blank for no money.
+    void SetAmount(std::int64_t money);
+    // Labels the pop-up and lets it rise.
     void Show(std::int64_t money);
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/main/UICharacterItem.h"
 
+#include <string>
+
 #include "run/Character.h"
 
 namespace MyGame {
@@ -18,12 +20,16 @@ void UICharacterItem::SetParts(const Parts& parts) {
     m_LockedBg = Platform::Ref<Platform::GameObject>(parts.lockedBg);
     m_SelectedBg = Platform::Ref<Platform::GameObject>(parts.selectedBg);
     m_MainImage = Platform::Ref<Platform::Image>(parts.mainImage);
+    m_UnlockText = Platform::Ref<Platform::Text>(parts.unlockText);
 }
 
 void UICharacterItem::SetUpWithCharacter(const Character& character) {
     m_Character = &character;
     if (Platform::Image* image = m_MainImage.Get())
         image->SetSprite(Platform::Sprite{character.Avatar()});
+    // Each level's end brings the character of the next number: character n comes with level n - 1.
+    if (Platform::Text* unlock = m_UnlockText.Get())
+        unlock->SetText("level " + std::to_string(character.CharacterId() - 1));
 }
 
 void UICharacterItem::UpdateState() {

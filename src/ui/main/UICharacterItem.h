@@ -4,6 +4,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/world/Component.h"
 #include "platform/world/GameObject.h"
 
@@ -22,6 +23,8 @@ public:
         Platform::GameObject* lockedBg = nullptr;
         Platform::GameObject* selectedBg = nullptr;
         Platform::Image* mainImage = nullptr;
+        // On the locked face: the level whose end unlocks the character ("level 4").
+        Platform::Text* unlockText = nullptr;
     };
     void SetParts(const Parts& parts);
 
@@ -43,6 +46,7 @@ private:
     Platform::Ref<Platform::GameObject> m_LockedBg;
     Platform::Ref<Platform::GameObject> m_SelectedBg;
     Platform::Ref<Platform::Image> m_MainImage;
+    Platform::Ref<Platform::Text> m_UnlockText;
     const Character* m_Character = nullptr;
     Action m_OnTapped;
 };

@@ -1,5 +1,9 @@
 #include "ui/main/UIMain.h"
 
+#include <algorithm>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UITweens.h"
 #include "platform/world/GameObject.h"
 #include "progress/DBManager.h"
@@ -93,13 +97,28 @@ void UIMain::ShowCompetitionButton() {
 }
 
 void UIMain::AddMoney(std::int64_t money, glm::vec3 pos) {
-    Platform::GameObject& popup = PoolManager::SpawnObject(PopupEntity, pos);
+    Platform::GameObject& popup = PoolManager::SpawnObject(PopupEntity, UnderLevelBar(pos));
     if (UIAddMoney* label = PopupLabel(popup))
         label->Show(money);
     else
         PoolManager::ReleaseObject(popup, UIAddMoney::RiseSeconds + UIAddMoney::ReleaseDelay);
     UpdateMoney(true);
     UpdateBagButtonNotification();
+}
+
+glm::vec3 UIMain::UnderLevelBar(glm::vec3 pos) const {
+    const UILevelProgress* progress = m_UILevelProgress.Get();
+    const Platform::RectTransform* bar =
+        progress ? progress->GetTransform().As<Platform::RectTransform>() : nullptr;
+    const Platform::Canvas* canvas = bar ? bar->GetCanvas() : nullptr;
+    if (!canvas)
+        return pos;
+    // Canvas rectangles run from the lower left corner; the pop-ups' frame from the canvas's middle.
+    float bottom = bar->CanvasRect().y;
+    if (const Platform::Image* marker = progress->PlayerImage())
+        bottom = std::min(bottom, marker->GetTransform().As<Platform::RectTransform>()->CanvasRect().y);
+    pos.y = std::min(pos.y, bottom - 0.5f * canvas->Size().y - PopupClearance);
+    return pos;
 }
 
 UIAddMoney* UIMain::PopupLabel(Platform::GameObject& popup) {

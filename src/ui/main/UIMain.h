@@ -67,6 +67,9 @@ public:
     void UpdateMainTrailItems();
     void HideCompetitionButton();
     void ShowCompetitionButton();
+    // How far under the level bar a pop-up may start, in canvas units: half its label's height (50), its
+    // rise (10) and its float (32), with room for its pop's overshoot.
+    static constexpr float PopupClearance = 100.0f;
     void AddMoney(std::int64_t money, glm::vec3 pos);
     void UpdateMoney(bool roll = true);
     void UpdatePlayerProgress();
@@ -95,6 +98,8 @@ private:
     void OnBuyMainTrailAction(UITrailItem& trailItem);
     // The label of a pooled pop-up, looked up once per copy: the pool hands out the same few copies again.
     UIAddMoney* PopupLabel(Platform::GameObject& popup);
+    // Where a pop-up asked for at pos starts so that its rise stays under the level bar and its marker.
+    glm::vec3 UnderLevelBar(glm::vec3 pos) const;
 
     Platform::Ref<UIBackground> m_Background;
     Platform::Ref<Platform::Text> m_MoneyText;

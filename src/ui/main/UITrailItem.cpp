@@ -31,6 +31,8 @@ void UITrailItem::SetParts(const Parts& parts) {
     m_SpeedText = Platform::Ref<Platform::Text>(parts.speedText);
     m_PriceText = Platform::Ref<Platform::Text>(parts.priceText);
     m_BuyButton = Platform::Ref<Platform::Button>(parts.buyButton);
+    m_IncomeText = Platform::Ref<Platform::Text>(parts.incomeText);
+    m_ShowsNextStats = parts.showsNextStats;
 }
 
 void UITrailItem::SetUpWithData(const TrailData& data) {
@@ -46,7 +48,9 @@ void UITrailItem::UpdateState() {
     Show(m_LockedBg, !isUnlocked);
     Show(m_SelectedBg, isSelected);
     Show(m_MainImage, isUnlocked);
-    Show(m_SpeedText, isUnlocked);
+    const bool stats = isUnlocked || (isNext && m_ShowsNextStats);
+    Show(m_SpeedText, stats);
+    Show(m_IncomeText, stats);
     Show(m_BuyButton, isNext);
     if (!m_TrailData)
         return;
@@ -54,6 +58,11 @@ void UITrailItem::UpdateState() {
         std::string text = Utils::FormatFloat(m_TrailData->Speed);
         text += "m/s";
         speed->SetText(text);
+    }
+    if (Platform::Text* income = m_IncomeText.Get()) {
+        std::string text = "+";
+        text += Utils::FormatGameNumberString(m_TrailData->Income);
+        income->SetText(text);
     }
     if (isNext) {
         if (Platform::Text* price = m_PriceText.Get())

@@ -12,8 +12,9 @@
 
 namespace MyGame {
 
-// One trail of the catalogue as a button: its icon and speed when owned, the equipped highlight, and for
-// the next trail to buy its price on a buy button that is enabled only while the balance covers it. The
+// One trail of the catalogue as a button: its icon, speed and income when owned, the equipped highlight,
+// and for the next trail to buy its price on a buy button that is enabled only while the balance covers
+// it (and, where the layout asks, its speed and income beside the padlock). The
 // owner sets the three flags; the item reports taps (owned trails only) and buys through two actions.
 class UITrailItem : public Platform::Component {
 public:
@@ -27,6 +28,10 @@ public:
         Platform::Text* speedText = nullptr;
         Platform::Text* priceText = nullptr;
         Platform::Button* buyButton = nullptr;
+        // The income a tick pays with the trail ("+5"), beside its speed.
+        Platform::Text* incomeText = nullptr;
+        // The next trail shows what it gives (its speed and income) before it is bought.
+        bool showsNextStats = false;
     };
     void SetParts(const Parts& parts);
 
@@ -41,6 +46,7 @@ public:
     Platform::Image* MainImage() const { return m_MainImage.Get(); }
     Platform::Text* SpeedText() const { return m_SpeedText.Get(); }
     Platform::Text* PriceText() const { return m_PriceText.Get(); }
+    Platform::Text* IncomeText() const { return m_IncomeText.Get(); }
 
     bool isUnlocked = false;
     bool isNext = false;
@@ -60,6 +66,8 @@ private:
     Platform::Ref<Platform::Text> m_SpeedText;
     Platform::Ref<Platform::Text> m_PriceText;
     Platform::Ref<Platform::Button> m_BuyButton;
+    Platform::Ref<Platform::Text> m_IncomeText;
+    bool m_ShowsNextStats = false;
     const TrailData* m_TrailData = nullptr;
     Action m_OnTapped;
     Action m_OnBought;

@@ -2,21 +2,31 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/RaceAutopilot.h"
+#include "competition/CompetitionManager.h"
 #include "content/templates/CharacterTemplates.h"
+#include "geometry/GuideArrow.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshFilter.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "run/Character.h"
+#include "run/CompetitionCameraManager.h"
 #include "run/CompetitionPlayer.h"
+#include "support/RaceRig.h"
 #include "ui/competition/RaceHudScene.h"
 #include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"
 #include "ui/competition/UICompetitionTop3.h"
+#include "ui/competition/UIPlayerPosition.h"
+#include "ui/competition/UIRaceGuide.h"
 
 namespace {
 
@@ -122,6 +132,123 @@ TEST(CompetitionHudLayoutTest, EachPodiumWindowFramesItsRacerInItsVictoryPose) {
                 scene.Step();
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using RaceStates = MyGame::CompetitionManager::States;
+
+const Platform::RectTransform& Layout(const Platform::Transform& transform) {
+    return *transform.As<Platform::RectTransform>();
+}
+
+// The first races' guide in every shape of screen: the timer, the hint at its largest and the hand at
+// the ends of its drag are on screen, and the drag hint lies apart from its hand.
+TEST(CompetitionHudLayoutTest, TheRaceGuideFitsEveryScreen) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{2340, 1080},
+                                        std::pair{1080, 2340}, std::pair{1000, 1000}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Testing::RaceHudScene scene(width, height);
+        const Rect screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+        const Platform::Transform& guide = scene.hud.raceGuide->GetTransform();
+        Platform::Transform& hint = *guide.Find("RaceHint");
+        const Rect hintRect = Layout(hint).ScreenRect();
+        hint.SetLocalScale(glm::vec3(MyGame::UIRaceGuide::MaxScale * 1.04f));
+        const Rect grown = Layout(hint).ScreenRect();
+        const Rect hand = Layout(*guide.Find("RaceHintHand")).ScreenRect();
+        // The hand's drag reaches this far to each side.
+        const float reach = MyGame::UIRaceGuide::DragReach * hand.width / 104.0f;
+        const Rect dragged{hand.x - reach, hand.y, hand.width + 2.0f * reach, hand.height};
+        EXPECT_TRUE(Inside(grown, screen));
+        EXPECT_TRUE(Inside(dragged, screen));
+        EXPECT_TRUE(Inside(Layout(*guide.Find("CollectTimer")).ScreenRect(), screen));
+        EXPECT_FALSE(Overlap(hintRect, dragged));
+    }
+}
+
+// A first race in both orientations, the racer standing still through the hints and then walking to
+// the track: the widget under the racer never covers the racer or the arrow ahead of it, nor the hint;
+// no name is over the mini-map; the player's rank on the mini-map covers no other racer's marker.
+TEST(CompetitionHudLayoutTest, InTheRaceNothingThePlayerNeedsIsCovered) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Testing::RaceRig race(3);
+        race.rig.GetSession().SetScreenSize(width, height);
+        const Platform::Transform& canvas =
+            *race.rig.GetSession().Input().FindByName("RaceGuide")->GetTransform().Parent();
+        const Platform::Transform& energy = *canvas.Find("PlayerEnergy");
+        const Platform::Transform& distance = *canvas.Find("PlayerDistance");
+        const Platform::Transform& hint = *canvas.Find("RaceGuide")->Find("RaceHint");
+        const Platform::Transform& keepOut =
+            *canvas.Find("MiniMapArea")->Find("MiniMap")->Find("NamesKeepOut");
+        const Platform::Transform& names = *canvas.Find("RacerNames");
+        const MyGame::UICompetitionMiniMap& miniMap = *canvas.Find("MiniMapArea")
+                                                           ->Find("MiniMap")
+                                                           ->GetGameObject()
+                                                           .GetComponent<MyGame::UICompetitionMiniMap>();
+        const auto onScreen = [&](glm::vec3 world) {
+            const Platform::Camera& camera = *MyGame::CompetitionCameraManager::Instance().MainCamera;
+            const glm::vec3 point =
+                camera.WorldToScreenPoint(world, static_cast<float>(width), static_cast<float>(height));
+            return glm::vec2(point.x, point.y);
+        };
+        int checked = 0;
+        const auto check = [&] {
+            const MyGame::CompetitionPlayer& you = race.You();
+            const glm::vec3 feet = you.GetTransform().Position();
+            for (const Platform::Transform* widget : {&energy, &distance}) {
+                if (!widget->GetGameObject().ActiveInHierarchy())
+                    continue;
+                ++checked;
+                const Rect at = Layout(*widget).ScreenRect();
+                for (const float up : {0.2f, 1.0f, 1.8f})
+                    ASSERT_FALSE(at.Contains(onScreen(feet + glm::vec3(0.0f, up, 0.0f))))
+                        << widget->GetGameObject().Name() << " over the racer, " << up << " up";
+                if (const MyGame::GuideArrow* arrow = race.Race().GetGuideArrow();
+                    arrow && arrow->GetGameObject().ActiveInHierarchy()) {
+                    for (const float ahead : {2.3f, 3.0f, 3.65f})
+                        ASSERT_FALSE(at.Contains(onScreen(feet + arrow->GetTransform().Forward() * ahead)))
+                            << "over the arrow";
+                }
+                if (hint.GetGameObject().ActiveInHierarchy()) {
+                    ASSERT_FALSE(Overlap(at, Layout(hint).ScreenRect())) << "over the hint";
+                }
+            }
+            if (!keepOut.GetGameObject().ActiveInHierarchy())
+                return;
+            const Rect map = Layout(keepOut).ScreenRect();
+            for (const Platform::Transform* name : names.Children())
+                if (name->GetGameObject().ActiveInHierarchy()) {
+                    ASSERT_FALSE(Overlap(Layout(*name).ScreenRect(), map)) << "a name over the mini-map";
+                }
+            const MyGame::UIPlayerPosition* own = miniMap.PlayerPosition();
+            if (!own)
+                return;
+            const Rect rank =
+                Layout(*own->GetTransform().Find("PlayerMark")->Find("RankBacking")).ScreenRect();
+            for (const MyGame::UIPlayerPosition* other : miniMap.PlayerPositions())
+                if (other != own) {
+                    ASSERT_FALSE(Overlap(rank, Layout(*other->GetTransform().Find("Rim")).ScreenRect()))
+                        << "the rank over another racer's marker";
+                }
+        };
+        race.StepUntil(RaceStates::StartJump);
+        for (int frame = 0; frame < 180; ++frame) {
+            race.Step();
+            check();
+        }
+        while (race.Race().State() != RaceStates::End) {
+            glm::vec2 axes(0.0f);
+            RaceAutopilot::Steer(axes);
+            Platform::OnScreenControls::Joystick("Joystick").SetAxes(axes);
+            race.Step();
+            check();
+            ASSERT_LT(race.Now(), race.loadedAt + 120.0);
+        }
+        EXPECT_GT(checked, 300) << "the widgets were seen through the jump and the flight";
     }
 }
 

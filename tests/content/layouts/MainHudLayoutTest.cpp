@@ -1,14 +1,19 @@
 #include "content/layouts/MainHudLayout.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "flow/GameMain.h"
+#include "platform/graphics/Camera.h"
 #include "platform/ui/Button.h"
+#include "run/CameraManager.h"
 #include "run/Player.h"
+#include "services/PoolManager.h"
 #include "support/TempDir.h"
 #include "ui/main/MainHudSession.h"
 
@@ -26,6 +31,121 @@ glm::vec4 TintOf(MainHudSession& game, std::string_view name) {
     const Platform::RectTransform* element = game.Find(name);
     return element ? element->GetGameObject().GetComponent<Platform::Button>()->CurrentTint()
                    : glm::vec4(-1.0f);
+}
+
+bool Overlap(const Platform::Rect& a, const Platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Platform::Rect Union(const Platform::Rect& a, const Platform::Rect& b) {
+    return Platform::Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
+}
+
+// Landscape, portrait and shapes between and beyond them.
+constexpr std::pair<int, int> k_Screens[] = {{1280, 720},  {720, 1280},  {1920, 1080}, {2340, 1080},
+                                             {1080, 2340}, {1000, 1000}, {1024, 768},  {900, 1200}};
+
+bool InMain() {
+    return MyGame::GameMain::Instance().HasState() &&
+           MyGame::GameMain::Instance().State() == MyGame::GameMain::States::Main;
+}
+
+// Each named element's screen rectangle, inside the screen, and no two of them overlapping.
+void ExpectApart(const std::vector<std::pair<std::string, Platform::Rect>>& rects, int width, int height) {
+    const Platform::Rect screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_TRUE(Inside(rects[i].second, screen)) << rects[i].first;
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(Overlap(rects[i].second, rects[j].second))
+                << rects[i].first << " and " << rects[j].first;
+    }
+}
+
+// The main HUD on a first launch: the money, the level bar with its marker and label, the gear, the bag,
+// the two trails and the race button lie apart on the screen, the tap guide's hand is clear of them and
+// of the runner, and the income pop-ups rise clear of the level bar.
+TEST(MainHudLayoutTest, NothingOnTheMainHudIsUnderSomethingElse) {
+    for (const auto& [width, height] : k_Screens) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        const Testing::TempDir data;
+        MainHudSession::WriteSave(data, {.trailLevel = 3, .selectedTrail = 3, .money = 100});
+        MainHudSession game(data, width, height);
+        ASSERT_TRUE(game.RunUntil(InMain, 5.0));
+        game.Run(1.0);
+        ASSERT_TRUE(game.Shown("ClickTips"));
+        ASSERT_TRUE(game.Shown("CompetitionButton"));
+        const auto rect = [&](std::string_view name) { return game.Find(name)->ScreenRect(); };
+        const Platform::Rect bar = Union(Union(rect("LevelProgress"), rect("LevelProgress/LevelText")),
+                                         rect("LevelProgress/Avatar"));
+        const Platform::Rect hand = rect("ClickTips/Hand");
+        ExpectApart({{"MoneyPanel", rect("MoneyPanel")},
+                     {"level bar", bar},
+                     {"SettingsButton", rect("SettingsButton")},
+                     {"BagButton", rect("BagButton")},
+                     {"CurrentTrailItem", rect("CurrentTrailItem")},
+                     {"NextTrailItem", rect("NextTrailItem")},
+                     {"CompetitionButton", rect("CompetitionButton")},
+                     {"tap guide", hand}},
+                    width, height);
+
+        // The runner from its feet to over its head, where the camera shows it.
+        const Platform::Camera& camera = *MyGame::CameraManager::Instance().MainCamera;
+        const glm::vec3 feet = MyGame::Player::Instance().GetTransform().Position();
+        for (const float up : {0.0f, 0.9f, 1.8f}) {
+            const glm::vec3 point = camera.WorldToScreenPoint(
+                feet + glm::vec3(0.0f, up, 0.0f), static_cast<float>(width), static_cast<float>(height));
+            EXPECT_FALSE(hand.Contains({point.x, point.y})) << "the hand hides the runner " << up << " up";
+        }
+
+        // Taps for three seconds; every pop-up stays under the level bar from its start to its end.
+        int popups = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            if (frame % 15 == 0)
+                game.TapBackground();
+            game.Run(1.0 / 60.0);
+            for (const Platform::GameObject* popup :
+                 MyGame::PoolManager::Instance().FindPool("AddMoneyUI")->Items()) {
+                if (!popup->ActiveInHierarchy())
+                    continue;
+                ++popups;
+                const Platform::Transform& label = *popup->GetTransform().Find("Label");
+                const Platform::Rect at =
+                    Union(label.As<Platform::RectTransform>()->ScreenRect(),
+                          label.Find("Coin")->As<Platform::RectTransform>()->ScreenRect());
+                ASSERT_FALSE(Overlap(at, bar)) << "a pop-up over the level bar at frame " << frame;
+            }
+        }
+        EXPECT_GT(popups, 0);
+    }
+}
+
+// The bag, open, stands under the money, which its purchases change; the level-complete screen's heading
+// comes in under the money too, and its parts lie apart.
+TEST(MainHudLayoutTest, TheBagAndTheLevelCompleteScreenLeaveTheMoneyInView) {
+    for (const auto& [width, height] : k_Screens) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        const Testing::TempDir data;
+        MainHudSession::WriteSave(data, {.levelDistance = 545.0f, .money = 100});
+        MainHudSession game(data, width, height);
+        ASSERT_TRUE(game.RunUntil(InMain, 5.0));
+        const auto rect = [&](std::string_view name) { return game.Find(name)->ScreenRect(); };
+        game.Tap("BagButton");
+        game.Run(0.6);
+        ASSERT_TRUE(game.Shown("BagPanel"));
+        ExpectApart({{"MoneyPanel", rect("MoneyPanel")}, {"BagPanel", rect("BagPanel")}}, width, height);
+        game.Tap("BagCloseButton");
+        game.Run(0.6);
+
+        ASSERT_TRUE(game.RunUntil([] { return MyGame::GameMain::Instance().LevelComplete(); }, 60.0));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Shown("LevelComplete"); }, 2.5));
+        game.Run(1.2);
+        ExpectApart({{"MoneyPanel", rect("MoneyPanel")},
+                     {"Heading", rect("LevelComplete/Heading")},
+                     {"RewardText", rect("Reward/RewardText")},
+                     {"Avatar", rect("Reward/Avatar")},
+                     {"NextGroup", rect("NextGroup")}},
+                    width, height);
+    }
 }
 
 // The bag's trails lie in a regular grid in either orientation, each trail on its own tile (its face), the

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -15,6 +16,7 @@
 
 #include "competition/RaceField.h"
 #include "competition/SpeedItem.h"
+#include "content/motion/StartWallDrop.h"
 #include "content/scenes/CompetitionArena.h"
 #include "content/templates/ArenaPieces.h"
 #include "geometry/DistanceText.h"
@@ -450,6 +452,51 @@ TEST(CompetitionArenaTest, TheLandedRacerTurnsToFaceTheCameraThenLeavesTheLandin
         race.Step();
     EXPECT_NEAR(racer.Forward().z, -1.0f, 1e-4f);
     EXPECT_EQ(animator.TriggerCount("AfterJump"), afterJumps + 1);
+}
+
+} // namespace
+
+namespace {
+
+// Wherever in the arena the player's racer stands, the start wall is on screen while it sinks, whole in
+// landscape and from the middle, its nearer half from a side corner held upright: the camera pulls back
+// as the wall stands its last moment.
+TEST(CompetitionArenaTest, TheStartWallDropsInViewFromAnywhereInTheArena) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}})
+        for (const glm::vec3& at : {glm::vec3(0.0f, 0.0f, -11.0f), glm::vec3(-14.0f, 0.0f, -11.0f),
+                                    glm::vec3(14.0f, 0.0f, -11.0f), glm::vec3(0.0f, 0.0f, 0.0f)}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " at " +
+                         std::to_string(at.x) + " " + std::to_string(at.z));
+            Testing::RaceRig race;
+            race.rig.GetSession().SetScreenSize(width, height);
+            race.StepUntil(States::StartCollect, 30.0);
+            race.You().GetTransform().SetPosition(at);
+            race.StepUntil(States::StartJump, 30.0);
+            race.rig.StepFrames(static_cast<int>(MyGame::StartWallDrop::kHoldSeconds * 60.0f));
+            Platform::GameObject* copy = nullptr;
+            std::vector<MyGame::StartWallDrop*> drops;
+            race.rig.Engine().FindObjectsOfType(drops);
+            ASSERT_EQ(drops.size(), 1u);
+            ASSERT_TRUE(drops[0]->IsDropping());
+            copy = &drops[0]->GetTransform().Children().at(0)->GetGameObject();
+            ASSERT_TRUE(copy->ActiveSelf());
+            ASSERT_NEAR(race.You().GetTransform().Position().z, at.z, 0.5f) << "the racer stood still";
+            const Platform::Camera& camera = *MyGame::CompetitionCameraManager::Instance().MainCamera;
+            const glm::vec3 wall = copy->GetTransform().Position();
+            int seen = 0;
+            for (const float x : {-0.5f, 0.0f, 0.5f}) {
+                const glm::vec3 point = camera.WorldToScreenPoint(
+                    wall + glm::vec3(x * MyGame::ArenaPieces::kStartWallSize.x,
+                                     0.5f * MyGame::ArenaPieces::kStartWallSize.y, 0.0f),
+                    static_cast<float>(width), static_cast<float>(height));
+                seen += point.z > 0.0f && point.x >= 0.0f && point.x <= static_cast<float>(width) &&
+                                point.y >= 0.0f && point.y <= static_cast<float>(height)
+                            ? 1
+                            : 0;
+            }
+            // Held upright from a side corner, the narrow view takes in the wall's nearer half.
+            EXPECT_GE(seen, width > height || at.x == 0.0f ? 3 : 1);
+        }
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST(ArenaPiecesTest, APickupPopRisesFadesAndReportsTheEnd) {
     }
 }
 
-// Switched off by the race, the start wall sinks out of sight rather than vanishing.
+// Switched off by the race, the start wall stands a moment and sinks out of sight rather than vanishing.
 TEST(ArenaPiecesTest, TheStartWallDropsIntoTheGroundWhenSwitchedOff) {
     Platform::Engine engine;
     Platform::GameObject& wall = ArenaPieces::BuildStartWall(engine);
@@ -153,7 +153,8 @@ TEST(ArenaPiecesTest, TheStartWallDropsIntoTheGroundWhenSwitchedOff) {
         EXPECT_LE(copy->GetTransform().Position().y, lowest);
         lowest = copy->GetTransform().Position().y;
     }
-    EXPECT_EQ(frames, 20); // 0.35 s at 60 frames a second, less the frame that ends it
+    EXPECT_EQ(frames,
+              53); // 0.4 s standing and 0.5 s sinking at 60 frames a second, less the frame that ends it
     EXPECT_LT(lowest, -ArenaPieces::kStartWallSize.y * 0.9f);
 
     wall.SetActive(true);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "ui/competition/UICompetitionTop3.h"
 #include "ui/competition/UIRankItem.h"
 #include "ui/competition/UIRankList.h"
+#include "ui/main/UIAddMoney.h"
 
 namespace {
 
@@ -65,7 +68,7 @@ TEST(ResultsTest, RowColoursFollowWhoseRowItIs) {
     };
     for (const Case& c :
          {Case{true, {1, 1, 1, 1}, {0.835f, 0.89f, 1, 1}, {1, 0.656f, 0.269f, 1}, {1, 0.837f, 0.297f, 1}},
-          Case{false, {1, 0.655f, 0.212f, 1}, {1, 1, 1, 1}, {0.4056f, 0.4056f, 0.4056f, 1}, {1, 1, 1, 1}}}) {
+          Case{false, {1, 0.655f, 0.212f, 1}, {1, 1, 1, 1}, {0.08f, 0.1f, 0.18f, 1}, {1, 1, 1, 1}}}) {
         SCOPED_TRACE(c.player);
         row.SetIsPlayer(c.player);
         EXPECT_EQ(row.IsPlayer(), c.player);
@@ -172,6 +175,35 @@ TEST(ResultsTest, ShowFollowsItsTimeline) {
     at(172);
     EXPECT_EQ(Alpha(result.ClaimGroup()), 1.0f);
     EXPECT_EQ(result.MoneyText()->GetText(), "1000");
+}
+
+// The claimed pop-ups share the reward out: their labels add up to it, the remainder going one coin
+// each to some of them, and a pop-up with no share is left blank.
+TEST(ResultsTest, ClaimedPopupsCarryTheirShareOfTheReward) {
+    struct Case {
+        std::int64_t reward;
+        std::vector<std::string> labels; // sorted
+    };
+    for (const Case& c : {Case{634, {"+79", "+79", "+79", "+79", "+79", "+79", "+80", "+80"}},
+                          Case{5, {"", "", "", "+1", "+1", "+1", "+1", "+1"}},
+                          Case{720, {"+90", "+90", "+90", "+90", "+90", "+90", "+90", "+90"}}}) {
+        SCOPED_TRACE(c.reward);
+        RaceHudScene scene;
+        AddRankedField(scene);
+        UICompetitionResult& result = *scene.hud.result;
+        result.Reset();
+        result.SetUpPlayers(scene.racers);
+        scene.Run(2.0f);
+        result.Show(1000, c.reward);
+        scene.Step();
+        result.OnClaimTapped();
+        std::vector<std::string> labels;
+        for (const Platform::GameObject* popup : scene.Popups().Items())
+            if (popup->ActiveSelf())
+                labels.emplace_back(popup->GetComponent<MyGame::UIAddMoney>()->NumText()->GetText());
+        std::sort(labels.begin(), labels.end());
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 // The first tap claims, even before the button has faded in; eight pop-ups grow and fly to the money

@@ -42,6 +42,12 @@ TEST(MainHudFlowTest, APlayerTapsThroughALevel) {
         5.0));
     game.Run(0.05);
     EXPECT_EQ(game.TextOf("LevelText"), "Level 1");
+    // The next trail shows what it gives beside the worn one, before it is bought.
+    EXPECT_EQ(game.TextOf("CurrentTrailItem/Face/SpeedText"), "5.5m/s");
+    EXPECT_EQ(game.TextOf("CurrentTrailItem/Face/IncomeText"), "+5");
+    EXPECT_TRUE(game.Shown("NextTrailItem/Face/SpeedText"));
+    EXPECT_EQ(game.TextOf("NextTrailItem/Face/SpeedText"), "7m/s");
+    EXPECT_EQ(game.TextOf("NextTrailItem/Face/IncomeText"), "+10");
 
     // The first tick rolls the label up from 0 in 0.4 s; its pop-up goes back to the pool after 1 s.
     game.TapBackground();
@@ -64,6 +70,7 @@ TEST(MainHudFlowTest, APlayerTapsThroughALevel) {
     EXPECT_EQ(Record().TrailLevel(), 2);
     EXPECT_EQ(Record().SeletedTrailId(), 2);
     EXPECT_EQ(game.TextOf("CurrentTrailItem/Face/SpeedText"), "7m/s");
+    EXPECT_EQ(game.TextOf("NextTrailItem/Face/IncomeText"), "+18");
     EXPECT_EQ(game.TextOf("NextTrailBuyButton/PriceText"), "920");
     EXPECT_EQ(game.TextOf("MoneyText"), shownBefore);
 
@@ -82,8 +89,14 @@ TEST(MainHudFlowTest, APlayerTapsThroughALevel) {
     game.Tap("TrailItem1");
     EXPECT_EQ(Record().SeletedTrailId(), 1);
     EXPECT_EQ(game.TextOf("CurrentTrailItem/Face/SpeedText"), "5.5m/s");
+    EXPECT_EQ(game.TextOf("BagTabCharacters/Label"), "Characters") << "the tab is named as the panel";
     game.Tap("BagTabCharacters");
     EXPECT_EQ(game.TextOf("Title"), "CHARACTERS");
+    // A locked character says which level's end brings it; an unlocked one shows no such line.
+    EXPECT_TRUE(game.Shown("CharacterItem3/LockedBg/UnlockText"));
+    EXPECT_EQ(game.TextOf("CharacterItem3/LockedBg/UnlockText"), "level 2");
+    EXPECT_EQ(game.TextOf("CharacterItem8/LockedBg/UnlockText"), "level 7");
+    EXPECT_FALSE(game.Shown("CharacterItem2/LockedBg/UnlockText"));
     game.Tap("CharacterItem3"); // locked: nothing happens
     EXPECT_EQ(Record().SeletedCharacter(), 1);
     game.Tap("CharacterItem2");
