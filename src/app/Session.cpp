@@ -83,17 +83,19 @@ void Session::PressWhatIsShown() {
         std::string_view name;
         bool fullyShown;
     };
-    std::array<Press, 4> presses{};
+    std::array<Press, 5> presses{};
     std::size_t count = 0;
-    if (m_Options.autoNext)
+    if (m_Options.autoNext) {
+        presses[count++] = {"WelcomeBackCollectButton", true};
         presses[count++] = {"NextButton", false};
+    }
     if (m_Options.autoBuy) {
         presses[count++] = {"NextTrailBuyButton", false};
         presses[count++] = {"CompetitionButton", false};
         presses[count++] = {"ClaimButton", true};
     }
-    std::array<std::string_view, 4> names{};
-    std::array<Platform::RectTransform*, 4> found{};
+    std::array<std::string_view, 5> names{};
+    std::array<Platform::RectTransform*, 5> found{};
     for (std::size_t i = 0; i < count; ++i)
         names[i] = presses[i].name;
     m_Input->FindByNames({names.data(), count}, {found.data(), count});
@@ -189,8 +191,8 @@ void Session::FeedAutoplay() {
             m_NextTapAt += 1.0 / m_Options.tapsPerSecond;
         }
     }
-    // Twice a second a keen player presses what the screen offers: the next level, the next trail, the
-    // race once it opens and the reward once it can be claimed.
+    // Twice a second a keen player presses what the screen offers: what was earned away, the next
+    // level, the next trail, the race once it opens and the reward once it can be claimed.
     if (m_Engine->FrameCount() % 30 == 0)
         PressWhatIsShown();
     // In a race the keen player steers, unless a script holds the stick.

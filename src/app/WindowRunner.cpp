@@ -194,8 +194,11 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         Suspend(session);
         return;
     case Type::Restored:
+        if (!m_Suspended)
+            return;
         m_Suspended = false;
         session.Engine().Audio().SetPaused(false);
+        session.Resume();
         return;
     case Type::CloseRequested:
     case Type::Terminating:

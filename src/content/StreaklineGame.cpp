@@ -35,6 +35,7 @@
 #include "services/Utils.h"
 #include "ui/main/UIMain.h"
 #include "ui/main/UISaveNotice.h"
+#include "ui/main/UIWelcomeBack.h"
 
 namespace MyGame {
 
@@ -148,8 +149,12 @@ void StreaklineGame::Boot(Platform::Engine& engine) {
     engine.Scenes().Register("Main", [](Platform::Engine& e, Platform::Scene&) { BuildMainScene(e); });
     engine.Scenes().Register("Competition",
                              [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
-    Platform::Engine::BuildScope build(engine, &engine.StartScene());
-    BuildStartScene(engine);
+    {
+        Platform::Engine::BuildScope build(engine, &engine.StartScene());
+        BuildStartScene(engine);
+    }
+    if (m_AwayAtStart)
+        DataManager::Instance().SetAwayAtStart(*m_AwayAtStart);
 }
 
 std::string StreaklineGame::Summary() const {
@@ -179,6 +184,10 @@ nlohmann::ordered_json StreaklineGame::Report() const {
         report["progress"] = nullptr;
     }
     report["lastRace"] = LastRaceReport();
+    // Only a run that paid for time away says so, so any other run's report stays as it was.
+    if (DataManager::HasInstance() && DataManager::Instance().AwayCollections() > 0)
+        report["welcomeBack"] = {{"collected", DataManager::Instance().AwayCollections()},
+                                 {"money", DataManager::Instance().AwayMoney()}};
     report["moneyShown"] = UIMain::HasInstance() ? UIMain::Instance().ShownMoney() : 0;
     report["frames"] = Platform::Engine::Current().FrameCount();
     report["gameTime"] = ShortestDouble(Platform::Engine::Current().Time());
@@ -188,6 +197,14 @@ nlohmann::ordered_json StreaklineGame::Report() const {
 void StreaklineGame::Suspend() {
     if (Player::HasInstance() && Player::Instance().DataLoaded() && DataManager::HasInstance())
         DataManager::Instance().Save(Player::Instance().GetPlayerData());
+}
+
+void StreaklineGame::Resume() {
+    if (!DataManager::HasInstance())
+        return;
+    DataManager::Instance().NoteReturn();
+    if (UIWelcomeBack::HasInstance())
+        UIWelcomeBack::Instance().ShowIfEarned();
 }
 
 std::string StreaklineGame::NotSaved() const {

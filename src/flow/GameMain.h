@@ -18,6 +18,9 @@ class GameMain : public Singleton<GameMain> {
 public:
     static constexpr std::string_view ClassName = "GameMain";
     enum class States { Init = 0, Loading = 1, Main = 2, Competition = 3 };
+    // Idle, the worn trail pays its income this many times a minute (once every 0.8 s).
+    static constexpr int IdleIncomeTicksPerMinute = 75;
+    static constexpr float IdleIncomeSeconds = 60.0f / IdleIncomeTicksPerMinute;
 
     void SetLoadingCanvas(Platform::GameObject* canvas) {
         m_LoadingCanvas = Platform::Ref<Platform::GameObject>(canvas);
