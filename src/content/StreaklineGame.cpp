@@ -203,8 +203,8 @@ void StreaklineGame::Resume() {
     if (!DataManager::HasInstance())
         return;
     DataManager::Instance().NoteReturn();
-    if (UIWelcomeBack::HasInstance())
-        UIWelcomeBack::Instance().ShowIfEarned();
+    if (UIWelcomeBack* panel = UIWelcomeBack::Existing())
+        panel->ShowIfEarned();
 }
 
 std::string StreaklineGame::NotSaved() const {

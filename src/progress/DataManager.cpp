@@ -479,8 +479,9 @@ void DataManager::CollectSaveOutcomes() {
     writes.TakeOutcomes(m_Outcomes);
     for (const Platform::BackgroundWriter::Outcome& outcome : m_Outcomes) {
         if (outcome.file == m_ClockFile) {
+            // Written after the progress: where that failed too, the player has heard of the failure.
             m_ClockNotSaved = outcome.error;
-            if (!outcome.error.empty())
+            if (!outcome.error.empty() && m_ProgressNotSaved.empty())
                 Platform::Debug::LogErrorf("Time of the save not stored: {}", outcome.error);
             continue;
         }
