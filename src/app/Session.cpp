@@ -85,10 +85,11 @@ void Session::PressWhatIsShown() {
     };
     std::array<Press, 5> presses{};
     std::size_t count = 0;
-    if (m_Options.autoNext) {
+    // A window's player takes what was earned away with their own tap.
+    if (m_Options.autoNext && !m_Options.presenting)
         presses[count++] = {"WelcomeBackCollectButton", true};
+    if (m_Options.autoNext)
         presses[count++] = {"NextButton", false};
-    }
     if (m_Options.autoBuy) {
         presses[count++] = {"NextTrailBuyButton", false};
         presses[count++] = {"CompetitionButton", false};
@@ -191,8 +192,8 @@ void Session::FeedAutoplay() {
             m_NextTapAt += 1.0 / m_Options.tapsPerSecond;
         }
     }
-    // Twice a second a keen player presses what the screen offers: what was earned away, the next
-    // level, the next trail, the race once it opens and the reward once it can be claimed.
+    // Twice a second a keen player presses what the screen offers: what was earned away (headless), the
+    // next level, the next trail, the race once it opens and the reward once it can be claimed.
     if (m_Engine->FrameCount() % 30 == 0)
         PressWhatIsShown();
     // In a race the keen player steers, unless a script holds the stick.

@@ -20,7 +20,8 @@ class OnScreenJoystick;
 
 // One run of the game in an engine, stepped at a fixed 1/60 s, with the input a player would give fed
 // in before each frame: timed taps on the background and, when asked, the buttons a keen player presses
-// (collect what was earned away, next level, buy the next trail, race, claim, and steering in the race).
+// (next level, buy the next trail, race, claim, and steering in the race; headless, collect what was
+// earned away too).
 class Session {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;

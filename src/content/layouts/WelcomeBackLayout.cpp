@@ -20,7 +20,9 @@ constexpr vec4 k_PanelBody{0.95f, 0.96f, 0.98f, 1.0f};
 constexpr vec4 k_PanelShadow{0.0f, 0.0f, 0.0f, 0.25f};
 constexpr vec4 k_Header{0.22f, 0.47f, 0.95f, 1.0f};
 constexpr vec4 k_Backdrop{0.05f, 0.08f, 0.2f, 0.7f};
-constexpr vec2 k_BoxSize{600.0f, 500.0f};
+constexpr vec2 k_BoxSize{600.0f, 460.0f};
+// Low enough to leave the money display and the level bar above it in sight (the payout rolls in there).
+constexpr vec2 k_BoxPosition{0.0f, -70.0f};
 
 } // namespace
 
@@ -33,7 +35,7 @@ UIWelcomeBack& WelcomeBackLayout::Build(Platform::Engine& engine) {
     Platform::CanvasGroup& group = backdrop.GetGameObject().AddComponent<Platform::CanvasGroup>();
 
     Platform::RectTransform& shadow =
-        HudBuilder::Centered(engine, "WelcomeBackBox", backdrop, vec2(0.0f), k_BoxSize);
+        HudBuilder::Centered(engine, "WelcomeBackBox", backdrop, k_BoxPosition, k_BoxSize);
     HudBuilder::Fill(shadow, k_PanelShadow, 32.0f, true);
     Platform::RectTransform& body = HudBuilder::Element(engine, "Body", shadow, vec2(0.0f), vec2(1.0f),
                                                         vec2(0.5f), vec2(0.0f, 6.0f), vec2(-8.0f));
@@ -46,14 +48,14 @@ UIWelcomeBack& WelcomeBackLayout::Build(Platform::Engine& engine) {
 
     Platform::Text& away =
         HudBuilder::Label(HudBuilder::Element(engine, "WelcomeBackAway", body, {0.0f, 1.0f}, {1.0f, 1.0f},
-                                              {0.5f, 1.0f}, vec2(0.0f, -128.0f), vec2(-48.0f, 48.0f)),
+                                              {0.5f, 1.0f}, vec2(0.0f, -124.0f), vec2(-48.0f, 48.0f)),
                           "", 32.0f, HudBuilder::Outline);
     away.SetOutlineWidth(0.0f);
 
     // The coin and the amount sit on a dark band as the money display does.
     Platform::RectTransform& band =
         HudBuilder::Element(engine, "WelcomeBackMoney", body, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
-                            vec2(0.0f, -196.0f), vec2(440.0f, 100.0f));
+                            vec2(0.0f, -190.0f), vec2(440.0f, 100.0f));
     HudBuilder::Fill(band, HudBuilder::Dark, 50.0f);
     HudBuilder::Fill(HudBuilder::Element(engine, "Coin", band, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
                                          vec2(12.0f, 0.0f), vec2(76.0f)),
@@ -67,7 +69,7 @@ UIWelcomeBack& WelcomeBackLayout::Build(Platform::Engine& engine) {
 
     Platform::RectTransform& collect =
         HudBuilder::Element(engine, "WelcomeBackCollectButton", body, {0.5f, 0.0f}, {0.5f, 0.0f},
-                            {0.5f, 0.0f}, vec2(0.0f, 40.0f), vec2(320.0f, 112.0f));
+                            {0.5f, 0.0f}, vec2(0.0f, 36.0f), vec2(320.0f, 112.0f));
     HudBuilder::Fill(collect, HudBuilder::Green, 40.0f, true);
     HudBuilder::Label(HudBuilder::Stretched(engine, "Label", collect), "COLLECT", 56.0f);
 
