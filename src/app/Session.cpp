@@ -86,8 +86,11 @@ void Session::PressWhatIsShown() {
         std::string_view name;
         bool fullyShown;
     };
-    std::array<Press, 4> presses{};
+    std::array<Press, 5> presses{};
     std::size_t count = 0;
+    // A window's player takes what was earned away with their own tap.
+    if (m_Options.autoNext && !m_Options.presenting)
+        presses[count++] = {"WelcomeBackCollectButton", true};
     if (m_Options.autoNext)
         presses[count++] = {"NextButton", false};
     if (m_Options.autoBuy)
@@ -96,8 +99,8 @@ void Session::PressWhatIsShown() {
         presses[count++] = {"CompetitionButton", false};
         presses[count++] = {"ClaimButton", true};
     }
-    std::array<std::string_view, 4> names{};
-    std::array<Platform::RectTransform*, 4> found{};
+    std::array<std::string_view, 5> names{};
+    std::array<Platform::RectTransform*, 5> found{};
     for (std::size_t i = 0; i < count; ++i)
         names[i] = presses[i].name;
     m_Input->FindByNames({names.data(), count}, {found.data(), count});
@@ -193,8 +196,8 @@ void Session::FeedAutoplay() {
             m_NextTapAt += 1.0 / m_Options.tapsPerSecond;
         }
     }
-    // Twice a second a keen player presses what the screen offers: the next level, the next trail, the
-    // race once it opens and the reward once it can be claimed.
+    // Twice a second a keen player presses what the screen offers: what was earned away (headless), the
+    // next level, the next trail, the race once it opens and the reward once it can be claimed.
     if (m_Engine->FrameCount() % 30 == 0)
         PressWhatIsShown();
     // In a race the keen player steers, unless a script holds the stick.

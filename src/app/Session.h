@@ -21,7 +21,8 @@ class OnScreenJoystick;
 
 // One run of the game in an engine, stepped at a fixed 1/60 s, with the input a player would give fed
 // in before each frame: timed taps on the background and, when asked, the buttons a keen player presses
-// (next level, buy the next trail, race, claim, and steering in the race).
+// (next level, buy the next trail, race, claim, and steering in the race; headless, collect what was
+// earned away too).
 class Session {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -67,6 +68,8 @@ public:
     void Quit();
     // The program goes to the background: the game keeps its progress and play goes on afterwards.
     void SaveNow() { m_Game->Suspend(); }
+    // The program is back from the background.
+    void Resume() { m_Game->Resume(); }
 
     Platform::Engine& Engine() { return *m_Engine; }
     Platform::UIInput& Input() { return *m_Input; }

@@ -217,8 +217,11 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         Suspend(session);
         return;
     case Type::Restored:
+        if (!m_Suspended)
+            return;
         m_Suspended = false;
         session.Engine().Audio().SetPaused(false);
+        session.Resume();
         return;
     case Type::FocusLost:
         // The player may be gone for a while, or the window with the display: play goes on, kept.

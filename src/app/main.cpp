@@ -194,6 +194,9 @@ int main(int argc, char** argv) {
                                                          std::numeric_limits<std::uint64_t>::max());
                 },
                 "whole number from 0 to 2^64-1"));
+    long long awaySeconds = -1;
+    app.add_option("--away", awaySeconds, "Start as if the player had been away this many seconds")
+        ->check(CLI::Range(0LL, 1000000000LL));
     std::string inputScriptPath;
     app.add_option("--input-script", inputScriptPath,
                    "Feed the timed inputs of this file (see docs/input-script.md)")
@@ -272,6 +275,8 @@ int main(int argc, char** argv) {
         options.presenting = !headless;
         options.backgroundWrites = true;
         auto game = std::make_unique<MyGame::StreaklineGame>();
+        if (awaySeconds >= 0)
+            game->SetAwayAtStart(awaySeconds);
 #ifdef STREAKLINE_HAS_WINDOW
         std::unique_ptr<WindowRunner> window;
         BootedGame booted;

@@ -39,6 +39,7 @@
 #include "services/Utils.h"
 #include "ui/main/UIMain.h"
 #include "ui/main/UISaveNotice.h"
+#include "ui/main/UIWelcomeBack.h"
 
 namespace MyGame {
 
@@ -153,8 +154,12 @@ void StreaklineGame::Boot(Platform::Engine& engine) {
     engine.Scenes().Register("Main", [](Platform::Engine& e, Platform::Scene&) { BuildMainScene(e); });
     engine.Scenes().Register("Competition",
                              [](Platform::Engine& e, Platform::Scene&) { BuildCompetitionScene(e); });
-    Platform::Engine::BuildScope build(engine, &engine.StartScene());
-    BuildStartScene(engine);
+    {
+        Platform::Engine::BuildScope build(engine, &engine.StartScene());
+        BuildStartScene(engine);
+    }
+    if (m_AwayAtStart)
+        DataManager::Instance().SetAwayAtStart(*m_AwayAtStart);
 }
 
 std::string StreaklineGame::Summary() const {
@@ -184,6 +189,10 @@ nlohmann::ordered_json StreaklineGame::Report() const {
         report["progress"] = nullptr;
     }
     report["lastRace"] = LastRaceReport();
+    // Only a run that paid for time away says so, so any other run's report stays as it was.
+    if (DataManager::HasInstance() && DataManager::Instance().AwayCollections() > 0)
+        report["welcomeBack"] = {{"collected", DataManager::Instance().AwayCollections()},
+                                 {"money", DataManager::Instance().AwayMoney()}};
     report["moneyShown"] = UIMain::HasInstance() ? UIMain::Instance().ShownMoney() : 0;
     report["frames"] = Platform::Engine::Current().FrameCount();
     report["gameTime"] = ShortestDouble(Platform::Engine::Current().Time());
@@ -193,6 +202,14 @@ nlohmann::ordered_json StreaklineGame::Report() const {
 void StreaklineGame::Suspend() {
     if (GameMain* game = GameMain::Existing(); game && DataManager::HasInstance())
         game->KeepProgress();
+}
+
+void StreaklineGame::Resume() {
+    if (!DataManager::HasInstance())
+        return;
+    DataManager::Instance().NoteReturn();
+    if (UIWelcomeBack* panel = UIWelcomeBack::Existing())
+        panel->ShowIfEarned();
 }
 
 std::string StreaklineGame::NotSaved() const {

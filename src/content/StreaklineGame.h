@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/world/Game.h"
 
 namespace MyGame {
@@ -19,11 +22,18 @@ public:
     nlohmann::ordered_json Report() const override;
     // Saves the progress record when it is loaded.
     void Suspend() override;
+    // Offers what the worn trail earned while the program was in the background.
+    void Resume() override;
+    // Before Boot: the start counts this many seconds away, whatever the clock file says.
+    void SetAwayAtStart(std::int64_t seconds) { m_AwayAtStart = seconds; }
     std::string NotSaved() const override;
 
     static void BuildStartScene(Platform::Engine& engine);
     static void BuildMainScene(Platform::Engine& engine);
     static void BuildCompetitionScene(Platform::Engine& engine);
+
+private:
+    std::optional<std::int64_t> m_AwayAtStart;
 };
 
 } // namespace MyGame

@@ -135,7 +135,8 @@ void GameMain::Main_Update() {
         player.SetIsClicking(false);
 
     const bool clicking = player.IsClicking();
-    if ((clicking && now - playerIncomeTime > 0.33f) || (!clicking && now - playerIncomeTime > 0.8f)) {
+    if ((clicking && now - playerIncomeTime > 0.33f) ||
+        (!clicking && now - playerIncomeTime > IdleIncomeSeconds)) {
         playerIncomeTime = now;
         AddPlayerIncome();
     }

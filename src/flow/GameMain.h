@@ -4,6 +4,7 @@
 
 #include "platform/base/StateMachine.h"
 #include "platform/world/TimerService.h"
+#include "progress/AwayIncome.h"
 #include "services/GameFlow.h"
 #include "services/Singleton.h"
 
@@ -20,6 +21,8 @@ class GameMain : public Singleton<GameMain, GameFlow> {
 public:
     static constexpr std::string_view ClassName = "GameMain";
     enum class States { Init = 0, Loading = 1, Main = 2, Competition = 3 };
+    // Idle, the worn trail pays its income this many times a minute (once every 0.8 s).
+    static constexpr float IdleIncomeSeconds = 60.0f / AwayIncome::IdleIncomeTicksPerMinute;
 
     void SetLoadingCanvas(Platform::GameObject* canvas) {
         m_LoadingCanvas = Platform::Ref<Platform::GameObject>(canvas);

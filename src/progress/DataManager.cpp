@@ -9,7 +9,9 @@
 
 #include "progress/DataManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -21,6 +23,7 @@
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/Time.h"
+#include "progress/AwayIncome.h"
 #include "progress/Constant.h"
 #include "progress/DBManager.h"
 #include "progress/GameSettings.h"
@@ -136,7 +139,7 @@ void DataManager::Init() {
     Platform::FileSystem& files = Platform::FileSystem::Current();
     for (const std::filesystem::path& file :
          {Platform::SaveStore::PathOf(FileName), Platform::Settings::FilePath(), CompetitionFilePath(),
-          ResetMarkerPath()})
+          ResetMarkerPath(), Platform::SaveStore::PathOf(ClockFileName)})
         files.RemoveStaleTemporaries(file);
     FinishInterruptedReset();
     Platform::SaveStore writer = Platform::SaveStore::OpenWriter(FileName);
@@ -172,6 +175,66 @@ void DataManager::Init() {
     // meanwhile cannot stop the game.
     m_Record = ReadRecord(writer);
     m_CompetitionCountdownTime = Platform::Time::time() + CompetitionCountdown;
+    ReadClock();
+}
+
+void DataManager::ReadClock() {
+    const std::int64_t now = GetGameObject().GetEngine().Wall().Now();
+    m_SecondsAway = 0;
+    m_SavedAt.reset();
+    if (m_AwayAtStart) {
+        m_SecondsAway = AwayIncome::CountedSeconds(0, std::max<std::int64_t>(*m_AwayAtStart, 0));
+        return;
+    }
+    std::filesystem::path file;
+    try {
+        file = Platform::SaveStore::PathOf(ClockFileName);
+        if (!Platform::FileSystem::Current().Exists(file)) {
+            Platform::Debug::Logf("No time of a last save in '{}': nothing earned while away", file.string());
+            return;
+        }
+        const Platform::SaveStore clock = Platform::SaveStore::OpenReader(ClockFileName);
+        if (!clock.HasKey(ClockKey))
+            throw Platform::Error(fmt::format("'{}' has no key '{}'", file.string(), ClockKey));
+        m_SavedAt = clock.Read<std::int64_t>(ClockKey);
+    } catch (const Platform::Error& error) {
+        Platform::Debug::LogWarningf(
+            "The time of the last save cannot be read ({}): nothing earned while away", error.what());
+        return;
+    }
+    m_SecondsAway = AwayIncome::CountedSeconds(*m_SavedAt, now);
+}
+
+void DataManager::WriteClock() {
+    const std::int64_t now = GetGameObject().GetEngine().Wall().Now();
+    // Memory is the truth while the game runs: a return from the background counts from this save.
+    m_SavedAt = now;
+    try {
+        Platform::SaveStore clock(Platform::SaveStore::PathOf(ClockFileName),
+                                  Platform::SaveStore::Access::Write, "{}");
+        clock.Write(ClockKey, now);
+        m_ClockFile = clock.File();
+        clock.Commit(Writes());
+    } catch (const Platform::Error& error) {
+        Platform::Debug::LogErrorf("Time of the save not stored: {}", error.what());
+        m_ClockNotSaved = error.what();
+    }
+}
+
+std::int64_t DataManager::TakeSecondsAway() {
+    return std::exchange(m_SecondsAway, 0);
+}
+
+void DataManager::NoteReturn() {
+    if (!m_SavedAt)
+        return;
+    m_SecondsAway = std::max(
+        m_SecondsAway, AwayIncome::CountedSeconds(*m_SavedAt, GetGameObject().GetEngine().Wall().Now()));
+}
+
+void DataManager::NoteAwayCollected(std::int64_t money) {
+    ++m_AwayCollections;
+    m_AwayMoney = PlayerData::SaturatingAdd(m_AwayMoney, money);
 }
 
 std::unique_ptr<PlayerData> DataManager::LoadPlayerData() const {
@@ -198,6 +261,7 @@ bool DataManager::Save(const PlayerData& playerData) {
         WriteRecord(writer, playerData);
         writer.Commit(writes);
         m_ProgressFile = writer.File();
+        WriteClock();
         CollectSaveOutcomes();
         return m_ProgressNotSaved.empty();
     } catch (const Platform::Error& error) {
@@ -433,6 +497,13 @@ void DataManager::CollectSaveOutcomes() {
     m_Outcomes.clear();
     writes.TakeOutcomes(m_Outcomes);
     for (const Platform::BackgroundWriter::Outcome& outcome : m_Outcomes) {
+        if (outcome.file == m_ClockFile) {
+            // Written after the progress: where that failed too, the player has heard of the failure.
+            m_ClockNotSaved = outcome.error;
+            if (!outcome.error.empty() && m_ProgressNotSaved.empty())
+                Platform::Debug::LogErrorf("Time of the save not stored: {}", outcome.error);
+            continue;
+        }
         const bool wins = outcome.file == m_WinsFile;
         std::string& notSaved = wins ? m_WinsNotSaved : m_ProgressNotSaved;
         notSaved = outcome.error;
@@ -488,6 +559,7 @@ std::string DataManager::NotSaved() const {
     add("the race wins", m_WinsNotSaved);
     add("the click guide flag", m_ClickGuideNotSaved);
     add("the settings", m_SettingsNotSaved);
+    add("the time of the save", m_ClockNotSaved);
     return parts;
 }
 

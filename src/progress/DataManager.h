@@ -20,7 +20,9 @@ class Audio;
 namespace MyGame {
 
 // The one gateway between the progress record and storage: the save store "Player", the competition
-// wins file, the competition countdown, the click guide's one-time flag and the stored sound switches.
+// wins file, the competition countdown, the click guide's one-time flag, the stored sound switches and
+// the wall clock of the last save (the save store "Clock", beside the record, which the time away is
+// measured from).
 //
 // Loading never repairs the file: a file that cannot be read stops the game with an error naming it,
 // and nothing is saved over it. A save is written whole in one atomic replace; a save that fails is
@@ -36,6 +38,8 @@ public:
     static constexpr std::string_view ClassName = "DataManager";
     static constexpr std::string_view FileName = "Player";
     static constexpr float CompetitionCountdown = 45.0f;
+    static constexpr std::string_view ClockFileName = "Clock";
+    static constexpr std::string_view ClockKey = "SavedAt";
 
     // Checks that every present key reads as its type, adds the missing ones and commits the file (also
     // a complete one, which is then in the game's compact form), and keeps the record for LoadPlayerData;
@@ -85,6 +89,18 @@ public:
     void ResetCompetitionCountdownTime();
     float CompetitionRemainTime() const;
 
+    // The time away: Init measures it from the clock file (a missing or unreadable one counts nothing and
+    // says so once), a return from the background from the last save (the one made on leaving). Taking
+    // it hands it over once: it is 0 until the next return.
+    std::int64_t TakeSecondsAway();
+    void NoteReturn();
+    // Before Init: the start counts this time away instead of the clock file's (a simulated absence).
+    void SetAwayAtStart(std::int64_t seconds) { m_AwayAtStart = seconds; }
+    // What the welcome-back panel paid out in this run, for the report.
+    void NoteAwayCollected(std::int64_t money);
+    int AwayCollections() const { return m_AwayCollections; }
+    std::int64_t AwayMoney() const { return m_AwayMoney; }
+
     // Takes in how the writer's finished writes went: a failure is logged and counted. Never waits.
     void CollectSaveOutcomes();
     // Waits for every save handed to the writer, then takes in how they went.
@@ -121,6 +137,9 @@ private:
     // now, then the marker's removal. False, with the reason kept, when a step fails.
     bool StoreReset();
     static std::string ResetNotStoredReason(std::string_view error);
+    // The clock at the last save and the time away it gives; the stamp to store with each save.
+    void ReadClock();
+    void WriteClock();
 
     // The last record handed to Save in this run.
     std::optional<PlayerData> m_Record;
@@ -134,6 +153,14 @@ private:
     std::string m_WinsNotSaved;
     std::string m_ClickGuideNotSaved;
     std::string m_SettingsNotSaved;
+    std::string m_ClockNotSaved;
+    // The wall clock at the last save, as read at the start or stamped since; none before either.
+    std::optional<std::int64_t> m_SavedAt;
+    std::optional<std::int64_t> m_AwayAtStart;
+    std::int64_t m_SecondsAway = 0;
+    int m_AwayCollections = 0;
+    std::int64_t m_AwayMoney = 0;
+    std::filesystem::path m_ClockFile;
     // The flag is known to be in the settings file: every later visit of the main mode skips the guide
     // without reading the file again.
     bool m_ClickGuideStored = false;

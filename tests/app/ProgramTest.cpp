@@ -94,6 +94,25 @@ TEST(ProgramTest, AHeadlessRunEndsWithTheSummaryAndASaveThatTheNextRunContinues)
     EXPECT_GE(continued["MapLevel"].get<int>(), saved["MapLevel"].get<int>());
 }
 
+// --away starts the run as if the player had been away that long: the autoplay takes the welcome-back
+// panel's money (two hours at most, trail 1's 5 a tick at 75 ticks a minute) and the report shows it; a
+// run without it has no such key, and the clock file the run stamped earns the next quick start nothing.
+TEST(ProgramTest, AwayStartsAsAReturnWhoseMoneyTheAutoplayTakes) {
+    const Testing::TempDir dir;
+    const std::string report = "--report '" + (dir.Path() / "r.json").string() + "'";
+    const Outcome away = RunProgram(dir.Path(), "--seconds 5 --seed 1 --away 100000 " + report);
+    ASSERT_EQ(away.exitCode, 0) << away.output;
+    const auto reported = nlohmann::json::parse(dir.Read("r.json"));
+    EXPECT_EQ(reported["welcomeBack"], nlohmann::json({{"collected", 1}, {"money", 45000}}));
+    EXPECT_GE(reported["progress"]["Money"].get<long long>(), 45000);
+    EXPECT_TRUE(nlohmann::json::parse(dir.Read("Saves/Clock.json"))["SavedAt"].is_number_integer());
+
+    const Outcome again = RunProgram(dir.Path(), "--seconds 5 --seed 1 " + report);
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_FALSE(nlohmann::json::parse(dir.Read("r.json")).contains("welcomeBack"));
+    EXPECT_NE(RunProgram(dir.Path(), "--seconds 1 --away -5").exitCode, 0);
+}
+
 TEST(ProgramTest, TwoRunsWithTheSameSeedGiveTheSameReport) {
     std::string reports[2];
     for (std::string& report : reports) {

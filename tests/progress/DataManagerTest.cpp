@@ -198,7 +198,8 @@ TEST_F(DataManagerTest, AFailedSaveIsLoggedOnceAndLeavesTheOldFileAndTheNextSave
     EXPECT_EQ(log.Count(Platform::Debug::Level::Error), 1);
     EXPECT_TRUE(log.Contains("Player.json"));
     EXPECT_EQ(SaveText(), before);
-    EXPECT_EQ(m_Dir.Names("Saves"), std::vector<std::string>{"Player.json"}) << "no temporary file is left";
+    EXPECT_EQ(m_Dir.Names("Saves"), (std::vector<std::string>{"Clock.json", "Player.json"}))
+        << "no temporary file is left";
 
     EXPECT_TRUE(Data().Save(record));
     EXPECT_EQ(Data().LoadPlayerData()->Money(), 42);

@@ -18,6 +18,7 @@
 #include <glm/vec4.hpp>
 
 #include "content/layouts/HudBuilder.h"
+#include "content/layouts/WelcomeBackLayout.h"
 #include "content/textures/PixelCanvas.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/Texture.h"
@@ -641,6 +642,7 @@ GameObject& MainHudLayout::Build(Platform::Engine& engine) {
     parts.levelComplete = &BuildLevelComplete(
         engine, HudBuilder::MakeCanvas(engine, "LevelCompleteCanvas", ScreenSortOrder).GetTransform());
     main.SetParts(parts);
+    WelcomeBackLayout::Build(engine);
     return canvasObject;
 }
 

@@ -232,6 +232,7 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
                 input.type = InputEvent::Type::Minimized;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
                 input.type = InputEvent::Type::Restored;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -13,6 +13,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Random.h"
+#include "platform/base/WallClock.h"
 #include "platform/io/BackgroundWriter.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Coroutine.h"
@@ -34,10 +35,10 @@ class PhysicsWorld;
 
 // The engine: the clock, the frame loop, scenes and their objects, the timed-sequence scheduler, and the
 // services the game reaches through it: the timer service, the tween engine, the random generator, the
-// text measure, the screen size, the saves' writer, and the collision world and walkable area of the higher
-// wings. One engine is current at a time; the game reaches it through Engine::Current(), a component through
-// its object (GetGameObject().GetEngine()). Tests make a fresh engine each and drive it with Step at fixed
-// time steps.
+// wall clock, the text measure, the screen size, the saves' writer, and the collision world and walkable
+// area of the higher wings. One engine is current at a time; the game reaches it through
+// Engine::Current(), a component through its object (GetGameObject().GetEngine()). Tests make a fresh
+// engine each and drive it with Step at fixed time steps.
 //
 // Order within a frame: clock, scene operations, Start, Update, timed sequences, timers, tweens,
 // navigation (agents move), physics (trigger events), frame hooks, LateUpdate, then the end-of-frame point
@@ -125,6 +126,8 @@ public:
     // The on-screen controls of the loaded scenes (OnScreenControlRegistry.cpp, the input wing).
     OnScreenControlRegistry& Controls();
     Random& GetRandom() { return m_Random; }
+    // The calendar time, which tests may hold and move (WallClock::SetFake); game time is Time().
+    WallClock& Wall() { return m_WallClock; }
     // Saves' whole-file writes; on the game thread until the program starts the writer's own.
     BackgroundWriter& Writes() { return m_Writes; }
     // Sound, music and vibration; silent (recording) until the front end gives it a device.
@@ -232,6 +235,7 @@ private:
     TimerService m_Timers;
     TweenEngine m_Tweens;
     Random m_Random;
+    WallClock m_WallClock;
     TextMeasure m_TextMeasure;
     glm::ivec2 m_ScreenSize{1280, 720};
     bool m_Presenting = true;

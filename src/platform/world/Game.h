@@ -26,6 +26,8 @@ public:
     // The program is about to be suspended or may be killed without warning: keep the player's progress
     // now, without quitting.
     virtual void Suspend() {}
+    // The program is back from the background after a Suspend.
+    virtual void Resume() {}
     // What the player would lose if the program ended now, for its last line; empty when everything the
     // game keeps reached storage. Waits for writes still under way.
     virtual std::string NotSaved() const { return {}; }

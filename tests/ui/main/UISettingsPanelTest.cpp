@@ -217,7 +217,8 @@ TEST_F(UISettingsPanelTest, ResetProgressAsksFirstThenLeavesAFreshRecord) {
     EXPECT_EQ(report["progress"]["Money"], 0);
     EXPECT_EQ(nlohmann::json::parse(dir.Read("CompetitionData.json")), nlohmann::json::object());
     EXPECT_EQ(dir.Read("Settings.json"), R"({"ShowClickGuide":1,"Music":0})") << "settings are not progress";
-    EXPECT_EQ(dir.Names("Saves"), std::vector<std::string>{"Player.json"}) << "no temporary file left";
+    EXPECT_EQ(dir.Names("Saves"), (std::vector<std::string>{"Clock.json", "Player.json"}))
+        << "no temporary file left";
 }
 
 TEST_F(UISettingsPanelTest, AResetThatCannotBeSavedSaysSoAndKeepsTheProgress) {
