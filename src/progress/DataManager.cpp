@@ -175,10 +175,10 @@ void DataManager::Init() {
     // meanwhile cannot stop the game.
     m_Record = ReadRecord(writer);
     m_CompetitionCountdownTime = Platform::Time::time() + CompetitionCountdown;
-    ReadClock();
+    ReadClock(missing);
 }
 
-void DataManager::ReadClock() {
+void DataManager::ReadClock(bool newGame) {
     const std::int64_t now = GetGameObject().GetEngine().Wall().Now();
     m_SecondsAway = 0;
     m_SavedAt.reset();
@@ -190,7 +190,11 @@ void DataManager::ReadClock() {
     try {
         file = Platform::SaveStore::PathOf(ClockFileName);
         if (!Platform::FileSystem::Current().Exists(file)) {
-            Platform::Debug::Logf("No time of a last save in '{}': nothing earned while away", file.string());
+            // A new game has been nowhere; a game saved before the clock was kept is told why it earns
+            // nothing.
+            if (!newGame)
+                Platform::Debug::Logf("No time of a last save in '{}': nothing earned while away",
+                                      file.string());
             return;
         }
         const Platform::SaveStore clock = Platform::SaveStore::OpenReader(ClockFileName);

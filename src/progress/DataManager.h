@@ -138,7 +138,8 @@ private:
     bool StoreReset();
     static std::string ResetNotStoredReason(std::string_view error);
     // The clock at the last save and the time away it gives; the stamp to store with each save.
-    void ReadClock();
+    // newGame: the progress record was made just now, so a missing clock is no news.
+    void ReadClock(bool newGame);
     void WriteClock();
 
     // The last record handed to Save in this run.

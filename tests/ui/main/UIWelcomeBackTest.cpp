@@ -98,14 +98,25 @@ TEST(UIWelcomeBack, ThePanelTakesTheTapsMeantForWhatLiesUnderIt) {
 }
 
 // A clock file that is missing or cannot be read earns nothing, says so once and never stops the game;
-// the next save stamps a readable one beside the progress record, whose seven keys stay as they were.
+// the next save stamps a readable one beside the progress record, whose seven keys stay as they were. A new
+// game, with no record yet, has no clock to miss and says nothing.
 TEST(UIWelcomeBack, AMissingOrBrokenClockFileEarnsNothingAndSaysSoOnce) {
-    for (const char* text : {static_cast<const char*>(nullptr), "{\"SavedAt\":", "{\"SavedAt\":\"noon\"}",
-                             "{\"Other\":1}", "[]"}) {
-        SCOPED_TRACE(text ? text : "no file");
+    struct Case {
+        const char* clock;
+        bool savedBefore;
+        int told;
+    };
+    for (const Case c :
+         {Case{nullptr, false, 0}, Case{nullptr, true, 1}, Case{"{\"SavedAt\":", true, 1},
+          Case{"{\"SavedAt\":\"noon\"}", true, 1}, Case{"{\"Other\":1}", false, 1}, Case{"[]", true, 1}}) {
+        SCOPED_TRACE(std::string(c.clock ? c.clock : "no file") + (c.savedBefore ? ", saved before" : ""));
         TempDir data;
-        if (text)
-            data.Write("Saves/Clock.json", text);
+        if (c.savedBefore)
+            data.Write("Saves/Player.json",
+                       R"({"MapLevel":1,"LevelDistance":0,"TrailLevel":1,"SelectedTrail":1,)"
+                       R"("CharacterLevel":1,"SelectedCharacter":1,"Money":0})");
+        if (c.clock)
+            data.Write("Saves/Clock.json", c.clock);
         Testing::LogCapture log;
         MainHudSession hud(data);
         hud.session->Engine().Wall().SetFake(SavedAt);
@@ -115,7 +126,7 @@ TEST(UIWelcomeBack, AMissingOrBrokenClockFileEarnsNothingAndSaysSoOnce) {
         int told = 0;
         for (const auto& line : log.Lines())
             told += line.text.find("nothing earned while away") != std::string::npos ? 1 : 0;
-        EXPECT_EQ(told, 1);
+        EXPECT_EQ(told, c.told);
         hud.session->SaveNow();
         EXPECT_EQ(data.Read("Saves/Clock.json"), fmt::format(R"({{"SavedAt":{}}})", SavedAt));
         EXPECT_EQ(nlohmann::json::parse(data.Read("Saves/Player.json")).size(), 7u);
