@@ -9,16 +9,19 @@
 
 #include <glm/vec3.hpp>
 
+#include "competition/DistanceMarkers.h"
+#include "competition/RaceField.h"
+#include "competition/RacePodium.h"
+#include "competition/RacerWidgetAnchor.h"
+#include "competition/SpeedItemSpawner.h"
 #include "flow/Singleton.h"
 #include "platform/base/StateMachine.h"
 #include "platform/world/TimerService.h"
 
 namespace Platform {
 class Canvas;
-class Component;
 class GameObject;
 class Prefab;
-class Random;
 class RenderTexture;
 class Transform;
 } // namespace Platform
@@ -34,6 +37,7 @@ class GuideArrow;
 class NamesConfig;
 class RoadGenerator;
 class SpeedItem;
+class SpeedItemKinds;
 class StartLine;
 class UICompetitionMiniMap;
 class UICompetitionResult;
@@ -45,7 +49,11 @@ class UIPlayerEnergy;
 // Runs one race from the moment the competition scene comes up until the player claims the reward:
 // builds the field of eight racers, counts down, runs the 15-second collection stage with its batches
 // of speed items, opens the way to the track for the jump stage, ranks the racers once all have landed,
-// shows the results, records a win, and after the claim pays the reward and ends the competition.
+// shows the results, records a win, and after the claim pays the reward and ends the competition. It
+// keeps the timeline (its state machine, timers and the end's timed sequence) and the race lists; its
+// parts make the field (RaceField), spring the speed items (SpeedItemSpawner), lay the distance markers
+// (DistanceMarkers), keep the widgets over the player's racer (RacerWidgetAnchor) and rank the field
+// for its podium (RacePodium).
 //
 // The screens it drives (their classes live in ui/competition/):
 //   UICountdown::StartCountdown()
@@ -61,44 +69,38 @@ public:
     static constexpr std::string_view ClassName = "CompetitionManager";
     enum class States { Init = 0, Prepare = 1, StartCollect = 2, StartJump = 3, End = 4 };
 
-    static constexpr int RacerCount = 8;
-    static constexpr int OpponentCount = RacerCount - 1;
+    // The timeline: Prepare PrepareDelay after the first frame; the countdown CountdownDelay and the
+    // collection stage CollectDelay into Prepare; the jump stage once the collection stage has run more
+    // than CollectSeconds; the results ResultsDelay after the last landing.
     static constexpr float PrepareDelay = 0.5f;
     static constexpr float CountdownDelay = 1.0f;
     static constexpr float CollectDelay = 4.0f;
-    static constexpr float BatchInterval = 3.0f;
-    static constexpr int ItemsPerBatch = 20;
-    static constexpr float ItemHalfWidth = 15.0f;
-    static constexpr float ItemHalfDepth = 12.0f;
-    static constexpr float ItemDelayMax = 2.0f;
-    static constexpr float ItemGrowSeconds = 0.25f;
-    static constexpr float BlueChance = 0.8f;
     static constexpr float CollectSeconds = 15.0f;
-    static constexpr float TrackPerFlySpeed = 5.0f;
-    static constexpr float TrackBaseLength = 300.0f;
-    static constexpr int MarkerCount = 30;
-    static constexpr float MarkerSpacing = 10.0f;
-    static constexpr float MarkerLift = 0.01f;
-    static constexpr std::int32_t MetresPerMarker = 100;
-    static constexpr float WidgetHeight = 2.2f;
     static constexpr float ResultsDelay = 2.0f;
     // A racer still walking this long after the jump stage opened is landed where it stands, so the
     // race always ends; the slowest walk from the arena's far corner to the track takes well under it.
     static constexpr float JumpStageLimit = 45.0f;
-    static constexpr glm::vec3 GuideArrowTarget{0.0f, 0.0f, 18.0f};
-    static constexpr float CircleRadius = 3.0f;
+    // The track is TrackPerFlySpeed units longer for each unit of the player's base flying speed.
+    static constexpr float TrackPerFlySpeed = 5.0f;
+    static constexpr float TrackBaseLength = 300.0f;
     // Room for the coroutines a race runs at once, of up to this size each.
     static constexpr std::size_t RaceCoroutines = 4;
     static constexpr std::size_t RaceCoroutineBytes = 1024;
 
     // --- scene references
-    void SetCompetitionPlayerPrefab(const Platform::Prefab* prefab) { m_CompetitionPlayerPrefab = prefab; }
-    void SetGuideArrowPrefab(const Platform::Prefab* prefab) { m_GuideArrowPrefab = prefab; }
-    void SetNamesConfig(std::shared_ptr<const NamesConfig> config);
+    void SetCompetitionPlayerPrefab(const Platform::Prefab* prefab) { m_Field.SetRacerPrefab(prefab); }
+    void SetGuideArrowPrefab(const Platform::Prefab* prefab) { m_Field.SetGuideArrowPrefab(prefab); }
+    void SetNamesConfig(std::shared_ptr<const NamesConfig> config) {
+        m_Field.SetNamesConfig(std::move(config));
+    }
+    // The kinds of speed item the collection stage springs, with their art; they must outlive the race.
+    void SetSpeedItemKinds(const SpeedItemKinds* kinds) { m_Items.SetKinds(kinds); }
     void SetStartLine(StartLine* startLine);
     void SetStartWall(Platform::Transform* startWall);
     void SetRoadGenerator(RoadGenerator* roadGenerator);
-    void SetRenderTextures(std::vector<std::shared_ptr<Platform::RenderTexture>> textures);
+    void SetRenderTextures(std::vector<std::shared_ptr<Platform::RenderTexture>> textures) {
+        m_Podium.SetRenderTextures(std::move(textures));
+    }
     void SetMainCanvas(Platform::Canvas* canvas);
     void SetUICompetitionMiniMap(UICompetitionMiniMap* miniMap);
     void SetUICompetitionResult(UICompetitionResult* result);
@@ -108,8 +110,10 @@ public:
     void SetRacerNames(UIRacerNames* names);
     // Looks the scene lays on the race, so the race stays free of their making: a mark on the player's
     // racer once it exists, and the show where a speed item was collected (its place and value).
-    void SetMarkPlayer(std::function<void(CompetitionPlayer&)> mark) { m_MarkPlayer = std::move(mark); }
-    void SetPickupShow(std::function<void(glm::vec3, float)> show) { m_PickupShow = std::move(show); }
+    void SetMarkPlayer(std::function<void(CompetitionPlayer&)> mark) {
+        m_Field.SetMarkPlayer(std::move(mark));
+    }
+    void SetPickupShow(std::function<void(glm::vec3, float)> show) { m_Items.SetPickupShow(std::move(show)); }
 
     // --- what others read
     States State() const { return fsm.HasState() ? fsm.State() : States::Init; }
@@ -117,8 +121,8 @@ public:
     // once the race has ended.
     const std::vector<CompetitionPlayer*>& AllPlayers() const { return m_AllPlayers; }
     const std::vector<CompetitionAI*>& AIPlayers() const { return m_AIPlayers; }
-    const std::vector<SpeedItem*>& SpeedItems() const { return m_SpeedItems; }
-    const std::vector<DistanceText*>& DistanceTexts() const { return distanceTexts; }
+    const std::vector<SpeedItem*>& SpeedItems() const { return m_Items.Items(); }
+    const std::vector<DistanceText*>& DistanceTexts() const { return m_Markers.Markers(); }
     CompetitionPlayer* GetPlayer() const;
     CompetitionPlayerController* PlayerController() const;
     GuideArrow* GetGuideArrow() const;
@@ -130,25 +134,8 @@ public:
     // The reward has been paid and the competition ended.
     bool RewardPaid() const { return m_RewardPaid; }
 
-    // How the seven opponents split into the weak, strong and even groups.
-    struct FieldGroups {
-        int weak = 0;
-        int strong = 0;
-        int even = 0;
-    };
-
-    // The race's figures, shared with tests.
-    // The groups of a field: one uniform draw, then the weak count, then the strong count if any.
-    static FieldGroups DrawGroups(Platform::Random& random, std::int32_t wins);
-    // Chance that no strong opponent takes part, after this many wins with the selected trail.
-    static float StrongGroupAbsence(std::int32_t wins);
     // The track's length for the player's racer: longer for a faster flier.
     static float TrackLength(const CompetitionPlayer& player);
-    // The mini-map's far end: the greatest estimate rounded up to whole 100 m, inside the 32-bit range.
-    static std::int32_t MiniMapScale(float greatestEstimate);
-    // Sorts by distance, greatest first, keeping the list's order between equal distances, and sets
-    // each racer's rank to its place.
-    static void RankByDistance(std::vector<CompetitionPlayer*>& players);
 
     // --- events
     void CollectSpeedItem(CompetitionPlayer& player, SpeedItem& item);
@@ -174,26 +161,20 @@ protected:
 
 private:
     void SetUpPlayer();
-    void SetUpOpponents();
-    void NameOpponents();
-    void Entrance(CompetitionPlayer& racer);
-    void SpawnSpeedItem(glm::vec3 position, float delay);
+    void After(float seconds, std::function<void()> step);
     void UpdateEnergyUI();
     void UpdateDistanceUI();
-    void PlaceWidget(Platform::Component& widget);
     void GuardJumpStage();
     Platform::Coroutine CompetitionEnd();
 
-    const Platform::Prefab* m_CompetitionPlayerPrefab = nullptr;
-    const Platform::Prefab* m_GuideArrowPrefab = nullptr;
-    std::function<void(CompetitionPlayer&)> m_MarkPlayer;
-    std::function<void(glm::vec3, float)> m_PickupShow;
-    std::shared_ptr<const NamesConfig> m_NamesConfig;
+    RaceField m_Field;
+    SpeedItemSpawner m_Items;
+    DistanceMarkers m_Markers;
+    RacePodium m_Podium;
+    RacerWidgetAnchor m_WidgetAnchor;
     Platform::Ref<StartLine> m_StartLine;
     Platform::Ref<Platform::Transform> m_StartWall;
     Platform::Ref<RoadGenerator> m_RoadGenerator;
-    std::vector<std::shared_ptr<Platform::RenderTexture>> m_RenderTextures;
-    Platform::Ref<Platform::Canvas> m_MainCanvas;
     Platform::Ref<UICompetitionMiniMap> m_UICompetitionMiniMap;
     Platform::Ref<UICompetitionResult> m_UICompetitionResult;
     Platform::Ref<UICountdown> m_UICountdown;
@@ -207,17 +188,10 @@ private:
     CompetitionStoredData* m_CompetitionStoredData = nullptr;
     std::vector<CompetitionPlayer*> m_AllPlayers;
     std::vector<CompetitionAI*> m_AIPlayers;
-    std::vector<SpeedItem*> m_SpeedItems;
     std::int32_t jumpCompleteCount = 0;
     Platform::StateMachine<States, 5> fsm;
     float startCollectTime = 0.0f;
-    float spawnTime = 0.0f;
     float startJumpTime = 0.0f;
-    std::vector<DistanceText*> distanceTexts;
-    // Where the markers were last placed: they move only when the player's slot or the track does.
-    bool m_MarkersPlaced = false;
-    std::int32_t m_MarkersSlot = 0;
-    glm::vec3 m_MarkersOrigin{0.0f};
     bool m_Finished = false;
     bool m_ResultsShown = false;
     bool m_RewardPaid = false;

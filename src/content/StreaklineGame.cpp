@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "competition/CompetitionManager.h"
 #include "competition/CompetitionPlayer.h"
+#include "competition/DistanceMarkers.h"
 #include "competition/RaceHistory.h"
 #include "content/audio/SoundBank.h"
 #include "content/layouts/MainHudLayout.h"
@@ -215,7 +215,7 @@ void StreaklineGame::BuildStartScene(Platform::Engine& engine) {
         {"AddMoneyUI", &EffectTemplates::AddMoneyUI(), 16,
          Platform::Ref<Platform::Transform>(&popups.GetTransform())},
         {"SpeedItem", &EffectTemplates::SpeedItem(), SpeedItemCapacity, {}},
-        {"DistanceText", &EffectTemplates::DistanceText(), CompetitionManager::MarkerCount, {}},
+        {"DistanceText", &EffectTemplates::DistanceText(), DistanceMarkers::MarkerCount, {}},
         {"MysticExplosion", &EffectTemplates::MysticExplosion(), 8, {}},
         {"Confetti", &EffectTemplates::Confetti(), 4, {}},
         {"SpeedLine", &EffectTemplates::RaceSpeedLines(), 2, {}},

@@ -4,6 +4,8 @@
 
 #include "competition/CompetitionManager.h"
 #include "competition/CompetitionPlayer.h"
+#include "geometry/SpeedItemKinds.h"
+#include "platform/base/Error.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
@@ -13,30 +15,31 @@
 
 namespace MyGame {
 
+SpeedItem::SpeedItem() : m_Value(SpeedItemKinds::Standard().Rows().front().value) {
+    MarkKind(ComponentKinds::SpeedItem);
+    UpdateOnlyWhenDrawn();
+}
+
 void SpeedItem::SetRenderer(Platform::MeshRenderer* renderer) {
     m_Renderer = Platform::Ref<Platform::MeshRenderer>(renderer);
 }
 
-void SpeedItem::SetMaterials(std::shared_ptr<Platform::Material> yellow,
-                             std::shared_ptr<Platform::Material> blue) {
-    m_Material1 = std::move(yellow);
-    m_Material2 = std::move(blue);
-}
-
-void SpeedItem::SetMeshes(Platform::MeshFilter* filter, std::shared_ptr<Platform::Mesh> yellow,
-                          std::shared_ptr<Platform::Mesh> blue) {
+void SpeedItem::SetMeshFilter(Platform::MeshFilter* filter) {
     m_MeshFilter = Platform::Ref<Platform::MeshFilter>(filter);
-    m_Mesh1 = std::move(yellow);
-    m_Mesh2 = std::move(blue);
 }
 
-void SpeedItem::Show(ItemType type, float duration, float delay) {
-    m_ItemType = type;
-    m_Value = type == ItemType::Blue ? BlueValue : YellowValue;
-    if (Platform::MeshRenderer* renderer = m_Renderer.Get())
-        renderer->SetMaterial(0, type == ItemType::Blue ? m_Material2 : m_Material1);
-    if (Platform::MeshFilter* filter = m_MeshFilter.Get())
-        filter->SetMesh(type == ItemType::Blue ? m_Mesh2 : m_Mesh1);
+void SpeedItem::Show(const SpeedItemKind& kind, float duration, float delay) {
+    Platform::MeshRenderer* renderer = m_Renderer.Get();
+    Platform::MeshFilter* filter = m_MeshFilter.Get();
+    if ((renderer && !kind.material) || (filter && !kind.mesh))
+        throw Platform::Error("Speed item kind '" + kind.name +
+                              "' has no art to draw with: the content dresses the race's kind table");
+    m_Kind = &kind;
+    m_Value = kind.value;
+    if (renderer)
+        renderer->SetMaterial(0, kind.material);
+    if (filter)
+        filter->SetMesh(kind.mesh);
     Platform::Transform* transform = &GetTransform();
     transform->SetLocalScale(glm::vec3(0.0f));
     Platform::TweenEngine& tweens = Platform::Engine::Current().Tweens();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/base/Object.h"
@@ -10,44 +8,38 @@
 
 namespace Platform {
 class Collider;
-class Material;
-class Mesh;
 class MeshFilter;
 class MeshRenderer;
 } // namespace Platform
 
 namespace MyGame {
 
+struct SpeedItemKind;
+
 // A spinning item of the race's collection stage, worth energy to the racer that touches it first. The
-// race controller spawns, lists and takes back the items; the item keeps its kind and value, plays its
-// appearance and reports touches by racers' bodies (tag "Player") to the controller. A run nobody draws
-// leaves it unturned.
+// race controller spawns, lists and takes back the items; the item takes its value and its look (mesh and
+// material) from the row of the item kind table it is shown as, plays its appearance and reports touches
+// by racers' bodies (tag "Player") to the controller. A run nobody draws leaves it unturned.
 class SpeedItem : public Platform::Component {
 public:
-    SpeedItem() {
-        MarkKind(ComponentKinds::SpeedItem);
-        UpdateOnlyWhenDrawn();
-    }
-    enum class ItemType { Yellow = 0, Blue = 1 };
+    SpeedItem();
 
-    static constexpr float YellowValue = 0.1f;
-    static constexpr float BlueValue = 0.2f;
     static constexpr float RestHeight = 0.2f;
     static constexpr float SpinDegreesPerSecond = 90.0f;
 
+    // Optional: what draws the item. Show puts the kind's material in the renderer's first slot and the
+    // kind's mesh in the filter, so the kinds differ by shape as well as colour.
     void SetRenderer(Platform::MeshRenderer* renderer);
-    void SetMaterials(std::shared_ptr<Platform::Material> yellow, std::shared_ptr<Platform::Material> blue);
-    // Optional: the kinds' shapes, so they differ by more than colour. Show puts the kind's shape in
-    // the filter along with its material in the renderer's first slot.
-    void SetMeshes(Platform::MeshFilter* filter, std::shared_ptr<Platform::Mesh> yellow,
-                   std::shared_ptr<Platform::Mesh> blue);
+    void SetMeshFilter(Platform::MeshFilter* filter);
 
     float Value() const { return m_Value; }
-    ItemType GetItemType() const { return m_ItemType; }
+    // The kind of the last Show; none before the first.
+    const SpeedItemKind* Kind() const { return m_Kind; }
 
-    // Sets the kind and value, then after delay grows from nothing over duration and pops up to its
-    // resting height over another duration.
-    void Show(ItemType type, float duration = 0.3f, float delay = 0.0f);
+    // Takes the kind's value and look, then after delay grows from nothing over duration and pops up to
+    // its resting height over another duration. The kind must outlive the item's show; a kind without the
+    // art the item draws with fails loudly.
+    void Show(const SpeedItemKind& kind, float duration = 0.3f, float delay = 0.0f);
 
 protected:
     void Update(float deltaSeconds) override;
@@ -55,13 +47,10 @@ protected:
 
 private:
     Platform::Ref<Platform::MeshRenderer> m_Renderer;
-    std::shared_ptr<Platform::Material> m_Material1;
-    std::shared_ptr<Platform::Material> m_Material2;
     Platform::Ref<Platform::MeshFilter> m_MeshFilter;
-    std::shared_ptr<Platform::Mesh> m_Mesh1;
-    std::shared_ptr<Platform::Mesh> m_Mesh2;
-    ItemType m_ItemType = ItemType::Yellow;
-    float m_Value = YellowValue;
+    const SpeedItemKind* m_Kind = nullptr;
+    // A copy never shown is worth as much as the race's first kind.
+    float m_Value = 0.0f;
     // One frame's turn, worked out again only when the frame's length changes.
     float m_SpinSeconds = -1.0f;
     glm::quat m_SpinStep{1.0f, 0.0f, 0.0f, 0.0f};

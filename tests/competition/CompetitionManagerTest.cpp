@@ -15,6 +15,9 @@
 #include "competition/CompetitionAI.h"
 #include "competition/CompetitionManager.h"
 #include "competition/CompetitionPlayer.h"
+#include "competition/DistanceMarkers.h"
+#include "competition/RaceField.h"
+#include "competition/RacePodium.h"
 #include "content/StreaklineGame.h"
 #include "flow/GameMain.h"
 #include "geometry/DistanceText.h"
@@ -265,10 +268,10 @@ TEST(CompetitionManagerTest, GroupsAndTheirChancesFollowTheWinCount) {
     constexpr int Draws = 40000;
     for (const int wins : {0, 1, 2, 3, 6}) {
         const float p = std::clamp(0.7f - 0.2f * static_cast<float>(wins), 0.2f, 0.7f);
-        EXPECT_FLOAT_EQ(CompetitionManager::StrongGroupAbsence(wins), p);
+        EXPECT_FLOAT_EQ(MyGame::RaceField::StrongGroupAbsence(wins), p);
         int noStrong = 0, oneWeak = 0, oneStrong = 0;
         for (int i = 0; i < Draws; ++i) {
-            const CompetitionManager::FieldGroups groups = CompetitionManager::DrawGroups(random, wins);
+            const MyGame::RaceField::FieldGroups groups = MyGame::RaceField::DrawGroups(random, wins);
             ASSERT_TRUE(groups.weak == 1 || groups.weak == 2);
             ASSERT_GE(groups.strong, 0);
             ASSERT_LE(groups.strong, 2);
@@ -396,7 +399,7 @@ TEST(CompetitionManagerTest, RankingIsByDistanceAndTiesGoToTheEarlierRacer) {
     ASSERT_EQ(list[4]->Distance(), 0.0f) << "a racer that never took off has flown nothing";
     ASSERT_EQ(list[6]->Distance(), list[4]->Distance());
 
-    CompetitionManager::RankByDistance(list);
+    MyGame::RacePodium::RankByDistance(list);
     std::vector<std::string> ranked;
     for (const CompetitionPlayer* racer : list)
         ranked.push_back(racer->GetGameObject().Name());
@@ -666,10 +669,10 @@ TEST(CompetitionManagerTest, EveryRaceGivesItsPooledObjectsBackAndTheNextUsesThe
 }
 
 TEST(CompetitionManagerTest, TheMiniMapScaleRoundsUpToWhole100MetresWithinRange) {
-    EXPECT_EQ(CompetitionManager::MiniMapScale(640.0f), 700);
-    EXPECT_EQ(CompetitionManager::MiniMapScale(600.0f), 600);
-    EXPECT_EQ(CompetitionManager::MiniMapScale(0.0f), 0);
-    EXPECT_EQ(CompetitionManager::MiniMapScale(1e12f), 2147483647) << "no wrap beyond the 32-bit range";
+    EXPECT_EQ(MyGame::DistanceMarkers::MiniMapScale(640.0f), 700);
+    EXPECT_EQ(MyGame::DistanceMarkers::MiniMapScale(600.0f), 600);
+    EXPECT_EQ(MyGame::DistanceMarkers::MiniMapScale(0.0f), 0);
+    EXPECT_EQ(MyGame::DistanceMarkers::MiniMapScale(1e12f), 2147483647) << "no wrap beyond the 32-bit range";
 }
 
 TEST(CompetitionManagerTest, ARacerHeldBackIsLandedAtTheJumpStageLimitSoTheRaceEnds) {

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "geometry/SpeedItem.h"
+#include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
@@ -16,13 +20,15 @@ using MyGame::SpeedItem;
 
 constexpr float Frame = 1.0f / 60.0f;
 
+// An item drawn by a renderer and a mesh slot, and the race's kinds, each with its own mesh and material.
 struct Item {
     Item() {
         Platform::GameObject& object = engine.CreateObject("SpeedItem");
         renderer = &object.AddComponent<Platform::MeshRenderer>();
+        filter = &object.AddComponent<Platform::MeshFilter>();
         item = &object.AddComponent<SpeedItem>();
         item->SetRenderer(renderer);
-        item->SetMaterials(yellow, blue);
+        item->SetMeshFilter(filter);
     }
     void StepFor(float seconds) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / Frame)); i < n; ++i)
@@ -32,18 +38,26 @@ struct Item {
     float Height() const { return item->GetTransform().LocalPosition().y; }
 
     Platform::Engine engine;
-    std::shared_ptr<Platform::Material> yellow = std::make_shared<Platform::Material>();
-    std::shared_ptr<Platform::Material> blue = std::make_shared<Platform::Material>();
+    const MyGame::SpeedItemKinds kinds =
+        MyGame::SpeedItemKinds::Standard().Dressed([](MyGame::SpeedItemKind& kind) {
+            kind.mesh = std::make_shared<Platform::Mesh>();
+            kind.material = std::make_shared<Platform::Material>();
+        });
+    const MyGame::SpeedItemKind& yellow = kinds.Rows().at(0);
+    const MyGame::SpeedItemKind& blue = kinds.Rows().at(1);
     Platform::MeshRenderer* renderer = nullptr;
+    Platform::MeshFilter* filter = nullptr;
     SpeedItem* item = nullptr;
 };
 
 TEST(SpeedItemTest, ABlueItemIsWorthMoreAndPopsUpOverTwiceItsDuration) {
     Item it;
     EXPECT_FLOAT_EQ(it.item->Value(), 0.1f) << "a copy never shown is worth a yellow item";
-    it.item->Show(SpeedItem::ItemType::Blue);
+    it.item->Show(it.blue);
     EXPECT_FLOAT_EQ(it.item->Value(), 0.2f);
-    EXPECT_EQ(it.renderer->Materials().at(0), it.blue);
+    EXPECT_EQ(it.item->Kind(), &it.blue);
+    EXPECT_EQ(it.renderer->Materials().at(0), it.blue.material);
+    EXPECT_EQ(it.filter->GetMesh(), it.blue.mesh);
     EXPECT_EQ(it.Scale(), 0.0f);
     it.StepFor(0.3f);
     EXPECT_FLOAT_EQ(it.Scale(), 1.0f);
@@ -54,15 +68,27 @@ TEST(SpeedItemTest, ABlueItemIsWorthMoreAndPopsUpOverTwiceItsDuration) {
 
 TEST(SpeedItemTest, AYellowItemWaitsOutItsDelayBeforeGrowing) {
     Item it;
-    it.item->Show(SpeedItem::ItemType::Yellow, 0.25f, 1.0f);
+    it.item->Show(it.yellow, 0.25f, 1.0f);
     EXPECT_FLOAT_EQ(it.item->Value(), 0.1f);
-    EXPECT_EQ(it.renderer->Materials().at(0), it.yellow);
+    EXPECT_EQ(it.renderer->Materials().at(0), it.yellow.material);
+    EXPECT_EQ(it.filter->GetMesh(), it.yellow.mesh);
     it.StepFor(1.0f - Frame);
     EXPECT_EQ(it.Scale(), 0.0f);
     it.StepFor(0.25f + Frame);
     EXPECT_FLOAT_EQ(it.Scale(), 1.0f);
     it.StepFor(0.25f);
     EXPECT_FLOAT_EQ(it.Height(), 0.2f);
+}
+
+// A drawn item cannot show a kind the content has not given its art: it says which kind, and keeps what
+// it was.
+TEST(SpeedItemTest, AKindWithoutItsArtFailsNamingTheKind) {
+    Item it;
+    it.item->Show(it.yellow);
+    const MyGame::SpeedItemKind& bare = MyGame::SpeedItemKinds::Standard().Rows().at(1);
+    EXPECT_NE(Testing::ThrownMessage([&] { it.item->Show(bare); }).find("'Blue'"), std::string::npos);
+    EXPECT_EQ(it.item->Kind(), &it.yellow);
+    EXPECT_FLOAT_EQ(it.item->Value(), 0.1f);
 }
 
 TEST(SpeedItemTest, ItSpinsAQuarterTurnASecondAtAnyFrameRate) {

@@ -1,12 +1,17 @@
 #include "content/scenes/ArenaPieces.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "content/meshes/ArenaMeshes.h"
 #include "content/motion/PickupPop.h"
 #include "content/motion/StartWallDrop.h"
 #include "content/motion/TextureScroll.h"
 #include "content/textures/ArenaTextures.h"
+#include "geometry/SpeedItemKinds.h"
+#include "platform/base/Error.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -77,14 +82,8 @@ struct Looks {
                                    .transparent = true});
     std::shared_ptr<Platform::Material> bright = MakeMaterial("Bright", {.lit = false});
     std::shared_ptr<Platform::Material> shade = MakeMaterial("Shade", {.lit = false, .transparent = true});
-    std::shared_ptr<Platform::Material> yellowGem =
-        MakeMaterial("SpeedYellow", {.color = Rgb(0xFFCC1F), .emission = {0.28f, 0.2f, 0.0f}});
-    std::shared_ptr<Platform::Material> blueGem =
-        MakeMaterial("SpeedBlue", {.color = Rgb(0x3F8CFF), .emission = {0.0f, 0.1f, 0.3f}});
     std::shared_ptr<Platform::Material> glow =
         MakeMaterial("Glow", {.texture = ArenaTextures::Glow(), .lit = false, .transparent = true});
-    std::shared_ptr<Platform::Mesh> star = ArenaMeshes::SpeedStar();
-    std::shared_ptr<Platform::Mesh> diamond = ArenaMeshes::SpeedDiamond();
     std::shared_ptr<Platform::Mesh> tile = ArenaMeshes::StartTile(ArenaPieces::kStartTileSize);
     std::shared_ptr<Platform::Mesh> sign = ArenaMeshes::SignBoard(ArenaPieces::kTrackWidth, kSignSide);
     std::shared_ptr<Platform::Mesh> arrow = ArenaMeshes::GuideArrow();
@@ -95,6 +94,22 @@ struct Looks {
 const Looks& Shared() {
     static const Looks looks;
     return looks;
+}
+
+// Each speed item kind's gem, by the kind's name.
+struct GemArt {
+    std::string_view kind;
+    std::shared_ptr<Platform::Mesh> (*mesh)();
+};
+constexpr GemArt kGems[] = {{"Yellow", &ArenaMeshes::SpeedStar}, {"Blue", &ArenaMeshes::SpeedDiamond}};
+
+void DressKind(SpeedItemKind& kind) {
+    const auto gem = std::find_if(std::begin(kGems), std::end(kGems),
+                                  [&kind](const GemArt& art) { return art.kind == kind.name; });
+    if (gem == std::end(kGems))
+        throw Platform::Error("Speed item kind '" + kind.name + "' has no gem among the arena's pieces");
+    kind.mesh = gem->mesh();
+    kind.material = MakeMaterial("Speed" + kind.name, {.color = Rgb(kind.colour), .emission = kind.glow});
 }
 
 // The arena itself stands still: every race draws the same four meshes, made for the first race.
@@ -193,20 +208,18 @@ void ArenaPieces::DressGuideArrow(Platform::GameObject& arrow) {
     Draw(arrow, Shared().arrow, {Shared().bright});
 }
 
-Platform::MeshRenderer& ArenaPieces::DressSpeedItem(Platform::GameObject& item, bool blue) {
-    Platform::MeshRenderer& renderer =
-        Draw(item, SpeedItemMesh(blue), {SpeedItemMaterial(blue), Shared().glow});
+const SpeedItemKinds& ArenaPieces::DressedSpeedItemKinds() {
+    static const SpeedItemKinds kinds = SpeedItemKinds::Standard().Dressed(DressKind);
+    return kinds;
+}
+
+Platform::MeshRenderer& ArenaPieces::DressSpeedItem(Platform::GameObject& item, const SpeedItemKind& kind) {
+    if (!kind.mesh || !kind.material)
+        throw Platform::Error("Speed item kind '" + kind.name + "' has no art to dress an item with");
+    Platform::MeshRenderer& renderer = Draw(item, kind.mesh, {kind.material, Shared().glow});
     renderer.castShadow = true;
     renderer.shadowRadius = 0.28f;
     return renderer;
-}
-
-const std::shared_ptr<Platform::Mesh>& ArenaPieces::SpeedItemMesh(bool blue) {
-    return blue ? Shared().diamond : Shared().star;
-}
-
-const std::shared_ptr<Platform::Material>& ArenaPieces::SpeedItemMaterial(bool blue) {
-    return blue ? Shared().blueGem : Shared().yellowGem;
 }
 
 PickupPop& ArenaPieces::DressPickupPop(Platform::Engine& engine, Platform::GameObject& pop) {

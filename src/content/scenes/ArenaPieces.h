@@ -17,6 +17,8 @@ class TextMesh;
 namespace MyGame {
 
 class PickupPop;
+class SpeedItemKinds;
+struct SpeedItemKind;
 
 // The race arena's looks as scene objects, ready to be placed by the competition scene. The arena is a
 // stadium of warm sand centred on the origin, drawn to the competition scene's colliders: a floor of
@@ -80,13 +82,14 @@ public:
     // The guide arrow's look, lying at the object's origin and pointing along its +z.
     static void DressGuideArrow(Platform::GameObject& arrow);
 
-    // A speed item's body: the kind's gem and glow (ArenaMeshes::SpeedStar or SpeedDiamond), spinning with
-    // the object, with a shadow blob. The kinds differ in shape as well as colour, so a change of kind
-    // changes the mesh slot (SpeedItemMesh) along with material slot 0 (SpeedItemMaterial); slot 1 stays
-    // the glow. Returns the drawing component.
-    static Platform::MeshRenderer& DressSpeedItem(Platform::GameObject& item, bool blue);
-    static const std::shared_ptr<Platform::Mesh>& SpeedItemMesh(bool blue);
-    static const std::shared_ptr<Platform::Material>& SpeedItemMaterial(bool blue);
+    // The race's speed item kinds (SpeedItemKinds::Standard) with their art, made on first use: the kind's
+    // gem and glow (ArenaMeshes::SpeedStar, SpeedDiamond; one per kind, picked by the kind's name) and a
+    // gem material of the kind's colour and glow.
+    static const SpeedItemKinds& DressedSpeedItemKinds();
+    // A speed item's body drawn as the kind (which must carry its art), spinning with the object, with a
+    // shadow blob. The kinds differ in shape as well as colour, so a change of kind changes the mesh slot
+    // along with material slot 0; slot 1 stays the glow. Returns the drawing component.
+    static Platform::MeshRenderer& DressSpeedItem(Platform::GameObject& item, const SpeedItemKind& kind);
 
     // The show of a collected speed item on the object: a burst of sparkles and a gold "+0.1" rising over
     // it, leaning back toward the arena camera (see PickupPop; its label has its own material to fade).

@@ -181,6 +181,7 @@ void CompetitionArena::Build(Platform::Engine& engine) {
     manager.SetCompetitionPlayerPrefab(&RaceTemplates::Racer());
     manager.SetGuideArrowPrefab(&RaceTemplates::GuideArrow());
     manager.SetNamesConfig(std::make_shared<NamesConfig>());
+    manager.SetSpeedItemKinds(&ArenaPieces::DressedSpeedItemKinds());
     manager.SetMarkPlayer([&engine](CompetitionPlayer& racer) {
         ArenaPieces::BuildPlayerMarker(engine, racer.GetTransform());
     });

@@ -10,6 +10,7 @@
 #include "content/textures/PixelCanvas.h"
 #include "geometry/DistanceText.h"
 #include "geometry/SpeedItem.h"
+#include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -149,12 +150,11 @@ const Platform::Prefab& EffectTemplates::SpeedItem() {
             object.SetLayer(Platform::LayerTable::NameToLayer(Constant::Layer::SpeedItemLayerName));
             ColliderParts::AddSphereTrigger(object, {0.0f, 0.3f, 0.0f}, 0.4f);
             Platform::GameObject& body = engine.CreateObject("Gem", &object.GetTransform());
-            Platform::MeshRenderer& renderer = ArenaPieces::DressSpeedItem(body, false);
+            Platform::MeshRenderer& renderer =
+                ArenaPieces::DressSpeedItem(body, ArenaPieces::DressedSpeedItemKinds().Rows().front());
             MyGame::SpeedItem& item = object.AddComponent<MyGame::SpeedItem>();
             item.SetRenderer(&renderer);
-            item.SetMeshes(body.GetComponent<Platform::MeshFilter>(), ArenaPieces::SpeedItemMesh(false),
-                           ArenaPieces::SpeedItemMesh(true));
-            item.SetMaterials(ArenaPieces::SpeedItemMaterial(false), ArenaPieces::SpeedItemMaterial(true));
+            item.SetMeshFilter(body.GetComponent<Platform::MeshFilter>());
         });
     return prefab;
 }

@@ -9,6 +9,7 @@
 #include "content/motion/StartWallDrop.h"
 #include "content/scenes/ArenaPieces.h"
 #include "content/textures/ArenaTextures.h"
+#include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -35,18 +36,28 @@ TEST(ArenaPiecesTest, ADistanceSignShowsAnyWholeNumberOfMetres) {
     }
 }
 
-// Changing a speed item's kind changes its shape and its colour, and leaves its glow in place.
-TEST(ArenaPiecesTest, TheTwoSpeedItemKindsDifferInShapeAndColour) {
+// Every kind of the race's has its art, the kinds told apart by shape and colour; changing an item's kind
+// changes both and leaves its glow in place.
+TEST(ArenaPiecesTest, TheSpeedItemKindsDifferInShapeAndColour) {
     Platform::Engine engine;
+    const std::vector<MyGame::SpeedItemKind>& kinds = ArenaPieces::DressedSpeedItemKinds().Rows();
+    ASSERT_EQ(kinds.size(), MyGame::SpeedItemKinds::Standard().Rows().size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        ASSERT_TRUE(kinds[i].mesh && kinds[i].material) << kinds[i].name;
+        EXPECT_EQ(kinds[i].value, MyGame::SpeedItemKinds::Standard().Rows()[i].value) << kinds[i].name;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_NE(kinds[i].mesh, kinds[j].mesh) << kinds[i].name << " " << kinds[j].name;
+            EXPECT_NE(kinds[i].material->color, kinds[j].material->color)
+                << kinds[i].name << " " << kinds[j].name;
+        }
+    }
     Platform::GameObject& item = engine.CreateObject("SpeedItem");
-    Platform::MeshRenderer& renderer = ArenaPieces::DressSpeedItem(item, false);
+    Platform::MeshRenderer& renderer = ArenaPieces::DressSpeedItem(item, kinds.front());
     const std::shared_ptr<Platform::Material> glow = renderer.Materials().at(1);
     EXPECT_TRUE(renderer.castShadow);
-    EXPECT_NE(ArenaPieces::SpeedItemMesh(false), ArenaPieces::SpeedItemMesh(true));
-    EXPECT_NE(ArenaPieces::SpeedItemMaterial(false)->color, ArenaPieces::SpeedItemMaterial(true)->color);
-    ArenaPieces::DressSpeedItem(item, true);
-    EXPECT_EQ(item.GetComponent<Platform::MeshFilter>()->GetMesh(), ArenaPieces::SpeedItemMesh(true));
-    EXPECT_EQ(renderer.Materials().at(0), ArenaPieces::SpeedItemMaterial(true));
+    ArenaPieces::DressSpeedItem(item, kinds.back());
+    EXPECT_EQ(item.GetComponent<Platform::MeshFilter>()->GetMesh(), kinds.back().mesh);
+    EXPECT_EQ(renderer.Materials().at(0), kinds.back().material);
     EXPECT_EQ(renderer.Materials().at(1), glow);
     EXPECT_TRUE(glow->transparent);
 }

@@ -14,6 +14,7 @@
 #include "content/templates/CharacterTemplates.h"
 #include "content/textures/ArenaTextures.h"
 #include "geometry/RoadGenerator.h"
+#include "geometry/SpeedItemKinds.h"
 #include "platform/base/Error.h"
 #include "platform/base/Random.h"
 #include "platform/frame/SceneRenderer.h"
@@ -121,7 +122,8 @@ protected:
         Platform::Random random(7);
         for (int i = 0; i < 24; ++i) {
             Platform::GameObject& item = engine.CreateObject("SpeedItem" + std::to_string(i));
-            ArenaPieces::DressSpeedItem(item, i % 5 == 0);
+            ArenaPieces::DressSpeedItem(item,
+                                        ArenaPieces::DressedSpeedItemKinds().Rows().at(i % 5 == 0 ? 1 : 0));
             item.GetTransform().SetPosition({random.Range(-15.0f, 15.0f), 0.2f, random.Range(-12.0f, 12.0f)});
             item.GetTransform().SetRotation(glm::angleAxis(random.Range(0.0f, 6.28f), glm::vec3(0, 1, 0)));
         }

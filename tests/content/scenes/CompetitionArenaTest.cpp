@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "competition/RaceField.h"
 #include "content/scenes/ArenaPieces.h"
 #include "content/scenes/CompetitionArena.h"
 #include "geometry/DistanceText.h"
@@ -71,8 +72,7 @@ TEST(CompetitionArenaTest, TheWayLeadsFromEveryCornerThroughTheStartLineIntoTheR
     // The start line's points lie inside the rush area, and so does the guide arrow's target.
     for (const float x : {-5.0f, 0.0f, 5.0f})
         EXPECT_TRUE(InArea(engine, "RushArea", line + glm::vec3(x, 0.5f, 0.0f))) << x;
-    EXPECT_TRUE(
-        InArea(engine, "RushArea", MyGame::CompetitionManager::GuideArrowTarget + glm::vec3(0, 0.5f, 0)));
+    EXPECT_TRUE(InArea(engine, "RushArea", MyGame::RaceField::GuideArrowTarget + glm::vec3(0, 0.5f, 0)));
     EXPECT_FALSE(InArea(engine, "RushArea", glm::vec3(0.0f, 0.5f, CompetitionArena::HalfDepth - 0.5f)))
         << "the arena itself is no rush area";
     // The jump area lies further along +z, where the track's origin stands.

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace Platform {
+class Random;
+} // namespace Platform
+
+namespace MyGame {
+
+class SpeedItem;
+class SpeedItemKinds;
+
+// The collection stage's speed items: a batch of ItemsPerBatch springs up at random places of the arena's
+// floor whenever more than BatchInterval has passed since the last (the first at once), each item of a kind
+// drawn by chance from the item kind table and appearing after its own delay. It lists the items still
+// lying there, takes one back when a racer collects it (only the first report counts) and the rest when the
+// stage ends. The items come from the object pool and go back to it.
+class SpeedItemSpawner {
+public:
+    static constexpr std::string_view EntityName = "SpeedItem";
+    static constexpr float BatchInterval = 3.0f;
+    static constexpr int ItemsPerBatch = 20;
+    // Items lie in x [-HalfWidth, HalfWidth], z [-HalfDepth, HalfDepth] of the arena, on its floor.
+    static constexpr float HalfWidth = 15.0f;
+    static constexpr float HalfDepth = 12.0f;
+    // Each item waits up to DelayMax before it grows over GrowSeconds.
+    static constexpr float DelayMax = 2.0f;
+    static constexpr float GrowSeconds = 0.25f;
+    // Room in the list for this many batches, more than a stage springs.
+    static constexpr int BatchesListed = 8;
+
+    SpeedItemSpawner();
+
+    // The item kind table the batches draw from; it must outlive the race. The race's own kinds unless set.
+    void SetKinds(const SpeedItemKinds* kinds);
+    // The scene's show where an item was collected, given its place and value.
+    void SetPickupShow(std::function<void(glm::vec3, float)> show) { m_PickupShow = std::move(show); }
+
+    const std::vector<SpeedItem*>& Items() const { return m_SpeedItems; }
+
+    // The stage begins: its first update springs a batch.
+    void Begin();
+    // A batch when its time has come.
+    void Update(float now, Platform::Random& random);
+    // Takes a listed item off the list, plays the pickup show and gives the item back to its pool; false,
+    // doing nothing, for an item no longer listed.
+    bool Collect(SpeedItem& item);
+    // Gives every listed item back, in list order, and empties the list.
+    void Clear();
+
+private:
+    void SpawnSpeedItem(glm::vec3 position, float delay, Platform::Random& random);
+
+    const SpeedItemKinds* m_Kinds;
+    std::function<void(glm::vec3, float)> m_PickupShow;
+    std::vector<SpeedItem*> m_SpeedItems;
+    // When the last batch sprang; minus infinity as the stage begins.
+    float spawnTime = 0.0f;
+};
+
+} // namespace MyGame
