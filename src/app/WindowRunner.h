@@ -99,6 +99,12 @@ public:
     // The session has played its first frame, which is drawn first. The caller quits the session
     // afterwards.
     void Run(Session& session, const Platform::Font* font);
+    // Run in steps, for a loop driven from outside (the browser's frames): Begin once, then Frame each
+    // time until it returns false; Finish then sums up the benchmark. Run is exactly these.
+    void Begin(Session& session, const Platform::Font* font);
+    bool Frame(Session& session);
+    void Finish();
+    bool Suspended() const { return m_Suspended; }
     const BenchmarkResult& Benchmark() const { return m_Benchmark; }
 
 private:
@@ -151,5 +157,11 @@ private:
     std::future<OpenedAudio> m_AudioOpening;
     // Renders the sound bank beside the game once the first frame is up, so the first sound rarely
     // waits for it; joined when the runner goes.
-    std::jthread m_SoundBankRender;
+    std::thread m_SoundBankRender;
+    // The frame loop's state between frames.
+    double m_Accumulator = 0.0;
+    Clock::time_point m_Last;
+    std::vector<double> m_FrameTimes;
+    std::vector<float> m_SceneScales;
+    long long m_DrawCalls = 0;
 };

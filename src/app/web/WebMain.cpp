@@ -1,0 +1,117 @@
+// The game in the browser: the page loads the program and its packed resources, main mounts the saves
+// from the browser's storage, and once they are read the game boots and the browser's frames drive it.
+// There are no threads: the game's own thread boots, renders the sound bank and writes the saves.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include <emscripten.h>
+
+#include "app/BakedFont.h"
+#include "app/Session.h"
+#include "app/WindowRunner.h"
+#include "content/StreaklineGame.h"
+#include "platform/base/Debug.h"
+#include "platform/base/Error.h"
+#include "platform/graphics/Font.h"
+#include "platform/render/web/BrowserFileSystem.h"
+#include "platform/render/web/BrowserPage.h"
+
+namespace {
+
+constexpr const char* kSaveFolder = "/saves";
+
+// Everything the page keeps between frames; main returns long before the game ends.
+struct WebGame {
+    Platform::BrowserFileSystem files;
+    std::unique_ptr<Platform::Font> font;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<WindowRunner> window;
+    std::string report;
+};
+
+WebGame& Game() {
+    static WebGame game;
+    return game;
+}
+
+void ShowError(const std::string& message) {
+    Platform::Debug::LogError(message);
+    EM_ASM(
+        {
+            if (Module.showError)
+                Module.showError(UTF8ToString($0));
+        },
+        message.c_str());
+}
+
+void Start() {
+    WebGame& game = Game();
+    static const Platform::FileSystem::Replacement files = Platform::FileSystem::Replace(game.files);
+    try {
+        auto content = std::make_unique<MyGame::StreaklineGame>();
+        const glm::ivec2 viewport = Platform::BrowserPage::ViewportSize();
+        WindowRunner::Options windowOptions;
+        windowOptions.width = viewport.x;
+        windowOptions.height = viewport.y;
+        windowOptions.title = content->Name();
+        game.window = std::make_unique<WindowRunner>(std::move(windowOptions));
+
+        Session::Options options;
+        options.dataDir = std::string(kSaveFolder) + "/streakline";
+        options.presenting = true;
+        options.backgroundWrites = false;
+        const glm::ivec2 size = game.window->DrawableSize();
+        options.screenWidth = size.x;
+        options.screenHeight = size.y;
+        try {
+            game.font = std::make_unique<Platform::Font>(
+                Platform::Font::FindDefaultPath({}, Session::DefaultResourceDir), BakedFont());
+            const Platform::Font* face = game.font.get();
+            options.textMeasure = [face](std::string_view text, float size) {
+                return face->Measure(text, size);
+            };
+        } catch (const Platform::Error& error) {
+            Platform::Debug::Logf("No font, text is measured by estimate: {}", error.what());
+        }
+        game.session = std::make_unique<Session>(std::move(options), std::move(content));
+        game.session->Boot();
+        game.session->Step();
+        game.window->Begin(*game.session, game.font.get());
+    } catch (const std::exception& error) {
+        ShowError(std::string("The game cannot start: ") + error.what());
+        return;
+    }
+    EM_ASM({
+        if (Module.gameStarted)
+            Module.gameStarted();
+    });
+    Platform::BrowserPage::RunFrames([] {
+        WebGame& running = Game();
+        try {
+            if (running.window->Frame(*running.session))
+                return true;
+            running.window->Finish();
+            running.session->Quit();
+        } catch (const std::exception& error) {
+            ShowError(std::string("The game stopped: ") + error.what());
+        }
+        return false;
+    });
+}
+
+} // namespace
+
+// The game's state as the headless program reports it (JSON), for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* streakline_report() {
+    WebGame& game = Game();
+    if (!game.session)
+        return "";
+    game.report = game.session->Report().dump();
+    return game.report.c_str();
+}
+
+int main() {
+    Platform::BrowserPage::MountSaves(kSaveFolder, Start);
+    return 0;
+}
