@@ -95,8 +95,12 @@ export class Browser {
   async waitFor(expression, what, seconds = 60) {
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
-      if (await this.evaluate(expression))
-        return;
+      try {
+        if (await this.evaluate(expression))
+          return;
+      } catch {
+        // the page is between documents; ask again
+      }
       await delay(100);
     }
     throw new Error(`timed out after ${seconds} s waiting for ${what}`);
@@ -106,8 +110,11 @@ export class Browser {
     await this.send('Page.navigate', { url });
   }
 
+  // Returns once the new page's document is there (the old one is marked, and gone).
   async reload() {
+    await this.evaluate('window.streaklineOldPage = true');
     await this.send('Page.reload', { ignoreCache: false });
+    await this.waitFor("!window.streaklineOldPage && document.readyState !== 'loading'", 'the page to reload', 30);
   }
 
   async click(x, y) {

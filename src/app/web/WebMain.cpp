@@ -6,6 +6,7 @@
 #include <string>
 
 #include <emscripten.h>
+#include <fmt/format.h>
 
 #include "app/BakedFont.h"
 #include "app/Session.h"
@@ -16,6 +17,9 @@
 #include "platform/graphics/Font.h"
 #include "platform/render/web/BrowserFileSystem.h"
 #include "platform/render/web/BrowserPage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIInput.h"
+#include "platform/world/GameObject.h"
 
 namespace {
 
@@ -109,6 +113,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* streakline_report() {
         return "";
     game.report = game.session->Report().dump();
     return game.report.c_str();
+}
+
+// The centre of the named element in the canvas's pixels as "x y", or "" while it is not shown: where a
+// player would tap it, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* streakline_element(const char* name) {
+    WebGame& game = Game();
+    game.report.clear();
+    if (!game.session)
+        return "";
+    const Platform::RectTransform* element = game.session->Input().FindByName(name);
+    if (!element || !element->GetGameObject().ActiveInHierarchy())
+        return "";
+    const glm::vec2 centre = element->ScreenRect().Center();
+    game.report = fmt::format("{} {}", centre.x, centre.y);
+    return game.report.c_str();
+}
+
+// The page is going away or out of sight before another frame runs: the progress is saved now.
+extern "C" EMSCRIPTEN_KEEPALIVE void streakline_page_hidden() {
+    if (WebGame& game = Game(); game.session)
+        game.session->SaveNow();
 }
 
 int main() {

@@ -55,6 +55,7 @@ void BrowserPage::Flush() {
     EM_ASM({
         FS.syncfs(false, function(error) {
             if (error) console.warn('streakline: the saves did not reach the browser storage: ' + error);
+            Module.savesFlushed = (Module.savesFlushed || 0) + 1;
         });
     });
     // clang-format on

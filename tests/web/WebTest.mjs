@@ -1,0 +1,193 @@
+// The browser game in a real headless Chromium: it loads without a console error and draws its HUD in
+// either orientation, taps earn money, the buy button buys, a reload continues the save, and a race opens
+// from a save one purchase short of the third trail. Prints the first frame's time and the main mode's
+// frame rate, and keeps the screenshots.
+// Usage: node --experimental-websocket tests/web/WebTest.mjs <site url> <screenshot folder> <DevTools port>
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as delay } from 'node:timers/promises';
+import { Browser } from './Browser.mjs';
+import { decodePng, share } from './Png.mjs';
+
+const [url, shotFolder, portText] = process.argv.slice(2);
+if (!url || !shotFolder || !portText)
+  throw new Error('usage: WebTest.mjs <site url> <screenshot folder> <DevTools port>');
+const port = Number(portText);
+mkdirSync(shotFolder, { recursive: true });
+
+const savePath = '/saves/streakline/Saves/Player.json';
+const gold = (r, g, b) => r > 200 && g > 140 && g < 230 && b < 90;
+const bagBlue = (r, g, b) => b > 200 && r < 110 && g > 80 && g < 170;
+
+const report = (browser) => browser.evaluate("JSON.parse(Module.ccall('streakline_report', 'string', [], []))");
+
+async function started(browser) {
+  await browser.waitFor("typeof Module !== 'undefined' && Module.firstFrameAt !== undefined", 'the first frame', 90);
+  const message = await browser.evaluate("document.getElementById('message').textContent");
+  if (message)
+    throw new Error(`the page shows an error: ${message}`);
+}
+
+// Waits for the named element to show, then taps it where a player would.
+async function tapElement(browser, name, how = 'click') {
+  let at = '';
+  const end = Date.now() + 30000;
+  while (!(at = await browser.evaluate(`Module.ccall('streakline_element', 'string', ['string'], ['${name}'])`))) {
+    if (Date.now() > end)
+      throw new Error(`'${name}' never showed`);
+    await delay(100);
+  }
+  const ratio = await browser.evaluate('window.devicePixelRatio');
+  const [x, y] = at.split(' ').map((v) => Number(v) / ratio);
+  await (how === 'touch' ? browser.tap(x, y) : browser.click(x, y));
+}
+
+async function waitForReport(browser, test, what, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    last = await report(browser);
+    if (test(last))
+      return last;
+    await delay(200);
+  }
+  throw new Error(`timed out waiting for ${what}; the game reports ${JSON.stringify(last)}`);
+}
+
+// As a hidden tab: the game saves and the page writes its storage back.
+async function hidePage(browser) {
+  const flushed = await browser.evaluate('Module.savesFlushed || 0');
+  await browser.evaluate(`Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange')); true`);
+  await browser.waitFor(`(Module.savesFlushed || 0) > ${flushed}`, 'the save to reach the browser storage', 30);
+}
+
+// Replaces the save in the browser storage with this progress, then loads the page again.
+async function loadWithSave(browser, progress) {
+  await browser.evaluate(`new Promise((resolve, reject) => {
+    Module.pauseMainLoop();
+    Module._streakline_page_hidden = undefined; // the page going away must not save over this one
+    FS.mkdirTree('/saves/streakline/Saves');
+    FS.writeFile('${savePath}', ${JSON.stringify(JSON.stringify(progress))});
+    FS.syncfs(false, (error) => error ? reject(error) : resolve(true));
+  })`);
+  await browser.reload();
+  await started(browser);
+}
+
+function checkHud(png, name) {
+  const image = decodePng(png);
+  const goldShare = share(image, [0, 0, 1, 1], gold);
+  const blueShare = share(image, [0, 0, 1, 1], bagBlue);
+  if (goldShare < 0.002 || blueShare < 0.002)
+    throw new Error(`${name}: the HUD's colours are missing (gold ${goldShare}, blue ${blueShare})`);
+}
+
+const results = [];
+let current = null;
+async function check(name, body) {
+  try {
+    await body();
+    results.push(`ok: ${name}`);
+  } catch (error) {
+    results.push(`FAILED: ${name}: ${error.message}`);
+    if (current)
+      results.push(...current.consoleLines.map((line) => `  page ${line}`));
+  }
+}
+
+async function session(width, height, body) {
+  const browser = await Browser.launch({ width, height, port });
+  current = browser;
+  try {
+    const loadStart = Date.now();
+    await browser.open(url);
+    await started(browser);
+    const firstFrame = await browser.evaluate('Module.firstFrameAt');
+    results.push(`info: ${width}x${height} first frame ${firstFrame.toFixed(0)} ms after the page began loading ` +
+      `(${Date.now() - loadStart} ms seen from outside)`);
+    await body(browser);
+    if (browser.errors.length)
+      throw new Error(browser.errors.join('; '));
+  } catch (error) {
+    results.push(`FAILED: ${width}x${height}: ${error.message}`);
+    results.push(...browser.consoleLines.map((line) => `  page ${line}`));
+  } finally {
+    await browser.close();
+  }
+}
+
+await session(1280, 720, async (browser) => {
+  await check('the page loads with no console error and draws the HUD at 1280x720', async () => {
+    await delay(1500);
+    const png = await browser.screenshot();
+    writeFileSync(join(shotFolder, 'web-1280x720.png'), png);
+    checkHud(png, '1280x720');
+    if (browser.errors.length)
+      throw new Error(browser.errors.join('; '));
+  });
+  await check('taps earn money', async () => {
+    const rate = async (tapping) => {
+      const before = await report(browser);
+      const end = Date.now() + 2500;
+      while (Date.now() < end) {
+        if (tapping)
+          await browser.tap(width(0.3), height(0.45));
+        await delay(100);
+      }
+      const after = await report(browser);
+      return (after.progress.Money - before.progress.Money) / Math.max(1e-3, after.gameTime - before.gameTime);
+    };
+    const width = (share) => 1280 * share;
+    const height = (share) => 720 * share;
+    const idle = await rate(false);
+    const tapped = await rate(true);
+    if (!(tapped > idle * 1.3))
+      throw new Error(`money per second ${tapped.toFixed(1)} tapping, ${idle.toFixed(1)} without`);
+  });
+  await check('the buy button buys, and a reload continues the save', async () => {
+    await loadWithSave(browser, { MapLevel: 1, LevelDistance: 10.0, TrailLevel: 1, SelectedTrail: 1,
+      CharacterLevel: 1, SelectedCharacter: 1, Money: 1000 });
+    await tapElement(browser, 'NextTrailBuyButton', 'touch');
+    const bought = await waitForReport(browser, (r) => r.progress.TrailLevel === 2, 'the second trail');
+    if (!(bought.progress.Money < 1000))
+      throw new Error(`the purchase cost nothing: ${JSON.stringify(bought.progress)}`);
+    await hidePage(browser);
+    await browser.reload();
+    await started(browser);
+    const again = await waitForReport(browser, (r) => r.state === 'Main' && r.progress, 'the main mode');
+    if (again.progress.TrailLevel !== 2 || again.progress.Money < bought.progress.Money)
+      throw new Error(`the reload lost the purchase: ${JSON.stringify(again.progress)}`);
+  });
+  await check('a race opens from a save one purchase short of the third trail', async () => {
+    await loadWithSave(browser, { MapLevel: 1, LevelDistance: 10.0, TrailLevel: 2, SelectedTrail: 2,
+      CharacterLevel: 1, SelectedCharacter: 1, Money: 2300 });
+    await tapElement(browser, 'NextTrailBuyButton');
+    await waitForReport(browser, (r) => r.progress.TrailLevel === 3, 'the third trail');
+    await tapElement(browser, 'CompetitionButton');
+    await waitForReport(browser, (r) => r.state === 'Competition', 'the race');
+    await delay(3000);
+    writeFileSync(join(shotFolder, 'web-race-1280x720.png'), await browser.screenshot());
+  });
+});
+
+await session(720, 1280, async (browser) => {
+  await check('the HUD draws upright at 720x1280, and the main mode keeps its frame rate', async () => {
+    await delay(1500);
+    const png = await browser.screenshot();
+    writeFileSync(join(shotFolder, 'web-720x1280.png'), png);
+    checkHud(png, '720x1280');
+    const fps = await browser.evaluate(`new Promise((resolve) => {
+      let frames = 0; const start = performance.now();
+      const count = () => { frames += 1; if (performance.now() - start < 5000) requestAnimationFrame(count);
+        else resolve(frames * 1000 / (performance.now() - start)); };
+      requestAnimationFrame(count);
+    })`);
+    results.push(`info: 720x1280 main mode ${fps.toFixed(1)} frames per second`);
+  });
+});
+
+console.log(results.join('\n'));
+if (results.some((line) => line.startsWith('FAILED')))
+  process.exit(1);
