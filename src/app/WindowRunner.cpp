@@ -87,9 +87,13 @@ glm::ivec2 WindowRunner::DrawableSize() const {
 
 void WindowRunner::Run(Session& session, const Platform::Font* font) {
     Begin(session, font);
-    while (Frame(session))
-        if (m_Suspended) // the clock stands still; look for the window coming back a few times a second
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (Frame(session)) {
+        if (!m_Suspended)
+            continue;
+        // The clock stands still; look for the window coming back a few times a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_Last = Clock::now();
+    }
     Finish();
 }
 
@@ -110,58 +114,56 @@ void WindowRunner::Finish() {
 }
 
 bool WindowRunner::Frame(Session& session) {
-    {
-        if (!m_Running || Finished(session))
-            return false;
-        const Clock::time_point frameStart = Clock::now();
-        TakeOpenedAudio(session);
-        m_Events.clear();
-        m_Window->PollEvents(m_Events);
-        for (const Platform::InputEvent& event : m_Events)
-            HandleEvent(session, event);
-        if (!m_Running)
-            return false;
-        if (m_Suspended) {
-            m_Last = Clock::now();
-            return true;
-        }
+    if (!m_Running || Finished(session))
+        return false;
+    const Clock::time_point frameStart = Clock::now();
+    TakeOpenedAudio(session);
+    m_Events.clear();
+    m_Window->PollEvents(m_Events);
+    for (const Platform::InputEvent& event : m_Events)
+        HandleEvent(session, event);
+    if (!m_Running)
+        return false;
+    if (m_Suspended) {
+        m_Last = Clock::now();
+        return true;
+    }
 
-        int steps = 1;
-        if (m_FramesDrawn == 0) {
-            steps = 0; // the session played its first frame as it booted
-        } else if (!Lockstep()) {
-            const Clock::time_point now = Clock::now();
-            m_Accumulator += std::min(std::chrono::duration<double>(now - m_Last).count(), kMaxFrameSeconds);
-            m_Last = now;
-            steps = static_cast<int>(m_Accumulator / Session::FrameSeconds);
-            m_Accumulator -= steps * static_cast<double>(Session::FrameSeconds);
-        }
-        for (int i = 0; i < steps && !Finished(session); ++i) {
-            DriveJoystick();
-            session.Step();
-        }
-        const float sceneScale = m_Renderer->SceneScale();
-        DrawFrame(session);
-        TakeDueScreenshots(session);
-        m_Window->Present();
-        if (m_FramesDrawn == 0) {
-            m_Benchmark.firstFrameMilliseconds =
-                std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
-            StartAfterFirstFrame();
-        }
-        const double frameMilliseconds =
-            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        // The first frame's time is the start-up's, not the renderer's.
-        if (!m_Options.sceneScale && m_FramesDrawn > 0)
-            m_Renderer->SetSceneScale(
-                m_SceneScale.AddFrame(frameMilliseconds - m_Window->LastPaceMilliseconds()));
-        ++m_FramesDrawn;
-        if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
-            ++m_FramesTimed;
-            m_FrameTimes.push_back(frameMilliseconds);
-            m_SceneScales.push_back(sceneScale);
-            m_DrawCalls += m_Renderer->LastFrameStats().drawCalls;
-        }
+    int steps = 1;
+    if (m_FramesDrawn == 0) {
+        steps = 0; // the session played its first frame as it booted
+    } else if (!Lockstep()) {
+        const Clock::time_point now = Clock::now();
+        m_Accumulator += std::min(std::chrono::duration<double>(now - m_Last).count(), kMaxFrameSeconds);
+        m_Last = now;
+        steps = static_cast<int>(m_Accumulator / Session::FrameSeconds);
+        m_Accumulator -= steps * static_cast<double>(Session::FrameSeconds);
+    }
+    for (int i = 0; i < steps && !Finished(session); ++i) {
+        DriveJoystick();
+        session.Step();
+    }
+    const float sceneScale = m_Renderer->SceneScale();
+    DrawFrame(session);
+    TakeDueScreenshots(session);
+    m_Window->Present();
+    if (m_FramesDrawn == 0) {
+        m_Benchmark.firstFrameMilliseconds =
+            std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
+        StartAfterFirstFrame();
+    }
+    const double frameMilliseconds =
+        std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+    // The first frame's time is the start-up's, not the renderer's.
+    if (!m_Options.sceneScale && m_FramesDrawn > 0)
+        m_Renderer->SetSceneScale(
+            m_SceneScale.AddFrame(frameMilliseconds - m_Window->LastPaceMilliseconds()));
+    ++m_FramesDrawn;
+    if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
+        ++m_FramesTimed;
+        m_FrameTimes.push_back(frameMilliseconds);
+        m_SceneScales.push_back(sceneScale);
+        m_DrawCalls += m_Renderer->LastFrameStats().drawCalls;
     }
     return true;
 }

@@ -33,6 +33,9 @@ class Window;
 // window's mouse, touches and keys into the game's input. While minimised or in the background the game
 // clock stands still and the progress is saved.
 //
+// Run loops on its own; a loop driven from outside (the browser's animation frames) calls Begin, Frame and
+// Finish instead, and there the audio device is opened and the sound bank rendered on the game's thread.
+//
 // Screenshots and benchmarks run in lockstep instead: exactly one step per drawn frame, unpaced, so a
 // picture shows the game at its exact time on any machine, with or without a display.
 //
