@@ -142,6 +142,7 @@ export class Browser {
     }
     this.child.kill();
     await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.once('exit', resolve)));
-    rmSync(this.profile, { recursive: true, force: true });
+    // Its helper processes may still be writing the profile as the browser goes.
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }

@@ -1,5 +1,5 @@
 // The browser game in a real headless Chromium: it loads without a console error and draws its HUD in
-// either orientation, taps earn money, the buy button buys, a reload continues the save, and a race opens
+// either orientation and when turned, taps earn money, the buy button buys, a reload continues the save, and a race opens
 // from a save one purchase short of the third trail. Prints the first frame's time and the main mode's
 // frame rate, and keeps the screenshots.
 // Usage: node --experimental-websocket tests/web/WebTest.mjs <site url> <screenshot folder> <DevTools port>
@@ -185,6 +185,19 @@ await session(720, 1280, async (browser) => {
       requestAnimationFrame(count);
     })`);
     results.push(`info: 720x1280 main mode ${fps.toFixed(1)} frames per second`);
+  });
+  await check('turned on its side, the canvas fills the page and the HUD follows', async () => {
+    await browser.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    await browser.waitFor('Module.canvas.width === window.innerWidth && Module.canvas.height === window.innerHeight',
+      'the canvas to take the new size', 10);
+    await delay(1000);
+    const png = await browser.screenshot();
+    writeFileSync(join(shotFolder, 'web-turned-1280x720.png'), png);
+    checkHud(png, 'turned to 1280x720');
+    const bag = await browser.evaluate("Module.ccall('streakline_element', 'string', ['string'], ['BagButton'])");
+    const [x, y] = bag.split(' ').map(Number);
+    if (!(x > 0 && x < 1280 / 2 && y > 720 / 2 && y < 720))
+      throw new Error(`the bag button is at ${bag}, not in the lower left of 1280x720`);
   });
 });
 
