@@ -53,6 +53,11 @@ export class Browser {
       this.socket.onerror = () => reject(new Error('cannot reach chromium over DevTools'));
     });
     this.socket.onmessage = (message) => this.receive(JSON.parse(message.data));
+    this.socket.onclose = () => {
+      for (const { reject } of this.waiting.values())
+        reject(new Error('chromium closed the DevTools connection'));
+      this.waiting.clear();
+    };
     await this.send('Runtime.enable');
     await this.send('Page.enable');
   }

@@ -85,6 +85,14 @@ function checkHud(png, name) {
 }
 
 const results = [];
+let finished = false;
+// A wait on something that never comes empties node's event loop without an error: say so and fail.
+process.on('beforeExit', () => {
+  if (finished)
+    return;
+  console.log([...results, 'FAILED: the test stopped, waiting on an answer that never came'].join('\n'));
+  process.exit(1);
+});
 let current = null;
 async function check(name, body) {
   try {
@@ -170,6 +178,25 @@ await session(1280, 720, async (browser) => {
     await delay(3000);
     writeFileSync(join(shotFolder, 'web-race-1280x720.png'), await browser.screenshot());
   });
+  await check('a finger in the race brings the floating stick under it and pushes its knob', async () => {
+    const element = async (name) => {
+      const at = await browser.evaluate(`Module.ccall('streakline_element', 'string', ['string'], ['${name}'])`);
+      return at ? at.split(' ').map(Number) : null;
+    };
+    // The countdown ends before the collection lets the stick steer.
+    await delay(4000);
+    await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 900, y: 500 }] });
+    await delay(300);
+    await browser.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 900, y: 420 }] });
+    await delay(300);
+    const base = await element('JoystickBase');
+    const knob = await element('JoystickKnob');
+    await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    if (!base || !knob)
+      throw new Error('the stick does not show under the finger');
+    if (Math.abs(base[0] - 900) > 40 || Math.abs(base[1] - 500) > 40 || !(knob[1] < base[1] - 20))
+      throw new Error(`the stick's base is at ${base} and its knob at ${knob} for a finger from 900,500 to 900,420`);
+  });
 });
 
 await session(720, 1280, async (browser) => {
@@ -201,6 +228,7 @@ await session(720, 1280, async (browser) => {
   });
 });
 
+finished = true;
 console.log(results.join('\n'));
 if (results.some((line) => line.startsWith('FAILED')))
   process.exit(1);
