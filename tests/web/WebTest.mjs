@@ -1,7 +1,8 @@
 // The browser game in a real headless Chromium: it loads without a console error and draws its HUD in
-// either orientation and when turned, taps earn money, the buy button buys, a reload continues the save, and a race opens
-// from a save one purchase short of the third trail. Prints the first frame's time and the main mode's
-// frame rate, and keeps the screenshots.
+// either orientation and when turned; taps earn money; the buy button buys, with a short vibration; a
+// reload continues the save; a race opens from a save one purchase short of the third trail and a finger
+// there brings up the floating stick; without WebGL the page says so. Prints the first frame's time and
+// the main mode's frame rate, and keeps the screenshots.
 // Usage: node --experimental-websocket tests/web/WebTest.mjs <site url> <screenshot folder> <DevTools port>
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -154,13 +155,17 @@ await session(1280, 720, async (browser) => {
     if (!(tapped > idle * 1.3))
       throw new Error(`money per second ${tapped.toFixed(1)} tapping, ${idle.toFixed(1)} without`);
   });
-  await check('the buy button buys, and a reload continues the save', async () => {
+  await check('the buy button buys (with a short vibration), and a reload continues the save', async () => {
     await loadWithSave(browser, { MapLevel: 1, LevelDistance: 10.0, TrailLevel: 1, SelectedTrail: 1,
       CharacterLevel: 1, SelectedCharacter: 1, Money: 1000 });
+    await browser.evaluate('window.vibrations = []; navigator.vibrate = (ms) => window.vibrations.push(ms) > 0; true');
     await tapElement(browser, 'NextTrailBuyButton', 'touch');
     const bought = await waitForReport(browser, (r) => r.progress.TrailLevel === 2, 'the second trail');
     if (!(bought.progress.Money < 1000))
       throw new Error(`the purchase cost nothing: ${JSON.stringify(bought.progress)}`);
+    const vibrations = await browser.evaluate('window.vibrations');
+    if (!vibrations.includes(50))
+      throw new Error(`the purchase did not vibrate the phone for 50 ms (vibrations: ${vibrations})`);
     await hidePage(browser);
     await browser.reload();
     await started(browser);
@@ -226,6 +231,20 @@ await session(720, 1280, async (browser) => {
     if (!(x > 0 && x < 1280 / 2 && y > 720 / 2 && y < 720))
       throw new Error(`the bag button is at ${bag}, not in the lower left of 1280x720`);
   });
+});
+
+await check('without WebGL the page says so in one plain sentence', async () => {
+  const browser = await Browser.launch({ width: 1280, height: 720, port, flags: ['--disable-3d-apis'] });
+  current = browser;
+  try {
+    await browser.open(url);
+    await browser.waitFor("document.getElementById('message').textContent !== ''", 'the message', 30);
+    const message = await browser.evaluate("document.getElementById('message').textContent");
+    if (!message.includes('WebGL 2'))
+      throw new Error(`the page says: ${message}`);
+  } finally {
+    await browser.close();
+  }
 });
 
 finished = true;
