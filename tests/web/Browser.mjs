@@ -8,11 +8,11 @@ import { join } from 'node:path';
 import { setTimeout as delay } from 'node:timers/promises';
 
 export class Browser {
-  static async launch({ width, height, port, flags = [] }) {
+  static async launch({ width, height, port, flags = [], autoplay = true }) {
     const profile = mkdtempSync(join(tmpdir(), 'streakline-chromium-'));
     const child = spawn('chromium', [
       '--headless=new', '--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=no-user-gesture-required', `--remote-debugging-port=${port}`,
+      ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : []), `--remote-debugging-port=${port}`,
       `--user-data-dir=${profile}`, `--window-size=${width},${height}`, '--no-first-run',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding', ...flags, 'about:blank',
     ], { stdio: ['ignore', 'ignore', 'pipe'] });

@@ -1,8 +1,9 @@
 // The browser game in a real headless Chromium: it loads without a console error and draws its HUD in
 // either orientation and when turned; taps earn money; the buy button buys, with a short vibration; a
 // reload continues the save; a race opens from a save one purchase short of the third trail and a finger
-// there brings up the floating stick; without WebGL the page says so. Prints the first frame's time and
-// the main mode's frame rate, and keeps the screenshots.
+// there brings up the floating stick; the sound starts at the first touch and stops in a hidden tab;
+// without WebGL the page says so. Prints the first frame's time and the main mode's frame rate, and keeps
+// the screenshots.
 // Usage: node --experimental-websocket tests/web/WebTest.mjs <site url> <screenshot folder> <DevTools port>
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -55,13 +56,14 @@ async function waitForReport(browser, test, what, seconds = 60) {
   throw new Error(`timed out waiting for ${what}; the game reports ${JSON.stringify(last)}`);
 }
 
-// As a hidden tab: the game saves and the page writes its storage back.
-async function hidePage(browser) {
+// As a hidden tab: the game saves and, with `saves`, waits for the page to write its storage back.
+async function hidePage(browser, saves = true) {
   const flushed = await browser.evaluate('Module.savesFlushed || 0');
   await browser.evaluate(`Object.defineProperty(document, 'hidden', { value: true, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
     document.dispatchEvent(new Event('visibilitychange')); true`);
-  await browser.waitFor(`(Module.savesFlushed || 0) > ${flushed}`, 'the save to reach the browser storage', 30);
+  if (saves)
+    await browser.waitFor(`(Module.savesFlushed || 0) > ${flushed}`, 'the save to reach the browser storage', 30);
 }
 
 // Replaces the save in the browser storage with this progress, then loads the page again.
@@ -231,6 +233,28 @@ await session(720, 1280, async (browser) => {
     if (!(x > 0 && x < 1280 / 2 && y > 720 / 2 && y < 720))
       throw new Error(`the bag button is at ${bag}, not in the lower left of 1280x720`);
   });
+});
+
+await check('the sound starts at the first touch and stops while the tab is hidden', async () => {
+  const browser = await Browser.launch({ width: 1280, height: 720, port, autoplay: false });
+  current = browser;
+  try {
+    await browser.open(url);
+    await started(browser);
+    const audio = "(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')";
+    await browser.waitFor(`${audio} !== 'none'`, 'the audio device', 30);
+    const before = await browser.evaluate(audio);
+    if (before !== 'suspended')
+      throw new Error(`before any touch the sound is ${before}`);
+    await browser.tap(400, 300);
+    await browser.waitFor(`${audio} === 'running'`, 'the sound to start at the touch', 10);
+    await hidePage(browser, false);
+    await browser.waitFor(`${audio} === 'suspended'`, 'the sound to stop in a hidden tab', 10);
+    if (browser.errors.length)
+      throw new Error(browser.errors.join('; '));
+  } finally {
+    await browser.close();
+  }
 });
 
 await check('without WebGL the page says so in one plain sentence', async () => {
