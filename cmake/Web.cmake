@@ -33,7 +33,7 @@ file(WRITE "${WEB_STB_SOURCE}" "// Made by cmake/Web.cmake: the stb implementati
 # Exceptions carry the game's errors (a bad file, a missing font) as on the desktop.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
-add_compile_definitions(FMT_HEADER_ONLY STREAKLINE_WEB=1)
+add_compile_definitions(FMT_HEADER_ONLY)
 include_directories(SYSTEM "${WEB_HEADERS}")
 
 file(STRINGS src/platform/wings.txt PLATFORM_WINGS REGEX "^[a-z]")

@@ -207,7 +207,7 @@ await session(1280, 720, async (browser) => {
 });
 
 await session(720, 1280, async (browser) => {
-  await check('the HUD draws upright at 720x1280, and the main mode keeps its frame rate', async () => {
+  await check('the HUD draws upright at 720x1280 (and the main mode's frame rate is measured)', async () => {
     await delay(1500);
     const png = await browser.screenshot();
     writeFileSync(join(shotFolder, 'web-720x1280.png'), png);
