@@ -1,6 +1,5 @@
 #include "platform/base/NumberText.h"
 
-#ifndef __cpp_lib_to_chars
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -8,47 +7,22 @@
 #include <string>
 
 #include <fmt/format.h>
-#endif
 
 namespace Platform {
 
-#ifdef __cpp_lib_to_chars
-
-std::from_chars_result ParseFloating(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value, std::chars_format::general);
-}
-
-std::from_chars_result ParseFloating(const char* first, const char* last, float& value) {
-    return std::from_chars(first, last, value, std::chars_format::general);
-}
-
-std::to_chars_result FormatShortest(char* first, char* last, float value) {
-    return std::to_chars(first, last, value);
-}
-
-std::to_chars_result FormatSignificant(char* first, char* last, float value, int digits) {
-    return std::to_chars(first, last, value, std::chars_format::general, digits);
-}
-
-#else
+namespace CLibraryNumbers {
 
 namespace {
 
-// The C library's reader takes more than from_chars does: leading space, a '+', hexadecimal.
-bool FromCharsWouldRefuse(const char* first, const char* last) {
-    if (first == last || std::isspace(static_cast<unsigned char>(*first)) || *first == '+')
-        return true;
-    for (const char* c = first; c != last; ++c)
-        if (*c == 'x' || *c == 'X')
-            return true;
-    return false;
-}
-
+// The C library's reader takes more than from_chars does: leading space, a '+', hexadecimal (whose "0x"
+// from_chars reads as the number 0, stopping at the 'x').
 template <class Number, class Read>
 std::from_chars_result ParseWith(const char* first, const char* last, Number& value, Read read) {
-    if (FromCharsWouldRefuse(first, last))
+    if (first == last || std::isspace(static_cast<unsigned char>(*first)) || *first == '+')
         return {first, std::errc::invalid_argument};
-    const std::string text(first, last);
+    std::string text(first, last);
+    if (const std::size_t hex = text.find_first_of("xX"); hex != std::string::npos)
+        text.resize(hex);
     char* stop = nullptr;
     errno = 0;
     const Number parsed = read(text.c_str(), &stop);
@@ -86,6 +60,44 @@ std::to_chars_result FormatSignificant(char* first, char* last, float value, int
     if (size < 0 || size >= last - first)
         return {last, std::errc::value_too_large};
     return {first + size, std::errc{}};
+}
+
+} // namespace CLibraryNumbers
+
+#ifdef __cpp_lib_to_chars
+
+std::from_chars_result ParseFloating(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value, std::chars_format::general);
+}
+
+std::from_chars_result ParseFloating(const char* first, const char* last, float& value) {
+    return std::from_chars(first, last, value, std::chars_format::general);
+}
+
+std::to_chars_result FormatShortest(char* first, char* last, float value) {
+    return std::to_chars(first, last, value);
+}
+
+std::to_chars_result FormatSignificant(char* first, char* last, float value, int digits) {
+    return std::to_chars(first, last, value, std::chars_format::general, digits);
+}
+
+#else
+
+std::from_chars_result ParseFloating(const char* first, const char* last, double& value) {
+    return CLibraryNumbers::ParseFloating(first, last, value);
+}
+
+std::from_chars_result ParseFloating(const char* first, const char* last, float& value) {
+    return CLibraryNumbers::ParseFloating(first, last, value);
+}
+
+std::to_chars_result FormatShortest(char* first, char* last, float value) {
+    return CLibraryNumbers::FormatShortest(first, last, value);
+}
+
+std::to_chars_result FormatSignificant(char* first, char* last, float value, int digits) {
+    return CLibraryNumbers::FormatSignificant(first, last, value, digits);
 }
 
 #endif

@@ -15,4 +15,13 @@ std::from_chars_result ParseFloating(const char* first, const char* last, float&
 std::to_chars_result FormatShortest(char* first, char* last, float value);
 std::to_chars_result FormatSignificant(char* first, char* last, float value, int digits);
 
+// The same through the C library and fmt, which stand in where the C++ library lacks them (the web's); built
+// on every toolchain, so the tests hold both to one contract.
+namespace CLibraryNumbers {
+std::from_chars_result ParseFloating(const char* first, const char* last, double& value);
+std::from_chars_result ParseFloating(const char* first, const char* last, float& value);
+std::to_chars_result FormatShortest(char* first, char* last, float value);
+std::to_chars_result FormatSignificant(char* first, char* last, float value, int digits);
+} // namespace CLibraryNumbers
+
 } // namespace Platform
