@@ -139,14 +139,20 @@ await session(1280, 720, async (browser) => {
       throw new Error(browser.errors.join('; '));
   });
   await check('taps earn money', async () => {
-    const rate = async (tapping) => {
-      const before = await report(browser);
-      const end = Date.now() + 2500;
+    const play = async (tapping, milliseconds) => {
+      const end = Date.now() + milliseconds;
       while (Date.now() < end) {
         if (tapping)
           await browser.tap(width(0.3), height(0.45));
         await delay(100);
       }
+    };
+    // Money per game second; a tapping run is timed once the taps have brought the runner up to speed.
+    const rate = async (tapping) => {
+      if (tapping)
+        await play(true, 1500);
+      const before = await report(browser);
+      await play(tapping, 3000);
       const after = await report(browser);
       return (after.progress.Money - before.progress.Money) / Math.max(1e-3, after.gameTime - before.gameTime);
     };
@@ -154,6 +160,7 @@ await session(1280, 720, async (browser) => {
     const height = (share) => 720 * share;
     const idle = await rate(false);
     const tapped = await rate(true);
+    results.push(`info: money per game second ${idle.toFixed(1)} idle, ${tapped.toFixed(1)} tapping`);
     if (!(tapped > idle * 1.3))
       throw new Error(`money per second ${tapped.toFixed(1)} tapping, ${idle.toFixed(1)} without`);
   });
@@ -207,7 +214,7 @@ await session(1280, 720, async (browser) => {
 });
 
 await session(720, 1280, async (browser) => {
-  await check('the HUD draws upright at 720x1280 (and the main mode's frame rate is measured)', async () => {
+  await check('the HUD draws upright at 720x1280 (and the main mode\'s frame rate is measured)', async () => {
     await delay(1500);
     const png = await browser.screenshot();
     writeFileSync(join(shotFolder, 'web-720x1280.png'), png);
