@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Streakline and runs every test: once in the optimised Release build and
-# once under AddressSanitizer + UBSan, with the build without a window and the Debian package (built and
-# checked with lintian) between; runs the benchmark script briefly; then builds the fuzz programs with
-# clang, replays their seed corpora and fuzzes each for a few seconds, so a fuzz program that no longer
-# builds or a seed that fails shows.
+# once under AddressSanitizer + UBSan, with the build without a window, the Debian package (built and
+# checked with lintian) and the browser game (in headless Chromium) between; runs the benchmark script
+# briefly; then builds the fuzz programs with clang, replays their seed corpora and fuzzes each for a few
+# seconds, so a fuzz program that no longer builds or a seed that fails shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -42,6 +42,9 @@ echo "build without a window: built and played 2 s headless"
 
 # The Debian package, built as a packager would and checked with lintian (no error allowed).
 bash scripts/package.sh
+
+# The browser game, built with emscripten and played in a headless Chromium.
+STREAKLINE_JOBS="$jobs" bash scripts/web-test.sh build/web
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "$strict" -DSTREAKLINE_SANITIZE=ON -DSTREAKLINE_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "platform/base/Error.h"
+#include "platform/base/NumberText.h"
 #include "platform/io/FileSystem.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool ReadNumber(std::string_view word, double& out) {
     if (word.size() > 1 && word.front() == '+' && word[1] != '-')
         word.remove_prefix(1);
     const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, out);
+    const auto [stop, error] = Platform::ParseFloating(word.data(), end, out);
     return !word.empty() && error == std::errc() && stop == end && std::isfinite(out);
 }
 

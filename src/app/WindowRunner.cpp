@@ -16,11 +16,13 @@
 #include "platform/base/Error.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
-#include "platform/render/DisplayWatch.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SdlAudioBackend.h"
 #include "platform/render/SdlHaptics.h"
 #include "platform/render/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/render/web/BrowserHaptics.h"
+#endif
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIInput.h"
@@ -64,7 +66,11 @@ WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
     m_Renderer = std::make_unique<Platform::GlRenderer>();
     if (m_Options.sceneScale)
         m_Renderer->SetSceneScale(*m_Options.sceneScale);
+#ifdef __EMSCRIPTEN__
+    m_Haptics = std::make_unique<Platform::BrowserHaptics>();
+#else
     m_Haptics = std::make_unique<Platform::SdlHaptics>();
+#endif
     m_Events.reserve(64);
 }
 
@@ -73,6 +79,8 @@ WindowRunner::~WindowRunner() {
     if (m_AudioOpening.valid())
         if (const OpenedAudio late = m_AudioOpening.get(); !late.backend)
             Platform::Debug::Logf("Playing without sound: {}", late.failure);
+    if (m_SoundBankRender.joinable())
+        m_SoundBankRender.join();
     m_Haptics.reset();
     m_Renderer.reset();
     m_Window.reset();
@@ -83,6 +91,18 @@ glm::ivec2 WindowRunner::DrawableSize() const {
 }
 
 void WindowRunner::Run(Session& session, const Platform::Font* font) {
+    Begin(session, font);
+    while (Frame(session)) {
+        if (!m_Suspended)
+            continue;
+        // The clock stands still; look for the window coming back a few times a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_Last = Clock::now();
+    }
+    Finish();
+}
+
+void WindowRunner::Begin(Session& session, const Platform::Font* font) {
     m_Scene.SetFont(font);
     const glm::ivec2 size = DrawableSize();
     session.SetScreenSize(size.x, size.y);
@@ -90,7 +110,7 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
         session.Engine().Audio().SetHaptics(std::move(m_Haptics));
     // A display that goes away ends the program from inside a window call: the progress goes to the disk
     // first, and the last line says whether it got there.
-    const Platform::DisplayWatch displayWatch([&session] {
+    m_DisplayWatch.emplace([&session] {
         session.SaveNow();
         const std::string notSaved = session.NotSaved();
         if (notSaved.empty())
@@ -98,76 +118,77 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
         else
             std::fprintf(stderr, "streakline: the display went away; not saved: %s\n", notSaved.c_str());
     });
-    std::vector<double> frameTimes;
-    std::vector<float> sceneScales;
-    frameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
-    sceneScales.reserve(frameTimes.capacity());
-    long long drawCalls = 0;
+    m_FrameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
+    m_SceneScales.reserve(m_FrameTimes.capacity());
+    m_Last = Clock::now();
+}
 
-    double accumulator = 0.0;
-    Clock::time_point last = Clock::now();
-    while (m_Running && !Finished(session)) {
-        const Clock::time_point frameStart = Clock::now();
-        TakeOpenedAudio(session);
-        m_Events.clear();
-        m_Window->PollEvents(m_Events);
-        for (const Platform::InputEvent& event : m_Events)
-            HandleEvent(session, event);
-        if (!m_Running)
-            break;
-        if (m_Suspended) {
-            // The clock stands still; look for the window coming back a few times a second.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = Clock::now();
-            continue;
-        }
-
-        int steps = 1;
-        if (m_FramesDrawn == 0) {
-            steps = 0; // the session played its first frame as it booted
-        } else if (!Lockstep()) {
-            const Clock::time_point now = Clock::now();
-            accumulator += std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
-            last = now;
-            steps = static_cast<int>(accumulator / Session::FrameSeconds);
-            accumulator -= steps * static_cast<double>(Session::FrameSeconds);
-        }
-        for (int i = 0; i < steps && !Finished(session); ++i) {
-            DriveJoystick();
-            session.Step();
-        }
-        const float sceneScale = m_Renderer->SceneScale();
-        DrawFrame(session);
-        TakeDueScreenshots(session);
-        m_Window->Present();
-        if (m_FramesDrawn == 0) {
-            m_Benchmark.firstFrameMilliseconds =
-                std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
-            StartAfterFirstFrame();
-        }
-        const double frameMilliseconds =
-            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        // The first frame's time is the start-up's, not the renderer's.
-        if (!m_Options.sceneScale && m_FramesDrawn > 0)
-            m_Renderer->SetSceneScale(
-                m_SceneScale.AddFrame(frameMilliseconds - m_Window->LastPaceMilliseconds()));
-        ++m_FramesDrawn;
-        if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
-            ++m_FramesTimed;
-            frameTimes.push_back(frameMilliseconds);
-            sceneScales.push_back(sceneScale);
-            drawCalls += m_Renderer->LastFrameStats().drawCalls;
-        }
-    }
-    if (!frameTimes.empty())
-        Summarise(frameTimes, sceneScales, drawCalls);
+void WindowRunner::Finish() {
+    if (!m_FrameTimes.empty())
+        Summarise(m_FrameTimes, m_SceneScales, m_DrawCalls);
     StorePlacement();
+    m_DisplayWatch.reset();
 }
 
 void WindowRunner::StorePlacement() const {
     if (m_Options.remember)
         WindowPlacement{m_Window->WindowedPosition(), m_Window->WindowedSize(), m_Window->FullScreen()}
             .Store();
+}
+
+bool WindowRunner::Frame(Session& session) {
+    if (!m_Running || Finished(session))
+        return false;
+    const Clock::time_point frameStart = Clock::now();
+    TakeOpenedAudio(session);
+    m_Events.clear();
+    m_Window->PollEvents(m_Events);
+    for (const Platform::InputEvent& event : m_Events)
+        HandleEvent(session, event);
+    if (!m_Running)
+        return false;
+    if (m_Suspended) {
+        m_Last = Clock::now();
+        return true;
+    }
+
+    int steps = 1;
+    if (m_FramesDrawn == 0) {
+        steps = 0; // the session played its first frame as it booted
+    } else if (!Lockstep()) {
+        const Clock::time_point now = Clock::now();
+        m_Accumulator += std::min(std::chrono::duration<double>(now - m_Last).count(), kMaxFrameSeconds);
+        m_Last = now;
+        steps = static_cast<int>(m_Accumulator / Session::FrameSeconds);
+        m_Accumulator -= steps * static_cast<double>(Session::FrameSeconds);
+    }
+    for (int i = 0; i < steps && !Finished(session); ++i) {
+        DriveJoystick();
+        session.Step();
+    }
+    const float sceneScale = m_Renderer->SceneScale();
+    DrawFrame(session);
+    TakeDueScreenshots(session);
+    m_Window->Present();
+    if (m_FramesDrawn == 0) {
+        m_Benchmark.firstFrameMilliseconds =
+            std::chrono::duration<double, std::milli>(Clock::now() - m_Options.startedAt).count();
+        StartAfterFirstFrame();
+    }
+    const double frameMilliseconds =
+        std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+    // The first frame's time is the start-up's, not the renderer's.
+    if (!m_Options.sceneScale && m_FramesDrawn > 0)
+        m_Renderer->SetSceneScale(
+            m_SceneScale.AddFrame(frameMilliseconds - m_Window->LastPaceMilliseconds()));
+    ++m_FramesDrawn;
+    if (m_Options.benchmarkFrames > 0 && session.Engine().TimeExact() >= m_Options.benchmarkFrom) {
+        ++m_FramesTimed;
+        m_FrameTimes.push_back(frameMilliseconds);
+        m_SceneScales.push_back(sceneScale);
+        m_DrawCalls += m_Renderer->LastFrameStats().drawCalls;
+    }
+    return true;
 }
 
 bool WindowRunner::Finished(Session& session) const {
@@ -349,9 +370,10 @@ void WindowRunner::DrawFrame(Session& session) {
     m_Renderer->Render(m_Scene.Build(session.Engine(), size), size);
 }
 
-// The first frame is the loading screen, which shows no character and plays no sound.
+// The first frame is the loading screen, which shows no character and plays no sound. A page without
+// threads does the work here, on the game's thread, once that frame is shown.
 void WindowRunner::StartAfterFirstFrame() {
-    m_AudioOpening = std::async(std::launch::async, [] {
+    const auto open = [] {
         OpenedAudio opened;
         try {
             opened.backend = std::make_unique<Platform::SdlAudioBackend>();
@@ -359,8 +381,16 @@ void WindowRunner::StartAfterFirstFrame() {
             opened.failure = error.what();
         }
         return opened;
-    });
-    m_SoundBankRender = std::jthread([] { MyGame::SoundBank::Prepare(); });
+    };
+#ifdef __EMSCRIPTEN__
+    MyGame::SoundBank::Prepare();
+    std::promise<OpenedAudio> opened;
+    m_AudioOpening = opened.get_future();
+    opened.set_value(open());
+#else
+    m_AudioOpening = std::async(std::launch::async, open);
+    m_SoundBankRender = std::thread([] { MyGame::SoundBank::Prepare(); });
+#endif
     AvatarPortraits::Paint(*m_Renderer);
 }
 

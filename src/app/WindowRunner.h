@@ -17,6 +17,7 @@
 #include "platform/frame/SceneRenderer.h"
 #include "platform/frame/SceneScaleController.h"
 #include "platform/input/InputEvent.h"
+#include "platform/render/DisplayWatch.h"
 
 class Session;
 
@@ -33,6 +34,9 @@ class Window;
 // window's mouse, touches and keys into the game's input. While minimised or in the background the game
 // clock stands still and the progress is saved; it is saved too when the window loses the focus and
 // when the X display goes away under the game.
+//
+// Run loops on its own; a loop driven from outside (the browser's animation frames) calls Begin, Frame and
+// Finish instead, and there the audio device is opened and the sound bank rendered on the game's thread.
 //
 // Screenshots and benchmarks run in lockstep instead: exactly one step per drawn frame, unpaced, so a
 // picture shows the game at its exact time on any machine, with or without a display.
@@ -106,6 +110,12 @@ public:
     // The session has played its first frame, which is drawn first. The caller quits the session
     // afterwards.
     void Run(Session& session, const Platform::Font* font);
+    // Run in steps, for a loop driven from outside (the browser's frames): Begin once, then Frame each
+    // time until it returns false; Finish then sums up the benchmark. Run is exactly these.
+    void Begin(Session& session, const Platform::Font* font);
+    bool Frame(Session& session);
+    void Finish();
+    bool Suspended() const { return m_Suspended; }
     const BenchmarkResult& Benchmark() const { return m_Benchmark; }
 
 private:
@@ -159,5 +169,13 @@ private:
     std::future<OpenedAudio> m_AudioOpening;
     // Renders the sound bank beside the game once the first frame is up, so the first sound rarely
     // waits for it; joined when the runner goes.
-    std::jthread m_SoundBankRender;
+    std::thread m_SoundBankRender;
+    // The frame loop's state between frames.
+    double m_Accumulator = 0.0;
+    Clock::time_point m_Last;
+    // Keeps the progress when the display goes away, from Begin to Finish.
+    std::optional<Platform::DisplayWatch> m_DisplayWatch;
+    std::vector<double> m_FrameTimes;
+    std::vector<float> m_SceneScales;
+    long long m_DrawCalls = 0;
 };

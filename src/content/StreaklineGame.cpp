@@ -18,6 +18,7 @@
 #include "flow/Autosave.h"
 #include "flow/GameMain.h"
 #include "flow/SceneLoader.h"
+#include "platform/base/NumberText.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -63,7 +64,7 @@ const char* StateName(GameMain::States state) {
 double ShortestDouble(float value) {
     const std::string text = fmt::format("{}", value);
     double result = static_cast<double>(value);
-    std::from_chars(text.data(), text.data() + text.size(), result);
+    Platform::ParseFloating(text.data(), text.data() + text.size(), result);
     return result;
 }
 

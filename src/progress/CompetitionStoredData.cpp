@@ -19,7 +19,8 @@ namespace {
 using NumberText = std::array<char, 12>;
 
 std::string_view Decimal(std::int32_t value, NumberText& text) {
-    return {text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr};
+    const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
 // The bytes one member takes in the file's text, `"level":wins`.

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/NumberText.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Engine.h"
 
@@ -206,8 +207,7 @@ void Utils::ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, st
 std::string Utils::FormatFloat(float value) {
     // Seven significant digits as printf's %.7g writes them; to_chars does it without a format parser.
     char text[32];
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 7);
+    const std::to_chars_result written = Platform::FormatSignificant(text, text + sizeof(text), value, 7);
     return std::string(text, written.ptr);
 }
 

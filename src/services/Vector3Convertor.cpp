@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/base/Error.h"
+#include "platform/base/NumberText.h"
 #include "services/Utils.h"
 
 namespace MyGame {
@@ -29,7 +30,7 @@ float ParseComponent(std::string_view component, std::string_view text) {
     if (number.size() > 1 && number.front() == '+' && number[1] != '-')
         number.remove_prefix(1);
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [end, error] = Platform::ParseFloating(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range)
         throw Platform::Error(
             fmt::format("Vector text \"{}\": '{}' is out of the 32-bit float range", text, component));

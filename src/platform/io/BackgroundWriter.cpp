@@ -10,6 +10,14 @@ namespace Platform {
 
 BackgroundWriter::~BackgroundWriter() {
     WaitForAll();
+    if (!m_Thread.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_Mutex);
+        m_Stopping = true;
+    }
+    m_Wake.notify_one();
+    m_Thread.join();
 }
 
 void BackgroundWriter::StartThread() {
@@ -17,7 +25,7 @@ void BackgroundWriter::StartThread() {
         return;
     m_Jobs.reserve(KeptSlots);
     m_FreeSlots.reserve(KeptSlots);
-    m_Thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    m_Thread = std::thread([this] { Run(); });
 }
 
 void BackgroundWriter::Write(FileSystem& files, const std::filesystem::path& file, std::string text) {
@@ -93,11 +101,11 @@ void BackgroundWriter::TakeOutcomes(std::vector<Outcome>& out) {
     m_HasOutcomes.store(false, std::memory_order_release);
 }
 
-void BackgroundWriter::Run(std::stop_token stop) {
+void BackgroundWriter::Run() {
     std::unique_lock lock(m_Mutex);
     for (;;) {
         // Asked to stop, the thread still writes what is waiting.
-        m_Wake.wait(lock, stop, [&] { return !m_Jobs.empty(); });
+        m_Wake.wait(lock, [&] { return m_Stopping || !m_Jobs.empty(); });
         if (m_Jobs.empty())
             return;
         m_Writing = std::move(m_Jobs.front());

@@ -76,7 +76,7 @@ private:
     // Free slots kept after their write; the queue has room for as many.
     static constexpr std::size_t KeptSlots = 4;
 
-    void Run(std::stop_token stop);
+    void Run();
     static Outcome WriteNow(FileSystem& files, const std::filesystem::path& file, std::string_view text);
     bool Pending(const std::filesystem::path& file) const;
     void Record(Outcome outcome);
@@ -84,7 +84,7 @@ private:
     Job TakeSlot(const std::filesystem::path& file);
 
     std::mutex m_Mutex;
-    std::condition_variable_any m_Wake;
+    std::condition_variable m_Wake;
     std::condition_variable m_Finished;
     // Oldest first; no two in a row are of one file.
     std::vector<Job> m_Jobs;
@@ -93,8 +93,9 @@ private:
     Job m_Writing;
     std::vector<Outcome> m_Outcomes;
     std::atomic<bool> m_HasOutcomes{false};
-    // Last, so it stops (after writing what is waiting) before the members it uses go.
-    std::jthread m_Thread;
+    // Set by the destructor under the lock: the thread writes what is waiting, then ends.
+    bool m_Stopping = false;
+    std::thread m_Thread;
 };
 
 } // namespace Platform

@@ -13,6 +13,7 @@
 
 #include "platform/base/Debug.h"
 #include "platform/base/Error.h"
+#include "platform/base/NumberText.h"
 
 namespace Platform {
 
@@ -144,7 +145,7 @@ template <class Number> Parse ToNumber(std::string_view cell, Number& value) {
     const char* const end = text.data() + text.size();
     std::from_chars_result result;
     if constexpr (std::is_floating_point_v<Number>)
-        result = std::from_chars(text.data(), end, value, std::chars_format::general);
+        result = ParseFloating(text.data(), end, value);
     else
         result = std::from_chars(text.data(), end, value, 10);
     if (result.ec == std::errc::result_out_of_range)

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "platform/base/Error.h"
+#include "platform/base/NumberText.h"
 #include "platform/io/BackgroundWriter.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/FileSystem.h"
@@ -283,9 +284,9 @@ void SaveStore::Write(std::string_view key, float value) {
     // rather than every digit of the float's exact value. Should that double not come back as the same
     // float, the exact value is kept instead.
     char text[32];
-    const auto printed = std::to_chars(text, text + sizeof text, value);
+    const auto printed = FormatShortest(text, text + sizeof text, value);
     double shortest = 0.0;
-    std::from_chars(text, printed.ptr, shortest);
+    ParseFloating(text, printed.ptr, shortest);
     Put(key, NearestFloat(shortest) == value ? shortest : static_cast<double>(value));
 }
 

@@ -1,7 +1,10 @@
 #include "platform/render/DisplayWatch.h"
 
 #include <SDL.h>
+
+#ifndef __EMSCRIPTEN__
 #include <X11/Xlib.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +12,15 @@
 #include "platform/base/Error.h"
 
 namespace Platform {
+
+#ifdef __EMSCRIPTEN__
+
+// A page has no X server to lose; the browser says when the page goes (BrowserPage).
+DisplayWatch::DisplayWatch(std::function<void()> onLost) : m_OnLost(std::move(onLost)) {}
+
+DisplayWatch::~DisplayWatch() = default;
+
+#else
 
 namespace {
 
@@ -50,5 +62,7 @@ DisplayWatch::~DisplayWatch() {
     s_Action = nullptr;
     s_Watch = nullptr;
 }
+
+#endif
 
 } // namespace Platform

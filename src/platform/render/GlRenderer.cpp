@@ -21,7 +21,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>

@@ -3,15 +3,19 @@
 #include <string>
 #include <string_view>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 namespace Platform {
 
-// One linked GLSL program. Sources are written without a version line; the line for the context is
-// put in front, so an ES 3.0 build only changes kVersionLine.
+// One linked GLSL program. Sources are written once, without a version line, in what GLSL 3.30 and
+// GLSL ES 3.00 share; the dialect's lines are put in front (ES also needs a default float precision).
 class GlShader {
 public:
+#ifdef __EMSCRIPTEN__
+    static constexpr std::string_view kVersionLine = "#version 300 es\nprecision highp float;\n";
+#else
     static constexpr std::string_view kVersionLine = "#version 330 core\n";
+#endif
 
     // Throws Error with the compiler's log, naming the program.
     GlShader(std::string name, std::string_view vertexSource, std::string_view fragmentSource);
@@ -19,9 +23,13 @@ public:
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;
 
-    GLuint Id() const { return m_Program; }
+    GLuint Id() const {
+        return m_Program;
+    }
     // -1 for a uniform the compiler removed, which GL accepts and ignores.
-    GLint Uniform(const char* name) const { return glGetUniformLocation(m_Program, name); }
+    GLint Uniform(const char* name) const {
+        return glGetUniformLocation(m_Program, name);
+    }
 
 private:
     GLuint Compile(GLenum stage, std::string_view source) const;

@@ -1,10 +1,10 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/base/Debug.h"
 #include "platform/base/Error.h"
+#include "platform/render/GlApi.h"
 
 namespace Platform {
 
@@ -112,10 +112,17 @@ Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
                     " is unusable");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Error(std::string("SDL video cannot start: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+    // WebGL2: OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -132,7 +139,12 @@ Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
         throw Error("Window '" + settings.title + "' cannot be created: " + reason);
     }
     m_Context = SDL_GL_CreateContext(m_Window);
-    if (!m_Context || epoxy_gl_version() < 33) {
+#ifdef __EMSCRIPTEN__
+    const bool usable = m_Context != nullptr;
+#else
+    const bool usable = m_Context && epoxy_gl_version() >= 33;
+#endif
+    if (!usable) {
         const std::string reason = m_Context ? "OpenGL 3.3 is not available" : SDL_GetError();
         if (m_Context)
             SDL_GL_DeleteContext(m_Context);
@@ -145,9 +157,15 @@ Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
     m_WindowedPosition = position;
     if (!m_FullScreen)
         SDL_GetWindowPosition(m_Window, &m_WindowedPosition.x, &m_WindowedPosition.y);
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames (its animation frames), and the page shows each when it returns.
+    m_VsyncActive = true;
+    m_FrameCap = 0;
+#else
     m_VsyncActive = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync)
         SDL_GL_SetSwapInterval(0);
+#endif
     SDL_SetEventFilter(FilterEvent, this);
     m_LastPresent = SDL_GetPerformanceCounter();
     const glm::ivec2 drawable = DrawableSize();
@@ -238,6 +256,15 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 input.type = InputEvent::Type::FocusLost;
                 break;
+#ifdef __EMSCRIPTEN__
+            // The page's tab hidden or shown again.
+            case SDL_WINDOWEVENT_HIDDEN:
+                input.type = InputEvent::Type::Minimized;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                input.type = InputEvent::Type::Restored;
+                break;
+#endif
             default:
                 continue;
             }
@@ -307,8 +334,13 @@ void Window::Present() {
     void*& slot = m_FrameFences[m_NextFence];
     if (slot) {
         const GLsync previous = static_cast<GLsync>(slot);
+#ifdef __EMSCRIPTEN__
+        // WebGL only looks (a page may not wait); the browser keeps the frames in step itself.
+        constexpr GLuint64 kWaitNanoseconds = 0;
+#else
         // A driver that never signals costs a second a frame, not a frozen game.
         constexpr GLuint64 kWaitNanoseconds = 1'000'000'000;
+#endif
         glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
         glDeleteSync(previous);
     }

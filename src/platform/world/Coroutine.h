@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <exception>
+
+#include "platform/base/CoroutineSupport.h"
 
 namespace Platform {
 
@@ -20,17 +21,17 @@ public:
         std::exception_ptr failure;
 
         Coroutine get_return_object() {
-            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Coroutine(CoroutineHandle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        SuspendAlways initial_suspend() noexcept { return {}; }
+        SuspendAlways final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failure = std::current_exception(); }
 
         static void* operator new(std::size_t size);
         static void operator delete(void* memory, std::size_t size) noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
 
     // Makes sure `count` recycled frames of every size up to `largest` bytes are waiting, so that the
     // coroutines started afterwards take them instead of allocating (frames of one size are recycled for

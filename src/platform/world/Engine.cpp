@@ -320,7 +320,7 @@ void Engine::ResumeCoroutines() {
         Coroutine::promise_type& promise = running.handle.promise();
         if (m_FrameCount < promise.resumeAtFrame || (promise.waitsForTime && m_Time < promise.resumeAtTime))
             continue;
-        const Coroutine::Handle handle = running.handle;
+        Coroutine::Handle handle = running.handle;
         handle.resume();
         // The vector may have grown during the resume; index again.
         if (handle.promise().failure) {
