@@ -5,8 +5,8 @@
 #include <glm/geometric.hpp>
 
 #include "competition/CompetitionManager.h"
-#include "competition/SpeedItem.h"
 #include "geometry/GuideArrow.h"
+#include "geometry/SpeedItem.h"
 #include "platform/world/GameObject.h"
 #include "run/CompetitionPlayer.h"
 

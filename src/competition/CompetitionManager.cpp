@@ -7,9 +7,9 @@
 #include "competition/CompetitionAI.h"
 #include "competition/CompetitionPlayerController.h"
 #include "competition/RaceHistory.h"
-#include "competition/SpeedItem.h"
 #include "geometry/GuideArrow.h"
 #include "geometry/RoadGenerator.h"
+#include "geometry/SpeedItem.h"
 #include "geometry/StartLine.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
@@ -107,6 +107,7 @@ void CompetitionManager::Awake() {
     SetUpdating(false);
     m_AllPlayers.reserve(RaceField::RacerCount);
     m_AIPlayers.reserve(RaceField::OpponentCount);
+    m_Items.SetCollector(this);
     m_CompetitionStoredData = &DataManager::Instance().GetCompetitionStoredData();
     SetUpPlayer();
     if (UICompetitionResult* result = m_UICompetitionResult.Get())
@@ -196,6 +197,11 @@ void CompetitionManager::StartCollect_Update() {
         ai->CollectingUpdate();
     if (now - startCollectTime > CollectSeconds)
         fsm.ChangeState(States::StartJump);
+}
+
+void CompetitionManager::OnSpeedItemTouched(SpeedItem& item, Platform::GameObject& body) {
+    if (CompetitionPlayer* racer = body.GetComponent<CompetitionPlayer>())
+        CollectSpeedItem(*racer, item);
 }
 
 void CompetitionManager::CollectSpeedItem(CompetitionPlayer& player, SpeedItem& item) {

@@ -14,6 +14,7 @@
 #include "competition/RacePodium.h"
 #include "competition/RacerWidgetAnchor.h"
 #include "competition/SpeedItemSpawner.h"
+#include "geometry/SpeedItemCollector.h"
 #include "platform/base/StateMachine.h"
 #include "platform/world/TimerService.h"
 #include "services/Singleton.h"
@@ -64,7 +65,7 @@ class UIPlayerEnergy;
 //   UICompetitionResult::Reset(), SetUpPlayers(const std::vector<CompetitionPlayer*>&),
 //       Show(std::int64_t oldMoney, std::int64_t addMoney), OnFinishAction() (an ActionList)
 // and it shows and hides their scene objects. The race list it hands over lives as long as the scene.
-class CompetitionManager : public Singleton<CompetitionManager> {
+class CompetitionManager : public Singleton<CompetitionManager, SpeedItemCollector> {
 public:
     static constexpr std::string_view ClassName = "CompetitionManager";
     enum class States { Init = 0, Prepare = 1, StartCollect = 2, StartJump = 3, End = 4 };
@@ -138,6 +139,8 @@ public:
     static float TrackLength(const CompetitionPlayer& player);
 
     // --- events
+    // The items it sprang tell of a touch; a body that is no racer collects nothing.
+    void OnSpeedItemTouched(SpeedItem& item, Platform::GameObject& body) override;
     void CollectSpeedItem(CompetitionPlayer& player, SpeedItem& item);
     void OnPlayerRush(CompetitionPlayer& player);
     void OnPlayerJump(CompetitionPlayer& player);

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionManager.h"
-#include "competition/SpeedItem.h"
 #include "content/meshes/ArenaMeshes.h"
 #include "content/templates/ArenaPieces.h"
+#include "geometry/SpeedItem.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
