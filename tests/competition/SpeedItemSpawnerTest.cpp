@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "content/meshes/ArenaMeshes.h"
 #include "content/templates/ArenaPieces.h"
 #include "geometry/SpeedItem.h"
@@ -13,7 +14,6 @@
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/world/GameObject.h"
-#include "run/CompetitionPlayer.h"
 #include "support/RaceRig.h"
 
 namespace {
