@@ -5,10 +5,10 @@
 #include <glm/geometric.hpp>
 
 #include "competition/CompetitionManager.h"
-#include "competition/SpeedItem.h"
+#include "competition/CompetitionPlayer.h"
 #include "geometry/GuideArrow.h"
+#include "geometry/SpeedItem.h"
 #include "platform/world/GameObject.h"
-#include "run/CompetitionPlayer.h"
 
 using MyGame::CompetitionManager;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/base/Error.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/Collider.h"
@@ -10,7 +11,6 @@
 #include "platform/world/GameObject.h"
 #include "platform/world/LayerTable.h"
 #include "progress/Constant.h"
-#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

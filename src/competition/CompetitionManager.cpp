@@ -5,11 +5,18 @@
 #include <limits>
 
 #include "competition/CompetitionAI.h"
+#include "competition/CompetitionPlayer.h"
 #include "competition/CompetitionPlayerController.h"
+#include "competition/RaceCountdownView.h"
+#include "competition/RaceDistanceView.h"
+#include "competition/RaceEnergyView.h"
 #include "competition/RaceHistory.h"
-#include "competition/SpeedItem.h"
+#include "competition/RaceMiniMapView.h"
+#include "competition/RaceResultsView.h"
+#include "competition/RacerNamesView.h"
 #include "geometry/GuideArrow.h"
 #include "geometry/RoadGenerator.h"
+#include "geometry/SpeedItem.h"
 #include "geometry/StartLine.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
@@ -19,16 +26,9 @@
 #include "platform/world/GameObject.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/DataManager.h"
-#include "run/CompetitionPlayer.h"
 #include "run/Player.h"
 #include "services/GameAudio.h"
 #include "services/GameFlow.h"
-#include "ui/competition/UICompetitionMiniMap.h"
-#include "ui/competition/UICompetitionResult.h"
-#include "ui/competition/UICountdown.h"
-#include "ui/competition/UIPlayerDistance.h"
-#include "ui/competition/UIPlayerEnergy.h"
-#include "ui/competition/UIRacerNames.h"
 
 namespace MyGame {
 
@@ -65,23 +65,23 @@ void CompetitionManager::SetRoadGenerator(RoadGenerator* roadGenerator) {
 void CompetitionManager::SetMainCanvas(Platform::Canvas* canvas) {
     m_WidgetAnchor.SetCanvas(canvas);
 }
-void CompetitionManager::SetUICompetitionMiniMap(UICompetitionMiniMap* miniMap) {
-    m_UICompetitionMiniMap = Platform::Ref<UICompetitionMiniMap>(miniMap);
+void CompetitionManager::SetUICompetitionMiniMap(RaceMiniMapView* miniMap) {
+    m_UICompetitionMiniMap = Platform::Ref<RaceMiniMapView>(miniMap);
 }
-void CompetitionManager::SetUICompetitionResult(UICompetitionResult* result) {
-    m_UICompetitionResult = Platform::Ref<UICompetitionResult>(result);
+void CompetitionManager::SetUICompetitionResult(RaceResultsView* result) {
+    m_UICompetitionResult = Platform::Ref<RaceResultsView>(result);
 }
-void CompetitionManager::SetUICountdown(UICountdown* countdown) {
-    m_UICountdown = Platform::Ref<UICountdown>(countdown);
+void CompetitionManager::SetUICountdown(RaceCountdownView* countdown) {
+    m_UICountdown = Platform::Ref<RaceCountdownView>(countdown);
 }
-void CompetitionManager::SetPlayerEnergy(UIPlayerEnergy* energy) {
-    m_PlayerEnergy = Platform::Ref<UIPlayerEnergy>(energy);
+void CompetitionManager::SetPlayerEnergy(RaceEnergyView* energy) {
+    m_PlayerEnergy = Platform::Ref<RaceEnergyView>(energy);
 }
-void CompetitionManager::SetRacerNames(UIRacerNames* names) {
-    m_RacerNames = Platform::Ref<UIRacerNames>(names);
+void CompetitionManager::SetRacerNames(RacerNamesView* names) {
+    m_RacerNames = Platform::Ref<RacerNamesView>(names);
 }
-void CompetitionManager::SetPlayerDistance(UIPlayerDistance* distance) {
-    m_PlayerDistance = Platform::Ref<UIPlayerDistance>(distance);
+void CompetitionManager::SetPlayerDistance(RaceDistanceView* distance) {
+    m_PlayerDistance = Platform::Ref<RaceDistanceView>(distance);
 }
 
 CompetitionPlayer* CompetitionManager::GetPlayer() const {
@@ -107,9 +107,10 @@ void CompetitionManager::Awake() {
     SetUpdating(false);
     m_AllPlayers.reserve(RaceField::RacerCount);
     m_AIPlayers.reserve(RaceField::OpponentCount);
+    m_Items.SetCollector(this);
     m_CompetitionStoredData = &DataManager::Instance().GetCompetitionStoredData();
     SetUpPlayer();
-    if (UICompetitionResult* result = m_UICompetitionResult.Get())
+    if (RaceResultsView* result = m_UICompetitionResult.Get())
         result->OnFinishAction().AddListener([self = Platform::Ref<CompetitionManager>(this)] {
             if (CompetitionManager* manager = self.Get())
                 manager->OnCompetitionFinish();
@@ -129,7 +130,7 @@ void CompetitionManager::Start() {
     // frames allocate nothing.
     Platform::Coroutine::ReserveFrames(RaceCoroutineBytes, RaceCoroutines);
     DataManager::Instance().PrepareWinsSave();
-    if (UICountdown* countdown = m_UICountdown.Get())
+    if (RaceCountdownView* countdown = m_UICountdown.Get())
         countdown->PrepareLabels();
     if (RoadGenerator* road = m_RoadGenerator.Get(); road && m_Player) {
         road->length = TrackLength(*m_Player);
@@ -163,13 +164,13 @@ void CompetitionManager::Prepare_Enter() {
             ? m_CompetitionStoredData->GetWinTimes(Player::Instance().GetPlayerData().SeletedTrailId())
             : 0;
     m_Field.SetUpOpponents(*this, wins, m_AllPlayers, m_AIPlayers);
-    if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
+    if (RaceMiniMapView* miniMap = m_UICompetitionMiniMap.Get())
         miniMap->SetUpPlayers(m_AllPlayers);
-    if (UIRacerNames* names = m_RacerNames.Get())
+    if (RacerNamesView* names = m_RacerNames.Get())
         names->SetUpPlayers(m_AllPlayers);
     RaceHistory::Instance().MakeRoom(m_AllPlayers);
     After(CountdownDelay, [this] {
-        if (UICountdown* countdown = m_UICountdown.Get())
+        if (RaceCountdownView* countdown = m_UICountdown.Get())
             countdown->StartCountdown();
     });
     After(CollectDelay, [this] { fsm.ChangeState(States::StartCollect); });
@@ -198,13 +199,18 @@ void CompetitionManager::StartCollect_Update() {
         fsm.ChangeState(States::StartJump);
 }
 
+void CompetitionManager::OnSpeedItemTouched(SpeedItem& item, Platform::GameObject& body) {
+    if (CompetitionPlayer* racer = body.GetComponent<CompetitionPlayer>())
+        CollectSpeedItem(*racer, item);
+}
+
 void CompetitionManager::CollectSpeedItem(CompetitionPlayer& player, SpeedItem& item) {
     if (!m_Items.Collect(item))
         return;
     player.AddEnergy(item.Value());
     if (player.IsPlayer()) {
         GameAudio::ItemPickup();
-        if (UIPlayerEnergy* energy = m_PlayerEnergy.Get())
+        if (RaceEnergyView* energy = m_PlayerEnergy.Get())
             energy->UpdateNum(player.Energy());
         return;
     }
@@ -240,7 +246,7 @@ void CompetitionManager::StartJump_Enter() {
     float greatest = 0.0f;
     for (const CompetitionPlayer* racer : m_AllPlayers)
         greatest = std::max(greatest, racer->EstimateDistance());
-    if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get()) {
+    if (RaceMiniMapView* miniMap = m_UICompetitionMiniMap.Get()) {
         miniMap->GetGameObject().SetActive(true);
         miniMap->SetMaxDistance(DistanceMarkers::MiniMapScale(greatest));
     }
@@ -256,7 +262,7 @@ void CompetitionManager::StartJump_Update() {
     m_Markers.Follow(origin, player ? player->GetTransform().Position().z : origin.z);
     // The mini-map and the metres over the racer are only ever seen: a run nobody draws leaves them be.
     if (GetGameObject().GetEngine().Presenting()) {
-        if (UICompetitionMiniMap* miniMap = m_UICompetitionMiniMap.Get())
+        if (RaceMiniMapView* miniMap = m_UICompetitionMiniMap.Get())
             miniMap->UpdatePositions();
         UpdateEnergyUI();
         UpdateDistanceUI();
@@ -310,7 +316,7 @@ void CompetitionManager::OnPlayerJumpEnd(CompetitionPlayer& player) {
         jumpCompleteCount = 0;
     }
     if (&player == m_Player.Get())
-        if (UIPlayerDistance* distance = m_PlayerDistance.Get())
+        if (RaceDistanceView* distance = m_PlayerDistance.Get())
             distance->PunchScale();
 }
 
@@ -319,7 +325,7 @@ void CompetitionManager::OnPlayerJumpEnd(CompetitionPlayer& player) {
 Platform::Coroutine CompetitionManager::CompetitionEnd() {
     RacePodium::RankByDistance(m_AllPlayers);
     m_Podium.Film(m_AllPlayers);
-    if (UICompetitionResult* result = m_UICompetitionResult.Get()) {
+    if (RaceResultsView* result = m_UICompetitionResult.Get()) {
         result->Reset();
         result->SetUpPlayers(m_AllPlayers);
     }
@@ -333,7 +339,7 @@ Platform::Coroutine CompetitionManager::CompetitionEnd() {
     SetShown(m_UICompetitionMiniMap, false);
     PlayerData& record = Player::Instance().GetPlayerData();
     const CompetitionPlayer* player = m_Player.Get();
-    if (UICompetitionResult* result = m_UICompetitionResult.Get())
+    if (RaceResultsView* result = m_UICompetitionResult.Get())
         result->Show(record.Money(), player ? player->Reward() : 0);
     RacePodium::Pose(m_AllPlayers);
     if (!m_AllPlayers.empty() && m_AllPlayers.front() == player && m_CompetitionStoredData) {
@@ -356,12 +362,12 @@ void CompetitionManager::OnCompetitionFinish() {
 // --- widgets over the player's racer
 
 void CompetitionManager::UpdateEnergyUI() {
-    if (UIPlayerEnergy* energy = m_PlayerEnergy.Get())
+    if (RaceEnergyView* energy = m_PlayerEnergy.Get())
         m_WidgetAnchor.Place(*energy, m_Player.Get());
 }
 
 void CompetitionManager::UpdateDistanceUI() {
-    UIPlayerDistance* distance = m_PlayerDistance.Get();
+    RaceDistanceView* distance = m_PlayerDistance.Get();
     if (!distance || !distance->GetGameObject().ActiveSelf())
         return;
     const CompetitionPlayer* player = m_Player.Get();

@@ -14,6 +14,7 @@
 #include "competition/RacePodium.h"
 #include "competition/RacerWidgetAnchor.h"
 #include "competition/SpeedItemSpawner.h"
+#include "geometry/SpeedItemCollector.h"
 #include "platform/base/StateMachine.h"
 #include "platform/world/TimerService.h"
 #include "services/Singleton.h"
@@ -35,16 +36,16 @@ class CompetitionStoredData;
 class DistanceText;
 class GuideArrow;
 class NamesConfig;
+class RaceCountdownView;
+class RaceDistanceView;
+class RaceEnergyView;
+class RaceMiniMapView;
+class RaceResultsView;
+class RacerNamesView;
 class RoadGenerator;
 class SpeedItem;
 class SpeedItemKinds;
 class StartLine;
-class UICompetitionMiniMap;
-class UICompetitionResult;
-class UICountdown;
-class UIPlayerDistance;
-class UIRacerNames;
-class UIPlayerEnergy;
 
 // Runs one race from the moment the competition scene comes up until the player claims the reward:
 // builds the field of eight racers, counts down, runs the 15-second collection stage with its batches
@@ -55,16 +56,18 @@ class UIPlayerEnergy;
 // (DistanceMarkers), keep the widgets over the player's racer (RacerWidgetAnchor) and rank the field
 // for its podium (RacePodium).
 //
-// The screens it drives (their classes live in ui/competition/):
-//   UICountdown::StartCountdown()
-//   UIPlayerEnergy::UpdateNum(float energy)
-//   UIPlayerDistance::UpdateDistance(std::int64_t metres), PunchScale()
-//   UICompetitionMiniMap::SetUpPlayers(const std::vector<CompetitionPlayer*>&),
+// The screens it drives, through the views it declares (the HUD above it implements them, and the arena
+// hands them in):
+//   RaceCountdownView::PrepareLabels(), StartCountdown()
+//   RaceEnergyView::UpdateNum(float energy)
+//   RaceDistanceView::UpdateDistance(std::int64_t metres), PunchScale()
+//   RaceMiniMapView::SetUpPlayers(const std::vector<CompetitionPlayer*>&),
 //       SetMaxDistance(std::int32_t metres), UpdatePositions()
-//   UICompetitionResult::Reset(), SetUpPlayers(const std::vector<CompetitionPlayer*>&),
+//   RaceResultsView::Reset(), SetUpPlayers(const std::vector<CompetitionPlayer*>&),
 //       Show(std::int64_t oldMoney, std::int64_t addMoney), OnFinishAction() (an ActionList)
+//   RacerNamesView::SetUpPlayers(const std::vector<CompetitionPlayer*>&)
 // and it shows and hides their scene objects. The race list it hands over lives as long as the scene.
-class CompetitionManager : public Singleton<CompetitionManager> {
+class CompetitionManager : public Singleton<CompetitionManager, SpeedItemCollector> {
 public:
     static constexpr std::string_view ClassName = "CompetitionManager";
     enum class States { Init = 0, Prepare = 1, StartCollect = 2, StartJump = 3, End = 4 };
@@ -102,12 +105,12 @@ public:
         m_Podium.SetRenderTextures(std::move(textures));
     }
     void SetMainCanvas(Platform::Canvas* canvas);
-    void SetUICompetitionMiniMap(UICompetitionMiniMap* miniMap);
-    void SetUICompetitionResult(UICompetitionResult* result);
-    void SetUICountdown(UICountdown* countdown);
-    void SetPlayerEnergy(UIPlayerEnergy* energy);
-    void SetPlayerDistance(UIPlayerDistance* distance);
-    void SetRacerNames(UIRacerNames* names);
+    void SetUICompetitionMiniMap(RaceMiniMapView* miniMap);
+    void SetUICompetitionResult(RaceResultsView* result);
+    void SetUICountdown(RaceCountdownView* countdown);
+    void SetPlayerEnergy(RaceEnergyView* energy);
+    void SetPlayerDistance(RaceDistanceView* distance);
+    void SetRacerNames(RacerNamesView* names);
     // Looks the scene lays on the race, so the race stays free of their making: a mark on the player's
     // racer once it exists, and the show where a speed item was collected (its place and value).
     void SetMarkPlayer(std::function<void(CompetitionPlayer&)> mark) {
@@ -138,6 +141,8 @@ public:
     static float TrackLength(const CompetitionPlayer& player);
 
     // --- events
+    // The items it sprang tell of a touch; a body that is no racer collects nothing.
+    void OnSpeedItemTouched(SpeedItem& item, Platform::GameObject& body) override;
     void CollectSpeedItem(CompetitionPlayer& player, SpeedItem& item);
     void OnPlayerRush(CompetitionPlayer& player);
     void OnPlayerJump(CompetitionPlayer& player);
@@ -175,12 +180,12 @@ private:
     Platform::Ref<StartLine> m_StartLine;
     Platform::Ref<Platform::Transform> m_StartWall;
     Platform::Ref<RoadGenerator> m_RoadGenerator;
-    Platform::Ref<UICompetitionMiniMap> m_UICompetitionMiniMap;
-    Platform::Ref<UICompetitionResult> m_UICompetitionResult;
-    Platform::Ref<UICountdown> m_UICountdown;
-    Platform::Ref<UIPlayerEnergy> m_PlayerEnergy;
-    Platform::Ref<UIPlayerDistance> m_PlayerDistance;
-    Platform::Ref<UIRacerNames> m_RacerNames;
+    Platform::Ref<RaceMiniMapView> m_UICompetitionMiniMap;
+    Platform::Ref<RaceResultsView> m_UICompetitionResult;
+    Platform::Ref<RaceCountdownView> m_UICountdown;
+    Platform::Ref<RaceEnergyView> m_PlayerEnergy;
+    Platform::Ref<RaceDistanceView> m_PlayerDistance;
+    Platform::Ref<RacerNamesView> m_RacerNames;
 
     Platform::Ref<GuideArrow> m_GuideArrow;
     Platform::Ref<CompetitionPlayer> m_Player;

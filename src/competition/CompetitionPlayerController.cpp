@@ -6,13 +6,13 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/base/Error.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "run/CompetitionCameraManager.h"
-#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

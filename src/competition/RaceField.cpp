@@ -5,6 +5,7 @@
 
 #include "competition/CompetitionAI.h"
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "competition/CompetitionPlayerController.h"
 #include "competition/NamesConfig.h"
 #include "geometry/GuideArrow.h"
@@ -17,7 +18,6 @@
 #include "progress/DBManager.h"
 #include "run/Character.h"
 #include "run/CompetitionCameraManager.h"
-#include "run/CompetitionPlayer.h"
 #include "run/Player.h"
 #include "run/Trail.h"
 #include "services/PoolManager.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run/CompetitionPlayer.h"
+#include "competition/CompetitionPlayer.h"
 
 namespace MyGame {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/graphics/RenderTexture.h"
 #include "progress/Constant.h"
-#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

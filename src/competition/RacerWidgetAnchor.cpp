@@ -1,11 +1,11 @@
 #include "competition/RacerWidgetAnchor.h"
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "run/CompetitionCameraManager.h"
-#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "competition/SpeedItem.h"
+#include "geometry/SpeedItem.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/base/Random.h"
 #include "platform/world/GameObject.h"
@@ -43,6 +43,7 @@ void SpeedItemSpawner::SpawnSpeedItem(glm::vec3 position, float delay, Platform:
         return;
     }
     m_SpeedItems.push_back(item);
+    item->SetCollector(m_Collector);
     item->Show(m_Kinds->Pick(random.Value()), GrowSeconds, delay);
 }
 

@@ -13,13 +13,15 @@ class Random;
 namespace MyGame {
 
 class SpeedItem;
+class SpeedItemCollector;
 class SpeedItemKinds;
 
 // The collection stage's speed items: a batch of ItemsPerBatch springs up at random places of the arena's
 // floor whenever more than BatchInterval has passed since the last (the first at once), each item of a kind
-// drawn by chance from the item kind table and appearing after its own delay. It lists the items still
-// lying there, takes one back when a racer collects it (only the first report counts) and the rest when the
-// stage ends. The items come from the object pool and go back to it.
+// drawn by chance from the item kind table and appearing after its own delay. It hands each item the
+// collector that hears of its touches, lists the items still lying there, takes one back when a racer
+// collects it (only the first report counts) and the rest when the stage ends. The items come from the
+// object pool and go back to it.
 class SpeedItemSpawner {
 public:
     static constexpr std::string_view EntityName = "SpeedItem";
@@ -38,6 +40,8 @@ public:
 
     // The item kind table the batches draw from; it must outlive the race. The race's own kinds unless set.
     void SetKinds(const SpeedItemKinds* kinds);
+    // Who hears of the sprung items' touches: the race that owns the spawner.
+    void SetCollector(SpeedItemCollector* collector) { m_Collector = collector; }
     // The scene's show where an item was collected, given its place and value.
     void SetPickupShow(std::function<void(glm::vec3, float)> show) { m_PickupShow = std::move(show); }
 
@@ -57,6 +61,7 @@ private:
     void SpawnSpeedItem(glm::vec3 position, float delay, Platform::Random& random);
 
     const SpeedItemKinds* m_Kinds;
+    SpeedItemCollector* m_Collector = nullptr;
     std::function<void(glm::vec3, float)> m_PickupShow;
     std::vector<SpeedItem*> m_SpeedItems;
     // When the last batch sprang; minus infinity as the stage begins.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "competition/DistanceMarkers.h"
 #include "competition/RaceHistory.h"
 #include "content/audio/SoundBank.h"
@@ -31,7 +32,6 @@
 #include "progress/GameSettings.h"
 #include "run/CameraManager.h"
 #include "run/Character.h"
-#include "run/CompetitionPlayer.h"
 #include "run/GameMap.h"
 #include "run/MapManager.h"
 #include "run/Player.h"

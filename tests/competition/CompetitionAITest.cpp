@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionAI.h"
+#include "competition/CompetitionPlayer.h"
 #include "competition/NamesConfig.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -15,7 +16,6 @@
 #include "platform/world/GameObject.h"
 #include "platform/world/LayerTable.h"
 #include "progress/Constant.h"
-#include "run/CompetitionPlayer.h"
 #include "support/ThrownMessage.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "competition/CompetitionPlayer.h"
 #include "competition/CompetitionPlayerController.h"
 #include "platform/graphics/CameraRig.h"
 #include "platform/input/OnScreenJoystick.h"
@@ -11,7 +12,6 @@
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "run/CompetitionCameraManager.h"
-#include "run/CompetitionPlayer.h"
 
 namespace {
 

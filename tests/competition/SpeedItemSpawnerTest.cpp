@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionManager.h"
-#include "competition/SpeedItem.h"
+#include "competition/CompetitionPlayer.h"
 #include "content/meshes/ArenaMeshes.h"
 #include "content/templates/ArenaPieces.h"
+#include "geometry/SpeedItem.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/world/GameObject.h"
-#include "run/CompetitionPlayer.h"
 #include "support/RaceRig.h"
 
 namespace {

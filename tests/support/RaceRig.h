@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "flow/GameMain.h"
 #include "platform/base/Error.h"
 #include "progress/CompetitionStoredData.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerData.h"
-#include "run/CompetitionPlayer.h"
 #include "run/Player.h"
 #include "support/GameRig.h"
 

@@ -20,6 +20,7 @@
 #include <glm/vec4.hpp>
 
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "competition/CompetitionPlayerController.h"
 #include "content/layouts/HudBuilder.h"
 #include "content/textures/PixelCanvas.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "run/CompetitionPlayer.h"
 #include "ui/competition/UICompetitionMiniMap.h"
 #include "ui/competition/UICompetitionResult.h"
 #include "ui/competition/UICompetitionReward.h"

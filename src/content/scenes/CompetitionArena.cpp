@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "competition/NamesConfig.h"
 #include "content/layouts/ArenaJoystick.h"
 #include "content/layouts/CompetitionHudLayout.h"
@@ -25,8 +26,13 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "run/CompetitionCameraManager.h"
-#include "run/CompetitionPlayer.h"
 #include "services/PoolManager.h"
+#include "ui/competition/UICompetitionMiniMap.h"
+#include "ui/competition/UICompetitionResult.h"
+#include "ui/competition/UICountdown.h"
+#include "ui/competition/UIPlayerDistance.h"
+#include "ui/competition/UIPlayerEnergy.h"
+#include "ui/competition/UIRacerNames.h"
 
 namespace MyGame {
 

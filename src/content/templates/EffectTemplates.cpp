@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "competition/SpeedItem.h"
 #include "content/meshes/ColliderParts.h"
 #include "content/meshes/ShapeMeshes.h"
 #include "content/motion/PickupPop.h"
@@ -10,6 +9,7 @@
 #include "content/templates/ArenaPieces.h"
 #include "content/textures/PixelCanvas.h"
 #include "geometry/DistanceText.h"
+#include "geometry/SpeedItem.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFilter.h"

@@ -1,12 +1,12 @@
 #include "content/templates/RaceTemplates.h"
 
+#include "competition/CompetitionPlayer.h"
 #include "content/meshes/ColliderParts.h"
 #include "content/templates/ArenaPieces.h"
 #include "geometry/GuideArrow.h"
 #include "platform/world/Engine.h"
 #include "platform/world/LayerTable.h"
 #include "progress/Constant.h"
-#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

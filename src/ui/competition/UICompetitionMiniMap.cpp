@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/base/Error.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
-#include "run/CompetitionPlayer.h"
 #include "ui/competition/UIPlayerPosition.h"
 
 namespace MyGame {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "competition/RaceMiniMapView.h"
 #include "platform/base/Object.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Component.h"
@@ -17,7 +18,7 @@ class UIPlayerPosition;
 // avatar marker per racer placed by its flight distance (the strip's far end stands for MaxDistance
 // metres, written beside it as "{n}m"), and the player's live rank on the player's own marker, which is
 // drawn above all others. Markers are not clamped: a racer past the far end sits beyond the strip.
-class UICompetitionMiniMap : public Platform::Component {
+class UICompetitionMiniMap : public RaceMiniMapView {
 public:
     void SetMaxDistanceText(Platform::Text* text) { m_MaxDistanceText = Platform::Ref<Platform::Text>(text); }
     // A marker template carrying UIPlayerPosition, anchored at the strip's start.
@@ -25,13 +26,13 @@ public:
 
     // One marker per racer, in the list's order; the player's marker goes last among its siblings. A
     // second call replaces the markers of the first.
-    void SetUpPlayers(const std::vector<CompetitionPlayer*>& players);
+    void SetUpPlayers(const std::vector<CompetitionPlayer*>& players) override;
     std::int32_t MaxDistance() const { return m_MaxDistance; }
-    void SetMaxDistance(std::int32_t maxDistance);
+    void SetMaxDistance(std::int32_t maxDistance) override;
     // Places every marker and ranks the player: a racer counts ahead of the player only with a strictly
     // greater distance, so ties favour the player. While MaxDistance is 0 or less there is no scale and
     // every marker waits at the strip's start. Every frame of the jump; allocates nothing.
-    void UpdatePositions();
+    void UpdatePositions() override;
 
     float MaxX() const { return m_MaxX; }
     const std::vector<UIPlayerPosition*>& PlayerPositions() const { return m_PlayerPositions; }

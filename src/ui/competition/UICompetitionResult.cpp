@@ -2,11 +2,11 @@
 
 #include <limits>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/ui/UITweens.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/TransformTweens.h"
-#include "run/CompetitionPlayer.h"
 #include "services/GameAudio.h"
 #include "services/PoolManager.h"
 #include "services/Utils.h"

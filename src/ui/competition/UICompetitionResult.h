@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "competition/RaceResultsView.h"
 #include "platform/base/ActionList.h"
 #include "platform/base/Object.h"
 #include "platform/ui/CanvasGroup.h"
@@ -35,7 +36,7 @@ class UIRankList;
 // eight "AddMoneyUI" pop-ups from the claim button to the money label, each rolling the label to the
 // new balance as it sets off, and raises OnFinishAction 2 s later; further claims do nothing. The
 // balance itself is the race's to change, when it hears OnFinishAction.
-class UICompetitionResult : public Platform::Component {
+class UICompetitionResult : public RaceResultsView {
 public:
     static constexpr std::string_view PopupEntity = "AddMoneyUI";
     static constexpr int PopupCount = 8;
@@ -68,11 +69,11 @@ public:
     Platform::CanvasGroup* Group() const;
 
     // The race's finish handler goes here.
-    Platform::ActionList& OnFinishAction() { return m_OnFinishAction; }
+    Platform::ActionList& OnFinishAction() override { return m_OnFinishAction; }
 
-    void Reset();
-    void SetUpPlayers(const std::vector<CompetitionPlayer*>& players);
-    void Show(std::int64_t oldMoney, std::int64_t addMoney);
+    void Reset() override;
+    void SetUpPlayers(const std::vector<CompetitionPlayer*>& players) override;
+    void Show(std::int64_t oldMoney, std::int64_t addMoney) override;
     // Bound to the claim button.
     void OnClaimTapped();
 

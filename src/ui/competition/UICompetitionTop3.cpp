@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/base/Error.h"
-#include "run/CompetitionPlayer.h"
 #include "ui/competition/UIRankItem.h"
 
 namespace MyGame {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "competition/RaceCountdownView.h"
 #include "platform/base/Object.h"
 #include "platform/world/Component.h"
 #include "platform/world/Coroutine.h"
@@ -13,7 +14,7 @@ namespace MyGame {
 // 0.5 s, then grows to five times its size and fades out over 1 s and is put away; the last one is gone
 // 4.5 s after the start. The four labels are made from the template once, ahead of the countdown, and
 // only shown while they are on screen.
-class UICountdown : public Platform::Component {
+class UICountdown : public RaceCountdownView {
 public:
     static constexpr int Steps = 4;
     static constexpr float StepSeconds = 1.0f;
@@ -27,8 +28,8 @@ public:
 
     // Makes the four labels, hidden, so that the countdown's frames make nothing; the race calls it as it
     // sets up. StartCountdown makes them itself if nobody did.
-    void PrepareLabels();
-    void StartCountdown();
+    void PrepareLabels() override;
+    void StartCountdown() override;
 
 private:
     Platform::Coroutine Countdown();

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/world/GameObject.h"
 #include "run/Character.h"
-#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

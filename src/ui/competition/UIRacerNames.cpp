@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/base/Error.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -10,7 +11,6 @@
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "run/CompetitionCameraManager.h"
-#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 

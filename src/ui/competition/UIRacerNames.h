@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "competition/RacerNamesView.h"
 #include "platform/base/Object.h"
 #include "platform/world/Component.h"
 
@@ -21,7 +22,7 @@ class CompetitionPlayer;
 // label hides while its racer is behind the camera, and while it would overlap the keep-out area (the
 // mini-map). The labels are made with the HUD; SetUpPlayers binds
 // them to the racers once they have their names.
-class UIRacerNames : public Platform::Component {
+class UIRacerNames : public RacerNamesView {
 public:
     static constexpr std::size_t Capacity = 7;
     // Above a racer's feet, just over its head.
@@ -32,7 +33,7 @@ public:
     // While this area is shown no name is: a label that would overlap it hides.
     void SetKeepOut(Platform::RectTransform* area);
     // Binds the labels, in order, to the racers that are not the player's, and shows them.
-    void SetUpPlayers(const std::vector<CompetitionPlayer*>& players);
+    void SetUpPlayers(const std::vector<CompetitionPlayer*>& players) override;
     const Platform::Text* Label(std::size_t index) const { return m_Labels.at(index).Get(); }
     const CompetitionPlayer* Racer(std::size_t index) const { return m_Racers.at(index).Get(); }
 

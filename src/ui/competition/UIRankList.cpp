@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/base/Error.h"
 #include "run/Character.h"
-#include "run/CompetitionPlayer.h"
 #include "ui/competition/UIRankItem.h"
 
 namespace MyGame {

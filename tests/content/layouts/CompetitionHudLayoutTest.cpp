@@ -9,6 +9,7 @@
 
 #include "app/RaceAutopilot.h"
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "content/templates/CharacterTemplates.h"
 #include "geometry/GuideArrow.h"
 #include "platform/graphics/Camera.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/RectTransform.h"
 #include "run/Character.h"
 #include "run/CompetitionCameraManager.h"
-#include "run/CompetitionPlayer.h"
 #include "support/RaceRig.h"
 #include "ui/competition/RaceHudScene.h"
 #include "ui/competition/UICompetitionMiniMap.h"

@@ -15,11 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "competition/RaceField.h"
-#include "competition/SpeedItem.h"
 #include "content/motion/StartWallDrop.h"
 #include "content/scenes/CompetitionArena.h"
 #include "content/templates/ArenaPieces.h"
 #include "geometry/DistanceText.h"
+#include "geometry/SpeedItem.h"
 #include "geometry/StartLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/graphics/Camera.h"

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "competition/CompetitionPlayer.h"
 #include "content/audio/SoundBank.h"
 #include "content/layouts/CompetitionHudLayout.h"
 #include "content/templates/EffectTemplates.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/UIInput.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
-#include "run/CompetitionPlayer.h"
 #include "services/GameAudio.h"
 #include "services/PoolManager.h"
 #include "support/UITestScene.h"

@@ -4,10 +4,10 @@
 
 #include "app/RaceAutopilot.h"
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "flow/GameMain.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
-#include "run/CompetitionPlayer.h"
 #include "run/Player.h"
 #include "services/Utils.h"
 #include "support/AllocationCounter.h"

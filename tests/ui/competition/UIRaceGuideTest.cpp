@@ -9,11 +9,11 @@
 
 #include "app/RaceAutopilot.h"
 #include "competition/CompetitionManager.h"
+#include "competition/CompetitionPlayer.h"
 #include "flow/GameMain.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/io/Settings.h"
-#include "run/CompetitionPlayer.h"
 #include "support/RaceRig.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "run/CompetitionPlayer.h"
+#include "competition/CompetitionPlayer.h"
 
 #include <algorithm>
 #include <cmath>

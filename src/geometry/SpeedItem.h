@@ -14,12 +14,14 @@ class MeshRenderer;
 
 namespace MyGame {
 
+class SpeedItemCollector;
 struct SpeedItemKind;
 
 // A spinning item of the race's collection stage, worth energy to the racer that touches it first. The
 // race controller spawns, lists and takes back the items; the item takes its value and its look (mesh and
 // material) from the row of the item kind table it is shown as, plays its appearance and reports touches
-// by racers' bodies (tag "Player") to the controller. A run nobody draws leaves it unturned.
+// by racers' bodies (tag "Player") to the collector it was sprung for, while that lives. A run nobody
+// draws leaves it unturned.
 class SpeedItem : public Platform::Component {
 public:
     SpeedItem();
@@ -31,6 +33,9 @@ public:
     // kind's mesh in the filter, so the kinds differ by shape as well as colour.
     void SetRenderer(Platform::MeshRenderer* renderer);
     void SetMeshFilter(Platform::MeshFilter* filter);
+
+    // Who hears of the item's touches; none until set, and a gone collector hears nothing.
+    void SetCollector(SpeedItemCollector* collector);
 
     float Value() const { return m_Value; }
     // The kind of the last Show; none before the first.
@@ -48,6 +53,7 @@ protected:
 private:
     Platform::Ref<Platform::MeshRenderer> m_Renderer;
     Platform::Ref<Platform::MeshFilter> m_MeshFilter;
+    Platform::Ref<SpeedItemCollector> m_Collector;
     const SpeedItemKind* m_Kind = nullptr;
     // A copy never shown is worth as much as the race's first kind.
     float m_Value = 0.0f;

@@ -1,15 +1,20 @@
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "competition/SpeedItem.h"
+#include "geometry/SpeedItem.h"
+#include "geometry/SpeedItemCollector.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "support/ThrownMessage.h"
@@ -102,6 +107,48 @@ TEST(SpeedItemTest, ItSpinsAQuarterTurnASecondAtAnyFrameRate) {
         EXPECT_NEAR(forward.x, 1.0f, 1e-3f) << frame;
         EXPECT_NEAR(forward.z, 0.0f, 1e-3f) << frame;
     }
+}
+
+using Touches = std::vector<std::pair<SpeedItem*, Platform::GameObject*>>;
+
+// A race that writes down each body it hears of.
+class TouchLog : public MyGame::SpeedItemCollector {
+public:
+    explicit TouchLog(Touches& heard) : m_Heard(heard) {}
+    void OnSpeedItemTouched(SpeedItem& item, Platform::GameObject& body) override {
+        m_Heard.push_back({&item, &body});
+    }
+
+private:
+    Touches& m_Heard;
+};
+
+// An item on a trigger volume tells its collector of a racer's body (tag "Player") standing on it, of no
+// other body, and nobody once the collector is gone.
+TEST(SpeedItemTest, ItTellsItsCollectorOfARacersBodyOnlyWhileTheCollectorLives) {
+    Item it;
+    Platform::Collider& volume = it.item->GetGameObject().AddComponent<Platform::Collider>();
+    volume.SetSphere({0, 0.3f, 0}, 0.4f);
+    volume.SetTrigger(true);
+    Platform::GameObject& race = it.engine.CreateObject("Race");
+    Touches heard;
+    it.item->SetCollector(&race.AddComponent<TouchLog>(heard));
+    const auto body = [&](const char* name, const char* tag) -> Platform::GameObject& {
+        Platform::GameObject& object = it.engine.CreateObject(name);
+        object.SetTag(tag);
+        object.AddComponent<Platform::CharacterMover>().SetCapsule({0, 0.5f, 0}, 0.3f, 1.0f);
+        return object;
+    };
+    Platform::GameObject& racer = body("Racer", "Player");
+    body("Prop", "Untagged");
+    it.engine.Step(Frame);
+    EXPECT_EQ(heard, (Touches{{it.item, &racer}}));
+
+    it.engine.Destroy(race);
+    it.engine.Step(Frame);
+    body("Late racer", "Player");
+    it.StepFor(0.1f);
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 } // namespace

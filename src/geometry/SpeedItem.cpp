@@ -1,8 +1,8 @@
-#include "competition/SpeedItem.h"
+#include "geometry/SpeedItem.h"
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "competition/CompetitionManager.h"
+#include "geometry/SpeedItemCollector.h"
 #include "geometry/SpeedItemKinds.h"
 #include "platform/base/Error.h"
 #include "platform/graphics/MeshFilter.h"
@@ -11,7 +11,6 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
-#include "run/CompetitionPlayer.h"
 
 namespace MyGame {
 
@@ -26,6 +25,10 @@ void SpeedItem::SetRenderer(Platform::MeshRenderer* renderer) {
 
 void SpeedItem::SetMeshFilter(Platform::MeshFilter* filter) {
     m_MeshFilter = Platform::Ref<Platform::MeshFilter>(filter);
+}
+
+void SpeedItem::SetCollector(SpeedItemCollector* collector) {
+    m_Collector = Platform::Ref<SpeedItemCollector>(collector);
 }
 
 void SpeedItem::Show(const SpeedItemKind& kind, float duration, float delay) {
@@ -77,10 +80,8 @@ void SpeedItem::Update(float deltaSeconds) {
 void SpeedItem::OnTriggerEnter(Platform::Collider& other) {
     if (!other.CompareTag("Player"))
         return;
-    CompetitionPlayer* racer = other.GetGameObject().GetComponent<CompetitionPlayer>();
-    if (!racer || !CompetitionManager::HasInstance())
-        return;
-    CompetitionManager::Instance().CollectSpeedItem(*racer, *this);
+    if (SpeedItemCollector* collector = m_Collector.Get())
+        collector->OnSpeedItemTouched(*this, other.GetGameObject());
 }
 
 } // namespace MyGame

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "competition/CompetitionPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -14,7 +15,6 @@
 #include "platform/world/GameObject.h"
 #include "progress/TrailData.h"
 #include "run/Character.h"
-#include "run/CompetitionPlayer.h"
 #include "run/Trail.h"
 
 namespace {
