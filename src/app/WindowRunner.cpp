@@ -65,6 +65,7 @@ Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool 
     settings.title = options.title;
     settings.position = options.position;
     settings.fullScreen = options.fullScreen;
+    settings.gamepadMappings = options.gamepadMappings;
     // In lockstep nothing waits for the screen: frames come as fast as they are drawn.
     settings.vsync = !lockstep;
     settings.frameCap = lockstep ? 0 : 60;

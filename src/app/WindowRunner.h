@@ -81,6 +81,8 @@ public:
         // Where the window opens (unset centres it) and whether full screen.
         std::optional<glm::ivec2> position;
         bool fullScreen = false;
+        // A gamepad mapping database read besides SDL's built-in mappings when the file is there.
+        std::filesystem::path gamepadMappings;
         // Whether the window's place and full screen are stored as the player leaves them
         // (WindowPlacement): on each full-screen change and at the end of the run.
         bool remember = false;
