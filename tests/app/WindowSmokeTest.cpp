@@ -131,7 +131,7 @@ TEST(WindowSmokeTest, PlaysAWholeRaceFromTheThirdTrailBackToTheMainMode) {
     const Shots shots{{"countdown.png", 6.0},
                       {"collection.png", 12.0},
                       {"flight.png", 33.0},
-                      {"flight.png", 32.0},
+                      {"results.png", 38.0},
                       {"back.png", 44.0}};
     std::string command =
         std::string(
@@ -184,6 +184,22 @@ TEST(WindowSmokeTest, TheGamepadsATapsInTheMainMode) {
         money[press] = nlohmann::json::parse(reportFile)["progress"]["Money"].get<long long>();
     }
     EXPECT_GT(money[1], money[0]) << "A earned nothing";
+}
+
+// Back opens the bag, the shoulders pick its tabs (the script's click finds the bag shown) and B closes it:
+// three screens, each unlike the others.
+TEST(WindowSmokeTest, TheGamepadOpensTheBagPicksItsTabsAndClosesIt) {
+    Testing::TempDir dir;
+    dir.Write("data/Saves/Player.json", std::string(kThirdTrailShort));
+    dir.Write("input.txt", "0.5 gamepad attach\n"
+                           "2.5 gamepad press Back\n"
+                           "3 gamepad press RightShoulder\n"
+                           "3.9 click BagCloseButton\n"
+                           "4.1 gamepad press Back\n"
+                           "4.5 gamepad press LeftShoulder\n"
+                           "5.1 gamepad press B\n");
+    PlayAndCheckPictures(dir, GamepadCommand(dir, "input.txt", 6.0),
+                         {{"characters.png", 3.7}, {"trails.png", 4.9}, {"closed.png", 5.9}});
 }
 
 // A whole race played with a gamepad from a save one purchase short of the third trail: X buys it, Y
