@@ -33,6 +33,21 @@ constexpr std::array<std::pair<std::string_view, Platform::Key>, 15> k_Keys{{
     {"F12", Platform::Key::F12},
 }};
 
+constexpr std::array<std::pair<std::string_view, Platform::PadButton>, 12> k_PadButtons{{
+    {"A", Platform::PadButton::A},
+    {"B", Platform::PadButton::B},
+    {"X", Platform::PadButton::X},
+    {"Y", Platform::PadButton::Y},
+    {"Back", Platform::PadButton::Back},
+    {"Start", Platform::PadButton::Start},
+    {"LeftShoulder", Platform::PadButton::LeftShoulder},
+    {"RightShoulder", Platform::PadButton::RightShoulder},
+    {"DPadUp", Platform::PadButton::DPadUp},
+    {"DPadDown", Platform::PadButton::DPadDown},
+    {"DPadLeft", Platform::PadButton::DPadLeft},
+    {"DPadRight", Platform::PadButton::DPadRight},
+}};
+
 // The classic locale's spaces, as the words of a line are split.
 constexpr std::string_view k_Spaces = " \t\r\v\f";
 // How far from the corner a tap may be, far beyond any screen, so a point always fits a float.
@@ -72,6 +87,20 @@ Platform::Key InputScript::KeyFromName(std::string_view name) {
         if (keyName == name)
             return key;
     return Platform::Key::Unknown;
+}
+
+Platform::PadButton InputScript::PadButtonFromName(std::string_view name) {
+    for (const auto& [buttonName, button] : k_PadButtons)
+        if (buttonName == name)
+            return button;
+    return Platform::PadButton::Unknown;
+}
+
+std::string_view InputScript::PadButtonName(Platform::PadButton button) {
+    for (const auto& [buttonName, known] : k_PadButtons)
+        if (known == button)
+            return buttonName;
+    return {};
 }
 
 InputScript InputScript::Parse(std::string_view text, std::string_view sourceName) {
@@ -131,8 +160,29 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             if (entry.key == Platform::Key::Unknown)
                 fail(fmt::format("{} is not a key this game knows", Quoted(name)));
             entry.name = name;
+        } else if (verb == "gamepad") {
+            entry.kind = Kind::Gamepad;
+            entry.name = NextWord(line);
+            if (entry.name == "press") {
+                const std::string_view button = NextWord(line);
+                entry.padButton = PadButtonFromName(button);
+                if (entry.padButton == Platform::PadButton::Unknown)
+                    fail(fmt::format("{} is not a gamepad button this game knows", Quoted(button)));
+            } else if (entry.name == "stick") {
+                double x = 0.0;
+                double y = 0.0;
+                if (!ReadNumber(NextWord(line), x) || !ReadNumber(NextWord(line), y))
+                    fail("'gamepad stick' takes two numbers");
+                if (std::abs(x) > 1.0 || std::abs(y) > 1.0)
+                    fail("stick axes lie between -1 and 1");
+                entry.value = {static_cast<float>(x), static_cast<float>(y)};
+            } else if (entry.name != "attach" && entry.name != "detach") {
+                fail(fmt::format("{} is not a gamepad input (attach, detach, press or stick)",
+                                 Quoted(entry.name)));
+            }
         } else {
-            fail(fmt::format("{} is not an input (tap, click, background, key or joystick)", Quoted(verb)));
+            fail(fmt::format("{} is not an input (tap, click, background, key, joystick or gamepad)",
+                             Quoted(verb)));
         }
         if (const std::string_view extra = NextWord(line); !extra.empty())
             fail(fmt::format("unexpected {} at the end of the line", Quoted(extra)));

@@ -180,6 +180,11 @@ void Session::Feed(const InputScript::Entry& entry) {
         else
             fail("no joystick named 'Joystick' is shown");
         return;
+    case InputScript::Kind::Gamepad:
+        if (!m_GamepadScript)
+            fail("gamepad inputs need the game in a window");
+        m_GamepadScript(entry);
+        return;
     }
 }
 

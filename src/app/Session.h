@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -81,6 +82,11 @@ public:
     // Clicks the named element if it is shown and can be pressed; with fullyShown, only once whatever
     // fades it in has ended, as a player waits for a button to appear before pressing it.
     bool ClickIfShown(std::string_view name, bool fullyShown = false);
+    // What plays the input script's gamepad lines: the window, which has gamepads. Without one such a
+    // line is an error.
+    void SetGamepadScript(std::function<void(const InputScript::Entry&)> play) {
+        m_GamepadScript = std::move(play);
+    }
 
 private:
     void FeedAutoplay();
@@ -103,6 +109,7 @@ private:
     std::size_t m_NextScriptEntry = 0;
     // The input script has taken the joystick: the autoplay leaves it alone from then on.
     bool m_ScriptSteers = false;
+    std::function<void(const InputScript::Entry&)> m_GamepadScript;
     // The keen player's thumb is on the race stick.
     bool m_ThumbDown = false;
     // The unsure player's current error and the moment it changes; its draws are its own, so the game's

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "app/AvatarPortraits.h"
 #include "app/Session.h"
 #include "app/WindowPlacement.h"
@@ -19,6 +21,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SdlAudioBackend.h"
 #include "platform/render/SdlHaptics.h"
+#include "platform/render/VirtualGamepad.h"
 #include "platform/render/Window.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/render/web/BrowserHaptics.h"
@@ -33,6 +36,29 @@ namespace {
 // A stall longer than this (a debugger, a dragged window) is played as this much time.
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr int kFingerPointerBase = 100;
+// The left stick's deflection below which it counts as let go: a resting stick is seldom quite centred.
+constexpr float kStickDeadZone = 0.2f;
+
+// What a gamepad button presses: the first of these elements that is shown.
+struct PadPress {
+    Platform::PadButton button;
+    std::array<std::string_view, 4> elements;
+};
+constexpr std::array<PadPress, 8> k_PadPresses{{
+    {Platform::PadButton::A, {"NextButton", "ClaimButton", "ResetConfirmButton", "Background"}},
+    {Platform::PadButton::B, {"ResetCancelButton", "SettingsCloseButton", "BagCloseButton"}},
+    {Platform::PadButton::X, {"NextTrailBuyButton"}},
+    {Platform::PadButton::Y, {"CompetitionButton"}},
+    {Platform::PadButton::Start, {"SettingsCloseButton", "SettingsButton"}},
+    {Platform::PadButton::Back, {"BagCloseButton", "BagButton"}},
+    {Platform::PadButton::LeftShoulder, {"BagTabTrails"}},
+    {Platform::PadButton::RightShoulder, {"BagTabCharacters"}},
+}};
+
+// The d-pad's directions by the steering keys' order: left, right, up, down.
+constexpr std::array<Platform::PadButton, 4> k_PadSteer{
+    Platform::PadButton::DPadLeft, Platform::PadButton::DPadRight, Platform::PadButton::DPadUp,
+    Platform::PadButton::DPadDown};
 
 Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool lockstep) {
     Platform::WindowSettings settings;
@@ -41,6 +67,7 @@ Platform::WindowSettings SettingsFor(const WindowRunner::Options& options, bool 
     settings.title = options.title;
     settings.position = options.position;
     settings.fullScreen = options.fullScreen;
+    settings.gamepadMappings = options.gamepadMappings;
     // In lockstep nothing waits for the screen: frames come as fast as they are drawn.
     settings.vsync = !lockstep;
     settings.frameCap = lockstep ? 0 : 60;
@@ -72,6 +99,7 @@ WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
     m_Haptics = std::make_unique<Platform::SdlHaptics>();
 #endif
     m_Events.reserve(64);
+    m_ScriptPadReleases.reserve(16);
 }
 
 WindowRunner::~WindowRunner() {
@@ -81,6 +109,7 @@ WindowRunner::~WindowRunner() {
             Platform::Debug::Logf("Playing without sound: {}", late.failure);
     if (m_SoundBankRender.joinable())
         m_SoundBankRender.join();
+    m_ScriptPad.reset();
     m_Haptics.reset();
     m_Renderer.reset();
     m_Window.reset();
@@ -99,7 +128,7 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         m_Last = Clock::now();
     }
-    Finish();
+    Finish(session);
 }
 
 void WindowRunner::Begin(Session& session, const Platform::Font* font) {
@@ -108,6 +137,7 @@ void WindowRunner::Begin(Session& session, const Platform::Font* font) {
     session.SetScreenSize(size.x, size.y);
     if (m_Haptics)
         session.Engine().Audio().SetHaptics(std::move(m_Haptics));
+    session.SetGamepadScript([this](const InputScript::Entry& entry) { PlayGamepadScript(entry); });
     // A display that goes away ends the program from inside a window call: the progress goes to the disk
     // first, and the last line says whether it got there.
     m_DisplayWatch.emplace([&session] {
@@ -123,7 +153,8 @@ void WindowRunner::Begin(Session& session, const Platform::Font* font) {
     m_Last = Clock::now();
 }
 
-void WindowRunner::Finish() {
+void WindowRunner::Finish(Session& session) {
+    session.SetGamepadScript({});
     if (!m_FrameTimes.empty())
         Summarise(m_FrameTimes, m_SceneScales, m_DrawCalls);
     StorePlacement();
@@ -145,6 +176,10 @@ bool WindowRunner::Frame(Session& session) {
     m_Window->PollEvents(m_Events);
     for (const Platform::InputEvent& event : m_Events)
         HandleEvent(session, event);
+    if (m_ScriptPad)
+        for (const Platform::PadButton button : m_ScriptPadReleases)
+            m_ScriptPad->SetButton(button, false);
+    m_ScriptPadReleases.clear();
     if (!m_Running)
         return false;
     if (m_Suspended) {
@@ -252,6 +287,58 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
     case Type::Terminating:
         m_Running = false;
         return;
+    case Type::PadAdded:
+        return;
+    case Type::PadRemoved:
+        // A pad pulled out mid-turn lets the race's stick go.
+        m_PadDPad.fill(false);
+        m_PadStick = glm::vec2(0.0f);
+        return;
+    case Type::PadButtonDown:
+    case Type::PadButtonUp:
+        HandlePadButton(session, event.padButton, event.type == Type::PadButtonDown);
+        return;
+    case Type::PadStick:
+        m_PadStick = glm::length(event.stick) < kStickDeadZone ? glm::vec2(0.0f) : event.stick;
+        return;
+    }
+}
+
+void WindowRunner::HandlePadButton(Session& session, Platform::PadButton button, bool down) {
+    for (std::size_t axis = 0; axis < k_PadSteer.size(); ++axis)
+        if (k_PadSteer[axis] == button) {
+            m_PadDPad[axis] = down;
+            return;
+        }
+    if (!down)
+        return;
+    for (const PadPress& press : k_PadPresses)
+        if (press.button == button) {
+            for (const std::string_view element : press.elements)
+                if (!element.empty() && session.ClickIfShown(element))
+                    return;
+            return;
+        }
+}
+
+void WindowRunner::PlayGamepadScript(const InputScript::Entry& entry) {
+    if (entry.name == "attach") {
+        if (m_ScriptPad)
+            throw Platform::Error(
+                fmt::format("Input script line {}: the gamepad is attached already", entry.line));
+        m_ScriptPad = std::make_unique<Platform::VirtualGamepad>();
+        return;
+    }
+    if (!m_ScriptPad)
+        throw Platform::Error(fmt::format("Input script line {}: no gamepad is attached", entry.line));
+    if (entry.name == "detach") {
+        m_ScriptPad.reset();
+        m_ScriptPadReleases.clear();
+    } else if (entry.name == "press") {
+        m_ScriptPad->SetButton(entry.padButton, true);
+        m_ScriptPadReleases.push_back(entry.padButton);
+    } else {
+        m_ScriptPad->SetStick(entry.value);
     }
 }
 
@@ -323,6 +410,7 @@ void WindowRunner::Suspend(Session& session) {
     session.Input().CancelAll();
     m_FingerUsed.fill(false);
     m_Steer.fill(false);
+    m_PadDPad.fill(false);
     session.SaveNow();
     Platform::Debug::Log("Game suspended; progress saved");
 }
@@ -351,16 +439,21 @@ int WindowRunner::PointerIdFor(const Platform::InputEvent& event, bool release) 
 }
 
 void WindowRunner::DriveJoystick() {
-    const bool held = m_Steer[0] || m_Steer[1] || m_Steer[2] || m_Steer[3];
-    // Keys only take the stick while held, and centre it once when let go, so a finger can steer too.
+    std::array<bool, 4> keys{};
+    for (std::size_t axis = 0; axis < keys.size(); ++axis)
+        keys[axis] = m_Steer[axis] || m_PadDPad[axis];
+    const bool keysHeld = keys[0] || keys[1] || keys[2] || keys[3];
+    const bool held = keysHeld || m_PadStick != glm::vec2(0.0f);
+    // Keys and the pad only take the stick while held, and centre it once when let go, so a finger can
+    // steer too.
     if (!held && !m_SteerWasHeld)
         return;
     m_SteerWasHeld = held;
     Platform::OnScreenJoystick* joystick = Platform::OnScreenControls::FindJoystick("Joystick");
     if (!joystick)
         return;
-    joystick->SetAxes(
-        Platform::OnScreenJoystick::AxesForKeys(m_Steer[0], m_Steer[1], m_Steer[2], m_Steer[3]));
+    joystick->SetAxes(keysHeld ? Platform::OnScreenJoystick::AxesForKeys(keys[0], keys[1], keys[2], keys[3])
+                               : m_PadStick);
 }
 
 void WindowRunner::DrawFrame(Session& session) {

@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/InputScript.h"
 #include "platform/frame/SceneRenderer.h"
 #include "platform/frame/SceneScaleController.h"
 #include "platform/input/InputEvent.h"
@@ -26,6 +27,7 @@ class AudioBackend;
 class Font;
 class Haptics;
 class GlRenderer;
+class VirtualGamepad;
 class Window;
 } // namespace Platform
 
@@ -51,6 +53,12 @@ class Window;
 // rendered beside the game (the device is handed to the game the frame it is open). Keys:
 // Space taps, B opens or closes the bag, O the settings, Enter takes the next level, Escape closes the
 // uppermost panel or else leaves, F11 or Alt+Enter switches full screen on and off.
+//
+// Gamepads come and go while the game runs. The left stick and the d-pad steer in the race as the arrow
+// keys do; A presses the screen's primary button (next, claim, the reset's confirmation) or else taps, B
+// closes the uppermost panel, X buys the next trail, Y enters the race, Start opens or closes the
+// settings, Back the bag, and the shoulder buttons pick the bag's tabs. The input script's gamepad lines
+// play through a software pad attached to the window, so they take the same way as a real pad's.
 class WindowRunner {
 public:
     struct Screenshot {
@@ -77,6 +85,8 @@ public:
         // Where the window opens (unset centres it) and whether full screen.
         std::optional<glm::ivec2> position;
         bool fullScreen = false;
+        // A gamepad mapping database read besides SDL's built-in mappings when the file is there.
+        std::filesystem::path gamepadMappings;
         // Whether the window's place and full screen are stored as the player leaves them
         // (WindowPlacement): on each full-screen change and at the end of the run.
         bool remember = false;
@@ -114,7 +124,7 @@ public:
     // time until it returns false; Finish then sums up the benchmark. Run is exactly these.
     void Begin(Session& session, const Platform::Font* font);
     bool Frame(Session& session);
-    void Finish();
+    void Finish(Session& session);
     bool Suspended() const { return m_Suspended; }
     const BenchmarkResult& Benchmark() const { return m_Benchmark; }
 
@@ -125,6 +135,8 @@ private:
     bool Finished(Session& session) const;
     void HandleEvent(Session& session, const Platform::InputEvent& event);
     void HandleKey(Session& session, Platform::Key key, bool down, bool repeat);
+    void HandlePadButton(Session& session, Platform::PadButton button, bool down);
+    void PlayGamepadScript(const InputScript::Entry& entry);
     void ToggleBag(Session& session);
     void ToggleSettings(Session& session);
     void SetPaused(Session& session, bool paused);
@@ -158,7 +170,13 @@ private:
     std::array<bool, 10> m_FingerUsed{};
     // Held steering keys: left, right, up, down.
     std::array<bool, 4> m_Steer{};
+    // Held d-pad directions, in the keys' order, and the left stick past its dead zone.
+    std::array<bool, 4> m_PadDPad{};
+    glm::vec2 m_PadStick{0.0f};
     bool m_SteerWasHeld = false;
+    // The input script's pad, and its buttons pressed this frame, let go once the window has seen them.
+    std::unique_ptr<Platform::VirtualGamepad> m_ScriptPad;
+    std::vector<Platform::PadButton> m_ScriptPadReleases;
     BenchmarkResult m_Benchmark;
     // The audio device, opened beside the game once the first frame is up (a driver can take a tenth
     // of a second to open or to fail): the backend, or why there is none.

@@ -295,6 +295,8 @@ int main(int argc, char** argv) {
             else if (!renderScale.empty() && renderScale != "auto")
                 windowOptions.sceneScale = std::stof(renderScale);
             windowOptions.startedAt = startedAt;
+            // Mappings for pads SDL does not know, in SDL's database format; optional.
+            windowOptions.gamepadMappings = *options.resourceDir / "gamecontrollerdb.txt";
             // A played run opens the window where the player left it; pictures and timings keep theirs.
             windowOptions.remember = screenshotFiles.empty() && benchmarkFrames == 0;
             if (const auto stored = windowOptions.remember

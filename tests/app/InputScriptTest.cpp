@@ -20,10 +20,13 @@ TEST(InputScriptTest, ReadsEveryKindOfInputInOrder) {
                                                   "1 tap 640 360   # middle\n"
                                                   "1 click TrailItem3/BuyButton\n"
                                                   "2.25 key Escape\n"
-                                                  "3 joystick -0.5 1\n",
+                                                  "3 joystick -0.5 1\n"
+                                                  "4 gamepad attach\n"
+                                                  "4 gamepad press RightShoulder\n"
+                                                  "5 gamepad stick 0.25 -1\n",
                                                   "run.txt");
     const auto& e = script.Entries();
-    ASSERT_EQ(e.size(), 5u);
+    ASSERT_EQ(e.size(), 8u);
     EXPECT_EQ(e[0].kind, InputScript::Kind::Background);
     EXPECT_DOUBLE_EQ(e[0].time, 0.5);
     EXPECT_EQ(e[1].kind, InputScript::Kind::Tap);
@@ -32,6 +35,11 @@ TEST(InputScriptTest, ReadsEveryKindOfInputInOrder) {
     EXPECT_EQ(e[2].name, "TrailItem3/BuyButton");
     EXPECT_EQ(e[3].key, Platform::Key::Escape);
     EXPECT_EQ(e[4].value, glm::vec2(-0.5f, 1.0f));
+    EXPECT_EQ(e[5].kind, InputScript::Kind::Gamepad);
+    EXPECT_EQ(e[5].name, "attach");
+    EXPECT_EQ(e[6].padButton, Platform::PadButton::RightShoulder);
+    EXPECT_EQ(e[7].name, "stick");
+    EXPECT_EQ(e[7].value, glm::vec2(0.25f, -1.0f));
 }
 
 TEST(InputScriptTest, BadLinesNameTheSourceTheLineAndTheProblem) {
@@ -50,6 +58,9 @@ TEST(InputScriptTest, BadLinesNameTheSourceTheLineAndTheProblem) {
         {"1 click", "line 1: 'click' takes the name"},
         {"1 key Hyper", "line 1: 'Hyper' is not a key"},
         {"1 jump", "line 1: 'jump' is not an input"},
+        {"1 gamepad press Turbo", "line 1: 'Turbo' is not a gamepad button"},
+        {"1 gamepad stick 0 1.5", "line 1: stick axes lie between -1 and 1"},
+        {"1 gamepad shake", "line 1: 'shake' is not a gamepad input"},
         {"1 background now", "line 1: unexpected 'now'"},
         {"1 tap nan 2", "line 1: 'tap' takes two numbers"},
         {"1 tap 1e39 0", "line 1: a tap's point lies between -1000000 and 1000000 pixels"},
@@ -151,6 +162,19 @@ TEST(InputScriptSessionTest, FeedsClicksByNameAndStopsOnAMissingElement) {
     });
     EXPECT_NE(message.find("line 2"), std::string::npos) << message;
     EXPECT_NE(message.find("'TrailItem2'"), std::string::npos) << message;
+}
+
+// A headless run has no gamepads: a gamepad line stops it, saying so, rather than being dropped.
+TEST(InputScriptSessionTest, AGamepadLineWithoutAWindowStopsTheRun) {
+    Testing::TempDir data;
+    Session session = MakeScriptedSession(data, "0.5 gamepad attach\n");
+    session.Boot();
+    const std::string message = Testing::ThrownMessage([&] {
+        for (int i = 0; i < 60; ++i)
+            session.Step();
+    });
+    EXPECT_NE(message.find("line 1"), std::string::npos) << message;
+    EXPECT_NE(message.find("gamepad inputs need the game in a window"), std::string::npos) << message;
 }
 
 } // namespace

@@ -151,6 +151,101 @@ TEST(WindowSmokeTest, PlaysAWholeRaceFromTheThirdTrailBackToTheMainMode) {
     EXPECT_EQ(report["lastRace"]["racers"].size(), 8u);
 }
 
+// The program in a window on the offscreen driver with the input script's software gamepad, which takes
+// the way a real pad's input does (the offscreen window never has the focus, so background pad input is
+// let in).
+std::string GamepadCommand(const Testing::TempDir& dir, const std::string& script, double seconds) {
+    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                       "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1 SDL_VIDEODRIVER=offscreen '") +
+           STREAKLINE_BINARY + "' --seconds " + std::to_string(seconds) +
+           " --seed 1 --width 480 --height 270 --data-dir '" + (dir.Path() / "data").string() +
+           "' --input-script '" + (dir.Path() / script).string() + "' --report '" +
+           (dir.Path() / "report.json").string() + "'";
+}
+
+constexpr std::string_view kThirdTrailShort =
+    R"({"MapLevel":1,"LevelDistance":10.0,"TrailLevel":2,"SelectedTrail":2,"CharacterLevel":1,)"
+    R"("SelectedCharacter":1,"Money":2300})";
+
+// A pressed in the main mode taps: three presses earn more than the runner alone does in the same time.
+TEST(WindowSmokeTest, TheGamepadsATapsInTheMainMode) {
+    long long money[2] = {0, 0};
+    for (const bool press : {false, true}) {
+        Testing::TempDir dir;
+        dir.Write("data/Saves/Player.json", std::string(kThirdTrailShort));
+        dir.Write("input.txt", press ? "0.5 gamepad attach\n1 gamepad press A\n1.3 gamepad press A\n"
+                                       "1.6 gamepad press A\n"
+                                     : "0.5 gamepad attach\n");
+        // One picture makes the run lockstep, so both runs see the same frames.
+        PlayAndCheckPictures(dir, GamepadCommand(dir, "input.txt", 2.5), {{"main.png", 2.0}});
+        if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
+            return;
+        std::ifstream reportFile(dir.Path() / "report.json");
+        money[press] = nlohmann::json::parse(reportFile)["progress"]["Money"].get<long long>();
+    }
+    EXPECT_GT(money[1], money[0]) << "A earned nothing";
+}
+
+// Back opens the bag, the shoulders pick its tabs (the script's click finds the bag shown) and B closes it:
+// three screens, each unlike the others.
+TEST(WindowSmokeTest, TheGamepadOpensTheBagPicksItsTabsAndClosesIt) {
+    Testing::TempDir dir;
+    dir.Write("data/Saves/Player.json", std::string(kThirdTrailShort));
+    dir.Write("input.txt", "0.5 gamepad attach\n"
+                           "2.5 gamepad press Back\n"
+                           "3 gamepad press RightShoulder\n"
+                           "3.9 click BagCloseButton\n"
+                           "4.1 gamepad press Back\n"
+                           "4.5 gamepad press LeftShoulder\n"
+                           "5.1 gamepad press B\n");
+    PlayAndCheckPictures(dir, GamepadCommand(dir, "input.txt", 6.0),
+                         {{"characters.png", 3.7}, {"trails.png", 4.9}, {"closed.png", 5.9}});
+}
+
+// A whole race played with a gamepad from a save one purchase short of the third trail: X buys it, Y
+// enters the race, the stick steers through the collection (so the hint for a player who does not steer
+// never shows) and follows the arrow, the pad is pulled out and plugged in again halfway and still steers,
+// A claims and the main mode comes back.
+TEST(WindowSmokeTest, PlaysAWholeRaceWithAGamepadThatIsPulledOutAndPluggedInAgain) {
+    Testing::TempDir dir;
+    dir.Write("data/Saves/Player.json", std::string(kThirdTrailShort));
+    dir.Write("input.txt", "0.5 gamepad attach\n"
+                           "3 gamepad press X\n"
+                           "4 gamepad press Y\n"
+                           "9 gamepad stick 0.7 0.7\n"
+                           "12 gamepad stick -0.7 0.7\n"
+                           "15 gamepad stick 0 1\n"
+                           "18 gamepad detach\n"
+                           "19 gamepad attach\n"
+                           "19.5 gamepad stick 0.7 -0.7\n"
+                           "22 gamepad stick -0.7 -0.7\n"
+                           "25 gamepad stick 0 1\n"
+                           "36 gamepad stick 0 0\n"
+                           "40 gamepad press A\n"
+                           "41 gamepad press A\n"
+                           "42 gamepad press A\n");
+    PlayAndCheckPictures(dir, GamepadCommand(dir, "input.txt", 46.0),
+                         {{"collection.png", 14.0}, {"flight.png", 32.0}, {"back.png", 45.0}});
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
+        return;
+
+    std::ifstream reportFile(dir.Path() / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(reportFile);
+    EXPECT_EQ(report["state"], "Main");
+    EXPECT_EQ(report["progress"]["TrailLevel"], 3);
+    ASSERT_TRUE(report["lastRace"].is_object()) << report;
+    EXPECT_TRUE(report["lastRace"]["claimed"].get<bool>());
+    for (const nlohmann::json& racer : report["lastRace"]["racers"]) {
+        if (racer["player"].get<bool>()) {
+            EXPECT_GT(racer["distance"].get<double>(), 100.0) << racer;
+        }
+    }
+    const std::string log = dir.Read("log.txt");
+    EXPECT_NE(log.find("Gamepad 1 connected"), std::string::npos) << "the pad came back as a new one\n"
+                                                                  << log;
+    EXPECT_EQ(log.find("Race hint: Drag to collect stars"), std::string::npos) << "the stick did not steer";
+}
+
 // A new player's first race: the thumb stays off the stick for the first seconds of the collection and
 // again when the wall drops, and the hints come in order, the drag hint first, then the arrow's; the
 // player then follows the arrow, which is stored so that the hints end.

@@ -65,6 +65,13 @@ std::string ScriptLine(const ::InputScript::Entry& entry) {
         return fmt::format("{} background", entry.time);
     case ::InputScript::Kind::Key:
         return fmt::format("{} key {}", entry.time, entry.name);
+    case ::InputScript::Kind::Gamepad:
+        if (entry.name == "press")
+            return fmt::format("{} gamepad press {}", entry.time,
+                               ::InputScript::PadButtonName(entry.padButton));
+        if (entry.name == "stick")
+            return fmt::format("{} gamepad stick {} {}", entry.time, entry.value.x, entry.value.y);
+        return fmt::format("{} gamepad {}", entry.time, entry.name);
     }
     return {};
 }
@@ -81,7 +88,8 @@ public:
 };
 
 bool SameEntry(const ::InputScript::Entry& a, const ::InputScript::Entry& b) {
-    return a.time == b.time && a.kind == b.kind && a.value == b.value && a.name == b.name && a.key == b.key;
+    return a.time == b.time && a.kind == b.kind && a.value == b.value && a.name == b.name && a.key == b.key &&
+           a.padButton == b.padButton;
 }
 
 template <typename... Args> [[noreturn]] void Broken(fmt::format_string<Args...> format, Args&&... args) {

@@ -98,7 +98,7 @@ void Start() {
         try {
             if (running.window->Frame(*running.session))
                 return true;
-            running.window->Finish();
+            running.window->Finish(*running.session);
             running.session->Quit();
         } catch (const std::exception& error) {
             ShowError(std::string("The game stopped: ") + error.what());

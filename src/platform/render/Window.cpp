@@ -1,5 +1,8 @@
 #include "platform/render/Window.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include <SDL.h>
 
 #include "platform/base/Debug.h"
@@ -64,6 +67,56 @@ Key TranslateKey(SDL_Keycode code) {
     default:
         return Key::Unknown;
     }
+}
+
+PadButton TranslatePadButton(std::uint8_t button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::DPadRight;
+    default:
+        return PadButton::Unknown;
+    }
+}
+
+SDL_JoystickID PadId(SDL_GameController* pad) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+}
+
+float StickAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+    return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f, -1.0f, 1.0f);
+}
+
+void LoadPadMappings(const std::filesystem::path& file) {
+    std::error_code error;
+    if (file.empty() || !std::filesystem::is_regular_file(file, error))
+        return;
+    const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (added < 0)
+        Debug::LogWarningf("Gamepad mappings '{}' cannot be read: {}", file.string(), SDL_GetError());
+    else
+        Debug::Logf("Gamepad mappings: {} from '{}'", added, file.string());
 }
 
 // Whether a window at that corner and of that size would show at least a corner's worth on some display.
@@ -167,6 +220,11 @@ Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
         SDL_GL_SetSwapInterval(0);
 #endif
     SDL_SetEventFilter(FilterEvent, this);
+    // Without gamepads the game plays on as before: only a log line says why.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Debug::LogWarningf("Gamepads cannot be used: {}", SDL_GetError());
+    else
+        LoadPadMappings(settings.gamepadMappings);
     m_LastPresent = SDL_GetPerformanceCounter();
     const glm::ivec2 drawable = DrawableSize();
     Debug::Logf("Window {}x{} (drawable {}x{}){}, {}, vsync {}", settings.width, settings.height, drawable.x,
@@ -176,6 +234,10 @@ Window::Window(const WindowSettings& settings) : m_FrameCap(settings.frameCap) {
 
 Window::~Window() {
     SDL_SetEventFilter(nullptr, nullptr);
+    for (void* pad : m_Pads)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     for (void* fence : m_FrameFences)
         if (fence)
             glDeleteSync(static_cast<GLsync>(fence));
@@ -305,6 +367,14 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
                 input.key = Key::FullScreen;
             input.repeat = event.key.repeat != 0;
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            if (!TranslatePad(&event, input))
+                continue;
+            break;
         default:
             continue;
         }
@@ -319,6 +389,68 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
         InputEvent input;
         input.type = InputEvent::Type::Terminating;
         out.push_back(input);
+    }
+}
+
+bool Window::TranslatePad(const void* sdlEvent, InputEvent& input) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+    const auto open = [this](SDL_JoystickID id) {
+        return std::find_if(m_Pads.begin(), m_Pads.end(),
+                            [id](void* pad) { return PadId(static_cast<SDL_GameController*>(pad)) == id; });
+    };
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+        // A device index here; a pad already open (the start lists every connected one) is not opened again.
+        if (const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(event.cdevice.which);
+            id < 0 || open(id) != m_Pads.end())
+            return false;
+        SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+        if (!pad) {
+            Debug::LogWarningf("Gamepad {} cannot be opened: {}", event.cdevice.which, SDL_GetError());
+            return false;
+        }
+        m_Pads.push_back(pad);
+        input.type = InputEvent::Type::PadAdded;
+        input.pad = PadId(pad);
+        const char* name = SDL_GameControllerName(pad);
+        Debug::Logf("Gamepad {} connected: {}", input.pad, name ? name : "unnamed");
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        const auto found = open(event.cdevice.which);
+        if (found == m_Pads.end())
+            return false;
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(*found));
+        m_Pads.erase(found);
+        input.type = InputEvent::Type::PadRemoved;
+        input.pad = event.cdevice.which;
+        Debug::Logf("Gamepad {} disconnected", input.pad);
+        return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (open(event.cbutton.which) == m_Pads.end())
+            return false;
+        input.type = event.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::PadButtonDown
+                                                            : InputEvent::Type::PadButtonUp;
+        input.pad = event.cbutton.which;
+        input.padButton = TranslatePadButton(event.cbutton.button);
+        return input.padButton != PadButton::Unknown;
+    case SDL_CONTROLLERAXISMOTION: {
+        if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+            return false;
+        const auto found = open(event.caxis.which);
+        if (found == m_Pads.end())
+            return false;
+        auto* pad = static_cast<SDL_GameController*>(*found);
+        input.type = InputEvent::Type::PadStick;
+        input.pad = event.caxis.which;
+        // The pad's y grows downward.
+        input.stick = {StickAxis(pad, SDL_CONTROLLER_AXIS_LEFTX), -StickAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)};
+        return true;
+    }
+    default:
+        return false;
     }
 }
 

@@ -27,11 +27,15 @@ struct WindowSettings {
     std::optional<glm::ivec2> position;
     // Covers the whole display (the desktop's own mode, so nothing switches modes).
     bool fullScreen = false;
+    // A gamepad mapping database (SDL's controller database text) read besides the built-in mappings,
+    // when the file is there; empty reads none.
+    std::filesystem::path gamepadMappings;
 };
 
 // The game's one window with its OpenGL 3.3 core context, current on the creating thread. Events come
 // out as InputEvents in drawable pixels. The phone's lifecycle notices may arrive on another thread;
-// they are caught as flags and handed out by the next PollEvents.
+// they are caught as flags and handed out by the next PollEvents. Gamepads are opened as they connect
+// (those connected at the start arrive as connecting first) and closed as they go.
 class Window {
 public:
     // Throws Error with the window system's reason when the window or the context cannot be made.
@@ -70,6 +74,9 @@ public:
 
 private:
     glm::vec2 PointsToPixels() const;
+    // Fills in a gamepad event; false drops the event (a pad this window never opened, a button or axis
+    // the game does not read).
+    bool TranslatePad(const void* sdlEvent, InputEvent& input);
 
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;
@@ -84,6 +91,8 @@ private:
     static constexpr std::size_t kFramesInFlight = 2;
     std::array<void*, kFramesInFlight> m_FrameFences{};
     std::size_t m_NextFence = 0;
+    // The open gamepads (SDL_GameController handles).
+    std::vector<void*> m_Pads;
     std::atomic<bool> m_WillEnterBackground{false};
     std::atomic<bool> m_Terminating{false};
 };

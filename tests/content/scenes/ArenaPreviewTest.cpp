@@ -59,7 +59,7 @@ protected:
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             try {
                 return new Platform::Window(
-                    Platform::WindowSettings{"ArenaPreview", 64, 64, false, 0, std::nullopt, false});
+                    Platform::WindowSettings{"ArenaPreview", 64, 64, false, 0, std::nullopt, false, {}});
             } catch (const Platform::Error& error) {
                 reason = error.what();
                 return static_cast<Platform::Window*>(nullptr);

@@ -26,6 +26,7 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/VirtualGamepad.h"
 #include "platform/render/Window.h"
 #include "support/AllocationCounter.h"
 #include "support/TempDir.h"
@@ -97,7 +98,7 @@ protected:
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             try {
                 return new Window(
-                    WindowSettings{"GlRendererTest", kWidth, kHeight, false, 0, std::nullopt, false});
+                    WindowSettings{"GlRendererTest", kWidth, kHeight, false, 0, std::nullopt, false, {}});
             } catch (const Error& error) {
                 reason = error.what();
                 return static_cast<Window*>(nullptr);
@@ -226,6 +227,83 @@ TEST_F(GlRendererTest, TheWindowGoesFullScreenOnF11OrAltEnterAndComesBack) {
     EXPECT_EQ(m_Window->DrawableSize(), glm::ivec2(kWidth, kHeight));
     events.clear();
     m_Window->PollEvents(events);
+}
+
+// The window's pad events for what a virtual pad did since the last poll.
+std::vector<Platform::InputEvent> PadEvents(Window& window) {
+    std::vector<Platform::InputEvent> events;
+    window.PollEvents(events);
+    std::erase_if(events, [](const Platform::InputEvent& event) {
+        return event.type < Platform::InputEvent::Type::PadAdded;
+    });
+    return events;
+}
+
+// A pad that connects is opened and reported, its buttons arrive by their place on the pad and its stick
+// with y up; pulled out and plugged in again it is a new pad that works as the first did.
+TEST_F(GlRendererTest, TheWindowFollowsAGamepadThatGoesAndComesBack) {
+    using Type = Platform::InputEvent::Type;
+    using Platform::PadButton;
+    // The offscreen window never has the focus, and a pad's input goes only to a focused window unless
+    // asked otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    PadEvents(*m_Window);
+    std::int32_t firstId = 0;
+    {
+        VirtualGamepad pad;
+        const std::vector<Platform::InputEvent> added = PadEvents(*m_Window);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].type, Type::PadAdded);
+        firstId = added[0].pad;
+        pad.SetButton(PadButton::A, true);
+        const std::vector<Platform::InputEvent> pressed = PadEvents(*m_Window);
+        ASSERT_EQ(pressed.size(), 1u);
+        EXPECT_EQ(pressed[0].type, Type::PadButtonDown);
+        EXPECT_EQ(pressed[0].padButton, PadButton::A);
+        EXPECT_EQ(pressed[0].pad, firstId);
+    }
+    const std::vector<Platform::InputEvent> removed = PadEvents(*m_Window);
+    // A button held as the pad goes is let go first.
+    ASSERT_FALSE(removed.empty());
+    EXPECT_EQ(removed.back().type, Type::PadRemoved);
+    EXPECT_EQ(removed.back().pad, firstId);
+
+    VirtualGamepad again;
+    const std::vector<Platform::InputEvent> readded = PadEvents(*m_Window);
+    ASSERT_EQ(readded.size(), 1u);
+    EXPECT_EQ(readded[0].type, Type::PadAdded);
+    const std::int32_t secondId = readded[0].pad;
+    const std::array<PadButton, 12> buttons{PadButton::A,
+                                            PadButton::B,
+                                            PadButton::X,
+                                            PadButton::Y,
+                                            PadButton::Back,
+                                            PadButton::Start,
+                                            PadButton::LeftShoulder,
+                                            PadButton::RightShoulder,
+                                            PadButton::DPadUp,
+                                            PadButton::DPadDown,
+                                            PadButton::DPadLeft,
+                                            PadButton::DPadRight};
+    for (const PadButton button : buttons) {
+        again.SetButton(button, true);
+        const std::vector<Platform::InputEvent> down = PadEvents(*m_Window);
+        again.SetButton(button, false);
+        const std::vector<Platform::InputEvent> up = PadEvents(*m_Window);
+        ASSERT_EQ(down.size(), 1u) << static_cast<int>(button);
+        ASSERT_EQ(up.size(), 1u) << static_cast<int>(button);
+        EXPECT_EQ(down[0].type, Type::PadButtonDown);
+        EXPECT_EQ(down[0].padButton, button);
+        EXPECT_EQ(down[0].pad, secondId);
+        EXPECT_EQ(up[0].type, Type::PadButtonUp);
+        EXPECT_EQ(up[0].padButton, button);
+    }
+    again.SetStick({0.5f, 1.0f});
+    const std::vector<Platform::InputEvent> moved = PadEvents(*m_Window);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.back().type, Type::PadStick);
+    EXPECT_NEAR(moved.back().stick.x, 0.5f, 0.001f);
+    EXPECT_NEAR(moved.back().stick.y, 1.0f, 0.001f) << "up the stick is up";
 }
 
 // --- drawing
