@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -180,6 +182,36 @@ TEST(Path, FlatSpacesPressPointsIntoTheirPlane) {
         EXPECT_EQ(p.z, 0.0f);
     for (const glm::vec3& p : xz.Points())
         EXPECT_EQ(p.y, 0.0f);
+}
+
+// A flat path is walked on its two axes; a path in free space over the same plane must come out the same
+// to the bit (every sample, its distance and the length), open or closed, in either plane.
+TEST(Path, FlatPathsSampleToTheBitsOfAFreeWalkInTheirPlane) {
+    struct Case {
+        Path::Space space;
+        glm::vec3 up;
+        bool closed;
+    };
+    const std::vector<Case> cases{{Path::Space::XZ, {0, 1, 0}, false},
+                                  {Path::Space::XZ, {0, 1, 0}, true},
+                                  {Path::Space::XY, {0, 0, 1}, false},
+                                  {Path::Space::XY, {0, 0, 1}, true}};
+    const std::vector<glm::vec2> plane{{0, 0}, {0.3f, 10}, {6.1f, 14}, {7, 30.7f}, {-4.2f, 36}, {-9, 21}};
+    for (const Case& c : cases) {
+        std::vector<glm::vec3> points;
+        for (const glm::vec2& p : plane)
+            points.push_back(c.space == Path::Space::XZ ? glm::vec3(p.x, 0, p.y) : glm::vec3(p.x, p.y, 0));
+        const Path flat(points, {.closed = c.closed, .space = c.space, .spacing = 0.37f});
+        const Path free(points,
+                        {.closed = c.closed, .space = Path::Space::XYZ, .spacing = 0.37f, .up = c.up});
+        ASSERT_EQ(flat.NumPoints(), free.NumPoints());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(flat.Length()), std::bit_cast<std::uint32_t>(free.Length()));
+        for (std::size_t i = 0; i < flat.NumPoints(); ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(flat.Points()[i][axis]),
+                          std::bit_cast<std::uint32_t>(free.Points()[i][axis]))
+                    << "sample " << i << " axis " << axis << (c.closed ? " closed" : " open");
+    }
 }
 
 TEST(Path, VerticalStretchKeepsAUsableNormal) {
