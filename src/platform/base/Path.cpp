@@ -27,6 +27,13 @@ bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Two doubles in one register where the machine has one (plain per-lane IEEE arithmetic either way).
+using DoublePair = double __attribute__((vector_size(16)));
+
+DoublePair Pair(const glm::dvec2& v) {
+    return DoublePair{v.x, v.y};
+}
+
 // One centripetal Catmull-Rom piece from p1 to p2 (Barry-Goldman pyramid), its knots worked out once.
 // Neighbouring control points are distinct, so every knot interval is positive. N is 2 for a flat path
 // (its third axis is +0 at every control point, and so at every point of the curve, bit for bit).
@@ -36,14 +43,24 @@ template <glm::length_t N> struct CatmullRomPiece {
         : p0(q0), p1(q1), p2(q2), p3(q3), t1(t0 + std::sqrt(glm::distance(p0, p1))),
           t2(t1 + std::sqrt(glm::distance(p1, p2))), t3(t2 + std::sqrt(glm::distance(p2, p3))) {}
 
-    // The point at u in [0, 1].
+    // The point at u in [0, 1]. A flat piece works both axes at once, each lane with the very operations a
+    // lone axis would take.
     Point At(double u) const {
         const double t = t1 + u * (t2 - t1);
-        const Point a1 = ((t1 - t) * p0 + (t - t0) * p1) / (t1 - t0);
-        const Point a2 = ((t2 - t) * p1 + (t - t1) * p2) / (t2 - t1);
-        const Point a3 = ((t3 - t) * p2 + (t - t2) * p3) / (t3 - t2);
-        const Point b1 = ((t2 - t) * a1 + (t - t0) * a2) / (t2 - t0);
-        const Point b2 = ((t3 - t) * a2 + (t - t1) * a3) / (t3 - t1);
+        if constexpr (N == 2) {
+            const DoublePair at = Blend(t, Pair(p0), Pair(p1), Pair(p2), Pair(p3));
+            return Point(at[0], at[1]);
+        } else {
+            return Blend(t, p0, p1, p2, p3);
+        }
+    }
+
+    template <typename V> V Blend(double t, const V& q0, const V& q1, const V& q2, const V& q3) const {
+        const V a1 = ((t1 - t) * q0 + (t - t0) * q1) / (t1 - t0);
+        const V a2 = ((t2 - t) * q1 + (t - t1) * q2) / (t2 - t1);
+        const V a3 = ((t3 - t) * q2 + (t - t2) * q3) / (t3 - t2);
+        const V b1 = ((t2 - t) * a1 + (t - t0) * a2) / (t2 - t0);
+        const V b2 = ((t3 - t) * a2 + (t - t1) * a3) / (t3 - t1);
         return ((t2 - t) * b1 + (t - t1) * b2) / (t2 - t1);
     }
 
