@@ -15,6 +15,8 @@ namespace {
 
 // Keeps a wild spacing from asking for more samples than any level needs.
 constexpr std::size_t kMaxPoints = 1'000'000;
+// Samples past the last one found that a look-up tries before searching them all.
+constexpr std::size_t kLookAhead = 8;
 // Control points closer than this are one point.
 constexpr double kSamePoint = 1e-6;
 // Curve steps per wanted sample spacing while measuring and walking the curve.
@@ -266,18 +268,18 @@ Path::Place Path::Locate(float distance) const {
     if (distance >= m_Length)
         return m_Closed ? Place{n - 1, 0, 1.0f} : Place{n - 2, n - 1, 1.0f};
 
-    // The last sample at or before the distance: the one found last time or its successor, else a search.
+    // The last sample at or before the distance: the one found last time or one of the few after it (a
+    // quick runner passes several samples a frame), else a search.
     const auto holds = [&](std::size_t i) {
         return i + 1 < n && m_Distances[i] <= distance && distance < m_Distances[i + 1];
     };
-    std::size_t from = n - 1;
+    std::size_t from = n;
     if (m_Closed && distance >= m_Distances[n - 1])
         from = n - 1;
-    else if (holds(m_LastFrom))
-        from = m_LastFrom;
-    else if (holds(m_LastFrom + 1))
-        from = m_LastFrom + 1;
-    else
+    for (std::size_t i = m_LastFrom; from == n && i <= m_LastFrom + kLookAhead; ++i)
+        if (holds(i))
+            from = i;
+    if (from == n)
         from = static_cast<std::size_t>(std::upper_bound(m_Distances.begin(), m_Distances.end(), distance) -
                                         m_Distances.begin()) -
                1;

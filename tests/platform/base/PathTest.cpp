@@ -264,11 +264,13 @@ TEST(Path, DistanceThatIsNotANumberFails) {
 }
 
 TEST(Path, AnswersDoNotDependOnWhatWasAskedBefore) {
-    // A path remembers where its last look-up landed; walking it, jumping back and asking cold must agree.
+    // A path remembers where its last look-up landed; walking it (in strides passing one, several and
+    // more samples than a look-up tries before searching), jumping back and asking cold must agree.
     for (const Path& path : {Bend(), Ring()}) {
         std::vector<float> distances;
-        for (float d = 0.0f; d <= path.Length() + 1.0f; d += 0.37f)
-            distances.push_back(d);
+        for (const float stride : {0.37f, 1.3f, 2.1f, 2.6f})
+            for (float d = 0.0f; d <= path.Length() + 1.0f; d += stride)
+                distances.push_back(d);
         distances.insert(distances.end(), {path.Length() * 0.5f, 0.1f, path.Length() - 0.01f, 3.0f});
         for (const float d : distances) {
             const Path cold = path.IsClosedLoop() ? Ring() : Bend();
