@@ -15,6 +15,8 @@ namespace {
 
 // Keeps a wild spacing from asking for more samples than any level needs.
 constexpr std::size_t kMaxPoints = 1'000'000;
+// Samples past the last one found that a look-up tries before searching them all.
+constexpr std::size_t kLookAhead = 8;
 // Control points closer than this are one point.
 constexpr double kSamePoint = 1e-6;
 // Curve steps per wanted sample spacing while measuring and walking the curve.
@@ -27,28 +29,139 @@ bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Two doubles in one register where the machine has one (plain per-lane IEEE arithmetic either way).
+using DoublePair = double __attribute__((vector_size(16)));
+
+DoublePair Pair(const glm::dvec2& v) {
+    return DoublePair{v.x, v.y};
+}
+
 // One centripetal Catmull-Rom piece from p1 to p2 (Barry-Goldman pyramid), its knots worked out once.
-// Neighbouring control points are distinct, so every knot interval is positive.
-struct CatmullRomPiece {
-    CatmullRomPiece(const glm::dvec3& q0, const glm::dvec3& q1, const glm::dvec3& q2, const glm::dvec3& q3)
+// Neighbouring control points are distinct, so every knot interval is positive. N is 2 for a flat path
+// (its third axis is +0 at every control point, and so at every point of the curve, bit for bit).
+template <glm::length_t N> struct CatmullRomPiece {
+    using Point = glm::vec<N, double>;
+    CatmullRomPiece(const Point& q0, const Point& q1, const Point& q2, const Point& q3)
         : p0(q0), p1(q1), p2(q2), p3(q3), t1(t0 + std::sqrt(glm::distance(p0, p1))),
           t2(t1 + std::sqrt(glm::distance(p1, p2))), t3(t2 + std::sqrt(glm::distance(p2, p3))) {}
 
-    // The point at u in [0, 1].
-    glm::dvec3 At(double u) const {
+    // The point at u in [0, 1]. A flat piece works both axes at once, each lane with the very operations a
+    // lone axis would take.
+    Point At(double u) const {
         const double t = t1 + u * (t2 - t1);
-        const glm::dvec3 a1 = ((t1 - t) * p0 + (t - t0) * p1) / (t1 - t0);
-        const glm::dvec3 a2 = ((t2 - t) * p1 + (t - t1) * p2) / (t2 - t1);
-        const glm::dvec3 a3 = ((t3 - t) * p2 + (t - t2) * p3) / (t3 - t2);
-        const glm::dvec3 b1 = ((t2 - t) * a1 + (t - t0) * a2) / (t2 - t0);
-        const glm::dvec3 b2 = ((t3 - t) * a2 + (t - t1) * a3) / (t3 - t1);
+        if constexpr (N == 2) {
+            const DoublePair at = Blend(t, Pair(p0), Pair(p1), Pair(p2), Pair(p3));
+            return Point(at[0], at[1]);
+        } else {
+            return Blend(t, p0, p1, p2, p3);
+        }
+    }
+
+    template <typename V> V Blend(double t, const V& q0, const V& q1, const V& q2, const V& q3) const {
+        const V a1 = ((t1 - t) * q0 + (t - t0) * q1) / (t1 - t0);
+        const V a2 = ((t2 - t) * q1 + (t - t1) * q2) / (t2 - t1);
+        const V a3 = ((t3 - t) * q2 + (t - t2) * q3) / (t3 - t2);
+        const V b1 = ((t2 - t) * a1 + (t - t0) * a2) / (t2 - t0);
+        const V b2 = ((t3 - t) * a2 + (t - t1) * a3) / (t3 - t1);
         return ((t2 - t) * b1 + (t - t1) * b2) / (t2 - t1);
     }
 
-    glm::dvec3 p0, p1, p2, p3;
+    Point p0, p1, p2, p3;
     double t0 = 0.0;
     double t1, t2, t3;
 };
+
+// One fine step of a curve: where it ends and how long it is.
+template <glm::length_t N> struct CurveStep {
+    glm::vec<N, double> to;
+    double length;
+};
+
+// Measures the curve in fine steps, then walks it again placing samples at equal arc lengths. The
+// measuring walk keeps its steps (and their lengths) for the second one, unless the curve is so long
+// and fine that they would not fit kKeptSteps: then the steps are made again on the fly, so no dense
+// copy is kept. An open path's samples end on its last control point.
+template <glm::length_t N>
+std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, double>>& controls, bool closed,
+                                             float spacing) {
+    using Point = glm::vec<N, double>;
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(controls.size());
+    const auto control = [&](std::ptrdiff_t i) -> Point {
+        if (closed)
+            return controls[static_cast<std::size_t>(((i % count) + count) % count)];
+        if (i < 0)
+            return 2.0 * controls.front() - controls[1];
+        if (i >= count)
+            return 2.0 * controls.back() - controls[static_cast<std::size_t>(count - 2)];
+        return controls[static_cast<std::size_t>(i)];
+    };
+    const std::ptrdiff_t segments = closed ? count : count - 1;
+
+    double chords = 0.0;
+    for (std::ptrdiff_t s = 0; s < segments; ++s)
+        chords += glm::distance(control(s), control(s + 1));
+    if (chords / spacing > static_cast<double>(kMaxPoints))
+        throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, chords));
+
+    const auto stepsOf = [&](std::ptrdiff_t s) {
+        return std::max(kMinStepsPerSegment,
+                        static_cast<std::size_t>(std::ceil(glm::distance(control(s), control(s + 1)) /
+                                                           spacing * kStepsPerSpacing)));
+    };
+    std::size_t allSteps = 0;
+    for (std::ptrdiff_t s = 0; s < segments; ++s)
+        allSteps += stepsOf(s);
+    std::vector<CurveStep<N>> kept;
+    if (allSteps <= kKeptSteps)
+        kept.reserve(allSteps);
+
+    // Calls visit(a, b, length of a to b) for every fine step of the curve, in order.
+    const auto walk = [&](auto&& visit) {
+        Point previous = control(0);
+        if (!kept.empty()) {
+            for (const CurveStep<N>& next : kept) {
+                visit(previous, next.to, next.length);
+                previous = next.to;
+            }
+            return;
+        }
+        const bool keep = kept.capacity() > 0;
+        for (std::ptrdiff_t s = 0; s < segments; ++s) {
+            const CatmullRomPiece<N> piece(control(s - 1), control(s), control(s + 1), control(s + 2));
+            const std::size_t steps = stepsOf(s);
+            for (std::size_t k = 1; k <= steps; ++k) {
+                const Point next = k == steps ? piece.p2 : piece.At(double(k) / double(steps));
+                const double length = glm::distance(previous, next);
+                visit(previous, next, length);
+                if (keep)
+                    kept.push_back({next, length});
+                previous = next;
+            }
+        }
+    };
+
+    double arc = 0.0;
+    walk([&](const Point&, const Point&, double length) { arc += length; });
+    const double parts = std::max(closed ? 3.0 : 1.0, std::ceil(arc / spacing - 1e-9));
+    if (parts > static_cast<double>(kMaxPoints))
+        throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, arc));
+    const std::size_t wanted = static_cast<std::size_t>(parts);
+    const double step = arc / parts;
+
+    std::vector<Point> samples;
+    samples.reserve(wanted + 1);
+    double travelled = 0.0;
+    walk([&](const Point& a, const Point& b, double length) {
+        while (samples.size() < wanted && double(samples.size()) * step <= travelled + length) {
+            const double f = length > 0.0 ? (double(samples.size()) * step - travelled) / length : 0.0;
+            samples.push_back(glm::mix(a, b, std::clamp(f, 0.0, 1.0)));
+        }
+        travelled += length;
+    });
+    if (!closed)
+        samples.push_back(controls.back());
+    return samples;
+}
 
 // A unit vector square to t, for a tangent that runs along the up vector.
 glm::vec3 AnyPerpendicular(const glm::vec3& t) {
@@ -155,18 +268,18 @@ Path::Place Path::Locate(float distance) const {
     if (distance >= m_Length)
         return m_Closed ? Place{n - 1, 0, 1.0f} : Place{n - 2, n - 1, 1.0f};
 
-    // The last sample at or before the distance: the one found last time or its successor, else a search.
+    // The last sample at or before the distance: the one found last time or one of the few after it (a
+    // quick runner passes several samples a frame), else a search.
     const auto holds = [&](std::size_t i) {
         return i + 1 < n && m_Distances[i] <= distance && distance < m_Distances[i + 1];
     };
-    std::size_t from = n - 1;
+    std::size_t from = n;
     if (m_Closed && distance >= m_Distances[n - 1])
         from = n - 1;
-    else if (holds(m_LastFrom))
-        from = m_LastFrom;
-    else if (holds(m_LastFrom + 1))
-        from = m_LastFrom + 1;
-    else
+    for (std::size_t i = m_LastFrom; from == n && i <= m_LastFrom + kLookAhead; ++i)
+        if (holds(i))
+            from = i;
+    if (from == n)
         from = static_cast<std::size_t>(std::upper_bound(m_Distances.begin(), m_Distances.end(), distance) -
                                         m_Distances.begin()) -
                1;
@@ -178,86 +291,26 @@ Path::Place Path::Locate(float distance) const {
     return {from, to, t};
 }
 
-// Measures the curve in fine steps, then walks it again placing samples at equal arc lengths. The
-// measuring walk keeps its steps for the second one, unless the curve is so long and fine that they
-// would not fit kKeptSteps: then the steps are made again on the fly, so no dense copy is kept.
+// A flat path's curve is worked out on its two axes alone: every control point's third coordinate is
+// +0, every product of it in the curve's arithmetic is a signed zero and every sum of them +0, so the
+// samples come out with the bits a three-axis walk gives.
 void Path::Sample(const std::vector<glm::dvec3>& controls, float spacing) {
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(controls.size());
-    const auto control = [&](std::ptrdiff_t i) -> glm::dvec3 {
-        if (m_Closed)
-            return controls[static_cast<std::size_t>(((i % count) + count) % count)];
-        if (i < 0)
-            return 2.0 * controls.front() - controls[1];
-        if (i >= count)
-            return 2.0 * controls.back() - controls[static_cast<std::size_t>(count - 2)];
-        return controls[static_cast<std::size_t>(i)];
-    };
-    const std::ptrdiff_t segments = m_Closed ? count : count - 1;
-
-    double chords = 0.0;
-    for (std::ptrdiff_t s = 0; s < segments; ++s)
-        chords += glm::distance(control(s), control(s + 1));
-    if (chords / spacing > static_cast<double>(kMaxPoints))
-        throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, chords));
-
-    const auto stepsOf = [&](std::ptrdiff_t s) {
-        return std::max(kMinStepsPerSegment,
-                        static_cast<std::size_t>(std::ceil(glm::distance(control(s), control(s + 1)) /
-                                                           spacing * kStepsPerSpacing)));
-    };
-    std::size_t allSteps = 0;
-    for (std::ptrdiff_t s = 0; s < segments; ++s)
-        allSteps += stepsOf(s);
-    std::vector<glm::dvec3> kept;
-    if (allSteps <= kKeptSteps)
-        kept.reserve(allSteps);
-
-    // Calls visit(a, b) for every fine step of the curve, in order.
-    const auto walk = [&](auto&& visit) {
-        glm::dvec3 previous = control(0);
-        if (!kept.empty()) {
-            for (const glm::dvec3& next : kept) {
-                visit(previous, next);
-                previous = next;
-            }
-            return;
-        }
-        const bool keep = kept.capacity() > 0;
-        for (std::ptrdiff_t s = 0; s < segments; ++s) {
-            const CatmullRomPiece piece(control(s - 1), control(s), control(s + 1), control(s + 2));
-            const std::size_t steps = stepsOf(s);
-            for (std::size_t k = 1; k <= steps; ++k) {
-                const glm::dvec3 next = k == steps ? piece.p2 : piece.At(double(k) / double(steps));
-                visit(previous, next);
-                if (keep)
-                    kept.push_back(next);
-                previous = next;
-            }
-        }
-    };
-
-    double arc = 0.0;
-    walk([&](const glm::dvec3& a, const glm::dvec3& b) { arc += glm::distance(a, b); });
-    const double parts = std::max(m_Closed ? 3.0 : 1.0, std::ceil(arc / spacing - 1e-9));
-    if (parts > static_cast<double>(kMaxPoints))
-        throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, arc));
-    const std::size_t wanted = static_cast<std::size_t>(parts);
-    const double step = arc / parts;
-
-    // An open path ends on its last control point; a closed loop's end is its first point again.
     std::vector<glm::dvec3> samples;
-    samples.reserve(wanted + 1);
-    double travelled = 0.0;
-    walk([&](const glm::dvec3& a, const glm::dvec3& b) {
-        const double length = glm::distance(a, b);
-        while (samples.size() < wanted && double(samples.size()) * step <= travelled + length) {
-            const double f = length > 0.0 ? (double(samples.size()) * step - travelled) / length : 0.0;
-            samples.push_back(glm::mix(a, b, std::clamp(f, 0.0, 1.0)));
+    if (m_Space != Space::XYZ) {
+        // The axis the path lies along besides x: y for an XY path, z for an XZ one.
+        const glm::length_t kept = m_Space == Space::XY ? 1 : 2;
+        std::vector<glm::dvec2> plane(controls.size());
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            plane[i] = glm::dvec2(controls[i].x, controls[i][kept]);
+        const std::vector<glm::dvec2> flatSamples = SampleCurve<2>(plane, m_Closed, spacing);
+        samples.resize(flatSamples.size());
+        for (std::size_t i = 0; i < flatSamples.size(); ++i) {
+            samples[i].x = flatSamples[i].x;
+            samples[i][kept] = flatSamples[i].y;
         }
-        travelled += length;
-    });
-    if (!m_Closed)
-        samples.push_back(controls.back());
+    } else {
+        samples = SampleCurve<3>(controls, m_Closed, spacing);
+    }
 
     m_Points.resize(samples.size());
     m_Distances.resize(samples.size());

@@ -17,6 +17,7 @@ RectTransform& Graphic::GetRectTransform() const {
 void Graphic::SetRaycastTarget(bool target) {
     m_RaycastTarget = target;
     NoteInterfaceChange();
+    NoteHitTreeChange();
 }
 
 void Graphic::Awake() {

@@ -10,6 +10,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 
@@ -109,6 +110,24 @@ std::optional<glm::vec2> RectTransform::CanvasPointToLocal(const Canvas& canvas,
 
 bool RectTransform::Contains(glm::vec2 screenPoint) const {
     return Contains(screenPoint, GetCanvas(), CurrentLayout(true));
+}
+
+bool RectTransform::HoldsHitTargets() const {
+    const std::uint64_t stamp = GetGameObject().GetEngine().HitTreeStamp();
+    if (m_HitTargetsStamp == stamp)
+        return m_HoldsHitTargets;
+    // Every child is worked out, so each element of the tree is visited once a stamp.
+    bool holds = false;
+    for (const auto& component : GetGameObject().Components())
+        if (const Graphic* graphic = ComponentCast<Graphic>(component.get());
+            graphic && graphic->RaycastTarget())
+            holds = true;
+    for (const Transform* child : Children())
+        if (const RectTransform* rect = child->As<RectTransform>(); rect && rect->HoldsHitTargets())
+            holds = true;
+    m_HoldsHitTargets = holds;
+    m_HitTargetsStamp = stamp;
+    return holds;
 }
 
 bool RectTransform::Contains(glm::vec2 screenPoint, const Canvas* canvas, const Layout& layout) const {

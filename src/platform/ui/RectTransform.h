@@ -114,6 +114,10 @@ public:
     // Contains, with the element's layout (its frame included) and the canvas it lies on at hand; throws
     // when there is no canvas.
     bool Contains(glm::vec2 screenPoint, const Canvas* canvas, const Layout& layout) const;
+    // Whether the element or one under it (layout rectangles all the way) has a graphic whose hit switch
+    // is on, whatever is switched on, enabled or being destroyed: a hit test leaves a subtree without one
+    // at once. Kept until the engine's hit tree stamp moves.
+    bool HoldsHitTargets() const;
 
 private:
     void Edited() {
@@ -138,6 +142,9 @@ private:
     float m_LocalZ = 0.0f;
     std::uint64_t m_Edits = 0;
     mutable Layout m_Layout;
+    // HoldsHitTargets and the hit tree stamp it was worked out at (0: never).
+    mutable bool m_HoldsHitTargets = false;
+    mutable std::uint64_t m_HitTargetsStamp = 0;
 };
 
 } // namespace Platform

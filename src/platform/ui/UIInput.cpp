@@ -49,9 +49,11 @@ bool Walked(const Transform& t) {
 }
 
 // The topmost hit in the subtree of t, which is switched on and not being destroyed: children (last
-// first) lie above their parent. Nothing under a canvas group that lets rays through is hit, so such a
-// subtree is left at once.
+// first) lie above their parent. Nothing under a canvas group that lets rays through is hit, nor in a
+// subtree without a graphic taking hits, so such a subtree is left at once.
 Graphic* HitIn(const RectTransform& t, const WalkedElement* parent, glm::vec2 point) {
+    if (!t.HoldsHitTargets())
+        return nullptr;
     const GameObject& object = t.GetGameObject();
     if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
         group && group->Enabled() && !group->BlocksRaycasts())

@@ -14,6 +14,11 @@ void Component::NoteInterfaceChange() const {
         m_GameObject->m_Engine.NoteInterfaceChange();
 }
 
+void Component::NoteHitTreeChange() const {
+    if (m_GameObject)
+        m_GameObject->m_Engine.NoteHitTreeChange();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled)
         return;

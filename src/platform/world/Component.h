@@ -79,6 +79,8 @@ protected:
     // For a setting that pointer hits follow (Engine::InterfaceStamp); nothing before the component joins
     // an object, whose joining counts.
     void NoteInterfaceChange() const;
+    // For a switch that decides whether the component takes hits (Engine::HitTreeStamp); the same.
+    void NoteHitTreeChange() const;
 
     // Whether the engine calls Update (LateUpdate) while the component is active and enabled; on until
     // the component says otherwise. A component whose Update would find nothing to do until a call of its

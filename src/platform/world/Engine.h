@@ -154,6 +154,11 @@ public:
     // settings that hits follow (NoteInterfaceChange, called by the ui wing).
     std::uint64_t InterfaceStamp() const { return m_InterfaceStamp; }
     void NoteInterfaceChange() { ++m_InterfaceStamp; }
+    // Grows with every change that may give an element a graphic taking hits under it where it had none:
+    // a component joining an object, an object given another parent and a graphic's hit switch
+    // (NoteHitTreeChange, called by the ui wing). Goings and switches count in neither direction here.
+    std::uint64_t HitTreeStamp() const { return m_HitTreeStamp; }
+    void NoteHitTreeChange() { ++m_HitTreeStamp; }
     void StartCoroutine(Component& owner, Coroutine coroutine);
     void StopCoroutines(const Component& owner);
     std::size_t RunningCoroutines() const { return m_Coroutines.size(); }
@@ -240,6 +245,8 @@ private:
     glm::ivec2 m_ScreenSize{1280, 720};
     bool m_Presenting = true;
     std::uint64_t m_InterfaceStamp = 0;
+    // From 1, so an element that never asked holds none of its values.
+    std::uint64_t m_HitTreeStamp = 1;
     std::vector<std::function<void(float)>> m_FrameHooks;
 };
 

@@ -62,6 +62,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     m_Components.push_back(std::move(component));
     m_KindsHeld |= attached.m_Kinds;
     m_Engine.NoteInterfaceChange();
+    m_Engine.NoteHitTreeChange();
     if (m_Engine.m_BuildDepth == 0)
         RefreshComponent(attached, ActiveInHierarchy());
 }

@@ -47,6 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_Parent)
         return;
     GetGameObject().GetEngine().NoteInterfaceChange();
+    GetGameObject().GetEngine().NoteHitTreeChange();
     for (Transform* ancestor = parent; ancestor; ancestor = ancestor->m_Parent)
         if (ancestor == this)
             throw Error("Cannot make '" + Name() + "' a child of its own descendant '" + parent->Name() +

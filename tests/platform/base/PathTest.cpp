@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -182,6 +184,36 @@ TEST(Path, FlatSpacesPressPointsIntoTheirPlane) {
         EXPECT_EQ(p.y, 0.0f);
 }
 
+// A flat path is walked on its two axes; a path in free space over the same plane must come out the same
+// to the bit (every sample, its distance and the length), open or closed, in either plane.
+TEST(Path, FlatPathsSampleToTheBitsOfAFreeWalkInTheirPlane) {
+    struct Case {
+        Path::Space space;
+        glm::vec3 up;
+        bool closed;
+    };
+    const std::vector<Case> cases{{Path::Space::XZ, {0, 1, 0}, false},
+                                  {Path::Space::XZ, {0, 1, 0}, true},
+                                  {Path::Space::XY, {0, 0, 1}, false},
+                                  {Path::Space::XY, {0, 0, 1}, true}};
+    const std::vector<glm::vec2> plane{{0, 0}, {0.3f, 10}, {6.1f, 14}, {7, 30.7f}, {-4.2f, 36}, {-9, 21}};
+    for (const Case& c : cases) {
+        std::vector<glm::vec3> points;
+        for (const glm::vec2& p : plane)
+            points.push_back(c.space == Path::Space::XZ ? glm::vec3(p.x, 0, p.y) : glm::vec3(p.x, p.y, 0));
+        const Path flat(points, {.closed = c.closed, .space = c.space, .spacing = 0.37f});
+        const Path free(points,
+                        {.closed = c.closed, .space = Path::Space::XYZ, .spacing = 0.37f, .up = c.up});
+        ASSERT_EQ(flat.NumPoints(), free.NumPoints());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(flat.Length()), std::bit_cast<std::uint32_t>(free.Length()));
+        for (std::size_t i = 0; i < flat.NumPoints(); ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(flat.Points()[i][axis]),
+                          std::bit_cast<std::uint32_t>(free.Points()[i][axis]))
+                    << "sample " << i << " axis " << axis << (c.closed ? " closed" : " open");
+    }
+}
+
 TEST(Path, VerticalStretchKeepsAUsableNormal) {
     // The middle piece climbs straight up its own up vector, where up × tangent has no direction.
     const std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 5}, {0, 10, 5}, {0, 10, 10}};
@@ -232,11 +264,13 @@ TEST(Path, DistanceThatIsNotANumberFails) {
 }
 
 TEST(Path, AnswersDoNotDependOnWhatWasAskedBefore) {
-    // A path remembers where its last look-up landed; walking it, jumping back and asking cold must agree.
+    // A path remembers where its last look-up landed; walking it (in strides passing one, several and
+    // more samples than a look-up tries before searching), jumping back and asking cold must agree.
     for (const Path& path : {Bend(), Ring()}) {
         std::vector<float> distances;
-        for (float d = 0.0f; d <= path.Length() + 1.0f; d += 0.37f)
-            distances.push_back(d);
+        for (const float stride : {0.37f, 1.3f, 2.1f, 2.6f})
+            for (float d = 0.0f; d <= path.Length() + 1.0f; d += stride)
+                distances.push_back(d);
         distances.insert(distances.end(), {path.Length() * 0.5f, 0.1f, path.Length() - 0.01f, 3.0f});
         for (const float d : distances) {
             const Path cold = path.IsClosedLoop() ? Ring() : Bend();

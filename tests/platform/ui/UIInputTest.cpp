@@ -318,6 +318,61 @@ TEST(UIInputHitReuse, AHitTestAskedAgainSeesEveryChangeSinceTheLast) {
     }
 }
 
+// A hit test leaves a subtree holding no graphic that takes hits; each way of giving it one must be seen
+// at the very next test, the subtree having been left by the one before.
+TEST(UIInputHitReuse, ASubtreeGivenAGraphicTakingHitsIsWalkedAgain) {
+    struct Screen {
+        Testing::UITestScene scene;
+        Canvas& canvas = scene.MakeCanvas("Canvas", 0);
+        Image& below =
+            AddImage(scene.MakeElement("Below", canvas.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}));
+        RectTransform& quiet =
+            scene.MakeElement("Quiet", canvas.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        Image& label = Silent(AddImage(scene.MakeElement("Label", quiet, {0, 0}, {1, 1}, {0, 0}, {0, 0})));
+        RectTransform& blank =
+            scene.MakeElement("Blank", label.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        RectTransform& off = scene.MakeElement("Off", canvas.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        Image& stray = AddImage(scene.MakeElement("Stray", off, {0, 0}, {1, 1}, {0, 0}, {0, 0}));
+        Screen() { off.GetGameObject().SetActive(false); }
+
+        static Image& AddImage(RectTransform& rect) { return rect.GetGameObject().AddComponent<Image>(); }
+        static Image& Silent(Image& image) {
+            image.SetRaycastTarget(false);
+            return image;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> change;
+        const char* hit;
+    };
+    const Case cases[] = {
+        {"a face given to an element in it", [](Screen& s) { Screen::AddImage(s.blank); }, "Blank"},
+        {"a face in it made a raycast target", [](Screen& s) { s.label.SetRaycastTarget(true); }, "Label"},
+        {"an element with a face moved into it",
+         [](Screen& s) { s.stray.GetTransform().SetParent(&s.blank, false); }, "Stray"},
+        {"an element with a face made in it",
+         [](Screen& s) {
+             Screen::AddImage(s.scene.MakeElement("Made", s.quiet, {0, 0}, {1, 1}, {0, 0}, {0, 0}));
+         },
+         "Made"},
+    };
+    const glm::vec2 point(60, 660);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen screen;
+        UIInput input(screen.scene.engine);
+        ASSERT_EQ(input.Raycast(point), &screen.below);
+        // Something the hit test reads moves between the two, so the second walks the screen again.
+        screen.below.GetRectTransform().SetAnchoredPosition({0, 0});
+        ASSERT_EQ(input.Raycast(point), &screen.below);
+        c.change(screen);
+        const Graphic* hit = input.Raycast(point);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->Name(), c.hit);
+    }
+}
+
 // Names past those the engine keeps lists for are still found, by a walk.
 TEST_F(UIInputTest, EveryNameIsFoundPastTheNamesTheEngineKeeps) {
     std::vector<RectTransform*> elements;
