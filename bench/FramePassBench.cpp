@@ -23,14 +23,14 @@ protected:
 // One engine frame of nothing but the passes: 2,000 tickers, the first argument of them in the Update
 // pass (spread evenly through the list) and the rest out of it until woken or switched off.
 void BM_FramePass(benchmark::State& state) {
-    constexpr int kTickers = 2000;
+    constexpr int Tickers = 2000;
     const int awake = static_cast<int>(state.range(0));
     Engine engine;
     std::vector<Ticker*> tickers;
-    for (int i = 0; i < kTickers; ++i)
+    for (int i = 0; i < Tickers; ++i)
         tickers.push_back(&engine.CreateObject("Ticker").AddComponent<Ticker>());
-    for (int i = 0; i < kTickers; ++i) {
-        tickers[static_cast<std::size_t>(i)]->SetAwake(awake > 0 && i % (kTickers / awake) == 0);
+    for (int i = 0; i < Tickers; ++i) {
+        tickers[static_cast<std::size_t>(i)]->SetAwake(awake > 0 && i % (Tickers / awake) == 0);
         if (i % 2 == 1)
             tickers[static_cast<std::size_t>(i)]->SetEnabled(false);
     }

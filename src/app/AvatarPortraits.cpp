@@ -16,7 +16,7 @@
 namespace {
 
 // The badge's inner disc, in pixels of the 128-pixel avatar; its ring stays as drawn.
-constexpr float kDiscRadius = 57.0f;
+constexpr float DiscRadius = 57.0f;
 
 void DrawFigure(Platform::RenderPass& pass, const Platform::GameObject& figure) {
     std::vector<Platform::MeshRenderer*> renderers;
@@ -55,7 +55,7 @@ void AvatarPortraits::Paint(Platform::GlRenderer& renderer) {
         frame.Clear();
         Platform::RenderPass& pass = frame.AddPass();
         pass.target = &target;
-        pass.clearColor = avatar.GetPixel(Size / 2, Size / 2 - static_cast<int>(kDiscRadius) + 3);
+        pass.clearColor = avatar.GetPixel(Size / 2, Size / 2 - static_cast<int>(DiscRadius) + 3);
         const glm::vec3 eye(0.0f, 0.86f, 1.25f);
         pass.camera.view = glm::lookAtLH(eye, glm::vec3(0.0f, 0.8f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
         pass.camera.projection = glm::perspectiveLH_NO(glm::radians(24.0f), 1.0f, 0.05f, 10.0f);
@@ -71,7 +71,7 @@ void AvatarPortraits::Paint(Platform::GlRenderer& renderer) {
             for (int x = 0; x < Size; ++x) {
                 const float dx = static_cast<float>(x) + 0.5f - Size * 0.5f;
                 const float dy = static_cast<float>(y) + 0.5f - Size * 0.5f;
-                if (dx * dx + dy * dy > kDiscRadius * kDiscRadius)
+                if (dx * dx + dy * dy > DiscRadius * DiscRadius)
                     continue;
                 const std::size_t at =
                     (static_cast<std::size_t>(y) * Size + static_cast<std::size_t>(x)) * 4u;

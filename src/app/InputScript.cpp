@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Platform::Key>, 15> k_Keys{{
+constexpr std::array<std::pair<std::string_view, Platform::Key>, 15> Keys{{
     {"Escape", Platform::Key::Escape},
     {"Back", Platform::Key::Back},
     {"Enter", Platform::Key::Enter},
@@ -33,7 +33,7 @@ constexpr std::array<std::pair<std::string_view, Platform::Key>, 15> k_Keys{{
     {"F12", Platform::Key::F12},
 }};
 
-constexpr std::array<std::pair<std::string_view, Platform::PadButton>, 12> k_PadButtons{{
+constexpr std::array<std::pair<std::string_view, Platform::PadButton>, 12> PadButtons{{
     {"A", Platform::PadButton::A},
     {"B", Platform::PadButton::B},
     {"X", Platform::PadButton::X},
@@ -49,16 +49,16 @@ constexpr std::array<std::pair<std::string_view, Platform::PadButton>, 12> k_Pad
 }};
 
 // The classic locale's spaces, as the words of a line are split.
-constexpr std::string_view k_Spaces = " \t\r\v\f";
+constexpr std::string_view Spaces = " \t\r\v\f";
 // How far from the corner a tap may be, far beyond any screen, so a point always fits a float.
-constexpr double k_TapReach = 1e6;
+constexpr double TapReach = 1e6;
 // A word quoted in a message is cut to this many characters.
-constexpr std::size_t k_QuotedLength = 40;
+constexpr std::size_t QuotedLength = 40;
 
 // The next word of the line, which then starts after it; empty when none is left.
 std::string_view NextWord(std::string_view& line) {
-    const std::size_t start = std::min(line.find_first_not_of(k_Spaces), line.size());
-    const std::size_t end = std::min(line.find_first_of(k_Spaces, start), line.size());
+    const std::size_t start = std::min(line.find_first_not_of(Spaces), line.size());
+    const std::size_t end = std::min(line.find_first_of(Spaces, start), line.size());
     const std::string_view word = line.substr(start, end - start);
     line.remove_prefix(end);
     return word;
@@ -66,9 +66,9 @@ std::string_view NextWord(std::string_view& line) {
 
 // A word as a message shows it: a long one by its start.
 std::string Quoted(std::string_view word) {
-    if (word.size() <= k_QuotedLength)
+    if (word.size() <= QuotedLength)
         return fmt::format("'{}'", word);
-    return fmt::format("'{}...'", word.substr(0, k_QuotedLength));
+    return fmt::format("'{}...'", word.substr(0, QuotedLength));
 }
 
 // One finite number, the whole word, with an optional leading '+'; false for anything else.
@@ -83,21 +83,21 @@ bool ReadNumber(std::string_view word, double& out) {
 } // namespace
 
 Platform::Key InputScript::KeyFromName(std::string_view name) {
-    for (const auto& [keyName, key] : k_Keys)
+    for (const auto& [keyName, key] : Keys)
         if (keyName == name)
             return key;
     return Platform::Key::Unknown;
 }
 
 Platform::PadButton InputScript::PadButtonFromName(std::string_view name) {
-    for (const auto& [buttonName, button] : k_PadButtons)
+    for (const auto& [buttonName, button] : PadButtons)
         if (buttonName == name)
             return button;
     return Platform::PadButton::Unknown;
 }
 
 std::string_view InputScript::PadButtonName(Platform::PadButton button) {
-    for (const auto& [buttonName, known] : k_PadButtons)
+    for (const auto& [buttonName, known] : PadButtons)
         if (known == button)
             return buttonName;
     return {};
@@ -141,8 +141,8 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             entry.kind = verb == "tap" ? Kind::Tap : Kind::Joystick;
             if (entry.kind == Kind::Joystick && (std::abs(x) > 1.0 || std::abs(y) > 1.0))
                 fail("joystick axes lie between -1 and 1");
-            if (entry.kind == Kind::Tap && (std::abs(x) > k_TapReach || std::abs(y) > k_TapReach))
-                fail(fmt::format("a tap's point lies between -{0} and {0} pixels", k_TapReach));
+            if (entry.kind == Kind::Tap && (std::abs(x) > TapReach || std::abs(y) > TapReach))
+                fail(fmt::format("a tap's point lies between -{0} and {0} pixels", TapReach));
             entry.value = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "click") {
             entry.kind = Kind::Click;

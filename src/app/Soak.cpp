@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr const char* kEntityNames[] = {"AddMoneyUI",      "SpeedItem", "DistanceText",
-                                        "MysticExplosion", "Confetti",  "SpeedLine"};
+constexpr const char* EntityNames[] = {"AddMoneyUI",      "SpeedItem", "DistanceText",
+                                       "MysticExplosion", "Confetti",  "SpeedLine"};
 
 std::size_t TotalPoolCopies() {
     if (!MyGame::PoolManager::HasInstance())
         return 0;
     std::size_t total = 0;
-    for (const char* name : kEntityNames)
+    for (const char* name : EntityNames)
         if (const auto* pool = MyGame::PoolManager::Instance().FindPool(name))
             total += pool->Count();
     return total;

@@ -11,9 +11,9 @@
 namespace {
 
 // The coordinates of the desktop reach this far from its origin either way.
-constexpr int kFarthest = 1 << 16;
-constexpr int kSmallest = 64;
-constexpr int kLargest = 8192;
+constexpr int Farthest = 1 << 16;
+constexpr int Smallest = 64;
+constexpr int Largest = 8192;
 
 } // namespace
 
@@ -26,11 +26,11 @@ std::optional<WindowPlacement> WindowPlacement::Load(std::string_view applicatio
     if (!Settings::HasKey("WindowWidth") || !Settings::HasKey("WindowHeight"))
         return std::nullopt;
     WindowPlacement placement;
-    placement.size = {Settings::GetInt("WindowWidth", 1280, kSmallest, kLargest),
-                      Settings::GetInt("WindowHeight", 720, kSmallest, kLargest)};
+    placement.size = {Settings::GetInt("WindowWidth", 1280, Smallest, Largest),
+                      Settings::GetInt("WindowHeight", 720, Smallest, Largest)};
     if (Settings::HasKey("WindowX") && Settings::HasKey("WindowY"))
-        placement.position = glm::ivec2(Settings::GetInt("WindowX", 0, -kFarthest, kFarthest),
-                                        Settings::GetInt("WindowY", 0, -kFarthest, kFarthest));
+        placement.position = glm::ivec2(Settings::GetInt("WindowX", 0, -Farthest, Farthest),
+                                        Settings::GetInt("WindowY", 0, -Farthest, Farthest));
     placement.fullScreen = Settings::GetInt("WindowFullScreen", 0, 0, 1) == 1;
     return placement;
 }

@@ -34,17 +34,17 @@
 namespace {
 
 // A stall longer than this (a debugger, a dragged window) is played as this much time.
-constexpr double kMaxFrameSeconds = 0.25;
-constexpr int kFingerPointerBase = 100;
+constexpr double MaxFrameSeconds = 0.25;
+constexpr int FingerPointerBase = 100;
 // The left stick's deflection below which it counts as let go: a resting stick is seldom quite centred.
-constexpr float kStickDeadZone = 0.2f;
+constexpr float StickDeadZone = 0.2f;
 
 // What a gamepad button presses: the first of these elements that is shown.
 struct PadPress {
     Platform::PadButton button;
     std::array<std::string_view, 4> elements;
 };
-constexpr std::array<PadPress, 8> k_PadPresses{{
+constexpr std::array<PadPress, 8> PadPresses{{
     {Platform::PadButton::A, {"NextButton", "ClaimButton", "ResetConfirmButton", "Background"}},
     {Platform::PadButton::B, {"ResetCancelButton", "SettingsCloseButton", "BagCloseButton"}},
     {Platform::PadButton::X, {"NextTrailBuyButton"}},
@@ -56,7 +56,7 @@ constexpr std::array<PadPress, 8> k_PadPresses{{
 }};
 
 // The d-pad's directions by the steering keys' order: left, right, up, down.
-constexpr std::array<Platform::PadButton, 4> k_PadSteer{
+constexpr std::array<Platform::PadButton, 4> PadSteer{
     Platform::PadButton::DPadLeft, Platform::PadButton::DPadRight, Platform::PadButton::DPadUp,
     Platform::PadButton::DPadDown};
 
@@ -192,7 +192,7 @@ bool WindowRunner::Frame(Session& session) {
         steps = 0; // the session played its first frame as it booted
     } else if (!Lockstep()) {
         const Clock::time_point now = Clock::now();
-        m_Accumulator += std::min(std::chrono::duration<double>(now - m_Last).count(), kMaxFrameSeconds);
+        m_Accumulator += std::min(std::chrono::duration<double>(now - m_Last).count(), MaxFrameSeconds);
         m_Last = now;
         steps = static_cast<int>(m_Accumulator / Session::FrameSeconds);
         m_Accumulator -= steps * static_cast<double>(Session::FrameSeconds);
@@ -299,20 +299,20 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         HandlePadButton(session, event.padButton, event.type == Type::PadButtonDown);
         return;
     case Type::PadStick:
-        m_PadStick = glm::length(event.stick) < kStickDeadZone ? glm::vec2(0.0f) : event.stick;
+        m_PadStick = glm::length(event.stick) < StickDeadZone ? glm::vec2(0.0f) : event.stick;
         return;
     }
 }
 
 void WindowRunner::HandlePadButton(Session& session, Platform::PadButton button, bool down) {
-    for (std::size_t axis = 0; axis < k_PadSteer.size(); ++axis)
-        if (k_PadSteer[axis] == button) {
+    for (std::size_t axis = 0; axis < PadSteer.size(); ++axis)
+        if (PadSteer[axis] == button) {
             m_PadDPad[axis] = down;
             return;
         }
     if (!down)
         return;
-    for (const PadPress& press : k_PadPresses)
+    for (const PadPress& press : PadPresses)
         if (press.button == button) {
             for (const std::string_view element : press.elements)
                 if (!element.empty() && session.ClickIfShown(element))
@@ -435,7 +435,7 @@ int WindowRunner::PointerIdFor(const Platform::InputEvent& event, bool release) 
     }
     if (release)
         m_FingerUsed[slot] = false;
-    return kFingerPointerBase + static_cast<int>(slot);
+    return FingerPointerBase + static_cast<int>(slot);
 }
 
 void WindowRunner::DriveJoystick() {

@@ -17,16 +17,16 @@ namespace MyGame {
 namespace {
 
 // The finish band stands this much wider, higher and deeper than the road.
-constexpr float kBandMargin = 0.02f;
+constexpr float BandMargin = 0.02f;
 // Confetti bursts this far outside the road's edges.
-constexpr float kConfettiMargin = 0.8f;
+constexpr float ConfettiMargin = 0.8f;
 
 // Index maps from one station's first vertex to the quads joining it to the next station (8 vertices
 // on). The finish band uses the same maps with its two stations at 0 and 8.
-constexpr std::array<std::uint32_t, 6> kTopMap{0, 8, 1, 1, 8, 9};
-constexpr std::array<std::uint32_t, 6> kUndersideMap{11, 10, 3, 3, 10, 2};
-constexpr std::array<std::uint32_t, 12> kSidesMap{4, 6, 14, 12, 4, 14, 5, 15, 7, 13, 15, 5};
-constexpr std::array<std::uint32_t, MapRoad::kFinishBandIndices> kFinishBandMap{
+constexpr std::array<std::uint32_t, 6> TopMap{0, 8, 1, 1, 8, 9};
+constexpr std::array<std::uint32_t, 6> UndersideMap{11, 10, 3, 3, 10, 2};
+constexpr std::array<std::uint32_t, 12> SidesMap{4, 6, 14, 12, 4, 14, 5, 15, 7, 13, 15, 5};
+constexpr std::array<std::uint32_t, MapRoad::FinishBandIndices> FinishBandMap{
     0, 8, 1, 1, 8, 9, 4, 6, 14, 12, 4, 14, 5, 15, 7, 13, 15, 5, 11, 10, 3, 3, 10, 2};
 
 float CheckedWidth(float roadWidth, bool allowZero) {
@@ -109,7 +109,7 @@ void MapRoad::BuildRoadMesh(const Platform::Path& path, const RoadInfoData& look
     out.subMeshes[0].resize(3 * triangles);
     out.subMeshes[1].resize(3 * triangles);
     out.subMeshes[2].resize(6 * triangles);
-    out.subMeshes[3].resize(kFinishBandIndices);
+    out.subMeshes[3].resize(FinishBandIndices);
 
     const bool follow = FollowsPathFrame(path, flattenSurface);
     BuildFinishBand(path, roadWidth, look.Thickness(), follow, out);
@@ -122,7 +122,7 @@ std::array<glm::vec3, 2> MapRoad::ConfettiPositions(const Platform::Path& path, 
                                                     bool flattenSurface) {
     const std::size_t last = path.NumPoints() - 1;
     const Frame frame = FrameAt(path, last, FollowsPathFrame(path, flattenSurface));
-    const glm::vec3 offset = frame.side * (CheckedWidth(roadWidth, true) + kConfettiMargin);
+    const glm::vec3 offset = frame.side * (CheckedWidth(roadWidth, true) + ConfettiMargin);
     const glm::vec3& point = path.Points()[last];
     return {point - offset, point + offset};
 }
@@ -223,9 +223,9 @@ void MapRoad::BuildFinishBand(const Platform::Path& path, float roadWidth, float
     const glm::vec3& point = path.Points()[last];
     const glm::vec3& tangent = path.Tangents()[last];
     const Frame frame = FrameAt(path, last, followPathFrame);
-    const glm::vec3 s = frame.side * (halfWidth + kBandMargin);
-    const glm::vec3 top = frame.up * kBandMargin;
-    const glm::vec3 bottom = frame.up * (slab + kBandMargin);
+    const glm::vec3 s = frame.side * (halfWidth + BandMargin);
+    const glm::vec3 top = frame.up * BandMargin;
+    const glm::vec3 bottom = frame.up * (slab + BandMargin);
     const float g = slab / (2.0f * roadWidth);
     for (std::size_t k = 0; k < 2; ++k) {
         const glm::vec3 centre = k == 0 ? point - tangent : point + tangent;
@@ -244,7 +244,7 @@ void MapRoad::BuildFinishBand(const Platform::Path& path, float roadWidth, float
             out.uv[8 * k + n] = uv[n];
         }
     }
-    std::copy(kFinishBandMap.begin(), kFinishBandMap.end(), out.subMeshes[3].begin());
+    std::copy(FinishBandMap.begin(), FinishBandMap.end(), out.subMeshes[3].begin());
 }
 
 // Stations 0 to N + 1 after the finish band's 16 vertices. An open road starts 10 units before the
@@ -268,8 +268,8 @@ void MapRoad::BuildStations(const Platform::Path& path, float halfWidth, float s
             v = j < points ? times[point] : 1.0f;
         } else if (j == 0) {
             point = 0;
-            centre = positions[0] - kStartExtension * tangents[0];
-            v = -kStartExtension / length;
+            centre = positions[0] - StartExtension * tangents[0];
+            v = -StartExtension / length;
         } else if (j < points) {
             point = j - 1;
             centre = positions[point];
@@ -277,9 +277,9 @@ void MapRoad::BuildStations(const Platform::Path& path, float halfWidth, float s
         } else {
             point = points - 1;
             centre = positions[point] + tangents[point];
-            v = 1.0f + kStartExtension / length;
+            v = 1.0f + StartExtension / length;
         }
-        WriteStation(out, kFinishBandVertices + 8 * j, centre, FrameAt(path, point, followPathFrame),
+        WriteStation(out, FinishBandVertices + 8 * j, centre, FrameAt(path, point, followPathFrame),
                      halfWidth, slab, v);
     }
 }
@@ -288,13 +288,13 @@ void MapRoad::BuildStations(const Platform::Path& path, float halfWidth, float s
 // index reaches past the mesh.
 void MapRoad::BuildRoadIndices(std::size_t segments, Platform::Mesh& out) {
     for (std::size_t j = 0; j < segments; ++j) {
-        const std::uint32_t b = static_cast<std::uint32_t>(kFinishBandVertices + 8 * j);
-        for (std::size_t n = 0; n < kTopMap.size(); ++n) {
-            out.subMeshes[0][6 * j + n] = b + kTopMap[n];
-            out.subMeshes[1][6 * j + n] = b + kUndersideMap[n];
+        const std::uint32_t b = static_cast<std::uint32_t>(FinishBandVertices + 8 * j);
+        for (std::size_t n = 0; n < TopMap.size(); ++n) {
+            out.subMeshes[0][6 * j + n] = b + TopMap[n];
+            out.subMeshes[1][6 * j + n] = b + UndersideMap[n];
         }
-        for (std::size_t n = 0; n < kSidesMap.size(); ++n)
-            out.subMeshes[2][12 * j + n] = b + kSidesMap[n];
+        for (std::size_t n = 0; n < SidesMap.size(); ++n)
+            out.subMeshes[2][12 * j + n] = b + SidesMap[n];
     }
 }
 

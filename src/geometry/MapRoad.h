@@ -32,9 +32,9 @@ public:
         glm::vec3 side;
     };
 
-    static constexpr std::size_t kFinishBandVertices = 16;
-    static constexpr std::size_t kFinishBandIndices = 24;
-    static constexpr float kStartExtension = 10.0f;
+    static constexpr std::size_t FinishBandVertices = 16;
+    static constexpr std::size_t FinishBandIndices = 24;
+    static constexpr float StartExtension = 10.0f;
 
     std::shared_ptr<const Platform::Path> pathHolder;
     // Half the road's width; the edges lie at ±|roadWidth| from the path.

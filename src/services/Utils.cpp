@@ -22,7 +22,7 @@ struct UnitRow {
 };
 
 // Largest unit first. Thousands start only at 10,000, so 9,999 is shown whole.
-constexpr std::array<UnitRow, 5> k_UnitRows{{
+constexpr std::array<UnitRow, 5> UnitRows{{
     {1'000'000'000'000'000, 10'000'000'000'000, "Q"},
     {1'000'000'000'000, 10'000'000'000, "T"},
     {1'000'000'000, 10'000'000, "B"},
@@ -31,14 +31,14 @@ constexpr std::array<UnitRow, 5> k_UnitRows{{
 }};
 
 // 2^63 is a float: every float at or above it is past the 64-bit range, and every float below its negative.
-constexpr float k_Int64Limit = 9223372036854775808.0f;
+constexpr float Int64Limit = 9223372036854775808.0f;
 
 std::int64_t SaturateToInt64(float whole) {
     if (std::isnan(whole))
         return 0;
-    if (whole >= k_Int64Limit)
+    if (whole >= Int64Limit)
         return std::numeric_limits<std::int64_t>::max();
-    if (whole <= -k_Int64Limit)
+    if (whole <= -Int64Limit)
         return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(whole);
 }
@@ -57,8 +57,8 @@ std::string PlainDigits(std::int64_t number) {
 }
 
 // The nearest 32-bit floats to 2 pi and pi.
-constexpr float k_TwoPi = 6.28318530717958647692f;
-constexpr float k_Pi = 3.14159265358979323846f;
+constexpr float TwoPi = 6.28318530717958647692f;
+constexpr float Pi = 3.14159265358979323846f;
 
 } // namespace
 
@@ -66,7 +66,7 @@ constexpr float k_Pi = 3.14159265358979323846f;
 // unit, each step in single precision, as the shown texts depend on it: w may land just below q, and
 // the floor then drops a hundredth.
 const UnitRow* RowOf(std::int64_t number, std::int32_t& hundredths) {
-    for (const UnitRow& row : k_UnitRows) {
+    for (const UnitRow& row : UnitRows) {
         if (number < row.from)
             continue;
         const float value = static_cast<float>(number / row.divisor) / 100.0f;
@@ -92,9 +92,9 @@ namespace {
 // every whole hundredth below ten million, and every whole number short of it): the money label is
 // written every frame of a roll.
 void WriteShortForm(std::int64_t number, const UnitRow* row, std::int32_t whole, std::string& shown) {
-    constexpr std::int64_t k_Digits = 10'000'000;
+    constexpr std::int64_t Digits = 10'000'000;
     char text[32];
-    if (row && whole >= 0 && whole < k_Digits) {
+    if (row && whole >= 0 && whole < Digits) {
         char* end = std::to_chars(text, text + sizeof(text), whole / 100).ptr;
         if (const int cents = whole % 100; cents != 0) {
             *end++ = '.';
@@ -107,7 +107,7 @@ void WriteShortForm(std::int64_t number, const UnitRow* row, std::int32_t whole,
         shown.assign(text, end);
         return;
     }
-    if (!row && number > -k_Digits && number < k_Digits) {
+    if (!row && number > -Digits && number < Digits) {
         shown.assign(text, std::to_chars(text, text + sizeof(text), number).ptr);
         return;
     }
@@ -152,7 +152,7 @@ struct ShortForm {
     static void Write(std::int64_t number, TextKey& key, std::string& shown) {
         std::int32_t hundredths = 0;
         const UnitRow* row = RowOf(number, hundredths);
-        const TextKey now = row ? TextKey{hundredths, static_cast<std::int8_t>(row - k_UnitRows.data())}
+        const TextKey now = row ? TextKey{hundredths, static_cast<std::int8_t>(row - UnitRows.data())}
                                 : TextKey{number, TextKey::NoRow};
         if (now == key)
             return;
@@ -220,7 +220,7 @@ glm::vec3 Utils::GetBezierPoint(float t, glm::vec3 start, glm::vec3 center, glm:
 }
 
 glm::vec3 Utils::GetCirclePathPoint(glm::vec3 center, float radius, float position) {
-    const float angle = position * k_TwoPi - k_Pi;
+    const float angle = position * TwoPi - Pi;
     return {center.x + radius * std::sin(angle), center.y, center.z + radius * std::cos(angle)};
 }
 

@@ -15,13 +15,13 @@ namespace MyGame {
 
 namespace {
 
-constexpr std::string_view k_WhiteSpace = " \t\n\v\f\r";
+constexpr std::string_view WhiteSpace = " \t\n\v\f\r";
 
 std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(k_WhiteSpace);
+    const std::size_t first = text.find_first_not_of(WhiteSpace);
     if (first == std::string_view::npos)
         return {};
-    return text.substr(first, text.find_last_not_of(k_WhiteSpace) - first + 1);
+    return text.substr(first, text.find_last_not_of(WhiteSpace) - first + 1);
 }
 
 // Locale-independent, so a text written on one device reads back on any other.

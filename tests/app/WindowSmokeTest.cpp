@@ -163,7 +163,7 @@ std::string GamepadCommand(const Testing::TempDir& dir, const std::string& scrip
            (dir.Path() / "report.json").string() + "'";
 }
 
-constexpr std::string_view kThirdTrailShort =
+constexpr std::string_view ThirdTrailShort =
     R"({"MapLevel":1,"LevelDistance":10.0,"TrailLevel":2,"SelectedTrail":2,"CharacterLevel":1,)"
     R"("SelectedCharacter":1,"Money":2300})";
 
@@ -172,7 +172,7 @@ TEST(WindowSmokeTest, TheGamepadsATapsInTheMainMode) {
     long long money[2] = {0, 0};
     for (const bool press : {false, true}) {
         Testing::TempDir dir;
-        dir.Write("data/Saves/Player.json", std::string(kThirdTrailShort));
+        dir.Write("data/Saves/Player.json", std::string(ThirdTrailShort));
         dir.Write("input.txt", press ? "0.5 gamepad attach\n1 gamepad press A\n1.3 gamepad press A\n"
                                        "1.6 gamepad press A\n"
                                      : "0.5 gamepad attach\n");
@@ -190,7 +190,7 @@ TEST(WindowSmokeTest, TheGamepadsATapsInTheMainMode) {
 // three screens, each unlike the others.
 TEST(WindowSmokeTest, TheGamepadOpensTheBagPicksItsTabsAndClosesIt) {
     Testing::TempDir dir;
-    dir.Write("data/Saves/Player.json", std::string(kThirdTrailShort));
+    dir.Write("data/Saves/Player.json", std::string(ThirdTrailShort));
     dir.Write("input.txt", "0.5 gamepad attach\n"
                            "2.5 gamepad press Back\n"
                            "3 gamepad press RightShoulder\n"
@@ -208,7 +208,7 @@ TEST(WindowSmokeTest, TheGamepadOpensTheBagPicksItsTabsAndClosesIt) {
 // A claims and the main mode comes back.
 TEST(WindowSmokeTest, PlaysAWholeRaceWithAGamepadThatIsPulledOutAndPluggedInAgain) {
     Testing::TempDir dir;
-    dir.Write("data/Saves/Player.json", std::string(kThirdTrailShort));
+    dir.Write("data/Saves/Player.json", std::string(ThirdTrailShort));
     dir.Write("input.txt", "0.5 gamepad attach\n"
                            "3 gamepad press X\n"
                            "4 gamepad press Y\n"
@@ -391,11 +391,11 @@ TEST(WindowSmokeTest, SixHundredUnpacedFramesKeepThePeakResidentMemoryBounded) {
 #ifdef __SANITIZE_ADDRESS__
     // The sanitizer's shadow memory and quarantine come on top (about 650 MB here); without the wait
     // the run holds several gigabytes either way.
-    constexpr long long kLimitKb = 1000 * 1024;
+    constexpr long long LimitKb = 1000 * 1024;
 #else
-    constexpr long long kLimitKb = 200 * 1024;
+    constexpr long long LimitKb = 200 * 1024;
 #endif
-    EXPECT_LT(peakKb, kLimitKb) << text;
+    EXPECT_LT(peakKb, LimitKb) << text;
 }
 
 } // namespace

@@ -47,11 +47,11 @@ Path Ring() {
     return Path(points, {.closed = true, .space = Path::Space::XZ, .spacing = 0.5f});
 }
 
-const RoadInfoData kLook(nullptr, 5.0f, 0.15f);
+const RoadInfoData RoadLook(nullptr, 5.0f, 0.15f);
 
 Platform::Mesh Build(const Path& path, float roadWidth = 0.4f, bool flatten = false) {
     Platform::Mesh mesh;
-    MapRoad::BuildRoadMesh(path, kLook, roadWidth, flatten, mesh);
+    MapRoad::BuildRoadMesh(path, RoadLook, roadWidth, flatten, mesh);
     return mesh;
 }
 
@@ -70,7 +70,7 @@ std::uint32_t LargestIndex(const Platform::Mesh& mesh) {
 
 // First vertex of road station j; the finish band holds vertices 0 to 15.
 std::size_t Station(std::size_t j) {
-    return MapRoad::kFinishBandVertices + 8 * j;
+    return MapRoad::FinishBandVertices + 8 * j;
 }
 
 } // namespace
@@ -196,7 +196,7 @@ TEST(MapRoad, EveryFaceTurnsOutwards) {
 TEST(MapRoad, TextureRunsAlongTheRoadAndTilesOncePerUnitLength) {
     const Path path = Straight();
     const std::size_t n = path.NumPoints();
-    EXPECT_FLOAT_EQ(MapRoad::TextureTiling(path, kLook), 20.0f);
+    EXPECT_FLOAT_EQ(MapRoad::TextureTiling(path, RoadLook), 20.0f);
     const Platform::Mesh mesh = Build(path);
     const std::vector<std::pair<std::size_t, float>> stations{{0, -0.1f},     {1, 0.0f}, {51, 0.5f},
                                                               {n - 1, 0.99f}, {n, 1.1f}, {n + 1, 1.1f}};
@@ -235,7 +235,7 @@ TEST(MapRoad, NegativeWidthBuildsTheSameRoadAndZeroWidthFails) {
     }
     for (const float width : {0.0f, std::nanf("")}) {
         Platform::Mesh mesh;
-        EXPECT_THROW(MapRoad::BuildRoadMesh(path, kLook, width, false, mesh), Platform::Error);
+        EXPECT_THROW(MapRoad::BuildRoadMesh(path, RoadLook, width, false, mesh), Platform::Error);
     }
 }
 
@@ -453,10 +453,10 @@ TEST(MapRoad, RebuildIntoASizedMeshAllocatesNothing) {
     SKIP_WITHOUT_ALLOCATION_COUNTER();
     const Path path = Hill();
     Platform::Mesh mesh;
-    MapRoad::BuildRoadMesh(path, kLook, 0.4f, false, mesh);
+    MapRoad::BuildRoadMesh(path, RoadLook, 0.4f, false, mesh);
     Testing::AllocationCounter counter;
     counter.Start();
-    MapRoad::BuildRoadMesh(path, kLook, 0.4f, true, mesh);
+    MapRoad::BuildRoadMesh(path, RoadLook, 0.4f, true, mesh);
     counter.Stop();
     EXPECT_EQ(counter.Count(), 0u);
 }

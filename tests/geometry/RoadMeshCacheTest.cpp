@@ -23,9 +23,9 @@ std::shared_ptr<const Path> Line(float length) {
 }
 
 // Two looks of the same thickness draw the same road; the third is deeper.
-const RoadInfoData kThin(nullptr, 5.0f, 0.15f);
-const RoadInfoData kThinOther(nullptr, 9.0f, 0.15f);
-const RoadInfoData kThick(nullptr, 5.0f, 0.3f);
+const RoadInfoData Thin(nullptr, 5.0f, 0.15f);
+const RoadInfoData ThinOther(nullptr, 9.0f, 0.15f);
+const RoadInfoData Thick(nullptr, 5.0f, 0.3f);
 
 void ExpectBuiltAs(const Platform::Mesh& mesh, const Path& path, const RoadInfoData& look, float width,
                    bool flatten, const std::string& what) {
@@ -42,21 +42,21 @@ void ExpectBuiltAs(const Platform::Mesh& mesh, const Path& path, const RoadInfoD
 TEST(RoadMeshCache, TheSameRoadIsBuiltOnceAndEveryKeyGetsItsOwnMesh) {
     RoadMeshCache cache;
     const auto path = Line(50.0f);
-    const auto first = cache.Road(path, kThin, 0.4f, false);
+    const auto first = cache.Road(path, Thin, 0.4f, false);
     ASSERT_NE(first, nullptr);
-    ExpectBuiltAs(*first, *path, kThin, 0.4f, false, "the first build");
-    EXPECT_EQ(cache.Road(path, kThin, 0.4f, false), first);
-    EXPECT_EQ(cache.Road(path, kThinOther, 0.4f, false), first) << "a look of the same thickness";
+    ExpectBuiltAs(*first, *path, Thin, 0.4f, false, "the first build");
+    EXPECT_EQ(cache.Road(path, Thin, 0.4f, false), first);
+    EXPECT_EQ(cache.Road(path, ThinOther, 0.4f, false), first) << "a look of the same thickness";
 
     const struct {
         const char* what;
         const RoadInfoData& look;
         float width;
         bool flatten;
-    } others[] = {{"thickness", kThick, 0.4f, false},
-                  {"width", kThin, 0.6f, false},
-                  {"width's sign", kThin, -0.4f, false},
-                  {"flattening", kThin, 0.4f, true}};
+    } others[] = {{"thickness", Thick, 0.4f, false},
+                  {"width", Thin, 0.6f, false},
+                  {"width's sign", Thin, -0.4f, false},
+                  {"flattening", Thin, 0.4f, true}};
     std::vector<std::shared_ptr<Platform::Mesh>> built{first};
     for (const auto& other : others) {
         const auto mesh = cache.Road(path, other.look, other.width, other.flatten);
@@ -67,7 +67,7 @@ TEST(RoadMeshCache, TheSameRoadIsBuiltOnceAndEveryKeyGetsItsOwnMesh) {
         built.push_back(mesh);
     }
     EXPECT_EQ(cache.Count(), built.size());
-    ExpectBuiltAs(*first, *path, kThin, 0.4f, false, "the first, after the others");
+    ExpectBuiltAs(*first, *path, Thin, 0.4f, false, "the first, after the others");
 }
 
 // A mesh is never handed out for another path, even one that lies the same way: the cache then holds
@@ -76,29 +76,29 @@ TEST(RoadMeshCache, AnotherPathBuildsItsOwnAndLetsTheEarlierMeshesGo) {
     RoadMeshCache cache;
     const auto path = Line(50.0f);
     const auto twin = Line(50.0f);
-    const std::weak_ptr<Platform::Mesh> first = cache.Road(path, kThin, 0.4f, false);
-    static_cast<void>(cache.Road(path, kThick, 0.4f, false));
+    const std::weak_ptr<Platform::Mesh> first = cache.Road(path, Thin, 0.4f, false);
+    static_cast<void>(cache.Road(path, Thick, 0.4f, false));
     EXPECT_EQ(cache.Count(), 2u);
 
-    const auto onTwin = cache.Road(twin, kThin, 0.4f, false);
+    const auto onTwin = cache.Road(twin, Thin, 0.4f, false);
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_TRUE(first.expired());
-    ExpectBuiltAs(*onTwin, *twin, kThin, 0.4f, false, "the twin path");
+    ExpectBuiltAs(*onTwin, *twin, Thin, 0.4f, false, "the twin path");
 
     const auto longer = Line(80.0f);
-    const auto onLonger = cache.Road(longer, kThin, 0.4f, false);
+    const auto onLonger = cache.Road(longer, Thin, 0.4f, false);
     EXPECT_NE(onLonger, onTwin);
     EXPECT_EQ(onLonger->vertices.size(), MapRoad::VertexCount(longer->NumPoints()));
-    const auto back = cache.Road(path, kThin, 0.4f, false);
+    const auto back = cache.Road(path, Thin, 0.4f, false);
     EXPECT_NE(back, onLonger);
-    ExpectBuiltAs(*back, *path, kThin, 0.4f, false, "the first path again");
+    ExpectBuiltAs(*back, *path, Thin, 0.4f, false, "the first path again");
 }
 
 TEST(RoadMeshCache, ARoadThatCannotBeBuiltIsRefusedAndNothingIsKept) {
     RoadMeshCache cache;
     const auto path = Line(10.0f);
-    EXPECT_THROW(cache.Road(path, kThin, 0.0f, false), Platform::Error);
-    EXPECT_THROW(cache.Road(nullptr, kThin, 0.4f, false), Platform::Error);
+    EXPECT_THROW(cache.Road(path, Thin, 0.0f, false), Platform::Error);
+    EXPECT_THROW(cache.Road(nullptr, Thin, 0.4f, false), Platform::Error);
     EXPECT_EQ(cache.Count(), 0u);
 }
 

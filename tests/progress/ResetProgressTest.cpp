@@ -27,11 +27,11 @@ namespace {
 using MyGame::DataManager;
 using testing::HasSubstr;
 
-const std::string k_OldRecord = R"({"MapLevel":6,"LevelDistance":100.0,"TrailLevel":4,"SelectedTrail":3,)"
-                                R"("CharacterLevel":6,"SelectedCharacter":5,"Money":5000})";
-const std::string k_OldWins = "{\n  \"3\": 2,\n  \"5\": 1\n}";
-const std::string k_Settings = R"({"ShowClickGuide":1,"Sound":0,"Music":0})";
-const std::string k_MarkerText =
+const std::string OldRecord = R"({"MapLevel":6,"LevelDistance":100.0,"TrailLevel":4,"SelectedTrail":3,)"
+                              R"("CharacterLevel":6,"SelectedCharacter":5,"Money":5000})";
+const std::string OldWins = "{\n  \"3\": 2,\n  \"5\": 1\n}";
+const std::string Settings = R"({"ShowClickGuide":1,"Sound":0,"Music":0})";
+const std::string MarkerText =
     "A progress reset is under way: the next start makes Saves/Player.json and CompetitionData.json a new "
     "player's.\n";
 
@@ -59,12 +59,12 @@ void Copy(const std::filesystem::path& from, const std::filesystem::path& to) {
 }
 
 // What a start finds, in the same words for the old and the fresh progress.
-const std::string k_Old = "record 6 100 4 3 6 5 5000; wins 2 on 3, 1 on 5; settings " + k_Settings;
-const std::string k_Fresh = "record 1 0 1 1 1 1 0; wins none; settings " + k_Settings;
+const std::string Old = "record 6 100 4 3 6 5 5000; wins 2 on 3, 1 on 5; settings " + Settings;
+const std::string Fresh = "record 1 0 1 1 1 1 0; wins none; settings " + Settings;
 // A player who never won a race has no wins file.
-const std::string k_OldWithoutWins = "record 6 100 4 3 6 5 5000; wins none; settings " + k_Settings;
+const std::string OldWithoutWins = "record 6 100 4 3 6 5 5000; wins none; settings " + Settings;
 // What PlayOnAndSave made of a fresh start: a level further, some money and a race won.
-const std::string k_Saved = "record 2 0 1 1 1 1 70; wins 1 on 2; settings " + k_Settings;
+const std::string Saved = "record 2 0 1 1 1 1 70; wins 1 on 2; settings " + Settings;
 
 // Each case plays in a data folder of its own below one temporary folder; a start is a new engine, so a
 // new DataManager, which starts through its Init.
@@ -77,10 +77,10 @@ protected:
 
     // A player well into the game: a record, race wins, and settings that a reset leaves alone.
     std::filesystem::path OldProgress(const std::string& name, bool wins = true) const {
-        m_Dir.Write(name + "/Saves/Player.json", k_OldRecord);
+        m_Dir.Write(name + "/Saves/Player.json", OldRecord);
         if (wins)
-            m_Dir.Write(name + "/CompetitionData.json", k_OldWins);
-        m_Dir.Write(name + "/Settings.json", k_Settings);
+            m_Dir.Write(name + "/CompetitionData.json", OldWins);
+        m_Dir.Write(name + "/Settings.json", Settings);
         return m_Dir.Path() / name;
     }
 
@@ -95,7 +95,7 @@ protected:
         DataManager::Instance().Init();
     }
 
-    // The progress the game holds, in the words of k_Old and k_Fresh.
+    // The progress the game holds, in the words of Old and Fresh.
     static std::string Held(const std::filesystem::path& folder) {
         const std::unique_ptr<MyGame::PlayerData> record = DataManager::Instance().LoadPlayerData();
         std::string text =
@@ -113,7 +113,7 @@ protected:
         return text + "; settings " + ReadFile(folder / "Settings.json");
     }
 
-    // Plays on from a fresh start to k_Saved (the race won, its wins not saved yet) and goes through a
+    // Plays on from a fresh start to Saved (the race won, its wins not saved yet) and goes through a
     // save point of the record; true when the save point says it stored the progress.
     static bool PlayOnAndSave() {
         DataManager& data = DataManager::Instance();
@@ -184,18 +184,18 @@ TEST_F(ResetProgressTest, AKillAtAnyChangeOfAResetOrOfTheNextStartLeavesTheOldOr
     for (int change = 0; change <= changes; ++change) {
         const std::filesystem::path folder = OldProgress(fmt::format("reset{}", change));
         Start(folder);
-        ASSERT_EQ(Held(folder), k_Old);
+        ASSERT_EQ(Held(folder), Old);
         const std::filesystem::path killed = KilledAfter(change, folder, Reset);
-        ASSERT_EQ(Held(folder), k_Fresh) << "the game plays on with the fresh progress";
+        ASSERT_EQ(Held(folder), Fresh) << "the game plays on with the fresh progress";
 
         const std::filesystem::path started = killed.string() + ".started";
         Copy(killed, started);
         NewRun(started);
         const int startChanges = ChangesOf(Init);
         const std::string found = Held(started);
-        EXPECT_THAT(found, testing::AnyOf(k_Old, k_Fresh)) << "killed after change " << change;
+        EXPECT_THAT(found, testing::AnyOf(Old, Fresh)) << "killed after change " << change;
         if (change == 0) {
-            EXPECT_EQ(found, k_Old) << "a kill before any change";
+            EXPECT_EQ(found, Old) << "a kill before any change";
         }
         EXPECT_EQ(Found(started), found) << "killed after change " << change << ", the start after";
 
@@ -216,7 +216,7 @@ TEST_F(ResetProgressTest, AKillAtAnyChangeOfAResetOrOfTheNextStartLeavesTheOldOr
 // kill while they are put back leaves one whole progress too. Also for a player without a wins file.
 TEST_F(ResetProgressTest, AFailureAtAnyChangeOfAResetIsReportedAndLeavesTheOldProgress) {
     for (const bool wins : {true, false}) {
-        const std::string old = wins ? k_Old : k_OldWithoutWins;
+        const std::string old = wins ? Old : OldWithoutWins;
         const std::string name = wins ? "reset" : "firstreset";
         Start(OldProgress(name + "counted", wins));
         const int changes = ChangesOf(Reset);
@@ -243,7 +243,7 @@ TEST_F(ResetProgressTest, AFailureAtAnyChangeOfAResetIsReportedAndLeavesTheOldPr
             EXPECT_EQ(ReadFile(folder / "Saves/Player.json"), record) << at;
             const std::filesystem::path winsFile = folder / "CompetitionData.json";
             EXPECT_EQ(std::filesystem::exists(winsFile) ? ReadFile(winsFile) : "no file",
-                      wins ? k_OldWins : "no file")
+                      wins ? OldWins : "no file")
                 << at;
             EXPECT_EQ(Names(folder / "Saves"), names) << at;
 
@@ -251,7 +251,7 @@ TEST_F(ResetProgressTest, AFailureAtAnyChangeOfAResetIsReportedAndLeavesTheOldPr
             Copy(folder, failed);
             EXPECT_TRUE(DataManager::Instance().ResetProgress()) << "tried again after " << at;
             EXPECT_EQ(DataManager::Instance().NotSaved(), "");
-            EXPECT_EQ(Found(folder), k_Fresh) << "tried again after " << at;
+            EXPECT_EQ(Found(folder), Fresh) << "tried again after " << at;
             EXPECT_EQ(Found(failed), old) << at;
 
             // A kill while the files are put back leaves the old or the fresh progress whole as well.
@@ -267,7 +267,7 @@ TEST_F(ResetProgressTest, AFailureAtAnyChangeOfAResetIsReportedAndLeavesTheOldPr
                     const auto layer = Platform::FileSystem::Replace(failing);
                     EXPECT_FALSE(DataManager::Instance().ResetProgress());
                 }
-                EXPECT_THAT(Found(killed), testing::AnyOf(old, k_Fresh))
+                EXPECT_THAT(Found(killed), testing::AnyOf(old, Fresh))
                     << at << ", killed after change " << kill;
             }
 
@@ -290,16 +290,16 @@ TEST_F(ResetProgressTest, AFailureAtAnyChangeOfAResetIsReportedAndLeavesTheOldPr
                 const std::filesystem::path restarted = twice.string() + ".restarted";
                 Copy(twice, restarted);
                 if (reset) {
-                    EXPECT_EQ(Held(twice), k_Fresh) << both;
+                    EXPECT_EQ(Held(twice), Fresh) << both;
                     EXPECT_THAT(DataManager::Instance().NotSaved(), HasSubstr("the progress reset ("))
                         << both;
                     EXPECT_TRUE(PlayOnAndSave()) << both;
                     EXPECT_EQ(DataManager::Instance().NotSaved(), "") << both;
-                    EXPECT_EQ(Found(twice), k_Saved) << both;
+                    EXPECT_EQ(Found(twice), Saved) << both;
                 } else {
                     EXPECT_EQ(Held(twice), old) << both;
                 }
-                EXPECT_EQ(Found(restarted), reset ? k_Fresh : old) << both;
+                EXPECT_EQ(Found(restarted), reset ? Fresh : old) << both;
             }
         }
     }
@@ -313,7 +313,7 @@ TEST_F(ResetProgressTest, WhenNothingCanBePutBackTheResetHoldsInTheGameAndTheNex
     const auto resetOnAFullDisk = [this](const std::filesystem::path& folder) {
         Start(folder);
         Testing::FaultyFileSystem full;
-        full.SetDiskSpace(k_MarkerText.size());
+        full.SetDiskSpace(MarkerText.size());
         const auto layer = Platform::FileSystem::Replace(full);
         EXPECT_TRUE(DataManager::Instance().ResetProgress()) << "a start finishes it from its marker";
         EXPECT_FALSE(PlayOnAndSave());
@@ -321,20 +321,20 @@ TEST_F(ResetProgressTest, WhenNothingCanBePutBackTheResetHoldsInTheGameAndTheNex
     const std::filesystem::path folder = OldProgress("full");
     resetOnAFullDisk(folder);
     EXPECT_TRUE(m_Log.Contains("Progress not put back"));
-    EXPECT_EQ(Held(folder), k_Saved) << "the game plays on from the fresh progress";
+    EXPECT_EQ(Held(folder), Saved) << "the game plays on from the fresh progress";
     EXPECT_TRUE(DataManager::Instance().SaveFailing());
     const std::string notSaved = DataManager::Instance().NotSaved();
     EXPECT_THAT(notSaved, HasSubstr("the progress reset ("));
     EXPECT_THAT(notSaved, HasSubstr("No space left on device"));
     EXPECT_THAT(notSaved, HasSubstr("a new start begins as a new player's"));
-    EXPECT_EQ(ReadFile(folder / "Saves/Player.reset"), k_MarkerText);
+    EXPECT_EQ(ReadFile(folder / "Saves/Player.reset"), MarkerText);
     const std::filesystem::path stopped = folder.string() + ".stopped";
     Copy(folder, stopped);
 
     EXPECT_TRUE(PlayOnAndSave()) << "the disk takes writes again";
     EXPECT_EQ(DataManager::Instance().NotSaved(), "");
-    EXPECT_EQ(Found(folder), k_Saved);
-    EXPECT_EQ(Found(stopped), k_Fresh) << "a start before that save point, as the player was told";
+    EXPECT_EQ(Found(folder), Saved);
+    EXPECT_EQ(Found(stopped), Fresh) << "a start before that save point, as the player was told";
 
     resetOnAFullDisk(OldProgress("fullcounted"));
     const int changes = ChangesOf([] { EXPECT_TRUE(PlayOnAndSave()); });
@@ -342,7 +342,7 @@ TEST_F(ResetProgressTest, WhenNothingCanBePutBackTheResetHoldsInTheGameAndTheNex
     for (int change = 0; change <= changes; ++change) {
         const std::filesystem::path full = OldProgress(fmt::format("full{}", change));
         resetOnAFullDisk(full);
-        EXPECT_THAT(Found(KilledAfter(change, full, PlayOnAndSave)), testing::AnyOf(k_Fresh, k_Saved))
+        EXPECT_THAT(Found(KilledAfter(change, full, PlayOnAndSave)), testing::AnyOf(Fresh, Saved))
             << "killed after change " << change << " of the save point";
     }
 }
@@ -367,13 +367,13 @@ TEST_F(ResetProgressTest, AResetMarkerThatCannotBeActedOnStopsTheStartNamingIt) 
          "does not hold what the game writes there"},
         {"a damaged record",
          [](const std::filesystem::path& folder, Testing::FaultyFileSystem&) {
-             WriteFile(folder / "Saves/Player.reset", k_MarkerText);
+             WriteFile(folder / "Saves/Player.reset", MarkerText);
              WriteFile(folder / "Saves/Player.json", R"({"MapLevel":)");
          },
          "Player.json"},
         {"a read-only folder",
          [](const std::filesystem::path& folder, Testing::FaultyFileSystem& files) {
-             WriteFile(folder / "Saves/Player.reset", k_MarkerText);
+             WriteFile(folder / "Saves/Player.reset", MarkerText);
              files.SetReadOnlyFolder(folder / "Saves");
          },
          "Read-only file system"},
@@ -388,7 +388,7 @@ TEST_F(ResetProgressTest, AResetMarkerThatCannotBeActedOnStopsTheStartNamingIt) 
         EXPECT_THAT(message, HasSubstr((folder / "Saves/Player.reset").string())) << c.name;
         EXPECT_THAT(message, HasSubstr(c.problem)) << c.name;
         EXPECT_EQ(ReadFile(folder / "Saves/Player.json"), record) << c.name;
-        EXPECT_EQ(ReadFile(folder / "CompetitionData.json"), k_OldWins) << c.name;
+        EXPECT_EQ(ReadFile(folder / "CompetitionData.json"), OldWins) << c.name;
         EXPECT_TRUE(std::filesystem::exists(folder / "Saves/Player.reset")) << c.name;
     }
 }

@@ -12,7 +12,7 @@ using MyGame::CameraManager;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float Frame = 1.0f / 60.0f;
 
 // A main-mode rig at its running rest position, driven by the camera manager.
 class CameraManagerTest : public ::testing::Test {
@@ -26,8 +26,8 @@ protected:
     }
 
     void Run(float seconds) {
-        for (int i = 0, frames = static_cast<int>(std::lround(seconds / kFrame)); i < frames; ++i)
-            engine.Step(kFrame);
+        for (int i = 0, frames = static_cast<int>(std::lround(seconds / Frame)); i < frames; ++i)
+            engine.Step(Frame);
     }
 
     std::size_t TweensOnRig() const { return Platform::Engine::Current().Tweens().CountOn(rig); }
@@ -55,9 +55,9 @@ TEST_F(CameraManagerTest, QuickTapsTurnTheViewBackFromWhereItIsWithoutAJump) {
         EXPECT_FLOAT_EQ(rig->FieldOfView(), previous) << "a switch moves nothing by itself";
         EXPECT_EQ(TweensOnRig(), 1u);
         for (int i = 0; i < s.frames; ++i) {
-            engine.Step(kFrame);
+            engine.Step(Frame);
             // InOutQuad over 7 degrees in 0.4 s moves at most 35 degrees a second.
-            EXPECT_LE(std::abs(rig->FieldOfView() - previous), 35.0f * kFrame + 1e-3f);
+            EXPECT_LE(std::abs(rig->FieldOfView() - previous), 35.0f * Frame + 1e-3f);
             previous = rig->FieldOfView();
         }
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float Frame = 1.0f / 60.0f;
 
 TEST(CommonEffect, TheEffectGoesBackToThePoolWhenItsParticlesStop) {
     Platform::Engine engine;
@@ -22,18 +22,18 @@ TEST(CommonEffect, TheEffectGoesBackToThePoolWhenItsParticlesStop) {
         pools = &engine.CreateObject("PoolManager").AddComponent<MyGame::PoolManager>();
         pools->SetEntityGroups({{"Burst", &burst, 2, {}}});
     }
-    engine.Step(kFrame);
+    engine.Step(Frame);
     const MyGame::PoolManager::Pool& pool = *pools->FindPool("Burst");
 
     // Twice, so the second playback of a reused copy also hands it back.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Platform::GameObject& effect = MyGame::PoolManager::SpawnObject("Burst", {1, 2, 3});
-        engine.Step(kFrame);
+        engine.Step(Frame);
         EXPECT_EQ(pool.CountUsedItems(), 1u);
         EXPECT_TRUE(effect.ActiveSelf());
         for (int i = 0; i < 60 && pool.CountUsedItems() > 0; ++i)
-            engine.Step(kFrame);
+            engine.Step(Frame);
         EXPECT_EQ(pool.CountUsedItems(), 0u);
         EXPECT_FALSE(effect.ActiveSelf());
     }
@@ -42,7 +42,7 @@ TEST(CommonEffect, TheEffectGoesBackToThePoolWhenItsParticlesStop) {
 TEST(CommonEffect, AnEffectWithoutParticlesSaysSo) {
     Platform::Engine engine;
     engine.CreateObject("Broken").AddComponent<MyGame::CommonEffect>();
-    EXPECT_NE(Testing::ThrownMessage([&] { engine.Step(kFrame); }).find("no particle system"),
+    EXPECT_NE(Testing::ThrownMessage([&] { engine.Step(Frame); }).find("no particle system"),
               std::string::npos);
 }
 

@@ -9,7 +9,7 @@ using MyGame::CompetitionCameraManager;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float Frame = 1.0f / 60.0f;
 
 TEST(CompetitionCameraManager, FollowsTheRacerAndClosesInForTheRush) {
     Platform::Engine engine;
@@ -29,11 +29,11 @@ TEST(CompetitionCameraManager, FollowsTheRacerAndClosesInForTheRush) {
     cameras.UpdateFollowOffset(CompetitionCameraManager::RushFollowOffset,
                                CompetitionCameraManager::RushDuration);
     for (int i = 0; i < 30; ++i)
-        engine.Step(kFrame);
+        engine.Step(Frame);
     // InOutQuad is half way at half the time.
     EXPECT_NEAR(rig.FollowOffset().y, (12.0f + 4.5f) / 2.0f, 1e-4f);
     for (int i = 0; i < 30; ++i)
-        engine.Step(kFrame);
+        engine.Step(Frame);
     EXPECT_EQ(rig.FollowOffset(), CompetitionCameraManager::RushFollowOffset);
 }
 

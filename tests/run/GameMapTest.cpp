@@ -24,7 +24,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 }
 
 // The sampled curve leaves and meets its end points within a hundredth of the axes.
-constexpr float kAxisTolerance = 0.02f;
+constexpr float AxisTolerance = 0.02f;
 
 // A road that runs along +z, turns a quarter to the right and runs along +x.
 std::shared_ptr<const Path> QuarterTurn() {
@@ -70,7 +70,7 @@ TEST_F(GameMapTest, DistancesOutsideTheRoadAreHeldAtItsEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         ExpectNear(map->GetPointAtDistance(c.distance), c.point);
-        ExpectNear(map->GetDirectionAtDistance(c.distance), c.direction, kAxisTolerance);
+        ExpectNear(map->GetDirectionAtDistance(c.distance), c.direction, AxisTolerance);
     }
 }
 
@@ -81,13 +81,12 @@ TEST_F(GameMapTest, TheTurnedRotationKeepsForwardAndLaysItsUpSideways) {
         SCOPED_TRACE(d);
         const glm::quat rotation = map->GetRotationAtDistance(d);
         const glm::vec3 forward = map->GetDirectionAtDistance(d);
-        ExpectNear(rotation * glm::vec3(0, 0, 1), forward, kAxisTolerance);
-        ExpectNear(rotation * glm::vec3(1, 0, 0), {0, 1, 0}, kAxisTolerance);
-        ExpectNear(rotation * glm::vec3(0, 1, 0), glm::cross(forward, glm::vec3(0, 1, 0)), kAxisTolerance);
+        ExpectNear(rotation * glm::vec3(0, 0, 1), forward, AxisTolerance);
+        ExpectNear(rotation * glm::vec3(1, 0, 0), {0, 1, 0}, AxisTolerance);
+        ExpectNear(rotation * glm::vec3(0, 1, 0), glm::cross(forward, glm::vec3(0, 1, 0)), AxisTolerance);
     }
-    ExpectNear(map->GetRotationAtDistance(0.0f) * glm::vec3(0, 1, 0), {-1, 0, 0}, kAxisTolerance);
-    ExpectNear(map->GetRotationAtDistance(map->TotalLength()) * glm::vec3(0, 1, 0), {0, 0, 1},
-               kAxisTolerance);
+    ExpectNear(map->GetRotationAtDistance(0.0f) * glm::vec3(0, 1, 0), {-1, 0, 0}, AxisTolerance);
+    ExpectNear(map->GetRotationAtDistance(map->TotalLength()) * glm::vec3(0, 1, 0), {0, 0, 1}, AxisTolerance);
 }
 
 TEST_F(GameMapTest, ConfettiComesFromThePoolAtBothSidesOfTheFinish) {
@@ -111,8 +110,8 @@ TEST_F(GameMapTest, ConfettiComesFromThePoolAtBothSidesOfTheFinish) {
     ASSERT_EQ(used.size(), 2u);
     const auto expected = road->GetConfettiPositions();
     // 1.2 to either side of the last point, across a road that now runs along +x.
-    ExpectNear(expected[0], path->Points().back() + glm::vec3(0, 0, 1.2f), kAxisTolerance);
-    ExpectNear(expected[1], path->Points().back() - glm::vec3(0, 0, 1.2f), kAxisTolerance);
+    ExpectNear(expected[0], path->Points().back() + glm::vec3(0, 0, 1.2f), AxisTolerance);
+    ExpectNear(expected[1], path->Points().back() - glm::vec3(0, 0, 1.2f), AxisTolerance);
     for (const glm::vec3& position : expected)
         EXPECT_TRUE(used[0] == position || used[1] == position);
 }

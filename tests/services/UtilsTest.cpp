@@ -19,8 +19,8 @@ using MyGame::Utils;
 
 namespace {
 
-constexpr std::int64_t k_Max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t k_Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
 
 struct FormatCase {
     std::int64_t number;
@@ -29,7 +29,7 @@ struct FormatCase {
 };
 
 // Every example the game's number display relies on, with the unit boundaries on both sides.
-const FormatCase k_FormatCases[] = {
+const FormatCase FormatCases[] = {
     {0, "0", ""},
     {-5, "-5", ""},
     {-12'345, "-12345", ""},
@@ -51,12 +51,12 @@ const FormatCase k_FormatCases[] = {
     {1'000'000'000'000, "1T", "T"},
     {999'999'999'999'999, "999.99T", "T"},
     {1'000'000'000'000'000, "1Q", "Q"},
-    {k_Max, "9223.37Q", "Q"},
+    {Max, "9223.37Q", "Q"},
     // Texts keep seven significant digits; longer numbers take the exponent form.
     {-1'234'567, "-1234567", ""},
     {-16'777'217, "-1.677722e+07", ""},
     // Far below the 32-bit range the float value itself is kept rather than an overflowed integer.
-    {k_Min, "-9.223372e+18", ""},
+    {Min, "-9.223372e+18", ""},
 };
 
 // A locale with a comma as decimal separator, as a player's device might have.
@@ -83,9 +83,9 @@ std::vector<std::string> RollTexts(std::int64_t oldScore, std::int64_t newScore)
     const float from = static_cast<float>(oldScore);
     const float to = static_cast<float>(newScore);
     std::vector<std::string> texts;
-    constexpr int k_Steps = 24; // 0.4 s at 60 frames per second
-    for (int step = 1; step <= k_Steps; ++step) {
-        const float progress = static_cast<float>(step) / static_cast<float>(k_Steps);
+    constexpr int Steps = 24; // 0.4 s at 60 frames per second
+    for (int step = 1; step <= Steps; ++step) {
+        const float progress = static_cast<float>(step) / static_cast<float>(Steps);
         const float eased = progress * (2.0f - progress);
         texts.push_back(Utils::ScoreRollingText(from + (to - from) * eased));
     }
@@ -107,7 +107,7 @@ void ExpectVecNear(glm::vec3 actual, glm::vec3 expected) {
 } // namespace
 
 TEST(Utils, FormatGameNumberStringGivesTheShortForm) {
-    for (const FormatCase& c : k_FormatCases) {
+    for (const FormatCase& c : FormatCases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(Utils::FormatGameNumberString(c.number), c.text);
         EXPECT_EQ(Utils::FormatGameNumber(c.number).Unit(), c.unit);
@@ -122,7 +122,7 @@ TEST(Utils, FormatGameNumberKeepsTheTruncatedSinglePrecisionValue) {
     // Floats hold every whole number down to -2^24; below that the nearest float is kept.
     EXPECT_EQ(Utils::FormatGameNumber(-16'777'216).Number(), -16'777'216.0f);
     EXPECT_EQ(Utils::FormatGameNumber(-16'777'217).Number(), -16'777'216.0f);
-    EXPECT_EQ(Utils::FormatGameNumber(k_Min).Number(), -0x1p63f);
+    EXPECT_EQ(Utils::FormatGameNumber(Min).Number(), -0x1p63f);
     EXPECT_EQ(GameNumberData(), GameNumberData(0.0f, ""));
 }
 
@@ -143,7 +143,7 @@ TEST(Utils, TheShortFormReadsAsTheFloatOfItsNumber) {
             << whole;
     for (const std::int64_t number :
          {std::int64_t{0}, std::int64_t{-1}, std::int64_t{9'999}, std::int64_t{-9'999'999},
-          std::int64_t{-10'000'000}, std::int64_t{-123'456'789}, k_Min, k_Max, std::int64_t{1'234'567},
+          std::int64_t{-10'000'000}, std::int64_t{-123'456'789}, Min, Max, std::int64_t{1'234'567},
           std::int64_t{999'999'999}})
         EXPECT_EQ(Utils::FormatGameNumberString(number), expected(number)) << number;
     for (std::int64_t number = -20'000; number < 20'000; ++number)
@@ -163,7 +163,7 @@ TEST(Utils, FormatGameNumberStringAllocatesNothing) {
     Testing::AllocationCounter counter;
     counter.Start();
     std::size_t length = 0;
-    for (const std::int64_t number : {std::int64_t{7}, std::int64_t{12'349}, k_Max, k_Min})
+    for (const std::int64_t number : {std::int64_t{7}, std::int64_t{12'349}, Max, Min})
         length += Utils::FormatGameNumberString(number).size();
     counter.Stop();
     EXPECT_EQ(counter.Count(), 0u);
@@ -211,8 +211,8 @@ TEST(Utils, TheRollStartedLastShowsAtEveryStep) {
 // within a unit, across units and past the digits written directly.
 TEST(Utils, TheLabelShowsTheRollTextAtEveryStep) {
     const std::pair<std::int64_t, std::int64_t> rolls[] = {
-        {1'230'000, 1'250'000},           {9'990, 10'020}, {-20, 20}, {0, 0}, {-30'000'000, -29'000'000},
-        {123'456'789'000'000'000, k_Max},
+        {1'230'000, 1'250'000},         {9'990, 10'020}, {-20, 20}, {0, 0}, {-30'000'000, -29'000'000},
+        {123'456'789'000'000'000, Max},
     };
     for (const auto& [from, to] : rolls) {
         SCOPED_TRACE(testing::Message() << from << " to " << to);
@@ -248,8 +248,8 @@ TEST(Utils, RollTextsTruncateOrFloorAndSaturate) {
         {12'349.9f, "12.34K", "12349"},
         {-0.5f, "0", "-1"}, // toward zero, against the floor
         {-2.5f, "-2", "-3"},
-        {3.0e9f, "3B", "3000000000"},                                   // past the 32-bit range
-        {static_cast<float>(k_Max), "9223.37Q", "9223372036854775807"}, // the float is 2^63, one past
+        {3.0e9f, "3B", "3000000000"},                                 // past the 32-bit range
+        {static_cast<float>(Max), "9223.37Q", "9223372036854775807"}, // the float is 2^63, one past
         {inf, "9223.37Q", "9223372036854775807"},
         {-inf, "-9.223372e+18", "-9223372036854775808"},
         {nan, "0", "0"},

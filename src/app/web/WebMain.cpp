@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr const char* kSaveFolder = "/saves";
+constexpr const char* SaveFolder = "/saves";
 // Where the page packs the resources (cmake/Web.cmake's --preload-file).
-constexpr const char* kPackedResources = "/resources";
+constexpr const char* PackedResources = "/resources";
 
 // Everything the page keeps between frames; main returns long before the game ends.
 struct WebGame {
@@ -64,16 +64,16 @@ void Start() {
         game.window = std::make_unique<WindowRunner>(std::move(windowOptions));
 
         Session::Options options;
-        options.dataDir = std::string(kSaveFolder) + "/streakline";
-        options.resourceDir = kPackedResources;
+        options.dataDir = std::string(SaveFolder) + "/streakline";
+        options.resourceDir = PackedResources;
         options.presenting = true;
         options.backgroundWrites = false;
         const glm::ivec2 size = game.window->DrawableSize();
         options.screenWidth = size.x;
         options.screenHeight = size.y;
         try {
-            game.font = std::make_unique<Platform::Font>(
-                Platform::Font::FindDefaultPath({}, kPackedResources), BakedFont());
+            game.font = std::make_unique<Platform::Font>(Platform::Font::FindDefaultPath({}, PackedResources),
+                                                         BakedFont());
             const Platform::Font* face = game.font.get();
             options.textMeasure = [face](std::string_view text, float size) {
                 return face->Measure(text, size);
@@ -140,6 +140,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void streakline_page_hidden() {
 }
 
 int main() {
-    Platform::BrowserPage::MountSaves(kSaveFolder, Start);
+    Platform::BrowserPage::MountSaves(SaveFolder, Start);
     return 0;
 }

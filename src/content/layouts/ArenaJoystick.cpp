@@ -12,14 +12,14 @@ namespace MyGame {
 
 namespace {
 
-constexpr int kPixels = 128;
+constexpr int Pixels = 128;
 
 // The pictures never change, so they are drawn once and every race's stick shows the same two.
 std::shared_ptr<Platform::Texture> BaseTexture() {
     static const std::shared_ptr<Platform::Texture> base =
-        PixelCanvas::Picture(kPixels, kPixels, "JoystickBase", [](PixelCanvas& canvas) {
+        PixelCanvas::Picture(Pixels, Pixels, "JoystickBase", [](PixelCanvas& canvas) {
             canvas.Clear(glm::vec4(0.0f));
-            const glm::vec2 centre(kPixels * 0.5f);
+            const glm::vec2 centre(Pixels * 0.5f);
             canvas.FillCircle(centre, 62.0f, {0.10f, 0.14f, 0.22f, 0.28f});
             canvas.FillRing(centre, 54.0f, 62.0f, {1.0f, 1.0f, 1.0f, 0.85f});
         });
@@ -28,9 +28,9 @@ std::shared_ptr<Platform::Texture> BaseTexture() {
 
 std::shared_ptr<Platform::Texture> KnobTexture() {
     static const std::shared_ptr<Platform::Texture> knob =
-        PixelCanvas::Picture(kPixels, kPixels, "JoystickKnob", [](PixelCanvas& canvas) {
+        PixelCanvas::Picture(Pixels, Pixels, "JoystickKnob", [](PixelCanvas& canvas) {
             canvas.Clear(glm::vec4(0.0f));
-            const glm::vec2 centre(kPixels * 0.5f);
+            const glm::vec2 centre(Pixels * 0.5f);
             canvas.FillCircle(centre + glm::vec2(0.0f, 4.0f), 58.0f,
                               {0.0f, 0.0f, 0.0f, 0.25f}); // a soft drop
             canvas.FillCircle(centre, 56.0f, {0.26f, 0.55f, 0.96f, 1.0f});

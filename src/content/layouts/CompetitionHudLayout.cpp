@@ -64,11 +64,11 @@ using Platform::Transform;
 
 // Opaque once faded in: the race behind it is then not drawn at all, which keeps the podium's three
 // cameras and the screen's panels within a frame on a software renderer.
-constexpr vec4 k_Backdrop{0.1f, 0.19f, 0.45f, 1.0f};
-constexpr vec4 k_Energy{0.55f, 1.0f, 0.45f, 1.0f};
-constexpr vec4 k_Strip{1.0f, 1.0f, 1.0f, 0.85f};
-constexpr vec4 k_Backing{0.08f, 0.1f, 0.18f, 0.7f};
-constexpr vec4 k_PlaceColors[3] = {
+constexpr vec4 Backdrop{0.1f, 0.19f, 0.45f, 1.0f};
+constexpr vec4 Energy{0.55f, 1.0f, 0.45f, 1.0f};
+constexpr vec4 Strip{1.0f, 1.0f, 1.0f, 0.85f};
+constexpr vec4 Backing{0.08f, 0.1f, 0.18f, 0.7f};
+constexpr vec4 PlaceColors[3] = {
     {1.0f, 0.8f, 0.18f, 1.0f}, {0.78f, 0.8f, 0.86f, 1.0f}, {0.85f, 0.52f, 0.25f, 1.0f}};
 
 // --- pictures made in code, drawn once per run when first shown
@@ -144,7 +144,7 @@ void BuildPlayerPosition(Platform::Engine& engine, GameObject& root) {
     HudBuilder::Fill(HudBuilder::Centered(engine, "Outline", mark, vec2(0.0f), vec2(76.0f)), HudBuilder::Gold,
                      38.0f);
     HudBuilder::Fill(HudBuilder::Centered(engine, "RankBacking", mark, {0.0f, -60.0f}, {88.0f, 38.0f}),
-                     k_Backing, 19.0f);
+                     Backing, 19.0f);
     HudBuilder::Fill(HudBuilder::Centered(engine, "Rim", rect, vec2(0.0f), vec2(64.0f)), HudBuilder::Outline,
                      32.0f);
     Image& avatar = HudBuilder::Fill(HudBuilder::Centered(engine, "Avatar", rect, vec2(0.0f), vec2(56.0f)),
@@ -213,8 +213,8 @@ UICompetitionMiniMap& BuildMiniMap(Platform::Engine& engine, Transform& canvas) 
                             {0.5f * (Left - Right), -84.0f}, {-(Left + Right), 16.0f});
     RectTransform& map = HudBuilder::Stretched(engine, "MiniMap", area);
     // A light bar with a dark edge, so it reads over the green and over the track alike.
-    HudBuilder::Fill(map, k_Backing, 8.0f);
-    HudBuilder::Fill(HudBuilder::Stretched(engine, "Bar", map, 3.0f), k_Strip, 5.0f);
+    HudBuilder::Fill(map, Backing, 8.0f);
+    HudBuilder::Fill(HudBuilder::Stretched(engine, "Bar", map, 3.0f), Strip, 5.0f);
     HudBuilder::Fill(HudBuilder::Element(engine, "Start", map, {0.0f, 0.5f}, {0.0f, 0.5f}, vec2(0.5f),
                                          vec2(0.0f), vec2(28.0f)),
                      HudBuilder::Green, 14.0f);
@@ -245,12 +245,12 @@ UIRaceGuide& BuildRaceGuide(Platform::Engine& engine, Transform& canvas) {
     UIRaceGuide::Parts parts;
     RectTransform& timer = HudBuilder::Element(engine, "CollectTimer", root, {0.5f, 1.0f}, {0.5f, 1.0f},
                                                {0.5f, 1.0f}, {0.0f, -16.0f}, {200.0f, 84.0f});
-    HudBuilder::Fill(timer, k_Backing, 42.0f);
+    HudBuilder::Fill(timer, Backing, 42.0f);
     parts.timer = &timer;
     parts.timerText = &HudBuilder::Label(HudBuilder::Stretched(engine, "TimerText", timer), "0:15", 56.0f);
     RectTransform& hint = HudBuilder::Element(engine, "RaceHint", root, {0.5f, 0.0f}, {0.5f, 0.0f},
                                               vec2(0.5f), {0.0f, 150.0f}, {480.0f, 80.0f});
-    HudBuilder::Fill(hint, k_Backing, 40.0f);
+    HudBuilder::Fill(hint, Backing, 40.0f);
     parts.hint = &hint;
     parts.hintText = &HudBuilder::Label(HudBuilder::Stretched(engine, "HintText", hint), "", 44.0f);
     RectTransform& hand = HudBuilder::Element(engine, "RaceHintHand", root, {0.5f, 0.0f}, {0.5f, 0.0f},
@@ -299,18 +299,18 @@ struct ResultArrangement {
     float rowWidth;
 };
 
-constexpr float k_BoardTop = 124.0f;
-constexpr vec2 k_PodiumSize{600.0f, 340.0f};
-constexpr float k_PlaceWidth = 192.0f;
-constexpr float k_PlaceGap = 6.0f;
-constexpr float k_RankListHeight = 460.0f;
-constexpr float k_ClaimBottom = 28.0f;
-constexpr float k_RewardBottom = 152.0f;
-constexpr vec2 k_RewardSize{380.0f, 84.0f};
-constexpr float k_RewardTop = k_RewardBottom + k_RewardSize.y; // above the canvas's bottom edge
+constexpr float BoardTop = 124.0f;
+constexpr vec2 PodiumSize{600.0f, 340.0f};
+constexpr float PlaceWidth = 192.0f;
+constexpr float PlaceGap = 6.0f;
+constexpr float RankListHeight = 460.0f;
+constexpr float ClaimBottom = 28.0f;
+constexpr float RewardBottom = 152.0f;
+constexpr vec2 RewardSize{380.0f, 84.0f};
+constexpr float RewardTop = RewardBottom + RewardSize.y; // above the canvas's bottom edge
 
-constexpr ResultArrangement k_Landscape{-300.0f, 300.0f, k_BoardTop, 560.0f};
-constexpr ResultArrangement k_Portrait{0.0f, 0.0f, k_BoardTop + k_PodiumSize.y + 20.0f, 640.0f};
+constexpr ResultArrangement Landscape{-300.0f, 300.0f, BoardTop, 560.0f};
+constexpr ResultArrangement Portrait{0.0f, 0.0f, BoardTop + PodiumSize.y + 20.0f, 640.0f};
 
 Text& BuildMoneyPanel(Platform::Engine& engine, Transform& screen) {
     RectTransform& panel = HudBuilder::Element(engine, "MoneyPanel", screen, {0.5f, 1.0f}, {0.5f, 1.0f},
@@ -330,12 +330,12 @@ Text& BuildMoneyPanel(Platform::Engine& engine, Transform& screen) {
 UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, float x, float scale,
                                CompetitionHudLayout::Widgets& widgets) {
     RectTransform& podium = HudBuilder::Element(engine, "Podium", screen, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                                {0.5f, 1.0f}, {x, -k_BoardTop}, k_PodiumSize);
+                                                {0.5f, 1.0f}, {x, -BoardTop}, PodiumSize);
     podium.SetLocalScale(glm::vec3(scale));
     UICompetitionTop3& top3 = podium.GetGameObject().AddComponent<UICompetitionTop3>();
     // The winner in the middle on the highest step, second on the left, third on the right; each racer's
     // window stands on its step, the name and distance are written on the step's face.
-    constexpr float ColumnX[3] = {0.0f, -k_PlaceWidth - k_PlaceGap, k_PlaceWidth + k_PlaceGap};
+    constexpr float ColumnX[3] = {0.0f, -PlaceWidth - PlaceGap, PlaceWidth + PlaceGap};
     constexpr float StepHeight[3] = {124.0f, 98.0f, 78.0f};
     constexpr vec2 Frame{172.0f, 188.0f};
     constexpr float Rim = 6.0f;
@@ -345,11 +345,11 @@ UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, floa
         const float placeHeight = StepHeight[i] + 4.0f + Frame.y + 16.0f;
         RectTransform& place =
             HudBuilder::Element(engine, "Place" + suffix, podium, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                {ColumnX[i], 0.0f}, {k_PlaceWidth, placeHeight});
+                                {ColumnX[i], 0.0f}, {PlaceWidth, placeHeight});
 
         RectTransform& step = HudBuilder::Element(engine, "Step", place, {0.0f, 0.0f}, {1.0f, 0.0f},
                                                   {0.5f, 0.0f}, vec2(0.0f), {0.0f, StepHeight[i]});
-        HudBuilder::Fill(step, k_PlaceColors[i], 14.0f).SetSprite(StepSprite());
+        HudBuilder::Fill(step, PlaceColors[i], 14.0f).SetSprite(StepSprite());
         Text& name =
             HudBuilder::Label(HudBuilder::Element(engine, "NameText", step, {0.0f, 1.0f}, {1.0f, 1.0f},
                                                   {0.5f, 1.0f}, {0.0f, -6.0f}, {-8.0f, 36.0f}),
@@ -361,7 +361,7 @@ UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, floa
 
         RectTransform& frame = HudBuilder::Element(engine, "Frame", place, {0.5f, 0.0f}, {0.5f, 0.0f},
                                                    {0.5f, 0.0f}, {0.0f, StepHeight[i] + 4.0f}, Frame);
-        HudBuilder::Fill(frame, k_PlaceColors[i], 22.0f);
+        HudBuilder::Fill(frame, PlaceColors[i], 22.0f);
         Platform::RawImage& picture = HudBuilder::Stretched(engine, "PodiumImage" + suffix, frame, Rim)
                                           .GetGameObject()
                                           .AddComponent<Platform::RawImage>();
@@ -376,7 +376,7 @@ UICompetitionTop3& BuildPodium(Platform::Engine& engine, Transform& screen, floa
         RectTransform& badge = HudBuilder::Element(engine, "Badge", frame, {0.0f, 1.0f}, {0.0f, 1.0f},
                                                    vec2(0.5f), {8.0f, -8.0f}, vec2(56.0f));
         HudBuilder::Fill(badge, HudBuilder::Outline, 28.0f);
-        HudBuilder::Fill(HudBuilder::Stretched(engine, "Medal", badge, 4.0f), k_PlaceColors[i], 24.0f);
+        HudBuilder::Fill(HudBuilder::Stretched(engine, "Medal", badge, 4.0f), PlaceColors[i], 24.0f);
         HudBuilder::Label(HudBuilder::Stretched(engine, "Label", badge), suffix, 36.0f);
         top3.SetPlace(num, {&name, &distance, &picture});
     }
@@ -420,7 +420,7 @@ UIRankItem& BuildRankRow(Platform::Engine& engine, Transform& list, int position
 UIRankList& BuildRankList(Platform::Engine& engine, Transform& screen, float x, float top, float rowWidth) {
     constexpr int Rows = 5; // ranks 4 to 8 of the eight racers
     RectTransform& rect = HudBuilder::Element(engine, "RankList", screen, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                              {0.5f, 1.0f}, {x, -top}, {rowWidth, k_RankListHeight});
+                                              {0.5f, 1.0f}, {x, -top}, {rowWidth, RankListHeight});
     std::vector<UIRankItem*> items;
     for (int k = 0; k < Rows; ++k)
         items.push_back(&BuildRankRow(engine, rect, k, rowWidth));
@@ -431,7 +431,7 @@ UIRankList& BuildRankList(Platform::Engine& engine, Transform& screen, float x, 
 
 UICompetitionReward& BuildReward(Platform::Engine& engine, Transform& screen, float x) {
     RectTransform& panel = HudBuilder::Element(engine, "RewardPanel", screen, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                               {0.5f, 0.0f}, {x, k_RewardBottom}, k_RewardSize);
+                                               {0.5f, 0.0f}, {x, RewardBottom}, RewardSize);
     HudBuilder::Fill(panel, HudBuilder::Dark, 42.0f);
     panel.GetGameObject().AddComponent<Platform::CanvasGroup>();
     HudBuilder::Label(HudBuilder::Element(engine, "Caption", panel, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
@@ -454,7 +454,7 @@ Platform::CanvasGroup& BuildClaim(Platform::Engine& engine, Transform& screen, f
     // Pivoted at its centre: the claimed pop-ups set off from there.
     constexpr vec2 Size{320.0f, 112.0f};
     RectTransform& group = HudBuilder::Element(engine, "ClaimGroup", screen, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                               vec2(0.5f), {x, k_ClaimBottom + Size.y * 0.5f}, Size);
+                                               vec2(0.5f), {x, ClaimBottom + Size.y * 0.5f}, Size);
     Platform::CanvasGroup& canvasGroup = group.GetGameObject().AddComponent<Platform::CanvasGroup>();
     RectTransform& button = HudBuilder::Stretched(engine, "ClaimButton", group);
     HudBuilder::Fill(button, HudBuilder::Green, 40.0f, true);
@@ -470,16 +470,16 @@ UICompetitionResult& BuildResult(Platform::Engine& engine, Transform& canvas,
                                  CompetitionHudLayout::Widgets& widgets) {
     const glm::ivec2 screenSize = engine.ScreenSize();
     const bool portrait = screenSize.y > screenSize.x;
-    const ResultArrangement& at = portrait ? k_Portrait : k_Landscape;
+    const ResultArrangement& at = portrait ? Portrait : Landscape;
     // A landscape screen wider than 16:9 is shorter in canvas units: the podium shrinks to stay clear of
     // the reward panel under it.
     const float canvasHeight = canvas.GetGameObject().GetComponent<Platform::Canvas>()->Size().y;
-    const float podiumRoom = canvasHeight - k_BoardTop - k_RewardTop - 8.0f;
-    const float podiumScale = portrait ? 1.0f : std::min(1.0f, podiumRoom / k_PodiumSize.y);
+    const float podiumRoom = canvasHeight - BoardTop - RewardTop - 8.0f;
+    const float podiumScale = portrait ? 1.0f : std::min(1.0f, podiumRoom / PodiumSize.y);
 
     RectTransform& screen = HudBuilder::Stretched(engine, "CompetitionResult", canvas);
     // The backdrop takes the taps, so nothing behind the screen reacts to them.
-    HudBuilder::Fill(screen, k_Backdrop, 0.0f, true);
+    HudBuilder::Fill(screen, Backdrop, 0.0f, true);
     screen.GetGameObject().AddComponent<Platform::CanvasGroup>();
     UICompetitionResult& result = screen.GetGameObject().AddComponent<UICompetitionResult>();
 
@@ -516,7 +516,7 @@ CompetitionHudLayout::Widgets CompetitionHudLayout::Build(Platform::Engine& engi
     widgets.racerNames = &BuildRacerNames(engine, canvas, *widgets.mainCanvas);
     widgets.countdown = &BuildCountdown(engine, canvas);
     widgets.playerEnergy =
-        &BuildNumberWidget<UIPlayerEnergy>(engine, canvas, "PlayerEnergy", "1.0", {200.0f, 84.0f}, k_Energy);
+        &BuildNumberWidget<UIPlayerEnergy>(engine, canvas, "PlayerEnergy", "1.0", {200.0f, 84.0f}, Energy);
     widgets.playerDistance = &BuildNumberWidget<UIPlayerDistance>(engine, canvas, "PlayerDistance", "0",
                                                                   {260.0f, 84.0f}, HudBuilder::Gold);
     widgets.miniMap = &BuildMiniMap(engine, canvas);

@@ -60,17 +60,17 @@ using Platform::Text;
 using Platform::Transform;
 
 // One saturated accent per meaning on a light neutral panel.
-constexpr vec4 k_PanelBody{0.95f, 0.96f, 0.98f, 1.0f};
+constexpr vec4 PanelBody{0.95f, 0.96f, 0.98f, 1.0f};
 // Small print on the panels' light body, quiet but still at 5:1.
-constexpr vec4 k_Quiet{0.35f, 0.38f, 0.45f, 1.0f};
-constexpr vec4 k_PanelShadow{0.0f, 0.0f, 0.0f, 0.25f};
-constexpr vec4 k_Header{0.22f, 0.47f, 0.95f, 1.0f};
-constexpr vec4 k_Red{0.93f, 0.22f, 0.24f, 1.0f};
-constexpr vec4 k_Locked{0.62f, 0.64f, 0.68f, 1.0f};
-constexpr vec4 k_Owned{0.82f, 0.9f, 1.0f, 1.0f};
+constexpr vec4 Quiet{0.35f, 0.38f, 0.45f, 1.0f};
+constexpr vec4 PanelShadow{0.0f, 0.0f, 0.0f, 0.25f};
+constexpr vec4 Header{0.22f, 0.47f, 0.95f, 1.0f};
+constexpr vec4 Red{0.93f, 0.22f, 0.24f, 1.0f};
+constexpr vec4 Locked{0.62f, 0.64f, 0.68f, 1.0f};
+constexpr vec4 Owned{0.82f, 0.9f, 1.0f, 1.0f};
 // Below the money pill (16 from the top, 100 high) with a gap: where panels and headings begin.
-constexpr float k_UnderMoney = 132.0f;
-constexpr vec4 k_Race{0.98f, 0.45f, 0.12f, 1.0f};
+constexpr float UnderMoney = 132.0f;
+constexpr vec4 Race{0.98f, 0.45f, 0.12f, 1.0f};
 
 // A rounded panel with a soft shadow under it: the shadow is the element, the body its child.
 RectTransform& ShadowedPanel(Platform::Engine& engine, const std::string& name, Transform& parent,
@@ -78,7 +78,7 @@ RectTransform& ShadowedPanel(Platform::Engine& engine, const std::string& name, 
                              float radius) {
     RectTransform& shadow =
         HudBuilder::Element(engine, name, parent, anchorMin, anchorMax, pivot, position, size);
-    HudBuilder::Fill(shadow, k_PanelShadow, radius + 4.0f, true);
+    HudBuilder::Fill(shadow, PanelShadow, radius + 4.0f, true);
     RectTransform& body = HudBuilder::Element(engine, "Body", shadow, vec2(0.0f), vec2(1.0f), vec2(0.5f),
                                               vec2(0.0f, 6.0f), vec2(-8.0f));
     HudBuilder::Fill(body, color, radius);
@@ -107,7 +107,7 @@ Platform::Sprite DotSprite() {
     static std::shared_ptr<Platform::Texture> texture;
     return HudBuilder::Picture(texture, "RedDot", 32, 32, [](PixelCanvas& c) {
         c.FillCircle({16, 16}, 15, HudBuilder::White);
-        c.FillCircle({16, 16}, 12, k_Red);
+        c.FillCircle({16, 16}, 12, Red);
     });
 }
 
@@ -168,7 +168,7 @@ Platform::Sprite TabBackSprite(bool selected) {
     static std::shared_ptr<Platform::Texture> normal;
     static std::shared_ptr<Platform::Texture> chosen;
     const vec4 top = selected ? vec4(0.35f, 0.6f, 1.0f, 1) : vec4(0.8f, 0.83f, 0.88f, 1);
-    const vec4 bottom = selected ? k_Header : vec4(0.7f, 0.73f, 0.78f, 1);
+    const vec4 bottom = selected ? Header : vec4(0.7f, 0.73f, 0.78f, 1);
     return HudBuilder::Picture(selected ? chosen : normal, selected ? "TabSelected" : "TabNormal", 96, 96,
                                [top, bottom](PixelCanvas& c) {
                                    c.FillRoundedRect({2, 2}, {94, 94}, 18, top, bottom);
@@ -185,9 +185,9 @@ void BuildCharacterItem(Platform::Engine& engine, GameObject& root) {
     GameObject& selected = HudBuilder::Stretched(engine, "SelectedBg", parent, -6.0f).GetGameObject();
     HudBuilder::Fill(*selected.GetTransform().As<Platform::RectTransform>(), HudBuilder::Gold, 22.0f);
     GameObject& normal = HudBuilder::Stretched(engine, "NormalBg", parent).GetGameObject();
-    HudBuilder::Fill(*normal.GetTransform().As<Platform::RectTransform>(), k_Owned, 18.0f);
+    HudBuilder::Fill(*normal.GetTransform().As<Platform::RectTransform>(), Owned, 18.0f);
     RectTransform& lockedRect = HudBuilder::Stretched(engine, "LockedBg", parent);
-    HudBuilder::Fill(lockedRect, k_Locked, 18.0f);
+    HudBuilder::Fill(lockedRect, Locked, 18.0f);
     // How the character comes, under a small padlock: "Finish" over "level n".
     HudBuilder::Fill(HudBuilder::Centered(engine, "Padlock", lockedRect, vec2(0.0f, 30.0f), vec2(40.0f)),
                      HudBuilder::White)
@@ -239,16 +239,16 @@ UIBagPanel& BuildBagPanel(Platform::Engine& engine, Transform& hud) {
     // From the bottom edge to just under the money, which a purchase changes, over the level bar, so every
     // entry fits without scrolling in either orientation; hidden, it waits 1200 units below its place.
     RectTransform& panel = ShadowedPanel(engine, "BagPanel", hud, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.0f},
-                                         vec2(0.0f), vec2(-48.0f, -k_UnderMoney), k_PanelBody, 28.0f);
+                                         vec2(0.0f), vec2(-48.0f, -UnderMoney), PanelBody, 28.0f);
     Transform& body = *panel.Find("Body");
     RectTransform& header = HudBuilder::Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f},
                                                 {0.5f, 1.0f}, vec2(0.0f), vec2(0.0f, 84.0f));
-    HudBuilder::Fill(header, k_Header, 28.0f);
+    HudBuilder::Fill(header, Header, 28.0f);
     Text& title = HudBuilder::Label(HudBuilder::Stretched(engine, "Title", header), "TRAILS", 44.0f);
 
     RectTransform& close = HudBuilder::Element(engine, "BagCloseButton", header, {1.0f, 0.5f}, {1.0f, 0.5f},
                                                {1.0f, 0.5f}, vec2(-8.0f, -6.0f), vec2(HudBuilder::Touch));
-    HudBuilder::Fill(close, k_Red, 24.0f, true);
+    HudBuilder::Fill(close, Red, 24.0f, true);
     HudBuilder::Label(HudBuilder::Stretched(engine, "Label", close), "X", 48.0f);
 
     RectTransform& strip = HudBuilder::Element(engine, "Tabs", body, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
@@ -308,7 +308,7 @@ UILevelProgress& BuildProgress(Platform::Engine& engine, Transform& hud) {
 
 UIBagButton& BuildBagButton(Platform::Engine& engine, Transform& hud, UIMain& main) {
     RectTransform& rect = ShadowedPanel(engine, "BagButton", hud, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
-                                        vec2(32.0f), vec2(136.0f), k_Header, 28.0f);
+                                        vec2(32.0f), vec2(136.0f), Header, 28.0f);
     HudBuilder::Label(HudBuilder::Element(engine, "Label", rect, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
                                           vec2(0.0f, 12.0f), vec2(0.0f, 40.0f)),
                       "BAG", 34.0f);
@@ -329,7 +329,7 @@ UIBagButton& BuildBagButton(Platform::Engine& engine, Transform& hud, UIMain& ma
 UICompetitionButton& BuildCompetitionButton(Platform::Engine& engine, Transform& hud, UIMain& main) {
     RectTransform& rect = HudBuilder::Element(engine, "CompetitionButton", hud, {1.0f, 0.0f}, {1.0f, 0.0f},
                                               {0.5f, 0.5f}, vec2(-112.0f, 112.0f), vec2(160.0f));
-    HudBuilder::Fill(rect, k_Race, 80.0f, true);
+    HudBuilder::Fill(rect, Race, 80.0f, true);
     HudBuilder::Label(HudBuilder::Centered(engine, "Label", rect, vec2(0.0f, 18.0f), vec2(150.0f, 50.0f)),
                       "RACE", 44.0f);
     Text& countdown = HudBuilder::Label(
@@ -399,16 +399,16 @@ UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas)
     RectTransform& backdrop = HudBuilder::Stretched(engine, "SettingsPanel", canvas);
     HudBuilder::Fill(backdrop, {0.05f, 0.08f, 0.2f, 0.6f}, 0.0f, true);
     RectTransform& panel = ShadowedPanel(engine, "SettingsBox", backdrop, vec2(0.5f), vec2(0.5f), vec2(0.5f),
-                                         vec2(0.0f), vec2(640.0f, 660.0f), k_PanelBody, 28.0f);
+                                         vec2(0.0f), vec2(640.0f, 660.0f), PanelBody, 28.0f);
     Transform& body = *panel.Find("Body");
     RectTransform& header = HudBuilder::Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f},
                                                 {0.5f, 1.0f}, vec2(0.0f), vec2(0.0f, 104.0f));
-    HudBuilder::Fill(header, k_Header, 28.0f);
+    HudBuilder::Fill(header, Header, 28.0f);
     HudBuilder::Label(HudBuilder::Stretched(engine, "Title", header), "SETTINGS", 48.0f);
     RectTransform& close =
         HudBuilder::Element(engine, "SettingsCloseButton", header, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f},
                             vec2(-4.0f, 0.0f), vec2(HudBuilder::Touch));
-    HudBuilder::Fill(close, k_Red, 24.0f, true);
+    HudBuilder::Fill(close, Red, 24.0f, true);
     HudBuilder::Label(HudBuilder::Stretched(engine, "Label", close), "X", 48.0f);
 
     UISettingsPanel& settings = backdrop.GetGameObject().AddComponent<UISettingsPanel>();
@@ -424,19 +424,19 @@ UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas)
     RectTransform& reset =
         HudBuilder::Element(engine, "ResetProgressButton", body, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
                             vec2(0.0f, 84.0f), vec2(360.0f, HudBuilder::Touch));
-    HudBuilder::Fill(reset, k_Red, 32.0f, true);
+    HudBuilder::Fill(reset, Red, 32.0f, true);
     HudBuilder::Label(HudBuilder::Stretched(engine, "Label", reset), "Reset progress", 38.0f);
     MakeButton(reset.GetGameObject(), [shown] { shown->OnResetTapped(); });
     Text& version =
         HudBuilder::Label(HudBuilder::Element(engine, "VersionText", body, {0.0f, 0.0f}, {1.0f, 0.0f},
                                               {0.5f, 0.0f}, vec2(0.0f, 16.0f), vec2(0.0f, 48.0f)),
-                          "", 28.0f, k_Quiet);
+                          "", 28.0f, Quiet);
     version.SetOutlineWidth(0.0f);
     parts.version = &version;
 
     // The confirmation covers the panel's body until answered.
     RectTransform& confirm = HudBuilder::Stretched(engine, "ResetConfirm", body);
-    HudBuilder::Fill(confirm, k_PanelBody, 28.0f, true);
+    HudBuilder::Fill(confirm, PanelBody, 28.0f, true);
     Text& question =
         HudBuilder::Label(HudBuilder::Element(engine, "Question", confirm, {0.0f, 1.0f}, {1.0f, 1.0f},
                                               {0.5f, 1.0f}, vec2(0.0f, -150.0f), vec2(-48.0f, 72.0f)),
@@ -450,13 +450,13 @@ UISettingsPanel& BuildSettingsPanel(Platform::Engine& engine, Transform& canvas)
     RectTransform& yes =
         HudBuilder::Element(engine, "ResetConfirmButton", confirm, {0.5f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f},
                             vec2(-16.0f, 84.0f), vec2(240.0f, HudBuilder::Touch));
-    HudBuilder::Fill(yes, k_Red, 32.0f, true);
+    HudBuilder::Fill(yes, Red, 32.0f, true);
     HudBuilder::Label(HudBuilder::Stretched(engine, "Label", yes), "RESET", 44.0f);
     MakeButton(yes.GetGameObject(), [shown] { shown->OnResetConfirmed(); });
     RectTransform& no =
         HudBuilder::Element(engine, "ResetCancelButton", confirm, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
                             vec2(16.0f, 84.0f), vec2(240.0f, HudBuilder::Touch));
-    HudBuilder::Fill(no, k_Header, 32.0f, true);
+    HudBuilder::Fill(no, Header, 32.0f, true);
     HudBuilder::Label(HudBuilder::Stretched(engine, "Label", no), "CANCEL", 44.0f);
     MakeButton(no.GetGameObject(), [shown] { shown->OnResetCancelled(); });
     parts.confirm = &confirm.GetGameObject();
@@ -486,14 +486,13 @@ UILevelComplete& BuildLevelComplete(Platform::Engine& engine, Transform& canvas)
     screen.GetGameObject().AddComponent<Platform::CanvasGroup>();
     // Under the money, which rolls up as the screen comes in.
     HudBuilder::Label(HudBuilder::Element(engine, "Heading", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                          vec2(0.0f, -k_UnderMoney), vec2(640.0f, 72.0f)),
+                                          vec2(0.0f, -UnderMoney), vec2(640.0f, 72.0f)),
                       "LEVEL COMPLETE", 64.0f, HudBuilder::Gold);
 
     // From under the heading down: the reward's title, then the new character in its shine, which ends
     // above the next button even on a screen wider than 16:9 (652 units high).
-    RectTransform& reward =
-        HudBuilder::Element(engine, "Reward", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
-                            vec2(0.0f, -k_UnderMoney - 74.0f), vec2(420.0f));
+    RectTransform& reward = HudBuilder::Element(engine, "Reward", screen, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                                {0.5f, 1.0f}, vec2(0.0f, -UnderMoney - 74.0f), vec2(420.0f));
     Image& shine = HudBuilder::Fill(
         HudBuilder::Centered(engine, "Shine", reward, vec2(0.0f, 41.0f), vec2(340.0f)), HudBuilder::White);
     shine.SetSprite(ShineSprite());
@@ -540,9 +539,9 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
     GameObject& selected = HudBuilder::Stretched(engine, "SelectedBg", face, -6.0f).GetGameObject();
     HudBuilder::Fill(*selected.GetTransform().As<Platform::RectTransform>(), HudBuilder::Gold, 22.0f);
     GameObject& normal = HudBuilder::Stretched(engine, "NormalBg", face).GetGameObject();
-    HudBuilder::Fill(*normal.GetTransform().As<Platform::RectTransform>(), k_Owned, 18.0f);
+    HudBuilder::Fill(*normal.GetTransform().As<Platform::RectTransform>(), Owned, 18.0f);
     RectTransform& lockedRect = HudBuilder::Stretched(engine, "LockedBg", face);
-    HudBuilder::Fill(lockedRect, k_Locked, 18.0f);
+    HudBuilder::Fill(lockedRect, Locked, 18.0f);
     // In the bag the face shows the icon and the speed; on the HUD, where the worn and the next trail
     // stand side by side, a smaller icon (or the next one's padlock) over its speed and its income.
     const vec2 iconAt = onTile ? vec2(0.0f, 12.0f) : vec2(0.0f, 24.0f);
@@ -586,7 +585,7 @@ void MainHudLayout::BuildTrailItem(Platform::Engine& engine, GameObject& root,
     UITrailItem* owner = &item;
     Platform::Button& buyButton = MakeButton(buy.GetGameObject(), [owner] { owner->ItemBuyAction(); });
     // Grey when the money does not cover the price.
-    buyButton.SetColors(HudBuilder::Green, vec4(vec3(HudBuilder::Green) * 0.8f, 1.0f), k_Locked);
+    buyButton.SetColors(HudBuilder::Green, vec4(vec3(HudBuilder::Green) * 0.8f, 1.0f), Locked);
     item.SetParts({&normal, &lockedRect.GetGameObject(), &selected, &icon, &speed, &price, &buyButton, income,
                    !onTile});
     MakeButton(root, [owner] { owner->ItemTapAction(); });

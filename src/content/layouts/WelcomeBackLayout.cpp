@@ -16,13 +16,13 @@ using glm::vec2;
 using glm::vec4;
 
 // The HUD panels' light body, its shadow and the blue of their headers.
-constexpr vec4 k_PanelBody{0.95f, 0.96f, 0.98f, 1.0f};
-constexpr vec4 k_PanelShadow{0.0f, 0.0f, 0.0f, 0.25f};
-constexpr vec4 k_Header{0.22f, 0.47f, 0.95f, 1.0f};
-constexpr vec4 k_Backdrop{0.05f, 0.08f, 0.2f, 0.7f};
-constexpr vec2 k_BoxSize{600.0f, 460.0f};
+constexpr vec4 PanelBody{0.95f, 0.96f, 0.98f, 1.0f};
+constexpr vec4 PanelShadow{0.0f, 0.0f, 0.0f, 0.25f};
+constexpr vec4 Header{0.22f, 0.47f, 0.95f, 1.0f};
+constexpr vec4 Backdrop{0.05f, 0.08f, 0.2f, 0.7f};
+constexpr vec2 BoxSize{600.0f, 460.0f};
 // Low enough to leave the money display and the level bar above it in sight (the payout rolls in there).
-constexpr vec2 k_BoxPosition{0.0f, -70.0f};
+constexpr vec2 BoxPosition{0.0f, -70.0f};
 
 } // namespace
 
@@ -31,19 +31,19 @@ UIWelcomeBack& WelcomeBackLayout::Build(Platform::Engine& engine) {
     Platform::Transform& canvas = canvasObject.GetTransform();
 
     Platform::RectTransform& backdrop = HudBuilder::Stretched(engine, "WelcomeBack", canvas);
-    HudBuilder::Fill(backdrop, k_Backdrop, 0.0f, true);
+    HudBuilder::Fill(backdrop, Backdrop, 0.0f, true);
     Platform::CanvasGroup& group = backdrop.GetGameObject().AddComponent<Platform::CanvasGroup>();
 
     Platform::RectTransform& shadow =
-        HudBuilder::Centered(engine, "WelcomeBackBox", backdrop, k_BoxPosition, k_BoxSize);
-    HudBuilder::Fill(shadow, k_PanelShadow, 32.0f, true);
+        HudBuilder::Centered(engine, "WelcomeBackBox", backdrop, BoxPosition, BoxSize);
+    HudBuilder::Fill(shadow, PanelShadow, 32.0f, true);
     Platform::RectTransform& body = HudBuilder::Element(engine, "Body", shadow, vec2(0.0f), vec2(1.0f),
                                                         vec2(0.5f), vec2(0.0f, 6.0f), vec2(-8.0f));
-    HudBuilder::Fill(body, k_PanelBody, 28.0f);
+    HudBuilder::Fill(body, PanelBody, 28.0f);
 
     Platform::RectTransform& header = HudBuilder::Element(engine, "Header", body, {0.0f, 1.0f}, {1.0f, 1.0f},
                                                           {0.5f, 1.0f}, vec2(0.0f), vec2(0.0f, 104.0f));
-    HudBuilder::Fill(header, k_Header, 28.0f);
+    HudBuilder::Fill(header, Header, 28.0f);
     HudBuilder::Label(HudBuilder::Stretched(engine, "Title", header), "WELCOME BACK!", 48.0f);
 
     Platform::Text& away =

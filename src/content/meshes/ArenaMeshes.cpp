@@ -27,10 +27,10 @@ namespace MyGame {
 
 namespace {
 
-constexpr int kCornerSteps = 8;
-constexpr float kStarLeanDegrees = 65.0f;
+constexpr int CornerSteps = 8;
+constexpr float StarLeanDegrees = 65.0f;
 // The banner hangs above the rush camera's line of sight (4.5 over the racer, 8 behind).
-constexpr float kArchHeight = 5.9f;
+constexpr float ArchHeight = 5.9f;
 
 glm::vec4 Rgb(unsigned hex, float alpha = 1.0f) {
     return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
@@ -193,12 +193,12 @@ void Glow(Builder& builder, glm::vec3 centre, float half, glm::vec4 color) {
     builder.Quad({centre - x - z, centre + x - z, centre + x + z, centre - x + z}, Up(), uv);
 }
 
-constexpr float kSignBoardHeight = 0.85f;
-constexpr float kSignBoardDepth = 0.1f;
+constexpr float SignBoardHeight = 0.85f;
+constexpr float SignBoardDepth = 0.1f;
 
 glm::mat4 SignTilt(float sideOffset) {
-    const glm::mat4 toCentre = glm::translate(glm::mat4(1.0f), {sideOffset, kSignBoardHeight, 0.0f});
-    return glm::rotate(toCentre, glm::radians(ArenaMeshes::kSignTilt), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::mat4 toCentre = glm::translate(glm::mat4(1.0f), {sideOffset, SignBoardHeight, 0.0f});
+    return glm::rotate(toCentre, glm::radians(ArenaMeshes::SignTiltDegrees), glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 } // namespace
@@ -206,7 +206,7 @@ glm::mat4 SignTilt(float sideOffset) {
 // --- the arena
 
 glm::vec3 ArenaMeshes::SignLabelCentre(float sideOffset) {
-    return glm::vec3(SignTilt(sideOffset) * glm::vec4(0.0f, 0.0f, -0.5f * kSignBoardDepth - 0.01f, 1.0f));
+    return glm::vec3(SignTilt(sideOffset) * glm::vec4(0.0f, 0.0f, -0.5f * SignBoardDepth - 0.01f, 1.0f));
 }
 
 std::vector<ArenaMeshes::OutlinePoint> ArenaMeshes::Outline(glm::vec2 halfSize, float cornerRadius,
@@ -222,8 +222,8 @@ std::vector<ArenaMeshes::OutlinePoint> ArenaMeshes::Outline(glm::vec2 halfSize, 
             points.push_back({glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)), normal});
     };
     const auto corner = [&](glm::vec2 centre, float from, float to) {
-        for (int i = 1; i <= kCornerSteps; ++i) {
-            const float a = glm::radians(glm::mix(from, to, static_cast<float>(i) / kCornerSteps));
+        for (int i = 1; i <= CornerSteps; ++i) {
+            const float a = glm::radians(glm::mix(from, to, static_cast<float>(i) / CornerSteps));
             const glm::vec2 d(std::cos(a), std::sin(a));
             points.push_back({centre + d * r, d});
         }
@@ -245,7 +245,7 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::Floor(glm::vec2 halfSize, float cor
                                                    float startRadius) {
     Builder builder("ArenaFloor", 2);
     const std::vector<OutlinePoint> rim = Outline(halfSize, cornerRadius, 0.0f);
-    const auto sandUv = [](glm::vec2 p) { return p / ArenaTextures::kSandTile; };
+    const auto sandUv = [](glm::vec2 p) { return p / ArenaTextures::SandTile; };
     const std::uint32_t centre = builder.Vertex({0.0f, 0.0f, 0.0f}, Up(), glm::vec2(0.0f));
     for (std::size_t i = 0; i + 1 < rim.size(); ++i) {
         const glm::vec2 a = rim[i].position, b = rim[i + 1].position;
@@ -253,7 +253,7 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::Floor(glm::vec2 halfSize, float cor
                          builder.Vertex(OnFloor(b, 0.0f), Up(), sandUv(b)));
         const glm::vec3 na = OnFloor(rim[i].normal, 0.0f), nb = OnFloor(rim[i + 1].normal, 0.0f);
         builder.Quad(
-            {OnFloor(a, 0.0f), OnFloor(b, 0.0f), OnFloor(b, -kFloorDepth), OnFloor(a, -kFloorDepth)},
+            {OnFloor(a, 0.0f), OnFloor(b, 0.0f), OnFloor(b, -FloorDepth), OnFloor(a, -FloorDepth)},
             {na, nb, nb, na},
             {sandUv(a), sandUv(b), sandUv(b) - glm::vec2(0, 0.05f), sandUv(a) - glm::vec2(0, 0.05f)});
     }
@@ -301,19 +301,19 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::FlagsAndBanner(glm::vec2 halfSize, 
     Builder builder("ArenaFlags", 2);
     static const std::shared_ptr<Platform::Mesh> pole = ShapeMeshes::Cylinder(0.05f, 2.4f, 6);
     static const std::shared_ptr<Platform::Mesh> knob = ShapeMeshes::Sphere(0.09f, 6, 4);
-    static const std::shared_ptr<Platform::Mesh> post = ShapeMeshes::Cylinder(0.12f, kArchHeight, 8);
+    static const std::shared_ptr<Platform::Mesh> post = ShapeMeshes::Cylinder(0.12f, ArchHeight, 8);
     static const glm::vec4 pennants[] = {Rgb(0xFF5A5F), Rgb(0xFFC93C), Rgb(0x3FA7FF), Rgb(0x7BD15A),
                                          Rgb(0xB26BFF)};
     const std::vector<OutlinePoint> rim = Outline(halfSize, cornerRadius, gateHalfWidth + 1.5f, 0.25f);
-    constexpr float kSpacing = 5.0f, kOut = 0.75f;
-    float travelled = kSpacing * 0.5f, next = kSpacing * 0.5f;
+    constexpr float Spacing = 5.0f, Out = 0.75f;
+    float travelled = Spacing * 0.5f, next = Spacing * 0.5f;
     int flag = 0;
     for (std::size_t i = 1; i < rim.size(); ++i) {
         travelled += glm::length(rim[i].position - rim[i - 1].position);
         if (travelled < next)
             continue;
-        next += kSpacing;
-        const glm::vec2 foot = rim[i].position + rim[i].normal * kOut;
+        next += Spacing;
+        const glm::vec2 foot = rim[i].position + rim[i].normal * Out;
         const glm::mat4 at = glm::translate(glm::mat4(1.0f), OnFloor(foot, 0.0f));
         builder.Into(0).Paint(Rgb(0xF4F4F4));
         builder.Append(*pole, glm::translate(at, {0.0f, 1.2f, 0.0f}));
@@ -332,13 +332,12 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::FlagsAndBanner(glm::vec2 halfSize, 
     builder.Into(0).Paint(Rgb(0xFFFFFF));
     for (const float side : {-1.0f, 1.0f}) {
         const glm::mat4 at = glm::translate(glm::mat4(1.0f), {side * postX, 0.0f, z});
-        builder.Append(*post, glm::translate(at, {0.0f, 0.5f * kArchHeight, 0.0f}));
+        builder.Append(*post, glm::translate(at, {0.0f, 0.5f * ArchHeight, 0.0f}));
         builder.Paint(Rgb(0xFFD23F))
-            .Append(*knob,
-                    glm::scale(glm::translate(at, {0.0f, kArchHeight + 0.05f, 0.0f}), glm::vec3(1.8f)));
+            .Append(*knob, glm::scale(glm::translate(at, {0.0f, ArchHeight + 0.05f, 0.0f}), glm::vec3(1.8f)));
         builder.Paint(Rgb(0xFFFFFF));
     }
-    const float half = postX, top = kArchHeight - 0.1f, bottom = top - 0.9f, depth = 0.05f;
+    const float half = postX, top = ArchHeight - 0.1f, bottom = top - 0.9f, depth = 0.05f;
     builder.Into(1).Paint(Rgb(0xFFFFFF));
     builder.Quad({glm::vec3(-half, bottom, z - depth), glm::vec3(half, bottom, z - depth),
                   glm::vec3(half, top, z - depth), glm::vec3(-half, top, z - depth)},
@@ -358,7 +357,7 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::FlagsAndBanner(glm::vec2 halfSize, 
 
 std::shared_ptr<Platform::Mesh> ArenaMeshes::Ground(float halfExtent, float groundHeight) {
     Builder builder("ArenaGround");
-    const float e = halfExtent, t = halfExtent / ArenaTextures::kGrassTile;
+    const float e = halfExtent, t = halfExtent / ArenaTextures::GrassTile;
     builder.Quad({glm::vec3(-e, groundHeight, -e), glm::vec3(e, groundHeight, -e),
                   glm::vec3(e, groundHeight, e), glm::vec3(-e, groundHeight, e)},
                  Up(), {glm::vec2(-t, -t), glm::vec2(t, -t), glm::vec2(t, t), glm::vec2(-t, t)});
@@ -375,12 +374,12 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::StartWall(glm::vec3 size) {
 
 std::shared_ptr<Platform::Mesh> ArenaMeshes::StartTile(float size) {
     Builder builder("StartTile");
-    constexpr float kBody = 0.6f, kCap = 0.035f;
+    constexpr float Body = 0.6f, Cap = 0.035f;
     const float footprint = size * 0.96f, cap = size * 0.8f;
     builder.Paint(glm::vec4(0.72f, 0.72f, 0.74f, 1.0f));
-    builder.Box({0.0f, kTileHeight - kCap - kBody * 0.5f, 0.0f}, {footprint, kBody, footprint});
+    builder.Box({0.0f, TileHeight - Cap - Body * 0.5f, 0.0f}, {footprint, Body, footprint});
     builder.Paint(glm::vec4(1.0f));
-    builder.Box({0.0f, kTileHeight - kCap * 0.5f, 0.0f}, {cap, kCap, cap});
+    builder.Box({0.0f, TileHeight - Cap * 0.5f, 0.0f}, {cap, Cap, cap});
     return builder.Finish();
 }
 
@@ -413,21 +412,21 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::Ramp(float width, float length, flo
     };
     builder.Paint(Rgb(0x3B4254));
     for (const float side : {-1.0f, 1.0f})
-        onSlope(side * (h - 0.5f * kRampRailWidth), 0.5f * slope, {kRampRailWidth, kRampRailHeight, slope});
+        onSlope(side * (h - 0.5f * RampRailWidth), 0.5f * slope, {RampRailWidth, RampRailHeight, slope});
     builder.Paint(Rgb(0xFFFFFF));
-    onSlope(0.0f, slope - 0.5f * kRampLipDepth, {width - 2.0f * kRampRailWidth, 0.04f, kRampLipDepth});
+    onSlope(0.0f, slope - 0.5f * RampLipDepth, {width - 2.0f * RampRailWidth, 0.04f, RampLipDepth});
     builder.Paint(Rgb(0xE8702A));
     builder.Quad({glm::vec3(-h, 0, length), glm::vec3(h, 0, length), glm::vec3(h, height, length),
                   glm::vec3(-h, height, length)},
                  glm::vec3(0, 0, 1));
     // The ramp's shade on the track beyond the lip, fading away from it.
-    constexpr float kLift = 0.01f;
-    builder.Into(2).Paint(glm::vec4(0.0f, 0.0f, 0.0f, kRampShadeOpacity));
-    const std::uint32_t a = builder.Vertex({-h, kLift, length}, Up()),
-                        b = builder.Vertex({h, kLift, length}, Up());
+    constexpr float Lift = 0.01f;
+    builder.Into(2).Paint(glm::vec4(0.0f, 0.0f, 0.0f, RampShadeOpacity));
+    const std::uint32_t a = builder.Vertex({-h, Lift, length}, Up()),
+                        b = builder.Vertex({h, Lift, length}, Up());
     builder.Paint(glm::vec4(0.0f));
-    const std::uint32_t c = builder.Vertex({h, kLift, length + kRampShadeLength}, Up()),
-                        d = builder.Vertex({-h, kLift, length + kRampShadeLength}, Up());
+    const std::uint32_t c = builder.Vertex({h, Lift, length + RampShadeLength}, Up()),
+                        d = builder.Vertex({-h, Lift, length + RampShadeLength}, Up());
     builder.Triangle(a, b, c);
     builder.Triangle(a, c, d);
     return builder.Finish();
@@ -444,8 +443,8 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::SignBoard(float trackWidth, float s
     for (const float side : {-0.8f, 0.8f})
         builder.Box({sideOffset + side, -0.2f, 0.06f}, {0.09f, 1.6f, 0.09f});
     Builder face("Face");
-    face.Paint(Rgb(0x2F6FE0)).Box({0.0f, 0.0f, 0.012f}, {2.45f, 1.1f, kSignBoardDepth - 0.024f});
-    face.Paint(Rgb(0xFFFFFF)).Box({0.0f, 0.0f, 0.0f}, {2.25f, 0.92f, kSignBoardDepth});
+    face.Paint(Rgb(0x2F6FE0)).Box({0.0f, 0.0f, 0.012f}, {2.45f, 1.1f, SignBoardDepth - 0.024f});
+    face.Paint(Rgb(0xFFFFFF)).Box({0.0f, 0.0f, 0.0f}, {2.25f, 0.92f, SignBoardDepth});
     builder.Paint(glm::vec4(1.0f)).Append(*face.Finish(), SignTilt(sideOffset));
     return builder.Finish();
 }
@@ -457,15 +456,15 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::GuideArrow() {
     // The arrow's outline across x and along z: a shaft and a head, drawn twice, the white rim larger
     // and lower, the green face on top.
     const auto arrow = [&](float grow, float y) {
-        constexpr float kShaftStart = 2.3f, kHeadStart = 3.0f, kTip = 3.65f;
-        const glm::vec2 middle(0.0f, 0.5f * (kShaftStart + kTip));
+        constexpr float ShaftStart = 2.3f, HeadStart = 3.0f, Tip = 3.65f;
+        const glm::vec2 middle(0.0f, 0.5f * (ShaftStart + Tip));
         const auto point = [&](float x, float z) {
             return OnFloor(middle + (glm::vec2(x, z) - middle) * grow, y);
         };
-        builder.Quad({point(-0.15f, kShaftStart), point(0.15f, kShaftStart), point(0.15f, kHeadStart),
-                      point(-0.15f, kHeadStart)},
+        builder.Quad({point(-0.15f, ShaftStart), point(0.15f, ShaftStart), point(0.15f, HeadStart),
+                      point(-0.15f, HeadStart)},
                      Up());
-        builder.Facet(point(-0.42f, kHeadStart), point(0.42f, kHeadStart), point(0.0f, kTip), Up());
+        builder.Facet(point(-0.42f, HeadStart), point(0.42f, HeadStart), point(0.0f, Tip), Up());
     };
     builder.Paint(Rgb(0xFFFFFF));
     arrow(1.22f, 0.04f);
@@ -476,20 +475,20 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::GuideArrow() {
 
 std::shared_ptr<Platform::Mesh> ArenaMeshes::SpeedStar() {
     Builder builder("SpeedStar", 2);
-    const glm::vec3 centre(0.0f, kItemCentre, 0.0f);
-    constexpr int kPoints = 5;
-    constexpr float kOuter = 0.36f, kInner = 0.16f, kPuff = 0.16f;
+    const glm::vec3 centre(0.0f, ItemCentre, 0.0f);
+    constexpr int Points = 5;
+    constexpr float Outer = 0.36f, Inner = 0.16f, Puff = 0.16f;
     // Leaning far back, so that the race camera above and behind sees its face all the way round a
     // turn rather than its edge; as it spins it rocks like a tossed coin.
-    const glm::mat3 lean = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(kStarLeanDegrees), {1, 0, 0}));
-    std::array<glm::vec3, 2 * kPoints> rim;
-    for (int i = 0; i < 2 * kPoints; ++i) {
-        const float a = glm::pi<float>() * static_cast<float>(i) / kPoints;
-        const float r = i % 2 == 0 ? kOuter : kInner;
+    const glm::mat3 lean = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(StarLeanDegrees), {1, 0, 0}));
+    std::array<glm::vec3, 2 * Points> rim;
+    for (int i = 0; i < 2 * Points; ++i) {
+        const float a = glm::pi<float>() * static_cast<float>(i) / Points;
+        const float r = i % 2 == 0 ? Outer : Inner;
         rim[static_cast<std::size_t>(i)] = centre + lean * glm::vec3(r * std::sin(a), r * std::cos(a), 0.0f);
     }
     for (const float side : {-1.0f, 1.0f}) {
-        const glm::vec3 apex = centre + lean * glm::vec3(0.0f, 0.0f, side * kPuff);
+        const glm::vec3 apex = centre + lean * glm::vec3(0.0f, 0.0f, side * Puff);
         for (std::size_t i = 0; i < rim.size(); ++i) {
             const glm::vec3 a = rim[i], b = rim[(i + 1) % rim.size()];
             builder.Facet(apex, a, b, (a + b) * 0.5f - centre + (apex - centre));
@@ -501,18 +500,18 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::SpeedStar() {
 
 std::shared_ptr<Platform::Mesh> ArenaMeshes::SpeedDiamond() {
     Builder builder("SpeedDiamond", 2);
-    const glm::vec3 centre(0.0f, kItemCentre, 0.0f);
-    constexpr int kSides = 8;
-    constexpr float kTable = 0.15f, kGirdle = 0.3f, kTableY = 0.17f, kGirdleY = 0.05f, kCuletY = -0.28f;
+    const glm::vec3 centre(0.0f, ItemCentre, 0.0f);
+    constexpr int Sides = 8;
+    constexpr float Table = 0.15f, Girdle = 0.3f, TableY = 0.17f, GirdleY = 0.05f, CuletY = -0.28f;
     const auto ring = [&](float radius, float y, int i, float turn) {
-        const float a = glm::two_pi<float>() * (static_cast<float>(i) + turn) / kSides;
+        const float a = glm::two_pi<float>() * (static_cast<float>(i) + turn) / Sides;
         return centre + glm::vec3(radius * std::sin(a), y, radius * std::cos(a));
     };
-    const glm::vec3 top = centre + glm::vec3(0.0f, kTableY, 0.0f),
-                    culet = centre + glm::vec3(0.0f, kCuletY, 0.0f);
-    for (int i = 0; i < kSides; ++i) {
-        const glm::vec3 t0 = ring(kTable, kTableY, i, 0.5f), t1 = ring(kTable, kTableY, i + 1, 0.5f);
-        const glm::vec3 g0 = ring(kGirdle, kGirdleY, i, 0.0f), g1 = ring(kGirdle, kGirdleY, i + 1, 0.0f);
+    const glm::vec3 top = centre + glm::vec3(0.0f, TableY, 0.0f),
+                    culet = centre + glm::vec3(0.0f, CuletY, 0.0f);
+    for (int i = 0; i < Sides; ++i) {
+        const glm::vec3 t0 = ring(Table, TableY, i, 0.5f), t1 = ring(Table, TableY, i + 1, 0.5f);
+        const glm::vec3 g0 = ring(Girdle, GirdleY, i, 0.0f), g1 = ring(Girdle, GirdleY, i + 1, 0.0f);
         builder.Facet(top, t0, t1, Up());
         // The crown: a kite per side, split where the table's corner meets the girdle.
         const glm::vec3 out0 = (t0 + g1) * 0.5f - centre;
@@ -543,9 +542,9 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::SpeedLines(int count) {
                         static_cast<float>(count);
         const float radius = random.Range(2.5f, 5.0f);
         const float length = random.Range(6.0f, 12.0f);
-        const float nearEnd = random.Range(kSpeedLinesFar + length, kSpeedLinesNear);
+        const float nearEnd = random.Range(SpeedLinesFar + length, SpeedLinesNear);
         const float halfWidth = random.Range(0.04f, 0.08f);
-        const glm::vec3 axis(0.0f, kSpeedLinesAxisHeight, 0.0f);
+        const glm::vec3 axis(0.0f, SpeedLinesAxisHeight, 0.0f);
         const glm::vec3 out(std::cos(a), std::sin(a), 0.0f), across(-std::sin(a), std::cos(a), 0.0f);
         const glm::vec3 normal = -out; // toward the axis, where the camera is
         std::array<std::uint32_t, 6> v{};
@@ -554,9 +553,9 @@ std::shared_ptr<Platform::Mesh> ArenaMeshes::SpeedLines(int count) {
             const glm::vec3 p = axis + out * radius + glm::vec3(0.0f, 0.0f, nearEnd - along * length);
             builder.Paint(glm::vec4(1.0f, 1.0f, 1.0f, k == 1 ? 1.0f : 0.0f));
             v[static_cast<std::size_t>(2 * k)] =
-                builder.Vertex(p - across * halfWidth, normal, {0.0f, along * kSpeedLineRepeats});
+                builder.Vertex(p - across * halfWidth, normal, {0.0f, along * SpeedLineRepeats});
             v[static_cast<std::size_t>(2 * k + 1)] =
-                builder.Vertex(p + across * halfWidth, normal, {1.0f, along * kSpeedLineRepeats});
+                builder.Vertex(p + across * halfWidth, normal, {1.0f, along * SpeedLineRepeats});
         }
         for (int k = 0; k < 2; ++k) {
             const std::uint32_t a0 = v[static_cast<std::size_t>(2 * k)],

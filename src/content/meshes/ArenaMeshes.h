@@ -17,10 +17,10 @@ namespace MyGame {
 class ArenaMeshes {
 public:
     // The stadium floor: a rounded rectangle centred on the origin, its top at y = 0 and its edge a
-    // kFloorDepth deep skirt. Sub-mesh 0 is the sand (texture coordinates in world units / kSandTile);
+    // FloorDepth deep skirt. Sub-mesh 0 is the sand (texture coordinates in world units / SandTile);
     // sub-mesh 1 the painted marks a hair above it (the circle the racers start on, radius
     // startRadius, and a centre spot).
-    static constexpr float kFloorDepth = 0.4f;
+    static constexpr float FloorDepth = 0.4f;
     static std::shared_ptr<Platform::Mesh> Floor(glm::vec2 halfSize, float cornerRadius, float startRadius);
 
     // The low wall standing on the floor's rim, in blocks of two bright colours, open on the +z side
@@ -34,38 +34,38 @@ public:
                                                           float gateHalfWidth);
 
     // A wide flat plane of ground around everything, at y = groundHeight, texture coordinates in world
-    // units / ArenaTextures::kGrassTile.
+    // units / ArenaTextures::GrassTile.
     static std::shared_ptr<Platform::Mesh> Ground(float halfExtent, float groundHeight);
 
     // The start wall: a barrier `size` large, standing on y = 0 and centred on x = 0 and z = 0; its
     // texture coordinates are in world units, for the BarrierStripes picture. One sub-mesh.
     static std::shared_ptr<Platform::Mesh> StartWall(glm::vec3 size);
 
-    // One start line tile: a square slab `size` across, its top kTileHeight above its origin and its
+    // One start line tile: a square slab `size` across, its top TileHeight above its origin and its
     // body reaching well below, with a lighter raised top inset from a darker rim (vertex colours, to be
     // tinted by the material). One sub-mesh.
-    static constexpr float kTileHeight = 0.1f;
+    static constexpr float TileHeight = 0.1f;
     static std::shared_ptr<Platform::Mesh> StartTile(float size);
 
     // The jump ramp: a wedge `width` across, rising along +z from y = 0 at z = 0 to `height` at
     // z = `length`. Sub-mesh 0 is the slope (RampChevrons: u across, v up the slope, one repeat per two
     // units); sub-mesh 1 the sides, the rails, the lip and the back, vertex-coloured; sub-mesh 2 the
-    // ramp's shade on the ground beyond it, black fading from kRampShadeOpacity to nothing over
-    // kRampShadeLength (vertex alpha, for a transparent material).
-    static constexpr float kRampRailWidth = 0.3f;
-    static constexpr float kRampRailHeight = 0.3f;
-    static constexpr float kRampLipDepth = 0.3f;
-    static constexpr float kRampShadeLength = 2.5f;
-    static constexpr float kRampShadeOpacity = 0.4f;
+    // ramp's shade on the ground beyond it, black fading from RampShadeOpacity to nothing over
+    // RampShadeLength (vertex alpha, for a transparent material).
+    static constexpr float RampRailWidth = 0.3f;
+    static constexpr float RampRailHeight = 0.3f;
+    static constexpr float RampLipDepth = 0.3f;
+    static constexpr float RampShadeLength = 2.5f;
+    static constexpr float RampShadeOpacity = 0.4f;
     static std::shared_ptr<Platform::Mesh> Ramp(float width, float length, float height);
 
     // A distance marker: a white line across the track at the marker's origin, a hair above it, and a
     // signboard beside the track, `sideOffset` to the right (+x), on two legs reaching down into the
-    // ground. The board faces -z and leans back by kSignTilt degrees, so the chase camera reads it from
+    // ground. The board faces -z and leans back by SignTiltDegrees degrees, so the chase camera reads it from
     // behind and above; SignLabelCentre is where its label goes, just in front of the face. One
     // sub-mesh, vertex-coloured.
-    static constexpr float kSignTilt = 20.0f;
-    static constexpr float kSignLabelHeight = 0.7f;
+    static constexpr float SignTiltDegrees = 20.0f;
+    static constexpr float SignLabelHeight = 0.7f;
     static std::shared_ptr<Platform::Mesh> SignBoard(float trackWidth, float sideOffset);
     static glm::vec3 SignLabelCentre(float sideOffset);
 
@@ -75,10 +75,10 @@ public:
     static std::shared_ptr<Platform::Mesh> GuideArrow();
 
     // The two speed items, told apart by shape: a puffy five-pointed star and a cut diamond, about half a
-    // unit across and centred kItemCentre above the item's origin. Sub-mesh 0 is the gem (one material
+    // unit across and centred ItemCentre above the item's origin. Sub-mesh 0 is the gem (one material
     // per kind gives the colour); sub-mesh 1 its soft glow, three crossed squares for the Glow picture,
     // vertex-coloured gold or sky blue.
-    static constexpr float kItemCentre = 0.3f;
+    static constexpr float ItemCentre = 0.3f;
     static std::shared_ptr<Platform::Mesh> SpeedStar();
     static std::shared_ptr<Platform::Mesh> SpeedDiamond();
 
@@ -87,14 +87,14 @@ public:
     static std::shared_ptr<Platform::Mesh> PlayerRing();
 
     // Speed lines for the flight: `count` long thin streaks on a tube of radius 2.5 to 5 around the line
-    // x = 0, y = kSpeedLinesAxisHeight, running along z from kSpeedLinesNear down to kSpeedLinesFar (the
+    // x = 0, y = SpeedLinesAxisHeight, running along z from SpeedLinesNear down to SpeedLinesFar (the
     // object faces back toward the camera when flying, so these lie between the camera and well past the
-    // racer). Each streak faces the tube's axis; v runs along it (Streak repeats, kSpeedLineRepeats per
+    // racer). Each streak faces the tube's axis; v runs along it (Streak repeats, SpeedLineRepeats per
     // streak) and vertex alpha fades it in and out at its ends. One sub-mesh.
-    static constexpr float kSpeedLinesAxisHeight = 1.5f;
-    static constexpr float kSpeedLinesNear = 2.0f;
-    static constexpr float kSpeedLinesFar = -30.0f;
-    static constexpr float kSpeedLineRepeats = 3.0f;
+    static constexpr float SpeedLinesAxisHeight = 1.5f;
+    static constexpr float SpeedLinesNear = 2.0f;
+    static constexpr float SpeedLinesFar = -30.0f;
+    static constexpr float SpeedLineRepeats = 3.0f;
     static std::shared_ptr<Platform::Mesh> SpeedLines(int count = 48);
 
     // One point of an outline with its outward normal, in the floor plane (x, z).

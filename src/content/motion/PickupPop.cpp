@@ -38,8 +38,8 @@ void PickupPop::Show(float value) {
 void PickupPop::Update(float deltaSeconds) {
     m_Age += deltaSeconds;
     // A hair of slack, so frames that add up to the time in float end it on time.
-    if (m_Age < kSeconds - 1e-4f) {
-        Place(m_Age / kSeconds);
+    if (m_Age < Seconds - 1e-4f) {
+        Place(m_Age / Seconds);
         return;
     }
     m_Showing = false;
@@ -54,7 +54,7 @@ void PickupPop::Place(float t) {
     if (Platform::TextMesh* label = m_Label.Get()) {
         Platform::Transform& transform = label->GetTransform();
         glm::vec3 position = transform.LocalPosition();
-        position.y = kStartHeight + kRise * Platform::Ease::Evaluate(Platform::Ease::Type::OutQuad, t);
+        position.y = StartHeight + Rise * Platform::Ease::Evaluate(Platform::Ease::Type::OutQuad, t);
         transform.SetLocalPosition(position);
     }
     if (m_LabelMaterial)

@@ -16,15 +16,15 @@ class TextMesh;
 namespace MyGame {
 
 // The little show of a collected speed item: a burst of sparkles and a floating "+0.1" that rises
-// kRise units and fades out over kSeconds, then reports OnFinished (for instance to go back to its
+// Rise units and fades out over Seconds, then reports OnFinished (for instance to go back to its
 // pool). Show restarts it, so one object serves again and again; it allocates nothing per show.
 class PickupPop : public Platform::Component {
 public:
     // In the frame pass only while it shows.
     PickupPop() { SetUpdating(false); }
-    static constexpr float kSeconds = 0.8f;
-    static constexpr float kRise = 0.9f;
-    static constexpr float kStartHeight = 0.8f;
+    static constexpr float Seconds = 0.8f;
+    static constexpr float Rise = 0.9f;
+    static constexpr float StartHeight = 0.8f;
 
     void SetParts(Platform::ParticleSystem* burst, Platform::TextMesh* label,
                   std::shared_ptr<Platform::Material> labelMaterial);

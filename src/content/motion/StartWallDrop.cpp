@@ -30,7 +30,7 @@ void StartWallDrop::LateUpdate(float deltaSeconds) {
         m_Dropping = true;
         if (CompetitionCameraManager::HasInstance())
             CompetitionCameraManager::Instance().UpdateFollowOffset(
-                CompetitionCameraManager::WallDropFollowOffset, kHoldSeconds);
+                CompetitionCameraManager::WallDropFollowOffset, HoldSeconds);
     } else if (up && m_Dropping) {
         copy->SetActive(false);
         m_Dropping = false;
@@ -39,12 +39,12 @@ void StartWallDrop::LateUpdate(float deltaSeconds) {
     if (!m_Dropping)
         return;
     m_Age += deltaSeconds;
-    const float t = std::clamp((m_Age - kHoldSeconds) / kSeconds, 0.0f, 1.0f);
+    const float t = std::clamp((m_Age - HoldSeconds) / Seconds, 0.0f, 1.0f);
     glm::vec3 position = wall->GetTransform().Position();
     position.y -= m_Height * Platform::Ease::Evaluate(Platform::Ease::Type::InSine, t);
     copy->GetTransform().SetPosition(position);
     // A hair of slack, so frames that add up to the time in float end it on time.
-    if (m_Age >= kHoldSeconds + kSeconds - 1e-4f) {
+    if (m_Age >= HoldSeconds + Seconds - 1e-4f) {
         copy->SetActive(false);
         m_Dropping = false;
     }

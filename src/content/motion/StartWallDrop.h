@@ -11,13 +11,13 @@ namespace MyGame {
 
 // Makes the start wall drop away instead of vanishing, where the player sees it: it watches the wall, and
 // in the frame after the race switches the wall off it shows its own copy of the barrier where the wall
-// stood, has the race camera pull back over kHoldSeconds so that the wall is in view from anywhere in the
-// arena, then sinks the copy into the ground over kSeconds and hides it. Switched back on, the wall
+// stood, has the race camera pull back over HoldSeconds so that the wall is in view from anywhere in the
+// arena, then sinks the copy into the ground over Seconds and hides it. Switched back on, the wall
 // stands again at once.
 class StartWallDrop : public Platform::Component {
 public:
-    static constexpr float kHoldSeconds = 0.4f;
-    static constexpr float kSeconds = 0.5f;
+    static constexpr float HoldSeconds = 0.4f;
+    static constexpr float Seconds = 0.5f;
 
     // The wall to watch and the copy to drop (an inactive object drawing the same barrier).
     void SetWall(Platform::GameObject* wall, Platform::GameObject* copy, float height);

@@ -96,7 +96,7 @@ StartLine& BuildStartLine(Platform::Engine& engine) {
     using A = CompetitionArena;
     Platform::GameObject& line = engine.CreateObject("StartLine");
     // The tiles' tops end level with the corridor, a hair above it so they do not flicker.
-    line.GetTransform().SetPosition({0.0f, 0.01f - ArenaMeshes::kTileHeight, A::StartLineZ});
+    line.GetTransform().SetPosition({0.0f, 0.01f - ArenaMeshes::TileHeight, A::StartLineZ});
     const float tileWidth = 2.0f * A::CorridorHalfWidth / static_cast<float>(StartLine::TilesPerRow);
     std::vector<Platform::Transform*> tiles;
     for (int row = 0; row < A::StartLineRows; ++row)
@@ -153,9 +153,9 @@ CompetitionCameraManager& BuildCamera(Platform::Engine& engine) {
 } // namespace
 
 void CompetitionArena::Build(Platform::Engine& engine) {
-    static_assert(ArenaPieces::kFloorHalfSize.x == HalfWidth && ArenaPieces::kFloorHalfSize.y == HalfDepth &&
-                      ArenaPieces::kGateHalfWidth == CorridorHalfWidth &&
-                      ArenaPieces::kWallHeight == WallHeight && ArenaPieces::kWallThickness == WallThickness,
+    static_assert(ArenaPieces::FloorHalfSize.x == HalfWidth && ArenaPieces::FloorHalfSize.y == HalfDepth &&
+                      ArenaPieces::GateHalfWidth == CorridorHalfWidth &&
+                      ArenaPieces::WallHeight == WallHeight && ArenaPieces::WallThickness == WallThickness,
                   "the arena is drawn where its colliders stand");
     Platform::GameObject& arena = ArenaPieces::BuildArena(engine);
     arena.AddComponent<Platform::Environment>();
@@ -163,7 +163,7 @@ void CompetitionArena::Build(Platform::Engine& engine) {
     BuildWalls(engine, root);
     Platform::GameObject& startWall = ArenaPieces::BuildStartWall(engine);
     startWall.GetTransform().SetPosition({0.0f, 0.0f, HalfDepth + WallThickness * 0.5f});
-    ColliderParts::AddBox(startWall, {0.0f, WallHeight * 0.5f, 0.0f}, ArenaPieces::kStartWallSize * 0.5f,
+    ColliderParts::AddBox(startWall, {0.0f, WallHeight * 0.5f, 0.0f}, ArenaPieces::StartWallSize * 0.5f,
                           false);
     StartLine& startLine = BuildStartLine(engine);
     Area(engine, "RushArea", RushAreaStartZ, RushAreaEndZ);

@@ -26,10 +26,10 @@ namespace MyGame {
 
 namespace {
 
-constexpr float kGroundMargin = 220.0f;
-constexpr float kGroundTile = 36.0f; // world units per repeat of the ground texture
-constexpr float kNearest = 0.9f;     // closest a prop's centre comes to the road's edge, before its margin
-constexpr float kFarthest = 9.0f;
+constexpr float GroundMargin = 220.0f;
+constexpr float GroundTile = 36.0f; // world units per repeat of the ground texture
+constexpr float Nearest = 0.9f;     // closest a prop's centre comes to the road's edge, before its margin
+constexpr float Farthest = 9.0f;
 
 glm::vec4 Rgb(unsigned hex) {
     return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
@@ -41,13 +41,13 @@ glm::vec4 Rgb(unsigned hex) {
 std::shared_ptr<Platform::Texture> GroundTexture();
 
 std::shared_ptr<Platform::Texture> MakeGroundTexture() {
-    constexpr int kSize = 128;
-    auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "Ground");
+    constexpr int Size = 128;
+    auto texture = std::make_shared<Platform::Texture>(Size, Size, "Ground");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
         const glm::vec4 light = Rgb(0x9CD27E), deep = Rgb(0x7FBF66);
-        const float k = glm::two_pi<float>() / static_cast<float>(kSize);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+        const float k = glm::two_pi<float>() / static_cast<float>(Size);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
                 const float fx = static_cast<float>(x) * k, fy = static_cast<float>(y) * k;
                 const float wave = 0.45f * std::sin(fx + 2.0f * std::sin(fy)) +
                                    0.35f * std::sin(2.0f * fy + fx) + 0.2f * std::sin(3.0f * fx - 2.0f * fy);
@@ -280,9 +280,9 @@ std::vector<std::shared_ptr<Platform::Mesh>> WorldDressing::BuildProps(const Pla
     const float length = path.Length();
     const float halfWidth = std::abs(roadHalfWidth);
     // Cells about as wide as the largest keep-out distance, so a footprint reaches at most four.
-    const RoadSamples road(path.Points(), std::max(halfWidth + kRoadMargin + 0.7f, 1.0f));
+    const RoadSamples road(path.Points(), std::max(halfWidth + RoadMargin + 0.7f, 1.0f));
     std::size_t reserveVertices = 0, reserveIndices = 0;
-    for (float chunkStart = 0.0f; chunkStart < length; chunkStart += kChunkLength) {
+    for (float chunkStart = 0.0f; chunkStart < length; chunkStart += ChunkLength) {
         auto mesh = std::make_shared<Platform::Mesh>();
         mesh->name = "Props" + std::to_string(chunks.size());
         mesh->subMeshes.resize(1);
@@ -292,7 +292,7 @@ std::vector<std::shared_ptr<Platform::Mesh>> WorldDressing::BuildProps(const Pla
         mesh->uv.reserve(reserveVertices);
         mesh->colors.reserve(reserveVertices);
         mesh->subMeshes.front().reserve(reserveIndices);
-        const float chunkEnd = std::min(chunkStart + kChunkLength, length);
+        const float chunkEnd = std::min(chunkStart + ChunkLength, length);
         for (const float side : {-1.0f, 1.0f})
             for (float s = chunkStart + random.Range(0.5f, 3.0f); s < chunkEnd;
                  s += random.Range(2.0f, 5.0f)) {
@@ -302,12 +302,12 @@ std::vector<std::shared_ptr<Platform::Mesh>> WorldDressing::BuildProps(const Pla
                     roll -= look.props[static_cast<std::size_t>(kind++)];
                 // Most props stand near the road where the camera sees them; a few further out fill the view.
                 const float spread = random.Value();
-                const float offset = halfWidth + kNearest + (kFarthest - kNearest) * spread * spread;
+                const float offset = halfWidth + Nearest + (Farthest - Nearest) * spread * spread;
                 glm::vec3 foot = path.GetPointAtDistance(s) + path.GetNormalAtDistance(s) * (side * offset);
-                foot.y = -kGroundDepth;
+                foot.y = -GroundDepth;
                 PropPlan plan = PlanProp(foot, random, kind);
                 plan.color *= glm::vec4(look.propTint, 1.0f);
-                if (!road.NoneWithin(foot, halfWidth + kRoadMargin + plan.radius))
+                if (!road.NoneWithin(foot, halfWidth + RoadMargin + plan.radius))
                     continue;
                 DrawProp(*mesh, plan);
             }
@@ -328,17 +328,17 @@ std::shared_ptr<Platform::Mesh> WorldDressing::BuildGround(const Platform::Path&
         low = glm::min(low, glm::vec2(point.x, point.z));
         high = glm::max(high, glm::vec2(point.x, point.z));
     }
-    low -= kGroundMargin;
-    high += kGroundMargin;
+    low -= GroundMargin;
+    high += GroundMargin;
     auto mesh = std::make_shared<Platform::Mesh>();
     mesh->name = "Ground";
-    mesh->vertices = {{low.x, -kGroundDepth, low.y},
-                      {high.x, -kGroundDepth, low.y},
-                      {high.x, -kGroundDepth, high.y},
-                      {low.x, -kGroundDepth, high.y}};
+    mesh->vertices = {{low.x, -GroundDepth, low.y},
+                      {high.x, -GroundDepth, low.y},
+                      {high.x, -GroundDepth, high.y},
+                      {low.x, -GroundDepth, high.y}};
     mesh->normals.assign(4, glm::vec3(0.0f, 1.0f, 0.0f));
     for (const glm::vec3& corner : mesh->vertices)
-        mesh->uv.push_back(glm::vec2(corner.x, corner.z) / kGroundTile);
+        mesh->uv.push_back(glm::vec2(corner.x, corner.z) / GroundTile);
     mesh->subMeshes = {{0, 2, 1, 0, 3, 2}};
     mesh->RecalculateBounds();
     mesh->MarkChanged();

@@ -29,17 +29,17 @@ class WorldDressing : public Platform::Component {
 public:
     WorldDressing() { LateUpdateOnlyWhenDrawn(); }
     // Props are batched per this much road.
-    static constexpr float kChunkLength = 40.0f;
+    static constexpr float ChunkLength = 40.0f;
     // The free margin between a prop's footprint and the road's edge.
-    static constexpr float kRoadMargin = 0.35f;
+    static constexpr float RoadMargin = 0.35f;
     // The ground lies this far under the road's top, so the road's edges read.
-    static constexpr float kGroundDepth = 0.1f;
+    static constexpr float GroundDepth = 0.1f;
 
     // The world object of the main scene, with its light and its level dresser.
     static void Build(Platform::Engine& engine);
 
-    // Prop meshes along the path, one per stretch of kChunkLength road, of the look's kinds and tint; a
-    // prop's footprint stays at least kRoadMargin from the road (half width roadHalfWidth) everywhere
+    // Prop meshes along the path, one per stretch of ChunkLength road, of the look's kinds and tint; a
+    // prop's footprint stays at least RoadMargin from the road (half width roadHalfWidth) everywhere
     // along it.
     static std::vector<std::shared_ptr<Platform::Mesh>> BuildProps(const Platform::Path& path,
                                                                    float roadHalfWidth,

@@ -26,10 +26,10 @@ namespace MyGame {
 namespace {
 
 // Past the end of the longest track the race lays.
-constexpr float kGroundHalfExtent = 2500.0f;
-constexpr std::size_t kSignCapacity = 12;
+constexpr float GroundHalfExtent = 2500.0f;
+constexpr std::size_t SignCapacity = 12;
 // Distance signs stand beside the track, clear of the racers.
-constexpr float kSignSide = 0.5f * ArenaPieces::kTrackWidth + 1.4f;
+constexpr float SignSide = 0.5f * ArenaPieces::TrackWidth + 1.4f;
 
 glm::vec4 Rgb(unsigned hex, float alpha = 1.0f) {
     return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
@@ -74,7 +74,7 @@ struct Looks {
     std::shared_ptr<Platform::Material> ramp =
         MakeMaterial("Ramp", {.texture = ArenaTextures::RampChevrons()});
     std::shared_ptr<Platform::Material> track = MakeMaterial(
-        "Track", {.texture = ArenaTextures::TrackLanes(), .scale = {1.0f, 1.0f / ArenaTextures::kTrackTile}});
+        "Track", {.texture = ArenaTextures::TrackLanes(), .scale = {1.0f, 1.0f / ArenaTextures::TrackTile}});
     std::shared_ptr<Platform::Material> signLabel =
         MakeMaterial("SignLabel", {.color = Rgb(0x1B2A4A),
                                    .texture = ArenaTextures::SignGlyphs()->texture,
@@ -84,8 +84,8 @@ struct Looks {
     std::shared_ptr<Platform::Material> shade = MakeMaterial("Shade", {.lit = false, .transparent = true});
     std::shared_ptr<Platform::Material> glow =
         MakeMaterial("Glow", {.texture = ArenaTextures::Glow(), .lit = false, .transparent = true});
-    std::shared_ptr<Platform::Mesh> tile = ArenaMeshes::StartTile(ArenaPieces::kStartTileSize);
-    std::shared_ptr<Platform::Mesh> sign = ArenaMeshes::SignBoard(ArenaPieces::kTrackWidth, kSignSide);
+    std::shared_ptr<Platform::Mesh> tile = ArenaMeshes::StartTile(ArenaPieces::StartTileSize);
+    std::shared_ptr<Platform::Mesh> sign = ArenaMeshes::SignBoard(ArenaPieces::TrackWidth, SignSide);
     std::shared_ptr<Platform::Mesh> arrow = ArenaMeshes::GuideArrow();
     std::shared_ptr<Platform::Mesh> ring = ArenaMeshes::PlayerRing();
     std::shared_ptr<Platform::Mesh> speedLines = ArenaMeshes::SpeedLines();
@@ -101,12 +101,12 @@ struct GemArt {
     std::string_view kind;
     std::shared_ptr<Platform::Mesh> (*mesh)();
 };
-constexpr GemArt kGems[] = {{"Yellow", &ArenaMeshes::SpeedStar}, {"Blue", &ArenaMeshes::SpeedDiamond}};
+constexpr GemArt Gems[] = {{"Yellow", &ArenaMeshes::SpeedStar}, {"Blue", &ArenaMeshes::SpeedDiamond}};
 
 void DressKind(SpeedItemKind& kind) {
-    const auto gem = std::find_if(std::begin(kGems), std::end(kGems),
+    const auto gem = std::find_if(std::begin(Gems), std::end(Gems),
                                   [&kind](const GemArt& art) { return art.kind == kind.name; });
-    if (gem == std::end(kGems))
+    if (gem == std::end(Gems))
         throw Platform::Error("Speed item kind '" + kind.name + "' has no gem among the arena's pieces");
     kind.mesh = gem->mesh();
     kind.material = MakeMaterial("Speed" + kind.name, {.color = Rgb(kind.colour), .emission = kind.glow});
@@ -114,15 +114,14 @@ void DressKind(SpeedItemKind& kind) {
 
 // The arena itself stands still: every race draws the same four meshes, made for the first race.
 struct StandingPieces {
-    std::shared_ptr<Platform::Mesh> ground =
-        ArenaMeshes::Ground(kGroundHalfExtent, ArenaPieces::kGroundHeight);
-    std::shared_ptr<Platform::Mesh> floor = ArenaMeshes::Floor(
-        ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius, ArenaPieces::kStartRadius);
+    std::shared_ptr<Platform::Mesh> ground = ArenaMeshes::Ground(GroundHalfExtent, ArenaPieces::GroundHeight);
+    std::shared_ptr<Platform::Mesh> floor =
+        ArenaMeshes::Floor(ArenaPieces::FloorHalfSize, ArenaPieces::CornerRadius, ArenaPieces::StartRadius);
     std::shared_ptr<Platform::Mesh> wall =
-        ArenaMeshes::Wall(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
-                          ArenaPieces::kGateHalfWidth, ArenaPieces::kWallHeight, ArenaPieces::kWallThickness);
+        ArenaMeshes::Wall(ArenaPieces::FloorHalfSize, ArenaPieces::CornerRadius, ArenaPieces::GateHalfWidth,
+                          ArenaPieces::WallHeight, ArenaPieces::WallThickness);
     std::shared_ptr<Platform::Mesh> flags = ArenaMeshes::FlagsAndBanner(
-        ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius, ArenaPieces::kGateHalfWidth);
+        ArenaPieces::FloorHalfSize, ArenaPieces::CornerRadius, ArenaPieces::GateHalfWidth);
 };
 
 const StandingPieces& Standing() {
@@ -166,12 +165,12 @@ Platform::GameObject& ArenaPieces::BuildArena(Platform::Engine& engine, Platform
 }
 
 Platform::GameObject& ArenaPieces::BuildStartWall(Platform::Engine& engine, Platform::Transform* parent) {
-    static const std::shared_ptr<Platform::Mesh> mesh = ArenaMeshes::StartWall(kStartWallSize);
+    static const std::shared_ptr<Platform::Mesh> mesh = ArenaMeshes::StartWall(StartWallSize);
     Platform::GameObject& wall = Piece(engine, "StartWall", parent, mesh, {Shared().barrier});
     Platform::GameObject& dropper = engine.CreateObject("StartWallDrop", parent);
     Platform::GameObject& copy = Piece(engine, "Barrier", &dropper.GetTransform(), mesh, {Shared().barrier});
     copy.SetActive(false);
-    dropper.AddComponent<StartWallDrop>().SetWall(&wall, &copy, kStartWallSize.y + 0.05f);
+    dropper.AddComponent<StartWallDrop>().SetWall(&wall, &copy, StartWallSize.y + 0.05f);
     return wall;
 }
 
@@ -182,8 +181,7 @@ void ArenaPieces::DressStartTile(Platform::GameObject& tile, int index) {
 }
 
 Platform::GameObject& ArenaPieces::BuildRamp(Platform::Engine& engine, Platform::Transform* parent) {
-    static const std::shared_ptr<Platform::Mesh> mesh =
-        ArenaMeshes::Ramp(kTrackWidth, kRampLength, kRampHeight);
+    static const std::shared_ptr<Platform::Mesh> mesh = ArenaMeshes::Ramp(TrackWidth, RampLength, RampHeight);
     return Piece(engine, "Ramp", parent, mesh, {Shared().ramp, Shared().painted, Shared().shade});
 }
 
@@ -195,11 +193,11 @@ Platform::TextMesh& ArenaPieces::DressDistanceSign(Platform::Engine& engine, Pla
     const Looks& looks = Shared();
     Draw(marker, looks.sign, {looks.painted});
     Platform::GameObject& label = engine.CreateObject("Label", &marker.GetTransform());
-    label.GetTransform().SetLocalPosition(ArenaMeshes::SignLabelCentre(kSignSide));
+    label.GetTransform().SetLocalPosition(ArenaMeshes::SignLabelCentre(SignSide));
     label.GetTransform().SetLocalRotation(
-        glm::angleAxis(glm::radians(ArenaMeshes::kSignTilt), glm::vec3(1.0f, 0.0f, 0.0f)));
+        glm::angleAxis(glm::radians(ArenaMeshes::SignTiltDegrees), glm::vec3(1.0f, 0.0f, 0.0f)));
     Platform::TextMesh& text = label.AddComponent<Platform::TextMesh>();
-    text.Configure(ArenaTextures::SignGlyphs(), kSignCapacity, ArenaMeshes::kSignLabelHeight);
+    text.Configure(ArenaTextures::SignGlyphs(), SignCapacity, ArenaMeshes::SignLabelHeight);
     label.AddComponent<Platform::MeshRenderer>().SetMaterials({looks.signLabel});
     return text;
 }
@@ -234,7 +232,7 @@ PickupPop& ArenaPieces::DressPickupPop(Platform::Engine& engine, Platform::GameO
                      .spread = -0.2f,
                      .palette = {Rgb(0xFFD23F), Rgb(0xFFFFFF), Rgb(0xFFF1A8)}});
     Platform::GameObject& label = engine.CreateObject("Label", &pop.GetTransform());
-    label.GetTransform().SetLocalPosition({0.0f, PickupPop::kStartHeight, 0.0f});
+    label.GetTransform().SetLocalPosition({0.0f, PickupPop::StartHeight, 0.0f});
     label.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     Platform::TextMesh& text = label.AddComponent<Platform::TextMesh>();
     text.Configure(ArenaTextures::SignGlyphs(), 8, 0.9f);

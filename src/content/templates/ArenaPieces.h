@@ -24,7 +24,7 @@ struct SpeedItemKind;
 // stadium of warm sand centred on the origin, drawn to the competition scene's colliders: a floor of
 // 30 x 24 (every speed item lies in x [-15, 15], z [-12, 12], the racers start on a circle of radius 3),
 // a wall as high and thick as the blocking wall round it, with a gate on the +z side as wide as the
-// corridor (kGateHalfWidth either side of x = 0) under a banner arch. Beyond the gate the corridor and
+// corridor (GateHalfWidth either side of x = 0) under a banner arch. Beyond the gate the corridor and
 // then the track run along +z, as wide as the gate (the flight keeps within +-4 of the middle).
 //
 // Build* functions make a new object (a child of `parent` when given) and return it; Dress* functions
@@ -33,34 +33,34 @@ struct SpeedItemKind;
 // that a piece changes at run time (noted below).
 class ArenaPieces {
 public:
-    static constexpr glm::vec2 kFloorHalfSize{15.0f, 12.0f};
-    static constexpr float kCornerRadius = 0.0f;
-    static constexpr float kGateHalfWidth = 7.0f;
-    static constexpr float kStartRadius = 3.0f;
-    static constexpr float kTrackWidth = 2.0f * kGateHalfWidth;
-    static constexpr float kWallHeight = 1.5f;
-    static constexpr float kWallThickness = 0.5f;
-    static constexpr glm::vec3 kStartWallSize{kTrackWidth, kWallHeight, kWallThickness};
-    // Ramp size: as wide as the track, rising to kRampHeight over kRampLength.
-    static constexpr float kRampLength = 4.0f;
-    static constexpr float kRampHeight = 1.4f;
+    static constexpr glm::vec2 FloorHalfSize{15.0f, 12.0f};
+    static constexpr float CornerRadius = 0.0f;
+    static constexpr float GateHalfWidth = 7.0f;
+    static constexpr float StartRadius = 3.0f;
+    static constexpr float TrackWidth = 2.0f * GateHalfWidth;
+    static constexpr float WallHeight = 1.5f;
+    static constexpr float WallThickness = 0.5f;
+    static constexpr glm::vec3 StartWallSize{TrackWidth, WallHeight, WallThickness};
+    // Ramp size: as wide as the track, rising to RampHeight over RampLength.
+    static constexpr float RampLength = 4.0f;
+    static constexpr float RampHeight = 1.4f;
     // Start line tiles for rows of six across the track.
-    static constexpr float kStartTileSize = kTrackWidth / 6.0f;
+    static constexpr float StartTileSize = TrackWidth / 6.0f;
 
     // "Arena": the floor (with the painted start circle), the wall, the flags and the banner over the gate,
-    // and the grass ground around them, kGroundHeight below the floor's top so the floor and a track
+    // and the grass ground around them, GroundHeight below the floor's top so the floor and a track
     // whose top is level with it stand out as raised. Static: nothing on it moves.
-    static constexpr float kGroundHeight = -0.35f;
+    static constexpr float GroundHeight = -0.35f;
     static Platform::GameObject& BuildArena(Platform::Engine& engine, Platform::Transform* parent = nullptr);
 
     // "StartWall": the striped barrier closing the gate, centred on x = 0 with its foot on y = 0 and its
-    // middle on z = 0 of its own frame; place it at (0, 0, kFloorHalfSize.y) to close the gate. The race
+    // middle on z = 0 of its own frame; place it at (0, 0, FloorHalfSize.y) to close the gate. The race
     // deactivates it when the jump stage opens, and a sibling "StartWallDrop" then sinks a copy of it into
     // the ground (StartWallDrop), so the way opens with a drop.
     static Platform::GameObject& BuildStartWall(Platform::Engine& engine,
                                                 Platform::Transform* parent = nullptr);
 
-    // A start line tile, kStartTileSize square with its top kTileHeight (ArenaMeshes) above its origin, in a
+    // A start line tile, StartTileSize square with its top TileHeight (ArenaMeshes) above its origin, in a
     // checker by its place in the rows of six: tile `index` is white or charcoal.
     static void DressStartTile(Platform::GameObject& tile, int index);
 
@@ -69,7 +69,7 @@ public:
     static Platform::GameObject& BuildRamp(Platform::Engine& engine, Platform::Transform* parent = nullptr);
 
     // The track box's material, for the road generator's roadMaterial: clay-red lanes with white lines
-    // across the track's width, repeating every ArenaTextures::kTrackTile units along it.
+    // across the track's width, repeating every ArenaTextures::TrackTile units along it.
     static const std::shared_ptr<Platform::Material>& TrackMaterial();
 
     // A distance marker's look: a white line across the track at the object's origin, a signboard beside

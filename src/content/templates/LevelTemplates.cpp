@@ -14,9 +14,9 @@ namespace MyGame {
 
 namespace {
 
-constexpr float kControlStep = 8.0f;
-constexpr float kPathSpacing = 0.5f;
-constexpr float kPi = 3.14159265f;
+constexpr float ControlStep = 8.0f;
+constexpr float PathSpacing = 0.5f;
+constexpr float Pi = 3.14159265f;
 
 } // namespace
 
@@ -109,10 +109,10 @@ const std::vector<std::vector<glm::vec2>>& Curves() {
 
 // Later levels grow longer from the default road's length by this much each, so a level keeps taking a
 // few minutes as the trails get faster.
-constexpr float kLaterLength = 3600.0f;
-constexpr float kLaterLengthStep = 35.0f;
+constexpr float LaterLength = 3600.0f;
+constexpr float LaterLengthStep = 35.0f;
 // Every pairing of a curve and a look once: the curves' count plus one shares no factor with the looks'.
-constexpr std::size_t kLaterLevels = 160;
+constexpr std::size_t LaterLevels = 160;
 
 // A level's path, made when the level is first copied and then shared by its later copies while it is
 // the latest asked for: a game pays for the roads it reaches, its first frame waits for none but the
@@ -128,7 +128,7 @@ public:
         if (!path) {
             path = std::make_shared<const Platform::Path>(
                 LevelTemplates::ControlPoints(m_Shape),
-                Platform::Path::Settings{.space = Platform::Path::Space::XZ, .spacing = kPathSpacing});
+                Platform::Path::Settings{.space = Platform::Path::Space::XZ, .spacing = PathSpacing});
             m_Path = path;
         }
         *m_Latest = path;
@@ -203,8 +203,8 @@ const std::vector<LevelTemplates::Shape>& LevelTemplates::Shapes() {
         // Then every curve in turn, each time in the next look along, so no two levels pair the same
         // curve and look until every pair has been met.
         const std::size_t curves = Curves().size(), looks = Looks().size();
-        for (std::size_t i = 0; i < kLaterLevels; ++i)
-            made.push_back({kLaterLength + kLaterLengthStep * static_cast<float>(i), Curves()[i % curves],
+        for (std::size_t i = 0; i < LaterLevels; ++i)
+            made.push_back({LaterLength + LaterLengthStep * static_cast<float>(i), Curves()[i % curves],
                             (1 + i + i / curves) % looks});
         return made;
     }();
@@ -212,7 +212,7 @@ const std::vector<LevelTemplates::Shape>& LevelTemplates::Shapes() {
 }
 
 const LevelTemplates::Shape& LevelTemplates::DefaultShape() {
-    static const Shape shape{kLaterLength + kLaterLengthStep * static_cast<float>(kLaterLevels),
+    static const Shape shape{LaterLength + LaterLengthStep * static_cast<float>(LaterLevels),
                              {{0.6f, 400.0f}, {0.5f, 130.0f}}};
     return shape;
 }
@@ -222,13 +222,13 @@ std::vector<glm::vec3> LevelTemplates::ControlPoints(const Shape& shape) {
     float heading = 0.0f;
     glm::vec3 at(0.0f);
     // The first stretch runs straight so the start line and the camera settle before the first bend.
-    for (float travelled = 0.0f; travelled < shape.length; travelled += kControlStep) {
+    for (float travelled = 0.0f; travelled < shape.length; travelled += ControlStep) {
         float turn = 0.0f;
         if (travelled > 30.0f)
             for (const glm::vec2& bend : shape.bends)
-                turn += bend.x * std::sin(2.0f * kPi * (travelled - 30.0f) / bend.y);
-        heading += turn * kControlStep * kPi / 180.0f;
-        at += glm::vec3(std::sin(heading), 0.0f, std::cos(heading)) * kControlStep;
+                turn += bend.x * std::sin(2.0f * Pi * (travelled - 30.0f) / bend.y);
+        heading += turn * ControlStep * Pi / 180.0f;
+        at += glm::vec3(std::sin(heading), 0.0f, std::cos(heading)) * ControlStep;
         points.push_back(at);
     }
     return points;

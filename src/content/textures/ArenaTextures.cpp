@@ -37,13 +37,13 @@ glm::vec4 Shade(glm::vec4 color, float factor) {
 } // namespace
 
 std::shared_ptr<Platform::Texture> ArenaTextures::Sand() {
-    constexpr int kSize = 128, kSquare = 64;
-    auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "ArenaSand");
+    constexpr int Size = 128, Square = 64;
+    auto texture = std::make_shared<Platform::Texture>(Size, Size, "ArenaSand");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
         const glm::vec4 light = Rgb(0xD8B47C), deep = Rgb(0xD0AB71);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const bool odd = ((x / kSquare) + (y / kSquare)) % 2 == 1;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
+                const bool odd = ((x / Square) + (y / Square)) % 2 == 1;
                 drawn.SetPixel(x, y, Shade(odd ? deep : light, 0.97f + 0.06f * Grain(x, y)));
             }
     });
@@ -51,13 +51,13 @@ std::shared_ptr<Platform::Texture> ArenaTextures::Sand() {
 }
 
 std::shared_ptr<Platform::Texture> ArenaTextures::Grass() {
-    constexpr int kSize = 128;
-    auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "ArenaGrass");
+    constexpr int Size = 128;
+    auto texture = std::make_shared<Platform::Texture>(Size, Size, "ArenaGrass");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
         const glm::vec4 light = Rgb(0xA6D987), deep = Rgb(0x88C46E);
-        const float k = glm::two_pi<float>() / static_cast<float>(kSize);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+        const float k = glm::two_pi<float>() / static_cast<float>(Size);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
                 const float fx = static_cast<float>(x) * k, fy = static_cast<float>(y) * k;
                 // Whole periods across the picture, so it tiles.
                 const float wave =
@@ -70,19 +70,19 @@ std::shared_ptr<Platform::Texture> ArenaTextures::Grass() {
 }
 
 std::shared_ptr<Platform::Texture> ArenaTextures::TrackLanes() {
-    constexpr int kWidth = 256, kHeight = 64, kEdge = 8;
-    auto texture = std::make_shared<Platform::Texture>(kWidth, kHeight, "TrackLanes");
+    constexpr int Width = 256, Height = 64, Edge = 8;
+    auto texture = std::make_shared<Platform::Texture>(Width, Height, "TrackLanes");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
         const glm::vec4 clay = Rgb(0xD8653F), line = Rgb(0xFFF8F0);
-        constexpr int kLane = (kWidth - 2 * kEdge) / kTrackLanes;
-        static_assert(kLane * kTrackLanes == kWidth - 2 * kEdge, "lanes fill the track exactly");
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const int inner = x - kEdge;
-                const bool edge = x < kEdge || x >= kWidth - kEdge;
+        constexpr int Lane = (Width - 2 * Edge) / TrackLaneCount;
+        static_assert(Lane * TrackLaneCount == Width - 2 * Edge, "lanes fill the track exactly");
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const int inner = x - Edge;
+                const bool edge = x < Edge || x >= Width - Edge;
                 // Two pixels on each lane boundary inside the track.
-                const bool laneLine = !edge && inner >= 1 && inner < kWidth - 2 * kEdge - 1 &&
-                                      (inner % kLane == 0 || inner % kLane == kLane - 1);
+                const bool laneLine = !edge && inner >= 1 && inner < Width - 2 * Edge - 1 &&
+                                      (inner % Lane == 0 || inner % Lane == Lane - 1);
                 drawn.SetPixel(x, y, edge || laneLine ? line : Shade(clay, 0.94f + 0.1f * Grain(x, y)));
             }
     });
@@ -90,20 +90,20 @@ std::shared_ptr<Platform::Texture> ArenaTextures::TrackLanes() {
 }
 
 std::shared_ptr<Platform::Texture> ArenaTextures::BarrierStripes() {
-    constexpr int kSize = 64, kStripe = 16;
-    auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "BarrierStripes");
+    constexpr int Size = 64, Stripe = 16;
+    auto texture = std::make_shared<Platform::Texture>(Size, Size, "BarrierStripes");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
         const glm::vec4 red = Rgb(0xF0483E), white = Rgb(0xFFFFFF);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                drawn.SetPixel(x, y, ((x + y) / kStripe) % 2 == 0 ? red : white);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                drawn.SetPixel(x, y, ((x + y) / Stripe) % 2 == 0 ? red : white);
     });
     return texture;
 }
 
 std::shared_ptr<Platform::Texture> ArenaTextures::RampChevrons() {
-    constexpr int kWidth = 128, kHeight = 64;
-    auto texture = std::make_shared<Platform::Texture>(kWidth, kHeight, "RampChevrons");
+    constexpr int Width = 128, Height = 64;
+    auto texture = std::make_shared<Platform::Texture>(Width, Height, "RampChevrons");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
         PixelCanvas canvas(drawn);
         canvas.Clear(Rgb(0xFFB21A));
@@ -118,19 +118,19 @@ std::shared_ptr<Platform::Texture> ArenaTextures::RampChevrons() {
 }
 
 std::shared_ptr<Platform::Texture> ArenaTextures::Banner() {
-    constexpr int kWidth = 512, kHeight = 96, kCheck = 8;
-    auto texture = std::make_shared<Platform::Texture>(kWidth, kHeight, "Banner");
+    constexpr int Width = 512, Height = 96, Check = 8;
+    auto texture = std::make_shared<Platform::Texture>(Width, Height, "Banner");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
         PixelCanvas canvas(drawn);
         canvas.Clear(Rgb(0x2F5FD0));
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (y < 2 * kCheck || y >= kHeight - 2 * kCheck)
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (y < 2 * Check || y >= Height - 2 * Check)
                     drawn.SetPixel(x, y,
-                                   ((x / kCheck) + (y / kCheck)) % 2 == 0 ? Rgb(0x1B1F2A) : Rgb(0xFFFFFF));
-        constexpr int kStars = 7;
-        for (int i = 0; i < kStars; ++i) {
-            const glm::vec2 centre((static_cast<float>(i) + 0.5f) * kWidth / kStars, kHeight * 0.5f);
+                                   ((x / Check) + (y / Check)) % 2 == 0 ? Rgb(0x1B1F2A) : Rgb(0xFFFFFF));
+        constexpr int Stars = 7;
+        for (int i = 0; i < Stars; ++i) {
+            const glm::vec2 centre((static_cast<float>(i) + 0.5f) * Width / Stars, Height * 0.5f);
             std::array<glm::vec2, 10> points;
             for (int p = 0; p < 10; ++p) {
                 const float angle = glm::pi<float>() * static_cast<float>(p) / 5.0f;
@@ -145,12 +145,12 @@ std::shared_ptr<Platform::Texture> ArenaTextures::Banner() {
 }
 
 std::shared_ptr<Platform::Texture> ArenaTextures::Glow() {
-    constexpr int kSize = 64;
-    auto texture = std::make_shared<Platform::Texture>(kSize, kSize, "Glow");
+    constexpr int Size = 64;
+    auto texture = std::make_shared<Platform::Texture>(Size, Size, "Glow");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kSize * 0.5f) - 1.0f;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
+                const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (Size * 0.5f) - 1.0f;
                 const float falloff = std::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
                 drawn.SetPixel(x, y, glm::vec4(1.0f, 1.0f, 1.0f, falloff * falloff));
             }
@@ -159,13 +159,13 @@ std::shared_ptr<Platform::Texture> ArenaTextures::Glow() {
 }
 
 std::shared_ptr<Platform::Texture> ArenaTextures::Streak() {
-    constexpr int kWidth = 16, kHeight = 128;
-    auto texture = std::make_shared<Platform::Texture>(kWidth, kHeight, "Streak");
+    constexpr int Width = 16, Height = 128;
+    auto texture = std::make_shared<Platform::Texture>(Width, Height, "Streak");
     texture->PaintOnFirstUse([](Platform::Texture& drawn) {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const float across = 1.0f - std::abs((static_cast<float>(x) + 0.5f) / (kWidth * 0.5f) - 1.0f);
-                const float along = std::sin(glm::pi<float>() * (static_cast<float>(y) + 0.5f) / kHeight);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const float across = 1.0f - std::abs((static_cast<float>(x) + 0.5f) / (Width * 0.5f) - 1.0f);
+                const float along = std::sin(glm::pi<float>() * (static_cast<float>(y) + 0.5f) / Height);
                 drawn.SetPixel(x, y, glm::vec4(1.0f, 1.0f, 1.0f, across * along * along));
             }
     });
@@ -174,12 +174,12 @@ std::shared_ptr<Platform::Texture> ArenaTextures::Streak() {
 
 std::shared_ptr<const Platform::GlyphStrip> ArenaTextures::SignGlyphs() {
     static const std::shared_ptr<const Platform::GlyphStrip> strip = [] {
-        constexpr int kCellWidth = 64, kCellHeight = 96;
+        constexpr int CellWidth = 64, CellHeight = 96;
         const std::string characters = "0123456789m-+.";
         auto glyphs = std::make_shared<Platform::GlyphStrip>();
         glyphs->characters = characters;
-        glyphs->texture = std::make_shared<Platform::Texture>(
-            kCellWidth * static_cast<int>(characters.size()), kCellHeight, "SignGlyphs");
+        glyphs->texture = std::make_shared<Platform::Texture>(CellWidth * static_cast<int>(characters.size()),
+                                                              CellHeight, "SignGlyphs");
         // The strip's characters and advances are known at once; its picture is drawn when first shown.
         for (const char c : characters)
             glyphs->advances.push_back(c == 'm' ? 0.95f : c == '1' ? 0.6f : c == '.' ? 0.4f : 0.72f);
@@ -187,7 +187,7 @@ std::shared_ptr<const Platform::GlyphStrip> ArenaTextures::SignGlyphs() {
             PixelCanvas canvas(drawn);
             const glm::vec4 ink = Rgb(0xFFFFFF), edge = Rgb(0x14203A);
             canvas.Clear(glm::vec4(glm::vec3(edge), 0.0f));
-            constexpr float kStroke = 10.0f, kEdge = 4.0f;
+            constexpr float Stroke = 10.0f, Edge = 4.0f;
             // Strokes in a cell's pixels (y down); arcs run from angle a0 to a1 (degrees, counter-clockwise
             // on screen, 0 to the right).
             // Every glyph's strokes are kept until the cell is done: all outlines go down before any ink,
@@ -203,7 +203,7 @@ std::shared_ptr<const Platform::GlyphStrip> ArenaTextures::SignGlyphs() {
             };
             const auto paint = [&] {
                 for (const auto& [width, color] :
-                     {std::pair(kStroke + 2.0f * kEdge, edge), std::pair(kStroke, ink)})
+                     {std::pair(Stroke + 2.0f * Edge, edge), std::pair(Stroke, ink)})
                     for (const std::vector<glm::vec2>& points : strokes)
                         for (std::size_t i = 0; i + 1 < points.size(); ++i)
                             canvas.FillLine(points[i] + glm::vec2(cellLeft, 0.0f),
@@ -212,14 +212,14 @@ std::shared_ptr<const Platform::GlyphStrip> ArenaTextures::SignGlyphs() {
             };
             const auto to = [&](float x, float y) { line.emplace_back(x, y); };
             const auto arc = [&](float cx, float cy, float rx, float ry, float a0, float a1) {
-                constexpr int kSteps = 20;
-                for (int i = 0; i <= kSteps; ++i) {
-                    const float a = glm::radians(a0 + (a1 - a0) * static_cast<float>(i) / kSteps);
+                constexpr int Steps = 20;
+                for (int i = 0; i <= Steps; ++i) {
+                    const float a = glm::radians(a0 + (a1 - a0) * static_cast<float>(i) / Steps);
                     to(cx + rx * std::cos(a), cy - ry * std::sin(a));
                 }
             };
             for (std::size_t cell = 0; cell < characters.size(); ++cell) {
-                cellLeft = static_cast<float>(cell) * kCellWidth;
+                cellLeft = static_cast<float>(cell) * CellWidth;
                 switch (characters[cell]) {
                 case '0':
                     arc(32, 48, 15, 31, 0, 360);

@@ -12,16 +12,16 @@ namespace MyGame {
 class ArenaTextures {
 public:
     // World units covered by one repetition of the sand and of the track's texture along the track.
-    static constexpr float kSandTile = 6.0f;
-    static constexpr float kGrassTile = 12.0f;
-    static constexpr float kTrackTile = 4.0f;
-    static constexpr int kTrackLanes = 8;
+    static constexpr float SandTile = 6.0f;
+    static constexpr float GrassTile = 12.0f;
+    static constexpr float TrackTile = 4.0f;
+    static constexpr int TrackLaneCount = 8;
 
     // Warm sand in large soft squares of two shades, with fine grain.
     static std::shared_ptr<Platform::Texture> Sand();
     // Pastel grass with soft patches, for the ground outside the wall.
     static std::shared_ptr<Platform::Texture> Grass();
-    // The runway across u (0 to 1 over the track's width): kTrackLanes lanes of clay-red between white
+    // The runway across u (0 to 1 over the track's width): TrackLaneCount lanes of clay-red between white
     // lines, bolder lines at the edges; it repeats along v.
     static std::shared_ptr<Platform::Texture> TrackLanes();
     // Bold diagonal stripes, red and white, for the start wall.

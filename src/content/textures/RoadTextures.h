@@ -15,8 +15,8 @@ class RoadTextures {
 public:
     // Road length covered by one repetition of each surface texture; its pixels come out square on
     // a road 0.8 wide.
-    static constexpr float kStripesUnitLength = 1.6f;
-    static constexpr float kTilesUnitLength = 0.8f;
+    static constexpr float StripesUnitLength = 1.6f;
+    static constexpr float TilesUnitLength = 0.8f;
 
     // Light edge lines and a dashed centre line.
     static std::shared_ptr<Platform::Texture> SlateStripes();

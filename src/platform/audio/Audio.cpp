@@ -10,8 +10,8 @@ namespace Platform {
 
 namespace {
 
-constexpr float k_SwitchFadeSeconds = 0.3f;
-constexpr std::size_t k_MaxLoops = 16;
+constexpr float SwitchFadeSeconds = 0.3f;
+constexpr std::size_t MaxLoops = 16;
 
 } // namespace
 
@@ -19,7 +19,7 @@ Audio::Audio(std::function<double()> clock) : m_Clock(std::move(clock)) {
     auto recorder = std::make_unique<RecordingAudioBackend>();
     m_Recorder = recorder.get();
     m_Backend = std::move(recorder);
-    m_Loops.reserve(k_MaxLoops);
+    m_Loops.reserve(MaxLoops);
 }
 
 Audio::~Audio() {
@@ -106,9 +106,9 @@ void Audio::StartLoop(std::string_view name, float volume) {
     Effect& effect = FindEffect(name);
     if (!m_SoundEnabled || LoopRunning(name))
         return;
-    if (m_Loops.size() == k_MaxLoops)
-        throw Error("More than " + std::to_string(k_MaxLoops) + " sound loops at once; '" +
-                    std::string(name) + "' is one too many");
+    if (m_Loops.size() == MaxLoops)
+        throw Error("More than " + std::to_string(MaxLoops) + " sound loops at once; '" + std::string(name) +
+                    "' is one too many");
     const Loop loop{effect.clip.get(), m_NextLoopId++};
     m_Loops.push_back(loop);
     m_Backend->StartLoop(loop.id, *loop.clip, effect.rules.volume * volume);
@@ -180,7 +180,7 @@ void Audio::SetSoundEnabled(bool enabled) {
     m_SoundEnabled = enabled;
     if (!enabled) {
         for (const Loop& loop : m_Loops)
-            m_Backend->StopLoop(loop.id, k_SwitchFadeSeconds);
+            m_Backend->StopLoop(loop.id, SwitchFadeSeconds);
         m_Loops.clear();
     }
 }
@@ -191,7 +191,7 @@ void Audio::SetMusicEnabled(bool enabled) {
     m_MusicEnabled = enabled;
     if (m_Music >= 0)
         m_Backend->PlayMusic(enabled ? Current()->clip.get() : nullptr, enabled ? MusicVolume() : 0.0f,
-                             k_SwitchFadeSeconds);
+                             SwitchFadeSeconds);
 }
 
 void Audio::SetPaused(bool paused) {

@@ -10,33 +10,33 @@ namespace Platform {
 
 namespace {
 
-constexpr float k_TwoPi = 6.28318531f;
-constexpr int k_SineSize = 4096;
+constexpr float TwoPi = 6.28318531f;
+constexpr int SineSize = 4096;
 
 // One period of a sine, read with linear interpolation: far cheaper than std::sin per sample, and
 // well under the noise floor of 16-bit output.
-const std::array<float, k_SineSize + 1>& SineTable() {
-    static const std::array<float, k_SineSize + 1> table = [] {
-        std::array<float, k_SineSize + 1> values{};
-        for (int i = 0; i <= k_SineSize; ++i)
+const std::array<float, SineSize + 1>& SineTable() {
+    static const std::array<float, SineSize + 1> table = [] {
+        std::array<float, SineSize + 1> values{};
+        for (int i = 0; i <= SineSize; ++i)
             values[static_cast<std::size_t>(i)] =
-                static_cast<float>(std::sin(6.283185307179586 * i / k_SineSize));
+                static_cast<float>(std::sin(6.283185307179586 * i / SineSize));
         return values;
     }();
     return table;
 }
 
 float FastSine(float phase) { // phase in [0, 1)
-    const std::array<float, k_SineSize + 1>& table = SineTable();
-    const float position = phase * k_SineSize;
-    const int index = std::min(static_cast<int>(position), k_SineSize - 1);
+    const std::array<float, SineSize + 1>& table = SineTable();
+    const float position = phase * SineSize;
+    const int index = std::min(static_cast<int>(position), SineSize - 1);
     const float fraction = position - static_cast<float>(index);
     const float a = table[static_cast<std::size_t>(index)];
     return a + (table[static_cast<std::size_t>(index) + 1] - a) * fraction;
 }
 
 float OnePoleCoefficient(float cutoffHz) {
-    return 1.0f - std::exp(-k_TwoPi * cutoffHz / static_cast<float>(AudioClip::SampleRate));
+    return 1.0f - std::exp(-TwoPi * cutoffHz / static_cast<float>(AudioClip::SampleRate));
 }
 
 } // namespace

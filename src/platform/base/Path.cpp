@@ -14,16 +14,16 @@ namespace Platform {
 namespace {
 
 // Keeps a wild spacing from asking for more samples than any level needs.
-constexpr std::size_t kMaxPoints = 1'000'000;
+constexpr std::size_t MaxPoints = 1'000'000;
 // Samples past the last one found that a look-up tries before searching them all.
-constexpr std::size_t kLookAhead = 8;
+constexpr std::size_t LookAhead = 8;
 // Control points closer than this are one point.
-constexpr double kSamePoint = 1e-6;
+constexpr double SamePoint = 1e-6;
 // Curve steps per wanted sample spacing while measuring and walking the curve.
-constexpr double kStepsPerSpacing = 4.0;
-constexpr std::size_t kMinStepsPerSegment = 8;
+constexpr double StepsPerSpacing = 4.0;
+constexpr std::size_t MinStepsPerSegment = 8;
 // Fine steps kept between the two walks of a curve (24 bytes each), enough for any level's road.
-constexpr std::size_t kKeptSteps = std::size_t{1} << 18;
+constexpr std::size_t KeptSteps = std::size_t{1} << 18;
 
 bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -79,7 +79,7 @@ template <glm::length_t N> struct CurveStep {
 
 // Measures the curve in fine steps, then walks it again placing samples at equal arc lengths. The
 // measuring walk keeps its steps (and their lengths) for the second one, unless the curve is so long
-// and fine that they would not fit kKeptSteps: then the steps are made again on the fly, so no dense
+// and fine that they would not fit KeptSteps: then the steps are made again on the fly, so no dense
 // copy is kept. An open path's samples end on its last control point.
 template <glm::length_t N>
 std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, double>>& controls, bool closed,
@@ -100,19 +100,19 @@ std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, doubl
     double chords = 0.0;
     for (std::ptrdiff_t s = 0; s < segments; ++s)
         chords += glm::distance(control(s), control(s + 1));
-    if (chords / spacing > static_cast<double>(kMaxPoints))
+    if (chords / spacing > static_cast<double>(MaxPoints))
         throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, chords));
 
     const auto stepsOf = [&](std::ptrdiff_t s) {
-        return std::max(kMinStepsPerSegment,
+        return std::max(MinStepsPerSegment,
                         static_cast<std::size_t>(std::ceil(glm::distance(control(s), control(s + 1)) /
-                                                           spacing * kStepsPerSpacing)));
+                                                           spacing * StepsPerSpacing)));
     };
     std::size_t allSteps = 0;
     for (std::ptrdiff_t s = 0; s < segments; ++s)
         allSteps += stepsOf(s);
     std::vector<CurveStep<N>> kept;
-    if (allSteps <= kKeptSteps)
+    if (allSteps <= KeptSteps)
         kept.reserve(allSteps);
 
     // Calls visit(a, b, length of a to b) for every fine step of the curve, in order.
@@ -143,7 +143,7 @@ std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, doubl
     double arc = 0.0;
     walk([&](const Point&, const Point&, double length) { arc += length; });
     const double parts = std::max(closed ? 3.0 : 1.0, std::ceil(arc / spacing - 1e-9));
-    if (parts > static_cast<double>(kMaxPoints))
+    if (parts > static_cast<double>(MaxPoints))
         throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, arc));
     const std::size_t wanted = static_cast<std::size_t>(parts);
     const double step = arc / parts;
@@ -201,10 +201,10 @@ Path::Path(std::span<const glm::vec3> controlPoints, const Settings& settings)
             point.z = 0.0;
         else if (m_Space == Space::XZ)
             point.y = 0.0;
-        if (controls.empty() || glm::distance(controls.back(), point) > kSamePoint)
+        if (controls.empty() || glm::distance(controls.back(), point) > SamePoint)
             controls.push_back(point);
     }
-    if (m_Closed && controls.size() > 1 && glm::distance(controls.front(), controls.back()) <= kSamePoint)
+    if (m_Closed && controls.size() > 1 && glm::distance(controls.front(), controls.back()) <= SamePoint)
         controls.pop_back();
     const std::size_t needed = m_Closed ? 3 : 2;
     if (controls.size() < needed)
@@ -276,7 +276,7 @@ Path::Place Path::Locate(float distance) const {
     std::size_t from = n;
     if (m_Closed && distance >= m_Distances[n - 1])
         from = n - 1;
-    for (std::size_t i = m_LastFrom; from == n && i <= m_LastFrom + kLookAhead; ++i)
+    for (std::size_t i = m_LastFrom; from == n && i <= m_LastFrom + LookAhead; ++i)
         if (holds(i))
             from = i;
     if (from == n)

@@ -19,14 +19,14 @@ SceneScaleController::SceneScaleController(const Tuning& tuning) : m_Tuning(tuni
         throw Error("Scene scale far-over factor " + std::to_string(tuning.farOver) + " is below 1");
     if (tuning.windowFrames < 1 || tuning.windowsToStepDown < 1 || tuning.windowsToStepUp < 1)
         throw Error("Scene scale windows need at least one frame and one window to step");
-    if (!(tuning.step > 0.0f && tuning.step <= kMaxScale - kMinScale))
+    if (!(tuning.step > 0.0f && tuning.step <= MaxScale - MinScale))
         throw Error("Scene scale step " + std::to_string(tuning.step) + " is not in (0, 0.5]");
 }
 
-// The nearest whole number of steps below kMaxScale, within the bounds.
+// The nearest whole number of steps below MaxScale, within the bounds.
 float SceneScaleController::Snapped(float scale) const {
-    const float steps = std::round((kMaxScale - scale) / m_Tuning.step);
-    return std::clamp(kMaxScale - steps * m_Tuning.step, kMinScale, kMaxScale);
+    const float steps = std::round((MaxScale - scale) / m_Tuning.step);
+    return std::clamp(MaxScale - steps * m_Tuning.step, MinScale, MaxScale);
 }
 
 float SceneScaleController::AddFrame(double milliseconds) {
@@ -51,7 +51,7 @@ float SceneScaleController::AddFrame(double milliseconds) {
     m_SlowWindows = mean > budget ? m_SlowWindows + 1 : 0;
     const float up = Snapped(m_Scale + m_Tuning.step);
     m_FastWindows = up > m_Scale && predicted(up) <= budget * m_Tuning.headroom ? m_FastWindows + 1 : 0;
-    if (m_Scale > kMinScale &&
+    if (m_Scale > MinScale &&
         (m_SlowWindows >= m_Tuning.windowsToStepDown || mean > budget * m_Tuning.farOver)) {
         // Aims a little under the budget, and at least one step down.
         const float wanted = m_Scale * static_cast<float>(std::sqrt(budget * m_Tuning.headroom / mean));

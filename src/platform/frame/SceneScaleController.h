@@ -11,21 +11,21 @@ namespace Platform {
 // make the picture flicker between two sizes. The same times always give the same scales.
 class SceneScaleController {
 public:
-    static constexpr float kMinScale = 0.5f;
-    static constexpr float kMaxScale = 1.0f;
+    static constexpr float MinScale = 0.5f;
+    static constexpr float MaxScale = 1.0f;
 
     struct Tuning {
         double budgetMilliseconds = 15.0; // a window's mean over this lowers the scale
         double headroom = 0.85;           // a step up must predict at most this share of the budget
         double farOver = 1.25;            // a window's mean this many budgets over lowers it alone
         int windowFrames = 12;
-        float step = 0.05f;               // scales are whole steps down from kMaxScale
+        float step = 0.05f;               // scales are whole steps down from MaxScale
         int windowsToStepDown = 2;        // in a row over the budget
         int windowsToStepUp = 4;          // in a row with headroom for a step up
         int holdWindowsAfterStepDown = 8; // windows without a step up after a step down
     };
 
-    // Starts at kMaxScale. Throws Error for a tuning that cannot work (no budget, an empty window, a
+    // Starts at MaxScale. Throws Error for a tuning that cannot work (no budget, an empty window, a
     // step outside (0, 0.5]).
     SceneScaleController();
     explicit SceneScaleController(const Tuning& tuning);
@@ -39,7 +39,7 @@ private:
     float Snapped(float scale) const;
 
     Tuning m_Tuning;
-    float m_Scale = kMaxScale;
+    float m_Scale = MaxScale;
     double m_WindowSum = 0.0;
     int m_WindowCount = 0;
     int m_SlowWindows = 0;

@@ -16,8 +16,8 @@ namespace Platform {
 
 namespace {
 
-constexpr int kAtlasWidth = 1024;
-constexpr char32_t kFallback = U'?';
+constexpr int AtlasWidth = 1024;
+constexpr char32_t Fallback = U'?';
 
 // The Latin-1 characters worth a glyph: printable ASCII and the upper half, no control codes.
 bool IsBaked(char32_t codepoint) {
@@ -25,14 +25,14 @@ bool IsBaked(char32_t codepoint) {
 }
 
 char32_t Displayed(char32_t codepoint) {
-    return IsBaked(codepoint) ? codepoint : kFallback;
+    return IsBaked(codepoint) ? codepoint : Fallback;
 }
 
 } // namespace
 
 std::string Font::FindDefaultPath(const std::string& overridePath,
                                   const std::filesystem::path& resourceRoot) {
-    const std::string name(kDefaultFileName);
+    const std::string name(DefaultFileName);
     std::vector<std::string> candidates;
     if (!overridePath.empty())
         candidates.push_back(overridePath);
@@ -105,15 +105,15 @@ float Font::MeasureLine(std::string_view utf8, float pixelSize) const {
             break;
         if (previous != 0)
             width += Kerning(previous, codepoint, pixelSize);
-        width += GlyphFor(codepoint).advance * pixelSize / kBakeSize;
+        width += GlyphFor(codepoint).advance * pixelSize / BakeSize;
         previous = codepoint;
     }
     return width;
 }
 
 float Font::SdfAlphaPerPixel(float pixelSize) const {
-    const float bakePixelsPerPixel = kBakeSize / std::max(pixelSize, 1e-3f);
-    return bakePixelsPerPixel * kSdfEdge / static_cast<float>(kSdfPadding);
+    const float bakePixelsPerPixel = BakeSize / std::max(pixelSize, 1e-3f);
+    return bakePixelsPerPixel * SdfEdge / static_cast<float>(SdfPadding);
 }
 
 const Font::Glyph& Font::GlyphFor(char32_t codepoint) const {
@@ -123,7 +123,7 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) const {
 float Font::Kerning(char32_t left, char32_t right, float pixelSize) const {
     const int units = stbtt_GetCodepointKernAdvance(m_Info.get(), static_cast<int>(Displayed(left)),
                                                     static_cast<int>(Displayed(right)));
-    return static_cast<float>(units) * m_BakeScale * pixelSize / kBakeSize;
+    return static_cast<float>(units) * m_BakeScale * pixelSize / BakeSize;
 }
 
 char32_t Font::NextCodepoint(std::string_view text, std::size_t& at) {
@@ -160,9 +160,8 @@ char32_t Font::NextCodepoint(std::string_view text, std::size_t& at) {
         codepoint = (codepoint << 6) | (next & 0x3Fu);
     }
     // Overlong forms, surrogates and values past the last plane are malformed too.
-    static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codepoint < kMinimum[length] || codepoint > 0x10FFFF ||
-        (codepoint >= 0xD800 && codepoint <= 0xDFFF)) {
+    static constexpr char32_t Minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codepoint < Minimum[length] || codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF)) {
         ++at;
         return U'\uFFFD';
     }
@@ -172,7 +171,7 @@ char32_t Font::NextCodepoint(std::string_view text, std::size_t& at) {
 
 // Renders each glyph's distance field and packs them in shelves, tallest first, into a power-of-two atlas.
 void Font::Bake() {
-    m_BakeScale = stbtt_ScaleForPixelHeight(m_Info.get(), kBakeSize);
+    m_BakeScale = stbtt_ScaleForPixelHeight(m_Info.get(), BakeSize);
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(m_Info.get(), &ascent, &descent, &lineGap);
     const float unitsPerPixel = static_cast<float>(ascent - descent);
@@ -197,8 +196,8 @@ void Font::Bake() {
         glyph.advance = static_cast<float>(advance) * m_BakeScale;
         int width = 0, height = 0, xoff = 0, yoff = 0;
         unsigned char* pixels =
-            stbtt_GetCodepointSDF(m_Info.get(), m_BakeScale, static_cast<int>(c), kSdfPadding, 128,
-                                  128.0f / static_cast<float>(kSdfPadding), &width, &height, &xoff, &yoff);
+            stbtt_GetCodepointSDF(m_Info.get(), m_BakeScale, static_cast<int>(c), SdfPadding, 128,
+                                  128.0f / static_cast<float>(SdfPadding), &width, &height, &xoff, &yoff);
         if (!pixels)
             continue;
         glyph.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
@@ -215,7 +214,7 @@ void Font::Bake() {
     std::vector<Place> places;
     int x = 0, y = 0, shelf = 0;
     for (const Bitmap& bitmap : bitmaps) {
-        if (x + bitmap.width > kAtlasWidth) {
+        if (x + bitmap.width > AtlasWidth) {
             x = 0;
             y += shelf + 1;
             shelf = 0;
@@ -228,16 +227,16 @@ void Font::Bake() {
     while (atlasHeight < y + shelf)
         atlasHeight *= 2;
 
-    m_Atlas = std::make_unique<Texture>(kAtlasWidth, atlasHeight, "FontAtlas " + m_Path);
+    m_Atlas = std::make_unique<Texture>(AtlasWidth, atlasHeight, "FontAtlas " + m_Path);
     std::vector<std::uint8_t>& pixels = m_Atlas->MutablePixels();
     for (std::size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 0;
-    const glm::vec2 atlasSize(static_cast<float>(kAtlasWidth), static_cast<float>(atlasHeight));
+    const glm::vec2 atlasSize(static_cast<float>(AtlasWidth), static_cast<float>(atlasHeight));
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         const Bitmap& bitmap = bitmaps[i];
         for (int row = 0; row < bitmap.height; ++row)
             for (int column = 0; column < bitmap.width; ++column) {
-                const std::size_t to = (static_cast<std::size_t>(places[i].y + row) * kAtlasWidth +
+                const std::size_t to = (static_cast<std::size_t>(places[i].y + row) * AtlasWidth +
                                         static_cast<std::size_t>(places[i].x + column)) *
                                            4u +
                                        3u;
@@ -255,8 +254,8 @@ void Font::Bake() {
 // program built beside it.
 namespace {
 
-constexpr std::uint32_t kBakeMagic = 0x42464C53u; // "SLFB"
-constexpr std::uint32_t kBakeFormat = 1;
+constexpr std::uint32_t BakeMagic = 0x42464C53u; // "SLFB"
+constexpr std::uint32_t BakeFormat = 1;
 
 class BakeWriter {
 public:
@@ -306,12 +305,12 @@ std::uint64_t Font::FileHash() const {
 
 std::vector<std::uint8_t> Font::SaveBake() const {
     BakeWriter out;
-    out.Put(kBakeMagic);
-    out.Put(kBakeFormat);
+    out.Put(BakeMagic);
+    out.Put(BakeFormat);
     out.Put(static_cast<std::uint64_t>(m_FileBytes.size()));
     out.Put(FileHash());
-    out.Put(kBakeSize);
-    out.Put(static_cast<std::int32_t>(kSdfPadding));
+    out.Put(BakeSize);
+    out.Put(static_cast<std::int32_t>(SdfPadding));
     out.Put(static_cast<std::int32_t>(m_Atlas->Width()));
     out.Put(static_cast<std::int32_t>(m_Atlas->Height()));
     out.Put(m_BakeScale);
@@ -337,9 +336,9 @@ bool Font::LoadBake(std::span<const std::uint8_t> saved) {
     std::uint64_t fileSize = 0, fileHash = 0;
     float bakeSize = 0.0f;
     std::int32_t padding = 0, width = 0, height = 0;
-    if (!in.Get(magic) || magic != kBakeMagic || !in.Get(format) || format != kBakeFormat ||
+    if (!in.Get(magic) || magic != BakeMagic || !in.Get(format) || format != BakeFormat ||
         !in.Get(fileSize) || fileSize != m_FileBytes.size() || !in.Get(fileHash) || !in.Get(bakeSize) ||
-        bakeSize != kBakeSize || !in.Get(padding) || padding != kSdfPadding || !in.Get(width) ||
+        bakeSize != BakeSize || !in.Get(padding) || padding != SdfPadding || !in.Get(width) ||
         !in.Get(height) || width <= 0 || height <= 0 || width > 8192 || height > 8192 ||
         fileHash != FileHash())
         return false;

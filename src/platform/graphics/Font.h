@@ -41,11 +41,11 @@ public:
         glm::vec2 uvMax{0.0f};
     };
 
-    static constexpr float kBakeSize = 48.0f;
-    static constexpr int kSdfPadding = 6;
-    // The atlas alpha at the glyph's edge; it moves by 1/kSdfPadding of the way to 0 or 1 per bake pixel.
-    static constexpr float kSdfEdge = 128.0f / 255.0f;
-    static constexpr std::string_view kDefaultFileName = "DejaVuSans-Bold.ttf";
+    static constexpr float BakeSize = 48.0f;
+    static constexpr int SdfPadding = 6;
+    // The atlas alpha at the glyph's edge; it moves by 1/SdfPadding of the way to 0 or 1 per bake pixel.
+    static constexpr float SdfEdge = 128.0f / 255.0f;
+    static constexpr std::string_view DefaultFileName = "DejaVuSans-Bold.ttf";
 
     // The game's face: overridePath when that file exists, else <resourceRoot>/fonts/ when a root is
     // given, else the first standard font folder holding it. Throws Error listing every place tried.
@@ -109,7 +109,7 @@ private:
 
 template <typename Emit>
 void Font::ForEachGlyph(std::string_view utf8, float pixelSize, glm::vec2 baselineStart, Emit&& emit) const {
-    const float scale = pixelSize / kBakeSize;
+    const float scale = pixelSize / BakeSize;
     glm::vec2 pen = baselineStart;
     char32_t previous = 0;
     for (std::size_t at = 0; at < utf8.size();) {

@@ -19,11 +19,11 @@ namespace Platform {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // White space beyond ASCII that a header name may carry, as UTF-8: U+0085, U+00A0, U+1680, U+2000 to
 // U+200A, U+2028, U+2029, U+202F, U+205F and U+3000.
-constexpr std::array<std::string_view, 19> kWideSpaces = {
+constexpr std::array<std::string_view, 19> WideSpaces = {
     "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
     "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
     "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
@@ -47,7 +47,7 @@ std::size_t WhiteSpaceLength(std::string_view text, std::size_t at) {
     if (IsAsciiSpace(text[at]))
         return 1;
     const std::string_view rest = text.substr(at);
-    for (const std::string_view space : kWideSpaces)
+    for (const std::string_view space : WideSpaces)
         if (rest.starts_with(space))
             return space.size();
     return 0;
@@ -225,8 +225,8 @@ std::vector<std::string_view> CsvReader::SplitCells(std::string_view line) {
 
 void CsvReader::ReadTable(std::string_view text, std::string_view sourceName, std::span<const Member> members,
                           const RecordSink& sink) {
-    if (text.starts_with(kByteOrderMark))
-        text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
     if (text.empty())
         throw Error(fmt::format("{}: the table is empty, it has no header line", sourceName));
 

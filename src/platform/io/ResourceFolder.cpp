@@ -10,7 +10,7 @@ namespace Platform {
 
 namespace {
 
-constexpr std::string_view kDefaultDataDirs = "/usr/local/share:/usr/share";
+constexpr std::string_view DefaultDataDirs = "/usr/local/share:/usr/share";
 
 void Add(std::vector<std::filesystem::path>& folders, std::filesystem::path folder) {
     folder = folder.lexically_normal();
@@ -31,7 +31,7 @@ std::vector<std::filesystem::path> ResourceFolder::Candidates(const Places& plac
         Add(folders, places.executableFolder.parent_path() / "share" / places.application);
     }
     const std::string_view dataDirs =
-        places.dataDirs && !places.dataDirs->empty() ? std::string_view(*places.dataDirs) : kDefaultDataDirs;
+        places.dataDirs && !places.dataDirs->empty() ? std::string_view(*places.dataDirs) : DefaultDataDirs;
     for (std::size_t start = 0; start <= dataDirs.size();) {
         const std::size_t end = std::min(dataDirs.find(':', start), dataDirs.size());
         const std::filesystem::path entry(dataDirs.substr(start, end - start));

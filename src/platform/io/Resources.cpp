@@ -11,7 +11,7 @@ namespace Platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kExtensions = {".csv", ".txt", ".json"};
+constexpr std::array<std::string_view, 3> Extensions = {".csv", ".txt", ".json"};
 
 // Reads the whole file as it stands; line ends and any byte-order mark are left to the reader.
 std::string ReadFile(const std::filesystem::path& file) {
@@ -49,7 +49,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     if (Root().empty())
         throw Error("Resource '" + std::string(path) +
                     "' cannot be loaded: the program gave no resource folder");
-    for (const std::string_view extension : kExtensions) {
+    for (const std::string_view extension : Extensions) {
         std::filesystem::path file = Root() / relative;
         file += extension;
         std::error_code error;

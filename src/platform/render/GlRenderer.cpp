@@ -43,7 +43,7 @@ namespace Platform {
 namespace {
 
 // GPU copies not drawn for this many frames (about five seconds) are released.
-constexpr std::uint64_t kKeepFrames = 300;
+constexpr std::uint64_t KeepFrames = 300;
 
 struct MeshVertex {
     glm::vec3 position;
@@ -218,7 +218,7 @@ private:
 
     // The screen's passes at a reduced scale draw into this target, remade when the scene's size
     // changes: a full-target clear is the software driver's fast one, where a scissored clear is drawn.
-    float m_SceneScale = kMaxSceneScale;
+    float m_SceneScale = MaxSceneScale;
     GLuint m_SceneFramebuffer = 0, m_SceneColor = 0, m_SceneDepth = 0;
     glm::ivec2 m_SceneTargetSize{0};
     glm::ivec2 m_SceneSize{0};
@@ -609,9 +609,9 @@ void GlRenderer::Impl::BuildRibbonsAndParticles(const RenderPass& pass) {
 // --- scene scale
 
 void GlRenderer::Impl::SetSceneScale(float scale) {
-    if (!(scale >= kMinSceneScale && scale <= kMaxSceneScale))
-        throw Error("Scene scale " + std::to_string(scale) + " is not from " +
-                    std::to_string(kMinSceneScale) + " to " + std::to_string(kMaxSceneScale));
+    if (!(scale >= MinSceneScale && scale <= MaxSceneScale))
+        throw Error("Scene scale " + std::to_string(scale) + " is not from " + std::to_string(MinSceneScale) +
+                    " to " + std::to_string(MaxSceneScale));
     m_SceneScale = scale;
 }
 
@@ -750,13 +750,13 @@ void GlRenderer::Impl::AddText(const OverlayText& run, std::string_view text) {
     const float smoothing = 0.5f * perPixel;
     if (run.shadowColor.a > 0.0f)
         AddTextLayer(run, text, run.shadowOffset, run.shadowColor, run.shadowColor,
-                     {Font::kSdfEdge, Font::kSdfEdge, 2.0f * smoothing, 0.0f});
+                     {Font::SdfEdge, Font::SdfEdge, 2.0f * smoothing, 0.0f});
     const bool outlined = run.outlineColor.a > 0.0f && run.outlineWidth > 0.0f;
     const float outlineEdge =
-        outlined ? std::max(Font::kSdfEdge - run.outlineWidth * perPixel, smoothing) : Font::kSdfEdge;
+        outlined ? std::max(Font::SdfEdge - run.outlineWidth * perPixel, smoothing) : Font::SdfEdge;
     // Without an outline the edge colour is the fill's, so soft edges do not darken.
     const glm::vec4 outline = outlined ? run.outlineColor : glm::vec4(glm::vec3(run.color), 0.0f);
-    AddTextLayer(run, text, {0.0f, 0.0f}, run.color, outline, {Font::kSdfEdge, outlineEdge, smoothing, 0.0f});
+    AddTextLayer(run, text, {0.0f, 0.0f}, run.color, outline, {Font::SdfEdge, outlineEdge, smoothing, 0.0f});
 }
 
 void GlRenderer::Impl::AddTextLayer(const OverlayText& run, std::string_view text, glm::vec2 offset,
@@ -985,9 +985,9 @@ void GlRenderer::Impl::UploadStream(GLuint buffer, const void* data, std::size_t
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-// Drops the copies of freed objects, and of live ones not drawn for kKeepFrames frames.
+// Drops the copies of freed objects, and of live ones not drawn for KeepFrames frames.
 void GlRenderer::Impl::Evict() {
-    const std::uint64_t oldest = m_Frame > kKeepFrames ? m_Frame - kKeepFrames : 0;
+    const std::uint64_t oldest = m_Frame > KeepFrames ? m_Frame - KeepFrames : 0;
     const auto keep = [oldest](const auto& gpu) { return gpu.life->alive && gpu.lastFrame >= oldest; };
     for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {
         if (keep(it->second)) {

@@ -38,8 +38,8 @@ public:
         glm::ivec2 sceneSize{0};
     };
 
-    static constexpr float kMinSceneScale = 0.5f;
-    static constexpr float kMaxSceneScale = 1.0f;
+    static constexpr float MinSceneScale = 0.5f;
+    static constexpr float MaxSceneScale = 1.0f;
 
     // Throws Error when a shader does not build.
     GlRenderer();
@@ -51,7 +51,7 @@ public:
     void Render(const RenderFrame& frame, glm::ivec2 drawableSize);
 
     // The share of each axis of the screen the next frames' screen passes draw at; throws Error for a
-    // value outside [kMinSceneScale, kMaxSceneScale] (or not a number).
+    // value outside [MinSceneScale, MaxSceneScale] (or not a number).
     void SetSceneScale(float scale);
     float SceneScale() const;
 

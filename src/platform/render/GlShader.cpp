@@ -40,8 +40,8 @@ GlShader::~GlShader() {
 
 GLuint GlShader::Compile(GLenum stage, std::string_view source) const {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[] = {kVersionLine.data(), source.data()};
-    const GLint lengths[] = {static_cast<GLint>(kVersionLine.size()), static_cast<GLint>(source.size())};
+    const char* parts[] = {VersionLine.data(), source.data()};
+    const GLint lengths[] = {static_cast<GLint>(VersionLine.size()), static_cast<GLint>(source.size())};
     glShaderSource(shader, 2, parts, lengths);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;

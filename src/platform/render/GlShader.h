@@ -12,9 +12,9 @@ namespace Platform {
 class GlShader {
 public:
 #ifdef __EMSCRIPTEN__
-    static constexpr std::string_view kVersionLine = "#version 300 es\nprecision highp float;\n";
+    static constexpr std::string_view VersionLine = "#version 300 es\nprecision highp float;\n";
 #else
-    static constexpr std::string_view kVersionLine = "#version 330 core\n";
+    static constexpr std::string_view VersionLine = "#version 330 core\n";
 #endif
 
     // Throws Error with the compiler's log, naming the program.

@@ -13,15 +13,15 @@ namespace Platform {
 
 namespace {
 
-constexpr int k_ChunkFrames = 1024;
-constexpr std::size_t k_ScratchFrames = 4096;
+constexpr int ChunkFrames = 1024;
+constexpr std::size_t ScratchFrames = 4096;
 
 } // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw Error(std::string("SDL audio cannot start: ") + SDL_GetError());
-    if (Mix_OpenAudio(AudioClip::SampleRate, AUDIO_F32SYS, 2, k_ChunkFrames) != 0) {
+    if (Mix_OpenAudio(AudioClip::SampleRate, AUDIO_F32SYS, 2, ChunkFrames) != 0) {
         const std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw Error("No audio device opens: " + reason);
@@ -38,7 +38,7 @@ SdlAudioBackend::SdlAudioBackend() {
     m_Mixer = std::make_unique<AudioMixer>(rate);
     m_Channels = channels;
     m_Format = format;
-    m_Scratch.resize(2 * k_ScratchFrames);
+    m_Scratch.resize(2 * ScratchFrames);
     Mix_HookMusic(&SdlAudioBackend::Fill, this);
 }
 
@@ -84,7 +84,7 @@ void SdlAudioBackend::Fill(unsigned char* stream, int bytes) {
     std::size_t frames = static_cast<std::size_t>(bytes) / (sampleBytes * channels);
     unsigned char* out = stream;
     while (frames > 0) {
-        const std::size_t slice = std::min(frames, k_ScratchFrames);
+        const std::size_t slice = std::min(frames, ScratchFrames);
         m_Mixer->Render(m_Scratch.data(), slice);
         for (std::size_t f = 0; f < slice; ++f)
             for (std::size_t c = 0; c < channels; ++c) {

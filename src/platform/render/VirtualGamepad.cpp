@@ -14,7 +14,7 @@ namespace Platform {
 
 namespace {
 
-constexpr std::array<std::pair<PadButton, SDL_GameControllerButton>, 12> k_Buttons{{
+constexpr std::array<std::pair<PadButton, SDL_GameControllerButton>, 12> Buttons{{
     {PadButton::A, SDL_CONTROLLER_BUTTON_A},
     {PadButton::B, SDL_CONTROLLER_BUTTON_B},
     {PadButton::X, SDL_CONTROLLER_BUTTON_X},
@@ -68,9 +68,9 @@ VirtualGamepad::~VirtualGamepad() {
 }
 
 void VirtualGamepad::SetButton(PadButton button, bool down) {
-    const auto found = std::find_if(k_Buttons.begin(), k_Buttons.end(),
+    const auto found = std::find_if(Buttons.begin(), Buttons.end(),
                                     [button](const auto& row) { return row.first == button; });
-    if (found == k_Buttons.end())
+    if (found == Buttons.end())
         throw Error("A virtual gamepad has no such button");
     SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick*>(m_Joystick), found->second, down ? 1 : 0);
 }

@@ -123,13 +123,13 @@ void LoadPadMappings(const std::filesystem::path& file) {
 bool OnSomeDisplay(const std::optional<glm::ivec2>& position, glm::ivec2 size) {
     if (!position)
         return false;
-    constexpr int kVisible = 64;
+    constexpr int Visible = 64;
     const SDL_Rect window{position->x, position->y, size.x, size.y};
     for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
         SDL_Rect bounds;
         SDL_Rect overlap;
         if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) &&
-            overlap.w >= kVisible && overlap.h >= kVisible)
+            overlap.w >= Visible && overlap.h >= Visible)
             return true;
     }
     return false;
@@ -468,16 +468,16 @@ void Window::Present() {
         const GLsync previous = static_cast<GLsync>(slot);
 #ifdef __EMSCRIPTEN__
         // WebGL only looks (a page may not wait); the browser keeps the frames in step itself.
-        constexpr GLuint64 kWaitNanoseconds = 0;
+        constexpr GLuint64 WaitNanoseconds = 0;
 #else
         // A driver that never signals costs a second a frame, not a frozen game.
-        constexpr GLuint64 kWaitNanoseconds = 1'000'000'000;
+        constexpr GLuint64 WaitNanoseconds = 1'000'000'000;
 #endif
-        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, WaitNanoseconds);
         glDeleteSync(previous);
     }
     slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    m_NextFence = (m_NextFence + 1) % kFramesInFlight;
+    m_NextFence = (m_NextFence + 1) % FramesInFlight;
     if (!m_VsyncActive && m_FrameCap > 0) {
         const std::uint64_t frame = frequency / static_cast<std::uint64_t>(m_FrameCap);
         const std::uint64_t waitStart = SDL_GetPerformanceCounter();

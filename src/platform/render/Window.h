@@ -88,8 +88,8 @@ private:
     std::uint64_t m_LastPresent = 0;
     double m_LastPaceMilliseconds = 0.0;
     // One fence per frame in flight (GLsync handles), the oldest waited on before another is queued.
-    static constexpr std::size_t kFramesInFlight = 2;
-    std::array<void*, kFramesInFlight> m_FrameFences{};
+    static constexpr std::size_t FramesInFlight = 2;
+    std::array<void*, FramesInFlight> m_FrameFences{};
     std::size_t m_NextFence = 0;
     // The open gamepads (SDL_GameController handles).
     std::vector<void*> m_Pads;

@@ -40,7 +40,7 @@ enum class ComponentKind : std::uint8_t {
     Game3,
     None, // every other class, found by dynamic_cast
 };
-inline constexpr std::size_t kComponentKindCount = static_cast<std::size_t>(ComponentKind::None);
+inline constexpr std::size_t ComponentKindCount = static_cast<std::size_t>(ComponentKind::None);
 
 template <typename T> inline constexpr ComponentKind ComponentKindOf = ComponentKind::None;
 
@@ -128,15 +128,15 @@ private:
     bool m_UpdateDrawnOnly = false;
     bool m_LateUpdateDrawnOnly = false;
     std::uint32_t m_Kinds = 0;
-    // Where the engine's update lists hold this component; kNoSlot when it is in none.
-    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-    std::uint32_t m_UpdateSlot = kNoSlot;
-    std::uint32_t m_LateUpdateSlot = kNoSlot;
+    // Where the engine's update lists hold this component; NoSlot when it is in none.
+    static constexpr std::uint32_t NoSlot = 0xFFFFFFFFu;
+    std::uint32_t m_UpdateSlot = NoSlot;
+    std::uint32_t m_LateUpdateSlot = NoSlot;
     // Where the engine's registry and its kind lists hold this component (one entry per kind bit, in
     // the order of the bits), so that leaving them costs no search.
-    static constexpr std::size_t kMaxKinds = 3;
-    std::uint32_t m_RegistrySlot = kNoSlot;
-    std::uint32_t m_KindSlots[kMaxKinds] = {kNoSlot, kNoSlot, kNoSlot};
+    static constexpr std::size_t MaxKinds = 3;
+    std::uint32_t m_RegistrySlot = NoSlot;
+    std::uint32_t m_KindSlots[MaxKinds] = {NoSlot, NoSlot, NoSlot};
 };
 
 // The component as a T, or null: a bit test for the kinds above, dynamic_cast for other classes.

@@ -11,26 +11,26 @@ namespace Platform {
 namespace {
 
 // Coroutine frames are recycled per size class of 64 bytes up to 2 KiB; larger ones use the heap.
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 32;
+constexpr std::size_t Granule = 64;
+constexpr std::size_t Classes = 32;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
-std::array<FreeBlock*, kClasses>& FreeLists() {
-    static std::array<FreeBlock*, kClasses> lists{};
+std::array<FreeBlock*, Classes>& FreeLists() {
+    static std::array<FreeBlock*, Classes> lists{};
     return lists;
 }
 
 // How many blocks each free list holds.
-std::array<std::size_t, kClasses>& FreeCounts() {
-    static std::array<std::size_t, kClasses> counts{};
+std::array<std::size_t, Classes>& FreeCounts() {
+    static std::array<std::size_t, Classes> counts{};
     return counts;
 }
 
 std::size_t ClassOf(std::size_t size) {
-    return (size + kGranule - 1) / kGranule;
+    return (size + Granule - 1) / Granule;
 }
 
 // Puts a block of a size class on its free list.
@@ -45,7 +45,7 @@ void Recycle(void* memory, std::size_t sizeClass) {
 
 void* Coroutine::promise_type::operator new(std::size_t size) {
     const std::size_t sizeClass = ClassOf(size);
-    if (sizeClass >= kClasses)
+    if (sizeClass >= Classes)
         return ::operator new(size);
     FreeBlock*& head = FreeLists()[sizeClass];
     if (head) {
@@ -54,12 +54,12 @@ void* Coroutine::promise_type::operator new(std::size_t size) {
         --FreeCounts()[sizeClass];
         return block;
     }
-    return ::operator new(sizeClass* kGranule);
+    return ::operator new(sizeClass* Granule);
 }
 
 void Coroutine::promise_type::operator delete(void* memory, std::size_t size) noexcept {
     const std::size_t sizeClass = ClassOf(size);
-    if (sizeClass >= kClasses) {
+    if (sizeClass >= Classes) {
         ::operator delete(memory);
         return;
     }
@@ -67,10 +67,10 @@ void Coroutine::promise_type::operator delete(void* memory, std::size_t size) no
 }
 
 void Coroutine::ReserveFrames(std::size_t largest, std::size_t count) {
-    const std::size_t last = std::min(ClassOf(largest), kClasses - 1);
+    const std::size_t last = std::min(ClassOf(largest), Classes - 1);
     for (std::size_t sizeClass = 1; sizeClass <= last; ++sizeClass)
         while (FreeCounts()[sizeClass] < count)
-            Recycle(::operator new(sizeClass* kGranule), sizeClass);
+            Recycle(::operator new(sizeClass* Granule), sizeClass);
 }
 
 Coroutine& Coroutine::operator=(Coroutine&& other) noexcept {

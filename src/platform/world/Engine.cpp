@@ -18,7 +18,7 @@ namespace Platform {
 
 namespace {
 // The bits of the kinds the engine lists.
-constexpr std::uint32_t kEveryKind = (1u << kComponentKindCount) - 1u;
+constexpr std::uint32_t EveryKind = (1u << ComponentKindCount) - 1u;
 } // namespace
 
 Engine::Engine() : m_Audio([this] { return m_Time; }), m_SceneManager(std::make_unique<SceneManager>(*this)) {
@@ -85,7 +85,7 @@ void Engine::Step(float deltaSeconds) {
         component->Update(deltaSeconds);
         if (!component->m_HasUpdate) {
             m_Updaters.Forget(component->m_UpdateSlot);
-            component->m_UpdateSlot = Component::kNoSlot;
+            component->m_UpdateSlot = Component::NoSlot;
         }
     }
     ResumeCoroutines();
@@ -102,7 +102,7 @@ void Engine::Step(float deltaSeconds) {
         component->LateUpdate(deltaSeconds);
         if (!component->m_HasLateUpdate) {
             m_LateUpdaters.Forget(component->m_LateUpdateSlot);
-            component->m_LateUpdateSlot = Component::kNoSlot;
+            component->m_LateUpdateSlot = Component::NoSlot;
         }
     }
     EndOfFrame();
@@ -261,18 +261,18 @@ void Engine::StopCoroutines(const Component& owner) {
 void Engine::Register(Component& component) {
     // The kind bits are few: walked one set bit at a time (no popcount call).
     std::size_t kinds = 0;
-    for (std::uint32_t bits = component.m_Kinds & kEveryKind; bits != 0; bits &= bits - 1u)
+    for (std::uint32_t bits = component.m_Kinds & EveryKind; bits != 0; bits &= bits - 1u)
         ++kinds;
-    if (kinds > Component::kMaxKinds)
+    if (kinds > Component::MaxKinds)
         throw Error("'" + component.Name() + "' has a component of " + std::to_string(kinds) +
-                    " kinds; a component may be of at most " + std::to_string(Component::kMaxKinds));
+                    " kinds; a component may be of at most " + std::to_string(Component::MaxKinds));
     component.m_RegistrySlot = static_cast<std::uint32_t>(m_Registry.size());
     m_Registry.push_back(&component);
     component.m_UpdateSlot = m_Updaters.Add(component);
     component.m_LateUpdateSlot = m_LateUpdaters.Add(component);
     RefreshRuns(component);
     std::size_t held = 0;
-    for (std::uint32_t bits = component.m_Kinds & kEveryKind; bits != 0; bits &= bits - 1u) {
+    for (std::uint32_t bits = component.m_Kinds & EveryKind; bits != 0; bits &= bits - 1u) {
         const auto kind = static_cast<std::size_t>(std::countr_zero(bits));
         component.m_KindSlots[held++] = static_cast<std::uint32_t>(m_ByKind[kind].size());
         m_ByKind[kind].push_back(&component);
@@ -437,7 +437,7 @@ void Engine::Unregister(Component& component) {
         const bool held = slot < list.size() && list[slot] == &component;
         if (held)
             list[slot] = nullptr;
-        slot = Component::kNoSlot;
+        slot = Component::NoSlot;
         return held;
     };
     if (forget(m_Registry, component.m_RegistrySlot))
@@ -445,11 +445,11 @@ void Engine::Unregister(Component& component) {
     if (component.m_StartQueued)
         std::replace(m_StartQueue.begin(), m_StartQueue.end(), &component, static_cast<Component*>(nullptr));
     m_Updaters.Forget(component.m_UpdateSlot);
-    component.m_UpdateSlot = Component::kNoSlot;
+    component.m_UpdateSlot = Component::NoSlot;
     m_LateUpdaters.Forget(component.m_LateUpdateSlot);
-    component.m_LateUpdateSlot = Component::kNoSlot;
+    component.m_LateUpdateSlot = Component::NoSlot;
     std::size_t held = 0;
-    for (std::uint32_t bits = component.m_Kinds & kEveryKind; bits != 0; bits &= bits - 1u) {
+    for (std::uint32_t bits = component.m_Kinds & EveryKind; bits != 0; bits &= bits - 1u) {
         const auto kind = static_cast<std::size_t>(std::countr_zero(bits));
         if (forget(m_ByKind[kind], component.m_KindSlots[held++]))
             m_KindsWithHoles |= 1u << kind;

@@ -223,7 +223,7 @@ private:
     std::vector<Component*> m_Registry;
     // In creation order like the registry: each kind's members (gone ones null until the end of the frame),
     // and the components whose Update or LateUpdate is not known to be empty.
-    std::array<std::vector<Component*>, kComponentKindCount> m_ByKind;
+    std::array<std::vector<Component*>, ComponentKindCount> m_ByKind;
     UpdateList m_Updaters;
     UpdateList m_LateUpdaters;
     std::vector<Component*> m_StartQueue;

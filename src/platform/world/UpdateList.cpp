@@ -4,14 +4,14 @@ namespace Platform {
 
 UpdateList::UpdateList() {
     m_Components.reserve(1024);
-    m_Runs.reserve(1024 / kBits);
+    m_Runs.reserve(1024 / Bits);
     m_Busy.reserve(1);
 }
 
 std::uint32_t UpdateList::Add(Component& component) {
     const std::size_t index = m_Components.size();
-    if (index % kBits == 0) {
-        if (m_Runs.size() % kBits == 0)
+    if (index % Bits == 0) {
+        if (m_Runs.size() % Bits == 0)
             m_Busy.push_back(0);
         m_Runs.push_back(0);
     }

@@ -35,7 +35,7 @@ public:
     template <typename Moved> void Compact(Moved&& moved);
 
 private:
-    static constexpr std::size_t kBits = 64;
+    static constexpr std::size_t Bits = 64;
 
     void MarkBusy(std::size_t word);
 
@@ -51,34 +51,34 @@ private:
 inline void UpdateList::SetRuns(std::uint32_t index, bool runs) {
     if (index >= m_Components.size())
         return;
-    const std::uint64_t bit = std::uint64_t{1} << (index % kBits);
-    std::uint64_t& word = m_Runs[index / kBits];
+    const std::uint64_t bit = std::uint64_t{1} << (index % Bits);
+    std::uint64_t& word = m_Runs[index / Bits];
     word = runs ? (word | bit) : (word & ~bit);
-    MarkBusy(index / kBits);
+    MarkBusy(index / Bits);
 }
 
 inline void UpdateList::MarkBusy(std::size_t word) {
-    const std::uint64_t bit = std::uint64_t{1} << (word % kBits);
-    std::uint64_t& busy = m_Busy[word / kBits];
+    const std::uint64_t bit = std::uint64_t{1} << (word % Bits);
+    std::uint64_t& busy = m_Busy[word / Bits];
     busy = m_Runs[word] != 0 ? (busy | bit) : (busy & ~bit);
 }
 
 inline std::size_t UpdateList::NextRunning(std::size_t from, std::size_t end) const {
     if (from >= end)
         return end;
-    const std::uint64_t bits = m_Runs[from / kBits] >> (from % kBits);
+    const std::uint64_t bits = m_Runs[from / Bits] >> (from % Bits);
     if (bits != 0) {
         const std::size_t found = from + static_cast<std::size_t>(std::countr_zero(bits));
         return found < end ? found : end;
     }
-    const std::size_t after = from / kBits + 1;
-    for (std::size_t group = after / kBits; group < m_Busy.size(); ++group) {
+    const std::size_t after = from / Bits + 1;
+    for (std::size_t group = after / Bits; group < m_Busy.size(); ++group) {
         std::uint64_t busy = m_Busy[group];
-        if (group == after / kBits)
-            busy &= ~std::uint64_t{0} << (after % kBits);
+        if (group == after / Bits)
+            busy &= ~std::uint64_t{0} << (after % Bits);
         if (busy != 0) {
-            const std::size_t word = group * kBits + static_cast<std::size_t>(std::countr_zero(busy));
-            const std::size_t found = word * kBits + static_cast<std::size_t>(std::countr_zero(m_Runs[word]));
+            const std::size_t word = group * Bits + static_cast<std::size_t>(std::countr_zero(busy));
+            const std::size_t found = word * Bits + static_cast<std::size_t>(std::countr_zero(m_Runs[word]));
             return found < end ? found : end;
         }
     }
@@ -91,19 +91,19 @@ template <typename Moved> void UpdateList::Compact(Moved&& moved) {
         Component* component = m_Components[i];
         if (!component)
             continue;
-        const bool runs = (m_Runs[i / kBits] >> (i % kBits)) & 1u;
+        const bool runs = (m_Runs[i / Bits] >> (i % Bits)) & 1u;
         m_Components[kept] = component;
-        const std::uint64_t bit = std::uint64_t{1} << (kept % kBits);
-        m_Runs[kept / kBits] = runs ? (m_Runs[kept / kBits] | bit) : (m_Runs[kept / kBits] & ~bit);
+        const std::uint64_t bit = std::uint64_t{1} << (kept % Bits);
+        m_Runs[kept / Bits] = runs ? (m_Runs[kept / Bits] | bit) : (m_Runs[kept / Bits] & ~bit);
         moved(*component, static_cast<std::uint32_t>(kept));
         ++kept;
     }
     m_Components.resize(kept);
     m_Holes = 0;
-    m_Runs.resize((kept + kBits - 1) / kBits);
-    if (kept % kBits != 0)
-        m_Runs.back() &= (std::uint64_t{1} << (kept % kBits)) - 1;
-    m_Busy.assign((m_Runs.size() + kBits - 1) / kBits, 0);
+    m_Runs.resize((kept + Bits - 1) / Bits);
+    if (kept % Bits != 0)
+        m_Runs.back() &= (std::uint64_t{1} << (kept % Bits)) - 1;
+    m_Busy.assign((m_Runs.size() + Bits - 1) / Bits, 0);
     for (std::size_t word = 0; word < m_Runs.size(); ++word)
         MarkBusy(word);
 }

@@ -16,15 +16,15 @@ namespace MyGame {
 namespace {
 
 // The collection's whole seconds left, as the timer shows them.
-constexpr std::array<std::string_view, 16> k_TimerTexts{"0:00", "0:01", "0:02", "0:03", "0:04", "0:05",
-                                                        "0:06", "0:07", "0:08", "0:09", "0:10", "0:11",
-                                                        "0:12", "0:13", "0:14", "0:15"};
-static_assert(k_TimerTexts.size() == static_cast<std::size_t>(UIRaceGuide::MaxCollectSeconds) + 1,
+constexpr std::array<std::string_view, 16> TimerTexts{"0:00", "0:01", "0:02", "0:03", "0:04", "0:05",
+                                                      "0:06", "0:07", "0:08", "0:09", "0:10", "0:11",
+                                                      "0:12", "0:13", "0:14", "0:15"};
+static_assert(TimerTexts.size() == static_cast<std::size_t>(UIRaceGuide::MaxCollectSeconds) + 1,
               "a timer text for every second of the collection");
 
 // Whole lines, so that telling the log allocates nothing.
-constexpr std::string_view k_CollectLog = "Race hint: Drag to collect stars";
-constexpr std::string_view k_FollowLog = "Race hint: Follow the arrow!";
+constexpr std::string_view CollectLog = "Race hint: Drag to collect stars";
+constexpr std::string_view FollowLog = "Race hint: Follow the arrow!";
 
 } // namespace
 
@@ -117,13 +117,13 @@ void UIRaceGuide::Show(Hint hint) {
         label->SetText(text);
     if (std::find(m_Order.begin(), m_Order.end(), hint) == m_Order.end() && m_OrderCount < m_Order.size()) {
         m_Order[m_OrderCount++] = hint;
-        Platform::Debug::Log(hint == Hint::Collect ? k_CollectLog : k_FollowLog);
+        Platform::Debug::Log(hint == Hint::Collect ? CollectLog : FollowLog);
     }
 }
 
 void UIRaceGuide::ShowTimer(float secondsLeft) {
     const int shows =
-        std::clamp(static_cast<int>(std::ceil(secondsLeft)), 0, static_cast<int>(k_TimerTexts.size()) - 1);
+        std::clamp(static_cast<int>(std::ceil(secondsLeft)), 0, static_cast<int>(TimerTexts.size()) - 1);
     if (shows == m_TimerShows)
         return;
     if (m_TimerShows < 0)
@@ -131,7 +131,7 @@ void UIRaceGuide::ShowTimer(float secondsLeft) {
             timer->GetGameObject().SetActive(true);
     m_TimerShows = shows;
     if (Platform::Text* text = m_TimerText.Get())
-        text->SetText(k_TimerTexts[static_cast<std::size_t>(shows)]);
+        text->SetText(TimerTexts[static_cast<std::size_t>(shows)]);
 }
 
 void UIRaceGuide::OnDestroy() {

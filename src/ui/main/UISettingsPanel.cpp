@@ -11,9 +11,9 @@ namespace MyGame {
 
 namespace {
 
-constexpr glm::vec4 k_On{0.25f, 0.78f, 0.33f, 1.0f};
-constexpr glm::vec4 k_Off{0.62f, 0.64f, 0.68f, 1.0f};
-constexpr std::string_view k_ConfirmQuestion = "Reset all progress?";
+constexpr glm::vec4 On{0.25f, 0.78f, 0.33f, 1.0f};
+constexpr glm::vec4 Off{0.62f, 0.64f, 0.68f, 1.0f};
+constexpr std::string_view ConfirmQuestion = "Reset all progress?";
 
 } // namespace
 
@@ -62,7 +62,7 @@ void UISettingsPanel::OnVibrationTapped() {
 void UISettingsPanel::OnResetTapped() {
     GameAudio::Button();
     if (Platform::Text* text = m_ConfirmText.Get())
-        text->SetText(k_ConfirmQuestion);
+        text->SetText(ConfirmQuestion);
     ShowConfirm(true);
 }
 
@@ -109,7 +109,7 @@ void UISettingsPanel::Refresh() {
 
 void UISettingsPanel::ShowSwitch(const SwitchRefs& refs, bool on) {
     if (Platform::Image* track = refs.track.Get())
-        track->SetColor(on ? k_On : k_Off);
+        track->SetColor(on ? On : Off);
     if (Platform::RectTransform* knob = refs.knob.Get())
         knob->SetAnchoredPosition({on ? KnobTravel : -KnobTravel, 0.0f});
     // The word sits on the side the knob has left.

@@ -42,8 +42,8 @@ Platform::Rect Union(const Platform::Rect& a, const Platform::Rect& b) {
 }
 
 // Landscape, portrait and shapes between and beyond them.
-constexpr std::pair<int, int> k_Screens[] = {{1280, 720},  {720, 1280},  {1920, 1080}, {2340, 1080},
-                                             {1080, 2340}, {1000, 1000}, {1024, 768},  {900, 1200}};
+constexpr std::pair<int, int> Screens[] = {{1280, 720},  {720, 1280},  {1920, 1080}, {2340, 1080},
+                                           {1080, 2340}, {1000, 1000}, {1024, 768},  {900, 1200}};
 
 bool InMain() {
     return MyGame::GameMain::Instance().HasState() &&
@@ -65,7 +65,7 @@ void ExpectApart(const std::vector<std::pair<std::string, Platform::Rect>>& rect
 // the two trails and the race button lie apart on the screen, the tap guide's hand is clear of them and
 // of the runner, and the income pop-ups rise clear of the level bar.
 TEST(MainHudLayoutTest, NothingOnTheMainHudIsUnderSomethingElse) {
-    for (const auto& [width, height] : k_Screens) {
+    for (const auto& [width, height] : Screens) {
         SCOPED_TRACE(fmt::format("{}x{}", width, height));
         const Testing::TempDir data;
         MainHudSession::WriteSave(data, {.trailLevel = 3, .selectedTrail = 3, .money = 100});
@@ -122,7 +122,7 @@ TEST(MainHudLayoutTest, NothingOnTheMainHudIsUnderSomethingElse) {
 // The bag, open, stands under the money, which its purchases change; the level-complete screen's heading
 // comes in under the money too, and its parts lie apart.
 TEST(MainHudLayoutTest, TheBagAndTheLevelCompleteScreenLeaveTheMoneyInView) {
-    for (const auto& [width, height] : k_Screens) {
+    for (const auto& [width, height] : Screens) {
         SCOPED_TRACE(fmt::format("{}x{}", width, height));
         const Testing::TempDir data;
         MainHudSession::WriteSave(data, {.levelDistance = 545.0f, .money = 100});

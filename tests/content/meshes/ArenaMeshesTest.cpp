@@ -20,8 +20,8 @@ struct Builder {
     std::size_t subMeshes;
 };
 
-const glm::vec2 kHalf = ArenaPieces::kFloorHalfSize;
-constexpr float kCorner = ArenaPieces::kCornerRadius, kGate = ArenaPieces::kGateHalfWidth;
+const glm::vec2 Half = ArenaPieces::FloorHalfSize;
+constexpr float Corner = ArenaPieces::CornerRadius, Gate = ArenaPieces::GateHalfWidth;
 
 } // namespace
 
@@ -29,13 +29,13 @@ constexpr float kCorner = ArenaPieces::kCornerRadius, kGate = ArenaPieces::kGate
 // triangles, unit normals, and triangles wound toward the side their normals face.
 TEST(ArenaMeshesTest, EveryPieceBuildsValidGeometry) {
     const Builder builders[] = {
-        {"Floor", [] { return ArenaMeshes::Floor(kHalf, kCorner, ArenaPieces::kStartRadius); }, 2},
-        {"Wall", [] { return ArenaMeshes::Wall(kHalf, kCorner, kGate); }, 1},
-        {"ClosedWall", [] { return ArenaMeshes::Wall(kHalf, kCorner, 0.0f); }, 1},
-        {"FlagsAndBanner", [] { return ArenaMeshes::FlagsAndBanner(kHalf, kCorner, kGate); }, 2},
+        {"Floor", [] { return ArenaMeshes::Floor(Half, Corner, ArenaPieces::StartRadius); }, 2},
+        {"Wall", [] { return ArenaMeshes::Wall(Half, Corner, Gate); }, 1},
+        {"ClosedWall", [] { return ArenaMeshes::Wall(Half, Corner, 0.0f); }, 1},
+        {"FlagsAndBanner", [] { return ArenaMeshes::FlagsAndBanner(Half, Corner, Gate); }, 2},
         {"Ground", [] { return ArenaMeshes::Ground(100.0f, -0.35f); }, 1},
-        {"StartWall", [] { return ArenaMeshes::StartWall(ArenaPieces::kStartWallSize); }, 1},
-        {"StartTile", [] { return ArenaMeshes::StartTile(ArenaPieces::kStartTileSize); }, 1},
+        {"StartWall", [] { return ArenaMeshes::StartWall(ArenaPieces::StartWallSize); }, 1},
+        {"StartTile", [] { return ArenaMeshes::StartTile(ArenaPieces::StartTileSize); }, 1},
         {"Ramp", [] { return ArenaMeshes::Ramp(8.0f, 3.0f, 0.8f); }, 3},
         {"SignBoard", [] { return ArenaMeshes::SignBoard(8.0f, 5.4f); }, 1},
         {"GuideArrow", [] { return ArenaMeshes::GuideArrow(); }, 1},
@@ -80,13 +80,13 @@ TEST(ArenaMeshesTest, EveryPieceBuildsValidGeometry) {
 // The arena holds every place an item can spring up, with room to spare before the wall, and its gate
 // is as wide as the track.
 TEST(ArenaMeshesTest, TheWallLeavesRoomForEveryItemAndOpensOnTheTrack) {
-    const std::vector<ArenaMeshes::OutlinePoint> wall = ArenaMeshes::Outline(kHalf, kCorner, kGate);
+    const std::vector<ArenaMeshes::OutlinePoint> wall = ArenaMeshes::Outline(Half, Corner, Gate);
     ASSERT_GE(wall.size(), 2u);
-    EXPECT_NEAR(wall.front().position.x, kGate, 1e-5f);
-    EXPECT_NEAR(wall.back().position.x, -kGate, 1e-5f);
-    EXPECT_NEAR(wall.front().position.y, kHalf.y, 1e-5f);
-    EXPECT_NEAR(wall.back().position.y, kHalf.y, 1e-5f);
-    EXPECT_GE(2.0f * kGate, ArenaPieces::kTrackWidth);
+    EXPECT_NEAR(wall.front().position.x, Gate, 1e-5f);
+    EXPECT_NEAR(wall.back().position.x, -Gate, 1e-5f);
+    EXPECT_NEAR(wall.front().position.y, Half.y, 1e-5f);
+    EXPECT_NEAR(wall.back().position.y, Half.y, 1e-5f);
+    EXPECT_GE(2.0f * Gate, ArenaPieces::TrackWidth);
     for (std::size_t i = 1; i < wall.size(); ++i)
         EXPECT_LE(glm::length(wall[i].position - wall[i - 1].position), 1.0f + 1e-4f);
 
@@ -120,7 +120,7 @@ TEST(ArenaMeshesTest, TheRampRisesAlongTheTrackFromItsFoot) {
         const glm::vec3 p = ramp->vertices[i];
         EXPECT_NEAR(p.y, 0.0f, 0.02f);
         EXPECT_GE(p.z, 3.0f);
-        EXPECT_LE(p.z, 3.0f + ArenaMeshes::kRampShadeLength);
-        EXPECT_FLOAT_EQ(ramp->colors[i].a, p.z == 3.0f ? ArenaMeshes::kRampShadeOpacity : 0.0f);
+        EXPECT_LE(p.z, 3.0f + ArenaMeshes::RampShadeLength);
+        EXPECT_FLOAT_EQ(ramp->colors[i].a, p.z == 3.0f ? ArenaMeshes::RampShadeOpacity : 0.0f);
     }
 }

@@ -38,8 +38,8 @@ using namespace MyGame;
 
 namespace {
 
-constexpr float kTrackZ = ArenaPieces::kFloorHalfSize.y;
-constexpr float kRampZ = kTrackZ + 12.0f;
+constexpr float TrackZ = ArenaPieces::FloorHalfSize.y;
+constexpr float RampZ = TrackZ + 12.0f;
 
 struct Shot {
     std::string name;
@@ -98,26 +98,25 @@ protected:
             engine.CreateObject("World").AddComponent<Platform::Environment>();
         ArenaPieces::BuildArena(engine);
         m_StartWall = &ArenaPieces::BuildStartWall(engine);
-        m_StartWall->GetTransform().SetPosition({0.0f, 0.0f, kTrackZ + 0.2f});
+        m_StartWall->GetTransform().SetPosition({0.0f, 0.0f, TrackZ + 0.2f});
         for (int i = 0; i < 12; ++i) {
             Platform::GameObject& tile = engine.CreateObject("Tile" + std::to_string(i));
             ArenaPieces::DressStartTile(tile, i);
             tile.GetTransform().SetPosition(
-                {-ArenaPieces::kGateHalfWidth +
-                     (static_cast<float>(i % 6) + 0.5f) * ArenaPieces::kStartTileSize,
-                 0.0f, kTrackZ + 1.6f + static_cast<float>(i / 6) * ArenaPieces::kStartTileSize});
+                {-ArenaPieces::GateHalfWidth +
+                     (static_cast<float>(i % 6) + 0.5f) * ArenaPieces::StartTileSize,
+                 0.0f, TrackZ + 1.6f + static_cast<float>(i / 6) * ArenaPieces::StartTileSize});
         }
         Platform::GameObject& track = engine.CreateObject("Track");
         auto box = std::make_shared<Platform::Mesh>();
-        RoadGenerator::BuildBoxMesh(ArenaPieces::kTrackWidth, 0.8f, 340.0f, 0.0f, 0.0f, *box);
+        RoadGenerator::BuildBoxMesh(ArenaPieces::TrackWidth, 0.8f, 340.0f, 0.0f, 0.0f, *box);
         track.AddComponent<Platform::MeshFilter>().SetMesh(box);
         track.AddComponent<Platform::MeshRenderer>().SetMaterials({ArenaPieces::TrackMaterial()});
-        track.GetTransform().SetPosition({0.0f, 0.0f, kTrackZ});
-        ArenaPieces::BuildRamp(engine).GetTransform().SetPosition({0.0f, 0.0f, kRampZ});
+        track.GetTransform().SetPosition({0.0f, 0.0f, TrackZ});
+        ArenaPieces::BuildRamp(engine).GetTransform().SetPosition({0.0f, 0.0f, RampZ});
         for (int i = 0; i < 30; ++i) {
             Platform::GameObject& marker = engine.CreateObject("DistanceText" + std::to_string(i));
-            marker.GetTransform().SetPosition(
-                {0.0f, 0.01f, kTrackZ + (static_cast<float>(i) + 0.5f) * 10.0f});
+            marker.GetTransform().SetPosition({0.0f, 0.01f, TrackZ + (static_cast<float>(i) + 0.5f) * 10.0f});
             ArenaPieces::DressDistanceSign(engine, marker).SetText(std::to_string((i + 1) * 100) + "m");
         }
         Platform::Random random(7);
@@ -213,8 +212,8 @@ bool Warm(glm::vec4 c) {
 TEST_P(ArenaPreviewTest, TheArenaReadsFromTheRaceCameras) {
     const Shot arena{"arena", {0.0f, 0.0f, -3.0f}, {0.0f, 12.0f, -9.0f}};
     const Shot gate{"gate", {0.0f, 0.0f, 11.0f}, {0.0f, 12.0f, -9.0f}};
-    const Shot rush{"rush", {0.0f, 0.0f, kTrackZ + 5.0f}, {0.0f, 4.5f, -8.0f}, false, true};
-    const Shot flight{"flight", {0.0f, 14.0f, kTrackZ + 60.0f}, {0.0f, 4.5f, -8.0f}, true, true};
+    const Shot rush{"rush", {0.0f, 0.0f, TrackZ + 5.0f}, {0.0f, 4.5f, -8.0f}, false, true};
+    const Shot flight{"flight", {0.0f, 14.0f, TrackZ + 60.0f}, {0.0f, 4.5f, -8.0f}, true, true};
     const Platform::Texture field = Take(arena);
     // Open sand between the racers and the wall, the blue ring at the player's feet.
     EXPECT_TRUE(Warm(At(field, {-7.0f, 0.0f, 1.5f})));
@@ -223,7 +222,7 @@ TEST_P(ArenaPreviewTest, TheArenaReadsFromTheRaceCameras) {
     Take(gate);
     const Platform::Texture run = Take(rush);
     // The clay-red track ahead of the racer, between lane lines.
-    const glm::vec4 track = At(run, {-ArenaPieces::kTrackWidth / 16.0f * 3.0f, 0.0f, kTrackZ + 9.0f});
+    const glm::vec4 track = At(run, {-ArenaPieces::TrackWidth / 16.0f * 3.0f, 0.0f, TrackZ + 9.0f});
     EXPECT_GT(track.r, track.g + 0.2f);
     Take(flight);
     ArenaTextures::SignGlyphs()->texture->WritePng((m_Folder / "sign-glyphs.png").string());

@@ -258,7 +258,7 @@ TEST(CompetitionArenaTest, TheDrawnArenaStandsOnItsColliders) {
         EXPECT_FALSE(blocked(point)) << point.x << " " << point.z;
     for (const glm::vec3& point : beyond)
         EXPECT_TRUE(blocked(point)) << point.x << " " << point.z;
-    static_assert(MyGame::ArenaPieces::kFloorHalfSize ==
+    static_assert(MyGame::ArenaPieces::FloorHalfSize ==
                   glm::vec2(CompetitionArena::HalfWidth, CompetitionArena::HalfDepth));
 }
 
@@ -347,20 +347,20 @@ TEST(CompetitionArenaTest, TheStartLinesTilesRiseInADiagonalWaveOverTheLine) {
     ASSERT_EQ(lines.size(), 1u);
     const MyGame::StartLine& line = *lines[0];
     const std::size_t count = line.TileCount();
-    constexpr int kRow = MyGame::StartLine::TilesPerRow;
-    ASSERT_GE(count, 2u * kRow);
-    ASSERT_EQ(count % kRow, 0u);
+    constexpr int Row = MyGame::StartLine::TilesPerRow;
+    ASSERT_GE(count, 2u * Row);
+    ASSERT_EQ(count % Row, 0u);
     for (std::size_t i = 0; i < count; ++i) {
         const Platform::Transform& tile = *line.Tile(i);
         EXPECT_FALSE(tile.GetGameObject().ActiveInHierarchy()) << i;
         EXPECT_FLOAT_EQ(tile.LocalPosition().y, -MyGame::StartLine::SunkDepth) << i;
-        if (i % kRow > 0) { // columns run across the track, left to right
+        if (i % Row > 0) { // columns run across the track, left to right
             EXPECT_GT(tile.Position().x, line.Tile(i - 1)->Position().x) << i;
             EXPECT_FLOAT_EQ(tile.Position().z, line.Tile(i - 1)->Position().z) << i;
         }
-        if (i >= static_cast<std::size_t>(kRow)) { // rows follow each other along it
-            EXPECT_GT(tile.Position().z, line.Tile(i - kRow)->Position().z) << i;
-            EXPECT_FLOAT_EQ(tile.Position().x, line.Tile(i - kRow)->Position().x) << i;
+        if (i >= static_cast<std::size_t>(Row)) { // rows follow each other along it
+            EXPECT_GT(tile.Position().z, line.Tile(i - Row)->Position().z) << i;
+            EXPECT_FLOAT_EQ(tile.Position().x, line.Tile(i - Row)->Position().x) << i;
         }
     }
 
@@ -377,13 +377,13 @@ TEST(CompetitionArenaTest, TheStartLinesTilesRiseInADiagonalWaveOverTheLine) {
                 settled[i] = race.Now() - open;
         }
     }
-    constexpr double kFrame = 1.0 / 60.0;
+    constexpr double Frame = 1.0 / 60.0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double delay = 0.1 * static_cast<double>(i / kRow + i % kRow);
+        const double delay = 0.1 * static_cast<double>(i / Row + i % Row);
         EXPECT_TRUE(line.Tile(i)->GetGameObject().ActiveInHierarchy()) << i;
         EXPECT_GT(rose[i], delay - 1e-6) << i;
-        EXPECT_LE(rose[i], delay + kFrame + 1e-6) << i;
-        EXPECT_NEAR(settled[i], delay + MyGame::StartLine::RiseSeconds, kFrame + 1e-6) << i;
+        EXPECT_LE(rose[i], delay + Frame + 1e-6) << i;
+        EXPECT_NEAR(settled[i], delay + MyGame::StartLine::RiseSeconds, Frame + 1e-6) << i;
     }
 }
 
@@ -472,7 +472,7 @@ TEST(CompetitionArenaTest, TheStartWallDropsInViewFromAnywhereInTheArena) {
             race.StepUntil(States::StartCollect, 30.0);
             race.You().GetTransform().SetPosition(at);
             race.StepUntil(States::StartJump, 30.0);
-            race.rig.StepFrames(static_cast<int>(MyGame::StartWallDrop::kHoldSeconds * 60.0f));
+            race.rig.StepFrames(static_cast<int>(MyGame::StartWallDrop::HoldSeconds * 60.0f));
             Platform::GameObject* copy = nullptr;
             std::vector<MyGame::StartWallDrop*> drops;
             race.rig.Engine().FindObjectsOfType(drops);
@@ -486,8 +486,8 @@ TEST(CompetitionArenaTest, TheStartWallDropsInViewFromAnywhereInTheArena) {
             int seen = 0;
             for (const float x : {-0.5f, 0.0f, 0.5f}) {
                 const glm::vec3 point = camera.WorldToScreenPoint(
-                    wall + glm::vec3(x * MyGame::ArenaPieces::kStartWallSize.x,
-                                     0.5f * MyGame::ArenaPieces::kStartWallSize.y, 0.0f),
+                    wall + glm::vec3(x * MyGame::ArenaPieces::StartWallSize.x,
+                                     0.5f * MyGame::ArenaPieces::StartWallSize.y, 0.0f),
                     static_cast<float>(width), static_cast<float>(height));
                 seen += point.z > 0.0f && point.x >= 0.0f && point.x <= static_cast<float>(width) &&
                                 point.y >= 0.0f && point.y <= static_cast<float>(height)

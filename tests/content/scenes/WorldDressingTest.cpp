@@ -47,15 +47,15 @@ TEST(WorldDressingTest, PropsLineTheWholeRoadAndNeverStandOnIt) {
         Platform::Random random(7);
         const float halfWidth = 0.4f;
         const auto chunks = WorldDressing::BuildProps(path, halfWidth, random);
-        ASSERT_GE(chunks.size(), static_cast<std::size_t>(path.Length() / WorldDressing::kChunkLength) - 1);
+        ASSERT_GE(chunks.size(), static_cast<std::size_t>(path.Length() / WorldDressing::ChunkLength) - 1);
         for (const auto& mesh : chunks) {
             ASSERT_EQ(mesh->SubMeshCount(), 1u);
             ASSERT_EQ(mesh->colors.size(), mesh->vertices.size());
             for (const glm::vec3& vertex : mesh->vertices) {
                 // The path points sit half a unit apart, so the check against them may miss by a little.
-                ASSERT_GE(DistanceToRoad(path, vertex), halfWidth + WorldDressing::kRoadMargin - 0.05f)
+                ASSERT_GE(DistanceToRoad(path, vertex), halfWidth + WorldDressing::RoadMargin - 0.05f)
                     << "level " << level + 1 << " vertex " << vertex.x << "," << vertex.z;
-                ASSERT_GE(vertex.y, -WorldDressing::kGroundDepth - 0.3f);
+                ASSERT_GE(vertex.y, -WorldDressing::GroundDepth - 0.3f);
             }
         }
         for (const auto& mesh : chunks)
@@ -79,7 +79,7 @@ TEST(WorldDressingTest, GroundLiesUnderTheRoadAndReachesWellBeyondIt) {
     const Platform::Path path = LevelPath(LevelTemplates::Shapes()[3]);
     const auto ground = WorldDressing::BuildGround(path);
     const Platform::Bounds& bounds = ground->GetBounds();
-    EXPECT_FLOAT_EQ(bounds.max.y, -WorldDressing::kGroundDepth);
+    EXPECT_FLOAT_EQ(bounds.max.y, -WorldDressing::GroundDepth);
     for (const glm::vec3& point : path.Points()) {
         ASSERT_LT(bounds.min.x, point.x - 100.0f);
         ASSERT_GT(bounds.max.x, point.x + 100.0f);

@@ -103,7 +103,7 @@ TEST(ArenaPiecesTest, APickupPopRisesFadesAndReportsTheEnd) {
         }
         EXPECT_TRUE(pop.IsShowing());
         EXPECT_LT(look.color.a, 0.1f);
-        EXPECT_NEAR(height, PickupPop::kStartHeight + PickupPop::kRise, 0.01f);
+        EXPECT_NEAR(height, PickupPop::StartHeight + PickupPop::Rise, 0.01f);
     };
     play(0.1f, "+0.1");
     EXPECT_EQ(finished, 0);
@@ -155,7 +155,7 @@ TEST(ArenaPiecesTest, TheStartWallDropsIntoTheGroundWhenSwitchedOff) {
     }
     EXPECT_EQ(frames,
               53); // 0.4 s standing and 0.5 s sinking at 60 frames a second, less the frame that ends it
-    EXPECT_LT(lowest, -ArenaPieces::kStartWallSize.y * 0.9f);
+    EXPECT_LT(lowest, -ArenaPieces::StartWallSize.y * 0.9f);
 
     wall.SetActive(true);
     engine.Step(1.0f / 60.0f);
@@ -177,13 +177,12 @@ TEST(ArenaPiecesTest, EveryArenaDrawsTheSameMeshesOfItsPieces) {
             ->GetMesh();
     };
     const std::shared_ptr<Platform::Mesh> built[] = {
-        ArenaMeshes::Ground(2500.0f, ArenaPieces::kGroundHeight),
-        ArenaMeshes::Floor(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
-                           ArenaPieces::kStartRadius),
-        ArenaMeshes::Wall(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
-                          ArenaPieces::kGateHalfWidth, ArenaPieces::kWallHeight, ArenaPieces::kWallThickness),
-        ArenaMeshes::FlagsAndBanner(ArenaPieces::kFloorHalfSize, ArenaPieces::kCornerRadius,
-                                    ArenaPieces::kGateHalfWidth)};
+        ArenaMeshes::Ground(2500.0f, ArenaPieces::GroundHeight),
+        ArenaMeshes::Floor(ArenaPieces::FloorHalfSize, ArenaPieces::CornerRadius, ArenaPieces::StartRadius),
+        ArenaMeshes::Wall(ArenaPieces::FloorHalfSize, ArenaPieces::CornerRadius, ArenaPieces::GateHalfWidth,
+                          ArenaPieces::WallHeight, ArenaPieces::WallThickness),
+        ArenaMeshes::FlagsAndBanner(ArenaPieces::FloorHalfSize, ArenaPieces::CornerRadius,
+                                    ArenaPieces::GateHalfWidth)};
     ASSERT_EQ(first.GetTransform().Children().size(), std::size(built));
     for (std::size_t piece = 0; piece < std::size(built); ++piece) {
         SCOPED_TRACE(first.GetTransform().Children()[piece]->GetGameObject().Name());

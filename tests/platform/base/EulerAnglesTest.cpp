@@ -9,11 +9,11 @@
 
 namespace {
 
-const glm::vec3 k_Axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+const glm::vec3 Axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
 // Two quaternions are the same rotation when they move every axis alike (q and -q included).
 void ExpectSameRotation(glm::quat actual, glm::quat expected) {
-    for (const glm::vec3& axis : k_Axes) {
+    for (const glm::vec3& axis : Axes) {
         const glm::vec3 a = actual * axis;
         const glm::vec3 e = expected * axis;
         EXPECT_NEAR(a.x, e.x, 1e-5f);

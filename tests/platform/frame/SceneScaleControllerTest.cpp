@@ -60,14 +60,14 @@ TEST(SceneScaleControllerTest, SettlesWithinTheBoundsAndStaysOnASteadyLoad) {
         SceneScaleController controller;
         const std::vector<float> scales = Play(controller, c.renderer, 60 * 20);
         for (const float scale : scales) {
-            ASSERT_GE(scale, SceneScaleController::kMinScale);
-            ASSERT_LE(scale, SceneScaleController::kMaxScale);
+            ASSERT_GE(scale, SceneScaleController::MinScale);
+            ASSERT_LE(scale, SceneScaleController::MaxScale);
         }
         // Settled within two seconds, and not moved in the eighteen after.
         EXPECT_EQ(Changes(scales, 120), 0);
         EXPECT_GE(scales.back(), c.lowest);
         EXPECT_LE(scales.back(), c.highest);
-        if (c.lowest < 1.0f && c.lowest > SceneScaleController::kMinScale) {
+        if (c.lowest < 1.0f && c.lowest > SceneScaleController::MinScale) {
             FakeRenderer quiet = c.renderer;
             quiet.jitter = 0.0;
             EXPECT_LE(quiet.FrameAt(scales.back()), SceneScaleController::Tuning{}.budgetMilliseconds);

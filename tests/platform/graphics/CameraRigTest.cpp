@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float Frame = 1.0f / 60.0f;
 
 // Where the rig stands once it has settled behind a target turned a quarter to the right, in each frame.
 TEST(CameraRigTest, TheFollowOffsetTurnsWithTheTargetOnlyWhenBoundToItsHeading) {
@@ -31,7 +31,7 @@ TEST(CameraRigTest, TheFollowOffsetTurnsWithTheTargetOnlyWhenBoundToItsHeading) 
         rig.SetLookAt(&target);
         rig.SetFollowOffset({1.0f, 12.0f, -9.0f});
         for (int i = 0; i < 120; ++i)
-            engine.Step(kFrame);
+            engine.Step(Frame);
         const glm::vec3 at = rig.GetTransform().Position();
         EXPECT_NEAR(at.x, c.expected.x, 1e-3f) << static_cast<int>(c.binding);
         EXPECT_NEAR(at.y, c.expected.y, 1e-3f) << static_cast<int>(c.binding);

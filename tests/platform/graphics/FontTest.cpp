@@ -117,8 +117,8 @@ TEST(Font, LaysOutGlyphQuadsAlongTheBaseline) {
     const float width = font.MeasureLine("A b", 32.0f);
     for (const Font::Quad& quad : quads) {
         // Quads include the distance-field margin around the ink.
-        EXPECT_GT(quad.min.x, 10.0f - Font::kSdfPadding);
-        EXPECT_LT(quad.max.x, 10.0f + width + Font::kSdfPadding);
+        EXPECT_GT(quad.min.x, 10.0f - Font::SdfPadding);
+        EXPECT_LT(quad.max.x, 10.0f + width + Font::SdfPadding);
         EXPECT_LT(quad.min.y, 50.0f - 32.0f * 0.5f);
         EXPECT_GT(quad.max.y, 50.0f);
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float Frame = 1.0f / 60.0f;
 
 // A burst stops, and says so, at the same frame whether or not anyone draws it, and draws the same random
 // numbers on the way (what the game decides next depends on them).
@@ -26,7 +26,7 @@ TEST(ParticleSystemTest, ABurstEndsAtTheSameFrameWhetherOrNotAnyoneDrawsIt) {
         Outcome outcome;
         burst.SetStopCallback([&] { outcome.stoppedAt = engine.FrameCount(); });
         for (int frame = 0; frame < 90; ++frame) {
-            engine.Step(kFrame);
+            engine.Step(Frame);
             if (frame == 20)
                 outcome.aliveMidway = burst.AliveCount();
         }

@@ -17,7 +17,7 @@ using Platform::CsvBinding;
 using Platform::CsvReader;
 using ::testing::HasSubstr;
 
-constexpr std::string_view kSource = "GameData/Trails";
+constexpr std::string_view Source = "GameData/Trails";
 
 struct Row {
     std::int32_t Id = 0;
@@ -83,7 +83,7 @@ class CsvReadTable : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(CsvReadTable, GivesRowsAndWarnings) {
     Testing::LogCapture log;
-    EXPECT_EQ(CsvReader::Read(GetParam().text, kSource, RowBinding()), GetParam().rows);
+    EXPECT_EQ(CsvReader::Read(GetParam().text, Source, RowBinding()), GetParam().rows);
     std::vector<std::string> warnings;
     for (const Testing::LogCapture::Line& line : log.Lines())
         if (line.level == Platform::Debug::Level::Warning)
@@ -162,7 +162,7 @@ class CsvReadError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CsvReadError, StopsWithAMessageNamingTheCell) {
     try {
-        CsvReader::Read(GetParam().text, kSource, RowBinding());
+        CsvReader::Read(GetParam().text, Source, RowBinding());
         ADD_FAILURE() << "no error for: " << GetParam().text;
     } catch (const Platform::Error& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().message);
@@ -212,7 +212,7 @@ TEST(CsvReader, ReachesMembersThroughSettersAndFillsEveryMemberOfTheName) {
             .Text("Label", &Item::label)
             .Text("label", [](Item& item, std::string text) { item.copy = std::move(text); });
 
-    const std::vector<Item> items = CsvReader::Read("ID,LABEL\n9,nine\n", kSource, binding);
+    const std::vector<Item> items = CsvReader::Read("ID,LABEL\n9,nine\n", Source, binding);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].Id(), 9);
     EXPECT_EQ(items[0].label, "nine");
@@ -221,7 +221,7 @@ TEST(CsvReader, ReachesMembersThroughSettersAndFillsEveryMemberOfTheName) {
 
 // Lines end with LF, CR or CRLF alike, and an empty line, made into no record, still counts.
 TEST(CsvReader, EachRowKnowsTheLineItWasReadFrom) {
-    const auto rows = CsvReader::ReadRows("Id,Name\r\n1,a\r2,b\n\n3,c\r\n\r\n4,d", kSource, RowBinding());
+    const auto rows = CsvReader::ReadRows("Id,Name\r\n1,a\r2,b\n\n3,c\r\n\r\n4,d", Source, RowBinding());
     std::vector<std::pair<std::size_t, std::int32_t>> lines;
     for (const auto& row : rows)
         lines.emplace_back(row.line, row.record.Id);

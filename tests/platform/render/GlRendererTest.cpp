@@ -37,12 +37,12 @@ namespace {
 
 using namespace Platform;
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
-const glm::vec3 kSkyTop(0.30f, 0.55f, 0.95f);
-const glm::vec3 kSkyHorizon(0.95f, 0.96f, 1.0f);
-const glm::vec4 kPanel(0.2f, 0.8f, 0.3f, 1.0f);
-const glm::vec4 kBadge(0.1f, 0.2f, 0.9f, 1.0f);
+constexpr int Width = 320;
+constexpr int Height = 180;
+const glm::vec3 SkyTop(0.30f, 0.55f, 0.95f);
+const glm::vec3 SkyHorizon(0.95f, 0.96f, 1.0f);
+const glm::vec4 Panel(0.2f, 0.8f, 0.3f, 1.0f);
+const glm::vec4 Badge(0.1f, 0.2f, 0.9f, 1.0f);
 
 // A unit cube standing on the origin: the sides in sub-mesh 0, the top face in sub-mesh 1.
 Mesh MakeCube() {
@@ -98,7 +98,7 @@ protected:
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             try {
                 return new Window(
-                    WindowSettings{"GlRendererTest", kWidth, kHeight, false, 0, std::nullopt, false, {}});
+                    WindowSettings{"GlRendererTest", Width, Height, false, 0, std::nullopt, false, {}});
             } catch (const Error& error) {
                 reason = error.what();
                 return static_cast<Window*>(nullptr);
@@ -122,12 +122,12 @@ protected:
     RenderPass& AddWorldPass() {
         RenderPass& pass = m_Frame.AddPass();
         pass.background = RenderPass::Background::Sky;
-        pass.skyTop = kSkyTop;
-        pass.skyHorizon = kSkyHorizon;
+        pass.skyTop = SkyTop;
+        pass.skyHorizon = SkyHorizon;
         pass.camera.position = {0.0f, 1.5f, 4.0f};
         pass.camera.view = glm::lookAt(pass.camera.position, glm::vec3(0.0f, 0.8f, 0.0f), glm::vec3(0, 1, 0));
         pass.camera.projection =
-            glm::perspective(glm::radians(60.0f), float(kWidth) / float(kHeight), 0.1f, 100.0f);
+            glm::perspective(glm::radians(60.0f), float(Width) / float(Height), 0.1f, 100.0f);
         pass.sun.direction = {0.3f, -0.8f, -0.5f}; // from above and behind the camera
         return pass;
     }
@@ -138,7 +138,7 @@ protected:
         m_Frame.Clear();
         RenderPass& badge = m_Frame.AddPass();
         badge.target = &m_Target;
-        badge.clearColor = kBadge;
+        badge.clearColor = Badge;
 
         RenderPass& world = AddWorldPass();
         const std::array<const Material*, 2> cube{&m_Red, &m_Yellow};
@@ -147,7 +147,7 @@ protected:
         RenderOverlay& overlay = m_Frame.Overlay();
         OverlayRect panel;
         panel.box = {{220.0f, 120.0f}, {80.0f, 40.0f}};
-        panel.color = kPanel;
+        panel.color = Panel;
         panel.cornerRadius = 12.0f;
         panel.shadowColor = {0.0f, 0.0f, 0.0f, 0.4f};
         overlay.AddRect(panel);
@@ -167,7 +167,7 @@ protected:
     static glm::ivec2 ToPixel(const RenderPass& pass, glm::vec3 world) {
         const glm::vec4 clip = pass.camera.projection * pass.camera.view * glm::vec4(world, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return {int((ndc.x * 0.5f + 0.5f) * kWidth), int((0.5f - ndc.y * 0.5f) * kHeight)};
+        return {int((ndc.x * 0.5f + 0.5f) * Width), int((0.5f - ndc.y * 0.5f) * Height)};
     }
 
     static const Platform::Font& Font() {
@@ -224,7 +224,7 @@ TEST_F(GlRendererTest, TheWindowGoesFullScreenOnF11OrAltEnterAndComesBack) {
     ASSERT_TRUE(m_Window->SetFullScreen(false));
     EXPECT_FALSE(m_Window->FullScreen());
     EXPECT_EQ(m_Window->WindowedSize(), size);
-    EXPECT_EQ(m_Window->DrawableSize(), glm::ivec2(kWidth, kHeight));
+    EXPECT_EQ(m_Window->DrawableSize(), glm::ivec2(Width, Height));
     events.clear();
     m_Window->PollEvents(events);
 }
@@ -317,10 +317,10 @@ TEST_F(GlRendererTest, DrawsSkyLitMeshPanelBadgeAndText) {
     const std::filesystem::path shot = shots.Path() / "GlRendererTest.png";
     m_Renderer->Screenshot(shot.string());
     EXPECT_GT(std::filesystem::file_size(shot), 0u);
-    ASSERT_EQ(image.Width(), kWidth);
-    ASSERT_EQ(image.Height(), kHeight);
+    ASSERT_EQ(image.Width(), Width);
+    ASSERT_EQ(image.Height(), Height);
 
-    ExpectColor(image, {kWidth / 2, 0}, kSkyTop, 0.05f);
+    ExpectColor(image, {Width / 2, 0}, SkyTop, 0.05f);
 
     // The cube's front faces the sun: red and brighter than its ambient share alone.
     const glm::ivec2 front = ToPixel(m_Frame.Passes()[1], {0.0f, 0.4f, 0.5f});
@@ -332,14 +332,13 @@ TEST_F(GlRendererTest, DrawsSkyLitMeshPanelBadgeAndText) {
     EXPECT_GT(image.GetPixel(top.x, top.y).g, 0.5f) << "the top face has its own yellow material";
 
     // The panel is flat in its middle and rounded at its corners.
-    ExpectColor(image, {260, 140}, glm::vec3(kPanel), 2.0f / 255.0f);
+    ExpectColor(image, {260, 140}, glm::vec3(Panel), 2.0f / 255.0f);
     const glm::vec4 corner = image.GetPixel(221, 121);
-    EXPECT_GT(glm::length(glm::vec3(corner) - glm::vec3(kPanel)), 0.3f)
-        << "the corner shows what lies behind";
+    EXPECT_GT(glm::length(glm::vec3(corner) - glm::vec3(Panel)), 0.3f) << "the corner shows what lies behind";
 
     // The badge shows what its render-texture pass drew.
-    ExpectColor(image, {290, 30}, glm::vec3(kBadge), 2.0f / 255.0f);
-    ExpectColor(m_Renderer->ReadPixels(&m_Target), {16, 16}, glm::vec3(kBadge), 2.0f / 255.0f);
+    ExpectColor(image, {290, 30}, glm::vec3(Badge), 2.0f / 255.0f);
+    ExpectColor(m_Renderer->ReadPixels(&m_Target), {16, 16}, glm::vec3(Badge), 2.0f / 255.0f);
 
     // The label has white fill and dark outline pixels.
     int white = 0, dark = 0;
@@ -402,7 +401,7 @@ TEST_F(GlRendererTest, BackdropsAndTheSkyFillOnlyWhatThePiecesLeaveOpen) {
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());
     const Texture image = m_Renderer->ReadPixels();
 
-    ExpectColor(image, {kWidth / 2, 0}, kSkyTop, 0.05f);
+    ExpectColor(image, {Width / 2, 0}, SkyTop, 0.05f);
     const glm::ivec2 open = ToPixel(pass, {-2.5f, 0.0f, 1.0f});
     EXPECT_NEAR(image.GetPixel(open.x, open.y).r, image.GetPixel(open.x, open.y).b, 0.05f)
         << "grey ground where nothing stands on it";
@@ -609,11 +608,11 @@ TEST_F(GlRendererTest, AtAReducedSceneScaleTheOverlayStaysAtTheFullSize) {
         return m_Renderer->ReadPixels();
     };
     const Texture full = render(1.0f);
-    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(kWidth, kHeight));
+    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(Width, Height));
     const Texture half = render(0.5f);
-    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(kWidth / 2, kHeight / 2));
-    ASSERT_EQ(half.Width(), kWidth);
-    ASSERT_EQ(half.Height(), kHeight);
+    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(Width / 2, Height / 2));
+    ASSERT_EQ(half.Width(), Width);
+    ASSERT_EQ(half.Height(), Height);
 
     float plateDifference = 0.0f;
     for (int y = plateMin.y; y < plateMax.y; ++y)
@@ -623,13 +622,13 @@ TEST_F(GlRendererTest, AtAReducedSceneScaleTheOverlayStaysAtTheFullSize) {
     EXPECT_LT(plateDifference, 2.0f / 255.0f);
 
     // The world still shows: the sky at the top and the cube's red front.
-    ExpectColor(half, {kWidth / 2, 0}, kSkyTop, 0.05f);
+    ExpectColor(half, {Width / 2, 0}, SkyTop, 0.05f);
     const glm::ivec2 front = ToPixel(m_Frame.Passes()[0], {0.0f, 0.4f, 0.5f});
     EXPECT_GT(half.GetPixel(front.x, front.y).r, 0.6f);
     // Its edges are softer: many pixels of the world above the plate differ.
     int blurred = 0;
     for (int y = 0; y < plateMin.y; ++y)
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = 0; x < Width; ++x)
             blurred += glm::length(full.GetPixel(x, y) - half.GetPixel(x, y)) > 0.1f ? 1 : 0;
     EXPECT_GT(blurred, 40);
 
@@ -639,11 +638,11 @@ TEST_F(GlRendererTest, AtAReducedSceneScaleTheOverlayStaysAtTheFullSize) {
     // A screen of nothing but its clear colour is cleared at the full size, not stretched.
     m_Renderer->SetSceneScale(0.5f);
     m_Frame.Clear();
-    m_Frame.AddPass().clearColor = kBadge;
+    m_Frame.AddPass().clearColor = Badge;
     m_Renderer->Render(m_Frame, m_Window->DrawableSize());
-    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(kWidth, kHeight));
+    EXPECT_EQ(m_Renderer->LastFrameStats().sceneSize, glm::ivec2(Width, Height));
     EXPECT_EQ(m_Renderer->LastFrameStats().drawCalls, 0);
-    ExpectColor(m_Renderer->ReadPixels(), {kWidth / 2, kHeight / 2}, glm::vec3(kBadge), 1.0f / 255.0f);
+    ExpectColor(m_Renderer->ReadPixels(), {Width / 2, Height / 2}, glm::vec3(Badge), 1.0f / 255.0f);
 }
 
 TEST_F(GlRendererTest, RefusesASceneScaleOutsideHalfToFull) {

@@ -28,14 +28,14 @@ std::vector<std::size_t> NextByScan(const std::vector<bool>& runs) {
 // second-level word), with the running entries in the patterns that meet their edges.
 class UpdateListTest : public ::testing::Test {
 protected:
-    static constexpr std::size_t kCount = 2 * 64 * 64 + 300;
+    static constexpr std::size_t Count = 2 * 64 * 64 + 300;
 
     UpdateListTest() {
-        for (std::size_t i = 0; i < kCount; ++i) {
+        for (std::size_t i = 0; i < Count; ++i) {
             entries.push_back(std::make_unique<Entry>());
             EXPECT_EQ(list.Add(*entries.back()), i);
         }
-        runs.assign(kCount, false);
+        runs.assign(Count, false);
     }
 
     void Run(std::size_t index, bool on) {
@@ -66,7 +66,7 @@ protected:
 TEST_F(UpdateListTest, FindsTheNextRunningEntryAcrossSleepingStretchesOfAnyLength) {
     ExpectLikeTheScan("none");
     const std::vector<std::vector<std::size_t>> patterns = {
-        {0}, {kCount - 1}, {63, 64}, {4095}, {4096}, {4095, 4096, 8191, 8192}, {1, 700, 4160, 8300},
+        {0}, {Count - 1}, {63, 64}, {4095}, {4096}, {4095, 4096, 8191, 8192}, {1, 700, 4160, 8300},
     };
     for (const std::vector<std::size_t>& pattern : patterns) {
         std::string name;
@@ -82,15 +82,15 @@ TEST_F(UpdateListTest, FindsTheNextRunningEntryAcrossSleepingStretchesOfAnyLengt
 }
 
 TEST_F(UpdateListTest, ClosingUpKeepsWhatRunsInOrder) {
-    for (std::size_t i = 0; i < kCount; i += 3)
+    for (std::size_t i = 0; i < Count; i += 3)
         Run(i, i % 2 == 0);
     // Every entry but every fifth goes; the kept ones move down and tell their new places.
-    for (std::size_t i = 0; i < kCount; ++i)
+    for (std::size_t i = 0; i < Count; ++i)
         if (i % 5 != 0)
             list.Forget(static_cast<std::uint32_t>(i));
-    EXPECT_EQ(list.Holes(), kCount - (kCount + 4) / 5);
+    EXPECT_EQ(list.Holes(), Count - (Count + 4) / 5);
     std::vector<bool> kept;
-    for (std::size_t i = 0; i < kCount; i += 5)
+    for (std::size_t i = 0; i < Count; i += 5)
         kept.push_back(runs[i]);
     std::vector<std::size_t> moves;
     list.Compact([&](Component& entry, std::uint32_t to) {
