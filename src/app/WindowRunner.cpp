@@ -105,9 +105,11 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
     long long drawCalls = 0;
 
     double accumulator = 0.0;
-    Clock::time_point last = Clock::now();
+    Clock::time_point last = Now();
     while (m_Running && !Finished(session)) {
         const Clock::time_point frameStart = Clock::now();
+        const Clock::time_point now = Now();
+        const bool wasSuspended = m_Suspended;
         TakeOpenedAudio(session);
         m_Events.clear();
         m_Window->PollEvents(m_Events);
@@ -117,16 +119,18 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
             break;
         if (m_Suspended) {
             // The clock stands still; look for the window coming back a few times a second.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = Clock::now();
+            if (!m_Options.clock)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        // The time away is not played: the game goes on from this moment.
+        if (wasSuspended)
+            last = now;
 
         int steps = 1;
         if (m_FramesDrawn == 0) {
             steps = 0; // the session played its first frame as it booted
         } else if (!Lockstep()) {
-            const Clock::time_point now = Clock::now();
             accumulator += std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;
             steps = static_cast<int>(accumulator / Session::FrameSeconds);
@@ -214,15 +218,26 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         return;
     case Type::Minimized:
     case Type::WillEnterBackground:
-        Suspend(session);
+        m_Minimized = true;
+        UpdatePause(session);
         return;
     case Type::Restored:
-        m_Suspended = false;
-        session.Engine().Audio().SetPaused(false);
+        m_Minimized = false;
+        UpdatePause(session);
         return;
     case Type::FocusLost:
-        // The player may be gone for a while, or the window with the display: play goes on, kept.
-        session.SaveNow();
+        // The player may be gone for a while, or the window with the display: kept either way. A
+        // lockstep run plays on, whatever the desktop does.
+        if (Lockstep()) {
+            session.SaveNow();
+            return;
+        }
+        m_Unfocused = true;
+        UpdatePause(session);
+        return;
+    case Type::FocusGained:
+        m_Unfocused = false;
+        UpdatePause(session);
         return;
     case Type::CloseRequested:
     case Type::Terminating:
@@ -291,16 +306,23 @@ void WindowRunner::ToggleSettings(Session& session) {
         session.ClickIfShown("SettingsButton");
 }
 
-void WindowRunner::Suspend(Session& session) {
-    if (m_Suspended)
+void WindowRunner::UpdatePause(Session& session) {
+    const bool pause = m_Minimized || m_Unfocused;
+    if (pause == m_Suspended)
         return;
-    m_Suspended = true;
-    session.Engine().Audio().SetPaused(true);
+    m_Suspended = pause;
+    session.Engine().Audio().SetPaused(pause);
+    if (!pause) {
+        Platform::Debug::Log("Game resumed");
+        return;
+    }
+    // What is held now is let go: its release goes to another window or never comes.
     session.Input().CancelAll();
     m_FingerUsed.fill(false);
     m_Steer.fill(false);
+    DriveJoystick();
     session.SaveNow();
-    Platform::Debug::Log("Game suspended; progress saved");
+    Platform::Debug::Log("Game paused; progress saved");
 }
 
 int WindowRunner::PointerIdFor(const Platform::InputEvent& event, bool release) {

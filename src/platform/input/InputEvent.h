@@ -43,6 +43,7 @@ struct InputEvent {
         Minimized,
         Restored,
         FocusLost,
+        FocusGained,
         WillEnterBackground,
         Terminating,
     };

@@ -237,6 +237,9 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 input.type = InputEvent::Type::FocusLost;
                 break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                input.type = InputEvent::Type::FocusGained;
+                break;
             default:
                 continue;
             }
