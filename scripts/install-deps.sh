@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libx11-dev libepoxy-dev libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 clang-format-14 libclang-rt-14-dev valgrind strace python3 python3-matplotlib xvfb xauth
+  clang-14 clang-format-14 libclang-rt-14-dev valgrind strace python3 python3-matplotlib xvfb xauth openbox
   help2man desktop-file-utils appstream lintian dpkg-dev
 )
 

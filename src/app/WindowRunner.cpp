@@ -125,8 +125,8 @@ void WindowRunner::Run(Session& session, const Platform::Font* font) {
         if (!m_Suspended)
             continue;
         // The clock stands still; look for the window coming back a few times a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        m_Last = Clock::now();
+        if (!m_Options.clock)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     Finish(session);
 }
@@ -150,7 +150,7 @@ void WindowRunner::Begin(Session& session, const Platform::Font* font) {
     });
     m_FrameTimes.reserve(static_cast<std::size_t>(std::max(m_Options.benchmarkFrames, 0)));
     m_SceneScales.reserve(m_FrameTimes.capacity());
-    m_Last = Clock::now();
+    m_Last = Now();
 }
 
 void WindowRunner::Finish(Session& session) {
@@ -171,6 +171,8 @@ bool WindowRunner::Frame(Session& session) {
     if (!m_Running || Finished(session))
         return false;
     const Clock::time_point frameStart = Clock::now();
+    const Clock::time_point now = Now();
+    const bool wasSuspended = m_Suspended;
     TakeOpenedAudio(session);
     m_Events.clear();
     m_Window->PollEvents(m_Events);
@@ -182,16 +184,16 @@ bool WindowRunner::Frame(Session& session) {
     m_ScriptPadReleases.clear();
     if (!m_Running)
         return false;
-    if (m_Suspended) {
-        m_Last = Clock::now();
+    if (m_Suspended)
         return true;
-    }
+    // The time away is not played: the game goes on from this moment.
+    if (wasSuspended)
+        m_Last = now;
 
     int steps = 1;
     if (m_FramesDrawn == 0) {
         steps = 0; // the session played its first frame as it booted
     } else if (!Lockstep()) {
-        const Clock::time_point now = Clock::now();
         m_Accumulator += std::min(std::chrono::duration<double>(now - m_Last).count(), MaxFrameSeconds);
         m_Last = now;
         steps = static_cast<int>(m_Accumulator / Session::FrameSeconds);
@@ -270,18 +272,26 @@ void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& eve
         return;
     case Type::Minimized:
     case Type::WillEnterBackground:
-        Suspend(session);
+        m_Minimized = true;
+        UpdatePause(session);
         return;
     case Type::Restored:
-        if (!m_Suspended)
-            return;
-        m_Suspended = false;
-        session.Engine().Audio().SetPaused(false);
-        session.Resume();
+        m_Minimized = false;
+        UpdatePause(session);
         return;
     case Type::FocusLost:
-        // The player may be gone for a while, or the window with the display: play goes on, kept.
-        session.SaveNow();
+        // The player may be gone for a while, or the window with the display: kept either way. A
+        // lockstep run plays on, whatever the desktop does.
+        if (Lockstep()) {
+            session.SaveNow();
+            return;
+        }
+        m_Unfocused = true;
+        UpdatePause(session);
+        return;
+    case Type::FocusGained:
+        m_Unfocused = false;
+        UpdatePause(session);
         return;
     case Type::CloseRequested:
     case Type::Terminating:
@@ -402,17 +412,26 @@ void WindowRunner::ToggleSettings(Session& session) {
         session.ClickIfShown("SettingsButton");
 }
 
-void WindowRunner::Suspend(Session& session) {
-    if (m_Suspended)
+void WindowRunner::UpdatePause(Session& session) {
+    const bool pause = m_Minimized || m_Unfocused;
+    if (pause == m_Suspended)
         return;
-    m_Suspended = true;
-    session.Engine().Audio().SetPaused(true);
+    m_Suspended = pause;
+    session.Engine().Audio().SetPaused(pause);
+    if (!pause) {
+        Platform::Debug::Log("Game resumed");
+        session.Resume();
+        return;
+    }
+    // What is held now is let go: its release goes to another window or never comes.
     session.Input().CancelAll();
     m_FingerUsed.fill(false);
     m_Steer.fill(false);
     m_PadDPad.fill(false);
+    m_PadStick = glm::vec2(0.0f);
+    DriveJoystick();
     session.SaveNow();
-    Platform::Debug::Log("Game suspended; progress saved");
+    Platform::Debug::Log("Game paused; progress saved");
 }
 
 int WindowRunner::PointerIdFor(const Platform::InputEvent& event, bool release) {

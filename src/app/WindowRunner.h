@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -33,15 +34,17 @@ class Window;
 
 // The game in a window: steps the session at its fixed 1/60 s from an accumulator of real time (a long
 // stall counts as at most a quarter second, so the game never spirals), draws each frame, and turns the
-// window's mouse, touches and keys into the game's input. While minimised or in the background the game
-// clock stands still and the progress is saved; it is saved too when the window loses the focus and
-// when the X display goes away under the game.
+// window's mouse, touches and keys into the game's input. While minimised, in the background or out of
+// the focus the game is paused: its clock stands still, the sound is paused, held keys, buttons and
+// fingers are let go and the progress is saved; back, it goes on from where it stood, with no frames
+// made up for the time away. The progress is saved too when the X display goes away under the game.
 //
 // Run loops on its own; a loop driven from outside (the browser's animation frames) calls Begin, Frame and
 // Finish instead, and there the audio device is opened and the sound bank rendered on the game's thread.
 //
 // Screenshots and benchmarks run in lockstep instead: exactly one step per drawn frame, unpaced, so a
-// picture shows the game at its exact time on any machine, with or without a display.
+// picture shows the game at its exact time on any machine, with or without a display. Losing the focus
+// there only saves, so a picture never waits on where the desktop's focus lies.
 //
 // The 3D scene is drawn at a share of the window's size that follows the frames' working time (without
 // the wait for the display), from 50 % to 100 % in each axis, unless a fixed share is asked for; the
@@ -92,6 +95,10 @@ public:
         bool remember = false;
         // When the program started, for the benchmark's time to the first frame.
         std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+        // The real time, read once per pass of the loop before the window's events (in lockstep too);
+        // unset, the steady clock. Set (a test's own clock), the paused game does not sleep between its
+        // looks at the window either.
+        std::function<std::chrono::steady_clock::time_point()> clock;
     };
     struct BenchmarkResult {
         int frames = 0;
@@ -139,8 +146,9 @@ private:
     void PlayGamepadScript(const InputScript::Entry& entry);
     void ToggleBag(Session& session);
     void ToggleSettings(Session& session);
-    void SetPaused(Session& session, bool paused);
-    void Suspend(Session& session);
+    Clock::time_point Now() const { return m_Options.clock ? m_Options.clock() : Clock::now(); }
+    // Pauses or resumes the game as the window's state says: paused while any reason holds.
+    void UpdatePause(Session& session);
     void StorePlacement() const;
     // The interface's pointer id for a mouse button or finger; -1 for a finger it does not follow.
     int PointerIdFor(const Platform::InputEvent& event, bool release);
@@ -165,6 +173,9 @@ private:
     int m_FramesTimed = 0;
     bool m_Running = true;
     bool m_Suspended = false;
+    // Why the game may be paused: the window is minimised or in the background, or has not the focus.
+    bool m_Minimized = false;
+    bool m_Unfocused = false;
     // Fingers by slot; a touch's pointer id is a fixed offset plus its slot, apart from the mouse's.
     std::array<std::int64_t, 10> m_Fingers{};
     std::array<bool, 10> m_FingerUsed{};

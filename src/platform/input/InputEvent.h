@@ -61,6 +61,7 @@ struct InputEvent {
         Minimized,
         Restored,
         FocusLost,
+        FocusGained,
         WillEnterBackground,
         Terminating,
         PadAdded,

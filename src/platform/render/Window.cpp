@@ -312,7 +312,6 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
                 input.type = InputEvent::Type::Minimized;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
                 input.type = InputEvent::Type::Restored;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -327,6 +326,9 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
                 input.type = InputEvent::Type::Restored;
                 break;
 #endif
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                input.type = InputEvent::Type::FocusGained;
+                break;
             default:
                 continue;
             }

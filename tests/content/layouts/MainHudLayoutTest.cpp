@@ -201,3 +201,31 @@ TEST(MainHudLayoutTest, TheBagsTrailsFormARegularGridAndItsBuyButtonReadsAsTheHu
 }
 
 } // namespace
+
+// On a display with two pixels to the point the window's drawable has twice the pixels each way; the HUD
+// keeps its physical size: every element covers twice the pixels each way, in the same place, in either
+// orientation.
+TEST(MainHudLayoutTest, AtTwoPixelsPerPointTheHudKeepsItsPhysicalSize) {
+    const char* names[] = {"MoneyPanel", "MoneyText", "LevelProgress", "BagButton", "SettingsButton"};
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(fmt::format("{}x{} points", width, height));
+        std::vector<Platform::Rect> rects[2];
+        for (const int ratio : {1, 2}) {
+            const Testing::TempDir data;
+            MainHudSession game(data, width * ratio, height * ratio);
+            ASSERT_TRUE(game.RunUntil(InMain, 5.0));
+            for (const char* name : names)
+                rects[ratio - 1].push_back(game.Find(name)->ScreenRect());
+        }
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            SCOPED_TRACE(names[i]);
+            const Platform::Rect& single = rects[0][i];
+            const Platform::Rect& twice = rects[1][i];
+            EXPECT_NEAR(twice.x, single.x * 2.0f, 0.5f);
+            EXPECT_NEAR(twice.y, single.y * 2.0f, 0.5f);
+            EXPECT_NEAR(twice.width, single.width * 2.0f, 0.5f);
+            EXPECT_NEAR(twice.height, single.height * 2.0f, 0.5f);
+            EXPECT_GT(single.width, 0.0f);
+        }
+    }
+}
