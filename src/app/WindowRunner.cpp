@@ -1,3 +1,11 @@
+// The window runner, in sections (each opens with a "// ---" line):
+//   helpers        the frame stall's cap, the pad's dead zone and button map, window settings, memory
+//   the runner     making and ending it, the window's size
+//   the loop       Run, Begin, a frame, Finish, when a run is over, the window's place kept
+//   input          events, pad buttons and script presses, keys, the bag and settings keys, pausing,
+//                  pointers, the race stick
+//   drawing        a frame drawn, what starts after the first, the sound device, screenshots, the summary
+
 #include "app/WindowRunner.h"
 
 #include "app/WindowPlacement.h"
@@ -30,6 +38,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIInput.h"
 #include "platform/world/GameObject.h"
+
+// --- helpers
 
 namespace {
 
@@ -86,6 +96,8 @@ std::size_t PeakResidentKb() {
 
 } // namespace
 
+// --- the runner
+
 WindowRunner::WindowRunner(Options options) : m_Options(std::move(options)) {
     std::stable_sort(m_Options.screenshots.begin(), m_Options.screenshots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
@@ -118,6 +130,8 @@ WindowRunner::~WindowRunner() {
 glm::ivec2 WindowRunner::DrawableSize() const {
     return m_Window->DrawableSize();
 }
+
+// --- the loop
 
 void WindowRunner::Run(Session& session, const Platform::Font* font) {
     Begin(session, font);
@@ -240,6 +254,8 @@ bool WindowRunner::Finished(Session& session) const {
     return m_Options.seconds < 0.0 && m_Options.benchmarkFrames <= 0 && !m_Options.screenshots.empty() &&
            m_NextScreenshot >= m_Options.screenshots.size();
 }
+
+// --- input
 
 void WindowRunner::HandleEvent(Session& session, const Platform::InputEvent& event) {
     using Type = Platform::InputEvent::Type;
@@ -474,6 +490,8 @@ void WindowRunner::DriveJoystick() {
     joystick->SetAxes(keysHeld ? Platform::OnScreenJoystick::AxesForKeys(keys[0], keys[1], keys[2], keys[3])
                                : m_PadStick);
 }
+
+// --- drawing
 
 void WindowRunner::DrawFrame(Session& session) {
     const glm::ivec2 size = DrawableSize();

@@ -1,3 +1,9 @@
+// The SDL window, in sections (each opens with a "// ---" line):
+//   helpers       lifecycle notices, keys and pad buttons translated, pad mappings, where a window may stand
+//   the window    where the program lies, making and ending the window, full screen, its place and sizes
+//   events        SDL's events as the engine's, the pads' among them
+//   presenting    a frame shown at its pace, points to pixels
+
 #include "platform/render/Window.h"
 
 #include <algorithm>
@@ -10,6 +16,8 @@
 #include "platform/render/GlApi.h"
 
 namespace Platform {
+
+// --- helpers
 
 namespace {
 
@@ -150,6 +158,8 @@ std::int64_t MouseButtonId(std::uint8_t button) {
 
 } // namespace
 
+// --- the window
+
 std::filesystem::path Window::ExecutableFolder() {
     char* base = SDL_GetBasePath();
     if (base == nullptr)
@@ -288,6 +298,8 @@ glm::ivec2 Window::DrawableSize() const {
     SDL_GL_GetDrawableSize(m_Window, &width, &height);
     return {width, height};
 }
+
+// --- events
 
 void Window::PollEvents(std::vector<InputEvent>& out) {
     const glm::vec2 scale = PointsToPixels();
@@ -455,6 +467,8 @@ bool Window::TranslatePad(const void* sdlEvent, InputEvent& input) {
         return false;
     }
 }
+
+// --- presenting
 
 void Window::Present() {
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
