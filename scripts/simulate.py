@@ -54,10 +54,18 @@ def parse_args():
     return args
 
 
+def scratch_folder():
+    """Where the players' saves go: they are thrown away after the run, so a folder in memory where there is
+    one (each save's sync then costs nothing; on a disk, many players syncing at once took a quarter of the
+    run's time), else the usual temporary folder."""
+    memory = "/dev/shm"
+    return memory if os.path.isdir(memory) and os.access(memory, os.W_OK | os.X_OK) else None
+
+
 def play(args, profile, seed, players_dir):
     name = f"{profile}-{seed}"
     milestones = os.path.join(players_dir, name + ".json")
-    data = tempfile.mkdtemp(prefix="streakline-sim-")
+    data = tempfile.mkdtemp(prefix="streakline-sim-", dir=scratch_folder())
     try:
         command = [args.binary, "--headless", "--seconds", str(int(args.hours * 3600)), "--profile", profile,
                    "--seed", str(seed), "--milestones", milestones, "--data-dir", data]
