@@ -194,10 +194,17 @@ void NavigationWorld::Step(float deltaSeconds) {
         if (agent && agent->IsActiveAndEnabled()) {
             if (count == m_Walkers.size())
                 m_Walkers.emplace_back();
-            m_Walkers[count].agent = agent;
-            m_Walkers[count].radius = agent->m_Radius;
+            Walker& walker = m_Walkers[count];
+            walker.agent = agent;
+            walker.radius = agent->m_Radius;
             m_Widest = std::max(m_Widest, agent->m_Radius);
-            Place(count++, agent->GetTransform().Position());
+            // Most stand where the last step left them.
+            const glm::vec3 position = agent->GetTransform().Position();
+            if (SameBits(glm::vec2(position.x, position.z), walker.ground))
+                walker.height = position.y;
+            else
+                Place(count, position);
+            ++count;
         }
     m_Walkers.resize(count);
     if (count < m_BucketsFrom) {
