@@ -240,15 +240,16 @@ void NavigationWorld::Step(float deltaSeconds) {
 void NavigationWorld::MeasureClearances() {
     m_Measured = true;
     m_MostMoved = 0.0;
-    m_Extent = 0.0;
+    double extent = 0.0;
     bool finite = true;
     for (Walker& walker : m_Walkers) {
         walker.clearance = INFINITY;
         walker.moved = 0.0;
         finite = finite && Finite(walker.ground);
-        m_Extent = std::max(m_Extent, std::max(std::abs(static_cast<double>(walker.ground.x)),
-                                               std::abs(static_cast<double>(walker.ground.y))));
+        extent = std::max(extent, std::max(std::abs(static_cast<double>(walker.ground.x)),
+                                           std::abs(static_cast<double>(walker.ground.y))));
     }
+    m_Slack = 1e-5 * extent + 1e-4;
     m_Nearest = INFINITY;
     if (!finite) {
         for (Walker& walker : m_Walkers)
@@ -276,9 +277,9 @@ void NavigationWorld::MeasureClearances() {
 
 bool NavigationWorld::SurelyAlone(double clearance, double moved, float keep, double further) const {
     // The neighbour tests work in floats, within a few parts in ten million of the distances and of the
-    // coordinates: a hundredth of the keep and a hundred-thousandth of the coordinates lie far beyond.
-    const double slack = 0.01 * keep + 1e-5 * (m_Extent + m_MostMoved + further) + 1e-4;
-    return clearance - moved - m_MostMoved - further > keep + slack;
+    // coordinates: a hundredth of the keep and a hundred-thousandth of the coordinates (the largest when
+    // measured, and the ways since) lie far beyond.
+    return clearance - moved > 1.01 * keep + 1.00001 * (m_MostMoved + further) + m_Slack;
 }
 
 bool NavigationWorld::SurelyAlone(std::size_t index, float keep, double further) const {

@@ -139,13 +139,13 @@ private:
     };
     std::vector<Walker> m_Walkers;
     // Of this step's walkers: the widest radius; since the clearances were measured (if they were, by
-    // the last step without buckets), the largest coordinate then and the longest way any has gone (not a
-    // number once one went somewhere that is not a number).
+    // the last step without buckets), a slack for the size of the coordinates then and the longest way
+    // any has gone (not a number once one went somewhere that is not a number).
     float m_Widest = 0.0f;
     bool m_Measured = false;
     // The least clearance of all (how near the nearest two stood).
     double m_Nearest = 0.0;
-    double m_Extent = 0.0;
+    double m_Slack = 0.0;
     double m_MostMoved = 0.0;
     // Whether this step finds neighbours by cells, the cells, and the walkers Near found there.
     bool m_Bucketed = false;
