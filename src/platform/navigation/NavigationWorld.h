@@ -35,7 +35,9 @@ class PhysicsWorld;
 // physics): agents in registration order find their way, keep apart and move. Each agent looks for
 // those it must keep apart from among the agents in the cells around it (cells as wide as the widest
 // two agents' reach), not among all of them, once there are enough agents for that to pay; it meets
-// them in registration order either way, so the step's results are the same.
+// them in registration order either way, so the step's results are the same. Without cells, an agent whose
+// nearest other stood too far for any of those meetings to act on (the ways both went since counted in)
+// meets nobody.
 class NavigationWorld : public EngineService {
 public:
     struct Area {
