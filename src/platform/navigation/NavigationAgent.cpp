@@ -53,14 +53,21 @@ void NavigationAgent::SetStopped(bool stopped) {
 }
 
 bool NavigationAgent::SetDestination(glm::vec3 destination) {
+    // The AI sets its destination every frame: the same one (finite, as the one it equals was) keeps the
+    // path while the area stays as it was.
+    if (m_HasPath && destination == m_RequestedDestination && m_World && IsActiveAndEnabled() &&
+        m_World->IsBuilt() && m_PathVersion == m_World->Grid().Version())
+        return true;
+    return HeadFor(destination);
+}
+
+bool NavigationAgent::HeadFor(glm::vec3 destination) {
     if (!std::isfinite(destination.x) || !std::isfinite(destination.y) || !std::isfinite(destination.z))
         throw Error("The navigation agent on '" + Name() + "' cannot head for (" +
                     std::to_string(destination.x) + ", " + std::to_string(destination.y) + ", " +
                     std::to_string(destination.z) + ")");
     if (!m_World || !IsActiveAndEnabled() || !m_World->IsBuilt())
         return false;
-    if (m_HasPath && destination == m_RequestedDestination && m_PathVersion == m_World->Grid().Version())
-        return true;
     m_RequestedDestination = destination;
     return m_World->PlanPath(*this);
 }

@@ -83,6 +83,8 @@ private:
     friend class NavigationWorld;
 
     void Unregister();
+    // SetDestination for a destination that is not the one the path was found for.
+    bool HeadFor(glm::vec3 destination);
     // RemainingDistance with the agent standing at `position`.
     float RemainingDistanceFrom(glm::vec3 position) const;
     // After the corners of a new path.

@@ -32,6 +32,8 @@ namespace {
 // Agents closer than their radii plus this margin steer apart.
 constexpr float SeparationMargin = 0.2f;
 constexpr float Pi = 3.14159265f;
+// The clearances are measured again once any walker has gone this far (along both axes together) since.
+constexpr double ClearanceKept = 0.5;
 
 // Whether a vector whose dot product with itself is distanceSquared is surely at least `keep` long,
 // its length (the root, as glm::length takes it) included: the margin is far beyond any rounding, so
@@ -181,32 +183,48 @@ void NavigationWorld::Step(float deltaSeconds) {
     // An obstacle's activity follows its collider's, which changes only as a solid goes on or off.
     if (m_ObstacleSwitches != m_Physics.SolidSwitches())
         RefreshObstacles();
-    m_Walkers.clear();
+    // The walkers of the last step keep their places in the list, and the clearances measured then hold
+    // for as many walkers as long as the ways they went since are counted in, those since the last step
+    // included (whoever stands at each place now).
+    const std::size_t before = m_Walkers.size();
+    std::size_t count = 0;
     m_Bucketed = false;
+    m_Widest = 0.0f;
     for (NavigationAgent* agent : m_Agents)
         if (agent && agent->IsActiveAndEnabled()) {
-            Walker& walker = m_Walkers.emplace_back();
+            if (count == m_Walkers.size())
+                m_Walkers.emplace_back();
+            Walker& walker = m_Walkers[count];
             walker.agent = agent;
             walker.radius = agent->m_Radius;
-            Place(m_Walkers.size() - 1, agent->GetTransform().Position());
+            m_Widest = std::max(m_Widest, agent->m_Radius);
+            // Most stand where the last step left them.
+            const glm::vec3 position = agent->GetTransform().Position();
+            if (SameBits(glm::vec2(position.x, position.z), walker.ground))
+                walker.height = position.y;
+            else
+                Place(count, position);
+            ++count;
         }
-    const std::size_t count = m_Walkers.size();
+    m_Walkers.resize(count);
     if (count < m_BucketsFrom) {
+        if (!m_Measured || count != before || !(m_MostMoved <= ClearanceKept))
+            MeasureClearances();
         for (std::size_t i = 0; i < count; ++i)
             StepAgent<false>(i, deltaSeconds);
         KeepApart<false>();
         return;
     }
-    float widest = 0.0f;
+    const float widest = m_Widest;
     glm::vec2 low{INFINITY};
     glm::vec2 high{-INFINITY};
     for (const Walker& walker : m_Walkers) {
-        widest = std::max(widest, walker.radius);
         if (Finite(walker.ground)) {
             low = glm::min(low, walker.ground);
             high = glm::max(high, walker.ground);
         }
     }
+    m_Measured = false;
     // No two walkers keep further apart than the two widest and the margin.
     m_Buckets.Reset(count, 2.0f * widest + SeparationMargin, low, high);
     for (std::size_t i = 0; i < count; ++i)
@@ -217,6 +235,56 @@ void NavigationWorld::Step(float deltaSeconds) {
     for (std::size_t i = 0; i < count; ++i)
         StepAgent<true>(i, deltaSeconds);
     KeepApart<true>();
+}
+
+void NavigationWorld::MeasureClearances() {
+    m_Measured = true;
+    m_MostMoved = 0.0;
+    double extent = 0.0;
+    bool finite = true;
+    for (Walker& walker : m_Walkers) {
+        walker.clearance = INFINITY;
+        walker.moved = 0.0;
+        finite = finite && Finite(walker.ground);
+        extent = std::max(extent, std::max(std::abs(static_cast<double>(walker.ground.x)),
+                                           std::abs(static_cast<double>(walker.ground.y))));
+    }
+    m_Slack = 1e-5 * extent + 1e-4;
+    m_Nearest = INFINITY;
+    if (!finite) {
+        for (Walker& walker : m_Walkers)
+            walker.clearance = 0.0;
+        m_Nearest = 0.0;
+        return;
+    }
+    // Each pair once, in doubles: the squares of the nearest so far, and the root once a walker's row ends.
+    const std::size_t count = m_Walkers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = m_Walkers[i].ground.x;
+        const double z = m_Walkers[i].ground.y;
+        double nearest = m_Walkers[i].clearance;
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const double dx = x - m_Walkers[j].ground.x;
+            const double dz = z - m_Walkers[j].ground.y;
+            const double squared = dx * dx + dz * dz;
+            nearest = std::min(nearest, squared);
+            m_Walkers[j].clearance = std::min(m_Walkers[j].clearance, squared);
+        }
+        m_Walkers[i].clearance = std::sqrt(nearest);
+        m_Nearest = std::min(m_Nearest, m_Walkers[i].clearance);
+    }
+}
+
+bool NavigationWorld::SurelyAlone(double clearance, double moved, float keep, double further) const {
+    // The neighbour tests work in floats, within a few parts in ten million of the distances and of the
+    // coordinates: a hundredth of the keep and a hundred-thousandth of the coordinates (the largest when
+    // measured, and the ways since) lie far beyond.
+    return clearance - moved > 1.01 * keep + 1.00001 * (m_MostMoved + further) + m_Slack;
+}
+
+bool NavigationWorld::SurelyAlone(std::size_t index, float keep, double further) const {
+    const Walker& walker = m_Walkers[index];
+    return SurelyAlone(walker.clearance, walker.moved, keep, further);
 }
 
 template <bool Bucketed, typename From, typename Meet>
@@ -254,6 +322,11 @@ std::span<const std::uint32_t> NavigationWorld::Near(std::int32_t cell, std::ptr
 }
 
 template <bool Bucketed> void NavigationWorld::KeepApart() {
+    // No two nearer than the two widest radii: nobody to part (two stand at least the nearest two's
+    // clearance less twice the longest way since).
+    if constexpr (!Bucketed)
+        if (SurelyAlone(m_Nearest, m_MostMoved, 2.0f * m_Widest, 0.0))
+            return;
     // Pairs still closer than their radii after everyone moved go apart, each by half, in pair order.
     for (int round = 0; round < 4; ++round) {
         bool pushed = false;
@@ -261,6 +334,9 @@ template <bool Bucketed> void NavigationWorld::KeepApart() {
         for (std::size_t i = 0; i < count; ++i) {
             glm::vec2 a = m_Walkers[i].ground;
             const float radius = m_Walkers[i].radius;
+            if constexpr (!Bucketed)
+                if (SurelyAlone(i, radius + m_Widest, 0.0))
+                    continue;
             MeetNear<Bucketed>(
                 static_cast<std::ptrdiff_t>(i), [&] { return a; },
                 [&](std::size_t j) {
@@ -303,18 +379,26 @@ void NavigationWorld::Shift(std::size_t index, glm::vec2 offset) {
 }
 
 void NavigationWorld::Place(std::size_t index, glm::vec3 position) {
-    m_Walkers[index].ground = {position.x, position.z};
-    m_Walkers[index].height = position.y;
+    Walker& walker = m_Walkers[index];
+    const glm::vec2 ground{position.x, position.z};
+    walker.moved += std::abs(static_cast<double>(ground.x) - walker.ground.x) +
+                    std::abs(static_cast<double>(ground.y) - walker.ground.y);
+    if (!(walker.moved <= m_MostMoved))
+        m_MostMoved = walker.moved;
+    walker.ground = ground;
+    walker.height = position.y;
     if (m_Bucketed)
-        m_Buckets.Place(index, m_Walkers[index].ground);
+        m_Buckets.Place(index, ground);
 }
 
 // --- one agent
 
 template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, float dt) {
-    NavigationAgent& agent = *m_Walkers[index].agent;
+    const Walker& walker = m_Walkers[index];
+    NavigationAgent& agent = *walker.agent;
     Transform& transform = agent.GetTransform();
-    const glm::vec2 here = m_Walkers[index].ground;
+    const glm::vec2 here = walker.ground;
+    const float height = walker.height;
 
     // The area changed under the path (a wall opened): the same destination, found again.
     if (agent.m_HasPath && agent.m_PathVersion != m_Grid.Version())
@@ -323,20 +407,24 @@ template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, floa
     glm::vec2 desired{0.0f};
     bool travelling = false;
     if (agent.m_HasPath && !agent.m_Stopped) {
-        const std::size_t last = agent.m_Corners.size() - 1;
-        // Pass corners already reached; the end is never passed, only approached.
+        const glm::vec3* corners = agent.m_Corners.data();
+        const std::size_t size = agent.m_Corners.size();
+        // Pass corners already reached; the end is never passed, only approached. The way to the corner
+        // walked toward gives the remaining distance (RemainingDistanceFrom's sum) and the heading.
         const float reach = std::max(m_Grid.CellSize(), agent.m_Speed * dt);
-        while (agent.m_NextCorner < last) {
-            const glm::vec3 corner = agent.m_Corners[agent.m_NextCorner];
-            if (glm::length(glm::vec2(corner.x, corner.z) - here) > reach)
-                break;
-            ++agent.m_NextCorner;
+        std::size_t next = agent.m_NextCorner;
+        glm::vec2 toCorner = glm::vec2(corners[next].x, corners[next].z) - here;
+        float length = glm::length(toCorner);
+        while (next < size - 1 && !(length > reach)) {
+            ++next;
+            toCorner = glm::vec2(corners[next].x, corners[next].z) - here;
+            length = glm::length(toCorner);
         }
-        const float remaining = agent.RemainingDistanceFrom({here.x, m_Walkers[index].height, here.y});
+        agent.m_NextCorner = next;
+        float remaining = length;
+        for (std::size_t i = next + 1; i < size; ++i)
+            remaining += agent.m_Legs[i];
         if (remaining > agent.m_StoppingDistance) {
-            const glm::vec3 corner = agent.m_Corners[agent.m_NextCorner];
-            const glm::vec2 toCorner = glm::vec2(corner.x, corner.z) - here;
-            const float length = glm::length(toCorner);
             if (length > 1e-6f) {
                 // Brake so as to come to rest at the stopping distance.
                 const float braking =
@@ -350,23 +438,24 @@ template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, floa
     // Keep apart: a push away from every agent nearer than the two radii and a margin.
     if (travelling) {
         glm::vec2 push{0.0f};
-        MeetNear<Bucketed>(
-            -1, [&] { return here; },
-            [&](std::size_t j) {
-                if (j == index)
+        if (Bucketed || !SurelyAlone(index, walker.radius + m_Widest + SeparationMargin, 0.0))
+            MeetNear<Bucketed>(
+                -1, [&] { return here; },
+                [&](std::size_t j) {
+                    if (j == index)
+                        return false;
+                    const Walker& other = m_Walkers[j];
+                    const glm::vec2 away = here - other.ground;
+                    const float distanceSquared = glm::dot(away, away);
+                    const float keep = agent.m_Radius + other.radius + SeparationMargin;
+                    if (SurelyApart(distanceSquared, keep))
+                        return false;
+                    const float distance = std::sqrt(distanceSquared);
+                    if (distance >= keep || distance < 1e-6f)
+                        return false;
+                    push += away / distance * ((keep - distance) / keep);
                     return false;
-                const Walker& other = m_Walkers[j];
-                const glm::vec2 away = here - other.ground;
-                const float distanceSquared = glm::dot(away, away);
-                const float keep = agent.m_Radius + other.radius + SeparationMargin;
-                if (SurelyApart(distanceSquared, keep))
-                    return false;
-                const float distance = std::sqrt(distanceSquared);
-                if (distance >= keep || distance < 1e-6f)
-                    return false;
-                push += away / distance * ((keep - distance) / keep);
-                return false;
-            });
+                });
         desired += push * agent.m_Speed;
         const float speed = glm::length(desired);
         if (speed > agent.m_Speed)
@@ -387,7 +476,9 @@ template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, floa
     glm::vec2 step = velocity * dt;
     // No overlap with the others where they stand now: out of any the move would run into, a few rounds
     // so that pushing out of one does not leave it inside another.
-    for (int round = 0; round < 3; ++round) {
+    const double stepReach = std::abs(static_cast<double>(step.x)) + std::abs(static_cast<double>(step.y));
+    const bool alone = !Bucketed && SurelyAlone(index, walker.radius + m_Widest, stepReach);
+    for (int round = 0; round < 3 && !alone; ++round) {
         bool pushed = false;
         MeetNear<Bucketed>(
             -1, [&] { return here + step; },
@@ -426,7 +517,7 @@ template <bool Bucketed> void NavigationWorld::StepAgent(std::size_t index, floa
                 else if (m_Grid.IsWalkable(here))
                     target = here;
             }
-            transform.SetPosition({target.x, m_Walkers[index].height, target.y});
+            transform.SetPosition({target.x, height, target.y});
         }
         Place(index, transform.Position());
     }

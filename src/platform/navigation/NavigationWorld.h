@@ -35,7 +35,9 @@ class PhysicsWorld;
 // physics): agents in registration order find their way, keep apart and move. Each agent looks for
 // those it must keep apart from among the agents in the cells around it (cells as wide as the widest
 // two agents' reach), not among all of them, once there are enough agents for that to pay; it meets
-// them in registration order either way, so the step's results are the same.
+// them in registration order either way, so the step's results are the same. Without cells, an agent whose
+// nearest other stood too far for any of those meetings to act on (the ways both went since counted in)
+// meets nobody.
 class NavigationWorld : public EngineService {
 public:
     struct Area {
@@ -103,8 +105,16 @@ private:
     // point in that bucket cell: every such walker and perhaps others. Valid until the next call.
     std::span<const std::uint32_t> Near(std::int32_t cell, std::ptrdiff_t after);
     void Shift(std::size_t index, glm::vec2 offset);
-    // Notes where the walker at that index stands.
+    // Notes where the walker at that index stands, counting the way from where it stood.
     void Place(std::size_t index, glm::vec3 position);
+    // Without buckets: how near each walker's nearest other stands now.
+    void MeasureClearances();
+    // Whether no other walker can stand nearer than `keep` to the walker at that index, nor to any point
+    // up to `further` (along both axes together) from where it stands now, however the walkers have
+    // moved since the clearances were measured: then its neighbour loops meet nobody near enough to act on.
+    bool SurelyAlone(std::size_t index, float keep, double further) const;
+    // The same for a walker of that clearance that has gone that far.
+    bool SurelyAlone(double clearance, double moved, float keep, double further) const;
 
     PhysicsWorld& m_Physics;
     Area m_Area;
@@ -118,13 +128,27 @@ private:
     // height, and its radius. No component code runs during the step, so which are on and their radii
     // hold throughout; positions are read once when the step begins and again after each agent's own
     // moves, as only the agent being stepped moves meanwhile.
+    // Without buckets each also keeps how near its nearest other stood when the clearances were last
+    // measured (0 when that says nothing: a point that is not finite) and how far it has gone since,
+    // along both axes together: two walkers stand at least the one's clearance less both their ways apart.
     struct Walker {
         NavigationAgent* agent = nullptr;
         glm::vec2 ground{0.0f};
         float height = 0.0f;
         float radius = 0.0f;
+        double clearance = 0.0;
+        double moved = 0.0;
     };
     std::vector<Walker> m_Walkers;
+    // Of this step's walkers: the widest radius; since the clearances were measured (if they were, by
+    // the last step without buckets), a slack for the size of the coordinates then and the longest way
+    // any has gone (not a number once one went somewhere that is not a number).
+    float m_Widest = 0.0f;
+    bool m_Measured = false;
+    // The least clearance of all (how near the nearest two stood).
+    double m_Nearest = 0.0;
+    double m_Slack = 0.0;
+    double m_MostMoved = 0.0;
     // Whether this step finds neighbours by cells, the cells, and the walkers Near found there.
     bool m_Bucketed = false;
     std::size_t m_BucketsFrom = 48;

@@ -23,9 +23,10 @@ constexpr std::size_t Never = std::numeric_limits<std::size_t>::max();
 
 // A crowd on a 30 by 24 field with two blocks: racers in rows a unit apart, every fifth without a body,
 // every third pair starting on top of each other, each heading for a spot of its own that changes every
-// second, so that they cross, jam and push.
+// second, so that they cross, jam and push. Racers may run `pace` times as fast, and may be carried:
+// every fifth frame one is put down beside another between two steps.
 struct Crowd {
-    Crowd(int racers, std::size_t bucketsFrom) {
+    Crowd(int racers, std::size_t bucketsFrom, float pace = 1.0f, bool carried = false) : carried(carried) {
         for (const glm::vec3& block : {glm::vec3(-6, 1, 0), glm::vec3(6, 1, 4)}) {
             GameObject& wall = engine.CreateObject("Block");
             wall.GetTransform().SetPosition(block);
@@ -44,10 +45,10 @@ struct Crowd {
             if (i % 5 != 4)
                 racer.AddComponent<CharacterMover>().SetCapsule({0, 0.9f, 0}, 0.35f, 1.8f);
             NavigationAgent& agent = racer.AddComponent<NavigationAgent>();
-            agent.SetSpeed(5.0f + 0.02f * static_cast<float>(i % 50));
+            agent.SetSpeed(pace * (5.0f + 0.02f * static_cast<float>(i % 50)));
             agent.SetRadius(i % 7 == 3 ? 0.5f : 0.35f);
             agent.SetAngularSpeed(720);
-            agent.SetAcceleration(40);
+            agent.SetAcceleration(pace * 40);
             agent.SetStoppingDistance(0.3f);
             agents.push_back(&agent);
         }
@@ -59,10 +60,16 @@ struct Crowd {
                 agents[i]->SetDestination({-12.0f + static_cast<float>((leg * 7) % 25), 0,
                                            -10.0f + static_cast<float>((leg * 11) % 21)});
             }
+            if (carried && frame % 5 == 0) {
+                const std::size_t moved = static_cast<std::size_t>(frame / 5) % agents.size();
+                const glm::vec3 beside = agents[(moved + 1) % agents.size()]->GetTransform().Position();
+                agents[moved]->GetTransform().SetPosition(beside + glm::vec3(0.3f, 0, 0.2f));
+            }
             engine.Step(Frame);
         }
     }
 
+    bool carried = false;
     Engine engine;
     std::vector<NavigationAgent*> agents;
     int frame = 0;
@@ -77,8 +84,8 @@ struct Record {
     float closest = INFINITY;
 };
 
-Record Walk(int racers, std::size_t bucketsFrom) {
-    Crowd crowd(racers, bucketsFrom);
+Record Walk(int racers, std::size_t bucketsFrom, float pace = 1.0f, bool carried = false) {
+    Crowd crowd(racers, bucketsFrom, pace, carried);
     Record record;
     for (int round = 0; round < 6; ++round) {
         crowd.Frames(30);
@@ -111,6 +118,25 @@ TEST(NavigationWorldTest, NeighboursFoundByCellsGiveExactlyTheStepsOfThePlainSca
         EXPECT_TRUE(SameBits(scanned.velocities, bucketed.velocities)) << racers << " racers";
         // They did meet: some stood about as close as they may.
         EXPECT_LT(bucketed.closest, 0.8f) << racers;
+    }
+}
+
+// The plain scan passes over walkers that stood too far from all others to meet any since: their ways
+// since, within a step and between steps, are what it must not miss.
+TEST(NavigationWorldTest, ThePlainScanMeetsWalkersThatRunFarInAStepOrAreCarriedBetweenSteps) {
+    struct Case {
+        int racers;
+        float pace;
+        bool carried;
+    };
+    for (const Case& sample : {Case{8, 8.0f, false}, Case{8, 1.0f, true}, Case{24, 4.0f, true}}) {
+        const Record scanned = Walk(sample.racers, Never, sample.pace, sample.carried);
+        const Record bucketed = Walk(sample.racers, 0, sample.pace, sample.carried);
+        const std::string name = std::to_string(sample.racers) + " racers, pace " +
+                                 std::to_string(sample.pace) + (sample.carried ? ", carried" : "");
+        EXPECT_TRUE(SameBits(scanned.positions, bucketed.positions)) << name;
+        EXPECT_TRUE(SameBits(scanned.rotations, bucketed.rotations)) << name;
+        EXPECT_TRUE(SameBits(scanned.velocities, bucketed.velocities)) << name;
     }
 }
 
