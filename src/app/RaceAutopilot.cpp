@@ -1,6 +1,8 @@
 #include "app/RaceAutopilot.h"
 
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -32,28 +34,28 @@ bool RaceAutopilot::Steer(glm::vec2& axes) {
         return true;
     const glm::vec3 position = racer->GetTransform().Position();
     if (race.State() == CompetitionManager::States::StartCollect) {
-        // The first of the nearest items. Distances are compared as they are, but an item whose squared
-        // distance is already above the nearest one's cannot be nearer (the root keeps the order), so its
-        // root is not taken.
+        // The first of the nearest items, by the places the race keeps beside its list (each item's world
+        // x and z). Distances are compared as they are, but an item whose squared distance is already above
+        // the nearest one's cannot be nearer (the root keeps the order), so its root is not taken.
+        const std::vector<glm::vec2>& places = race.SpeedItemPlaces();
         float nearest = std::numeric_limits<float>::infinity();
         float nearestSquared = std::numeric_limits<float>::infinity();
-        const MyGame::SpeedItem* target = nullptr;
+        std::size_t target = places.size();
         const glm::vec2 from(position.x, position.z);
-        for (const MyGame::SpeedItem* item : race.SpeedItems()) {
-            const glm::vec3 at = item->GetTransform().Position();
-            const glm::vec2 offset = glm::vec2(at.x, at.z) - from;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const glm::vec2 offset = places[i] - from;
             const float squared = glm::dot(offset, offset);
             if (squared > nearestSquared)
                 continue;
-            const float distance = glm::distance(glm::vec2(at.x, at.z), from);
+            const float distance = glm::distance(places[i], from);
             if (distance < nearest) {
                 nearest = distance;
                 nearestSquared = squared;
-                target = item;
+                target = i;
             }
         }
-        if (target)
-            axes = Toward(position, target->GetTransform().Position());
+        if (target < places.size())
+            axes = Toward(position, race.SpeedItems()[target]->GetTransform().Position());
     } else if (race.State() == CompetitionManager::States::StartJump) {
         if (const MyGame::GuideArrow* arrow = race.GetGuideArrow())
             axes = Toward(position, arrow->TargetPos());
