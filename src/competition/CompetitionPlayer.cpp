@@ -65,11 +65,7 @@ std::int64_t CompetitionPlayer::Reward() const {
     return RewardFor(m_CompetitionRank, data ? data->Income : 0);
 }
 
-void CompetitionPlayer::SetIsRunning(bool isRunning) {
-    m_IsRunning = isRunning;
-    // The stick and the AI say so every frame; the figure is told only what it does not know yet.
-    if (m_FigureTold && m_FigureRunning == isRunning)
-        return;
+void CompetitionPlayer::TellFigureRunning(bool isRunning) {
     if (Character* character = m_Character.Get())
         TellFigure(*character, isRunning);
 }

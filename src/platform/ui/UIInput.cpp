@@ -76,13 +76,19 @@ Graphic* HitIn(const RectTransform& t, const WalkedElement* parent, glm::vec2 po
     return nullptr;
 }
 
+// Where the path's last part begins after a slash, or npos: most paths are one name, which a forward
+// search leaves at once.
+std::size_t LastSlash(std::string_view path) {
+    return path.find('/') == std::string_view::npos ? std::string_view::npos : path.rfind('/');
+}
+
 // Whether the path's parts name t and, from the end, its parents.
 bool MatchesPath(const Transform& t, std::string_view path) {
     const Transform* current = &t;
     while (!path.empty()) {
         if (!current)
             return false;
-        const std::size_t slash = path.rfind('/');
+        const std::size_t slash = LastSlash(path);
         const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
         if (current->Name() != name)
             return false;
@@ -233,7 +239,7 @@ void UIInput::FindByNames(std::span<const std::string_view> paths, std::span<Rec
         found[i] = nullptr;
         if (paths[i].empty())
             continue;
-        const std::size_t slash = paths[i].rfind('/');
+        const std::size_t slash = LastSlash(paths[i]);
         const std::string_view leaf = slash == std::string_view::npos ? paths[i] : paths[i].substr(slash + 1);
         RectTransform* match = nullptr;
         const std::optional<std::span<GameObject* const>> named = m_Engine.ObjectsNamed(leaf);
