@@ -73,7 +73,7 @@ bool RaceAutopilot::Steer(glm::vec2& axes) {
         }
         if (i < places.size()) {
             const glm::vec2 offset = places[i] - glm::vec2(position.x, position.z);
-            consider(i, offset.x * offset.x + offset.y * offset.y);
+            consider(i, glm::dot(offset, offset));
         }
         if (target < places.size())
             axes = Toward(position, race.SpeedItems()[target]->GetTransform().Position());
