@@ -1,6 +1,10 @@
 #include "app/RaceAutopilot.h"
 
+#include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -13,6 +17,10 @@
 using MyGame::CompetitionManager;
 
 namespace {
+
+// Four floats in one register, with each lane's arithmetic its own IEEE operation.
+using Lanes = float __attribute__((vector_size(16)));
+static_assert(sizeof(glm::vec2) * 2 == sizeof(Lanes));
 
 glm::vec2 Toward(glm::vec3 from, glm::vec3 to) {
     const glm::vec2 flat(to.x - from.x, to.z - from.z);
@@ -32,28 +40,43 @@ bool RaceAutopilot::Steer(glm::vec2& axes) {
         return true;
     const glm::vec3 position = racer->GetTransform().Position();
     if (race.State() == CompetitionManager::States::StartCollect) {
-        // The first of the nearest items. Distances are compared as they are, but an item whose squared
-        // distance is already above the nearest one's cannot be nearer (the root keeps the order), so its
-        // root is not taken.
+        // The first of the nearest items, by the places the race keeps beside its list (each item's world
+        // x and z). Distances are compared as they are, but an item whose squared distance is already above
+        // the nearest one's cannot be nearer (the root keeps the order), so its root is not taken. The
+        // squared distances are worked out two items at a time, lane by lane as one item's would be.
+        const std::vector<glm::vec2>& places = race.SpeedItemPlaces();
         float nearest = std::numeric_limits<float>::infinity();
         float nearestSquared = std::numeric_limits<float>::infinity();
-        const MyGame::SpeedItem* target = nullptr;
-        const glm::vec2 from(position.x, position.z);
-        for (const MyGame::SpeedItem* item : race.SpeedItems()) {
-            const glm::vec3 at = item->GetTransform().Position();
-            const glm::vec2 offset = glm::vec2(at.x, at.z) - from;
-            const float squared = glm::dot(offset, offset);
+        std::size_t target = places.size();
+        const auto consider = [&](std::size_t i, float squared) {
             if (squared > nearestSquared)
-                continue;
-            const float distance = glm::distance(glm::vec2(at.x, at.z), from);
+                return;
+            const float distance = std::sqrt(squared);
             if (distance < nearest) {
                 nearest = distance;
                 nearestSquared = squared;
-                target = item;
+                target = i;
             }
+        };
+        const Lanes from{position.x, position.z, position.x, position.z};
+        std::size_t i = 0;
+        for (; i + 1 < places.size(); i += 2) {
+            Lanes pair;
+            std::memcpy(&pair, &places[i], sizeof pair);
+            const Lanes offset = pair - from;
+            const Lanes squares = offset * offset;
+            const Lanes sums = squares + __builtin_shufflevector(squares, squares, 1, 0, 3, 2);
+            if (sums[0] > nearestSquared && sums[2] > nearestSquared)
+                continue;
+            consider(i, sums[0]);
+            consider(i + 1, sums[2]);
         }
-        if (target)
-            axes = Toward(position, target->GetTransform().Position());
+        if (i < places.size()) {
+            const glm::vec2 offset = places[i] - glm::vec2(position.x, position.z);
+            consider(i, glm::dot(offset, offset));
+        }
+        if (target < places.size())
+            axes = Toward(position, race.SpeedItems()[target]->GetTransform().Position());
     } else if (race.State() == CompetitionManager::States::StartJump) {
         if (const MyGame::GuideArrow* arrow = race.GetGuideArrow())
             axes = Toward(position, arrow->TargetPos());

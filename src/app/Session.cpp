@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/base/Error.h"
+#include "platform/input/OnScreenControlRegistry.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/io/DataFolder.h"
@@ -214,7 +215,7 @@ void Session::FeedAutoplay() {
         // Off the race with the thumb up, the stick is not needed.
         if (!racing && !m_ThumbDown)
             return;
-        Platform::OnScreenJoystick* stick = Platform::OnScreenControls::FindJoystick("Joystick");
+        Platform::OnScreenJoystick* stick = m_Engine->Controls().FindJoystick("Joystick");
         if (!stick) {
             m_ThumbDown = false; // the stick went with the race scene
         } else if (racing) {

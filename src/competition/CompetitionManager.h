@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "competition/DistanceMarkers.h"
@@ -125,6 +126,8 @@ public:
     const std::vector<CompetitionPlayer*>& AllPlayers() const { return m_AllPlayers; }
     const std::vector<CompetitionAI*>& AIPlayers() const { return m_AIPlayers; }
     const std::vector<SpeedItem*>& SpeedItems() const { return m_Items.Items(); }
+    // Where each of SpeedItems() lies on the floor: its world x and z, index for index.
+    const std::vector<glm::vec2>& SpeedItemPlaces() const { return m_Items.Places(); }
     const std::vector<DistanceText*>& DistanceTexts() const { return m_Markers.Markers(); }
     CompetitionPlayer* GetPlayer() const;
     CompetitionPlayerController* PlayerController() const;

@@ -65,11 +65,7 @@ std::int64_t CompetitionPlayer::Reward() const {
     return RewardFor(m_CompetitionRank, data ? data->Income : 0);
 }
 
-void CompetitionPlayer::SetIsRunning(bool isRunning) {
-    m_IsRunning = isRunning;
-    // The stick and the AI say so every frame; the figure is told only what it does not know yet.
-    if (m_FigureTold && m_FigureRunning == isRunning)
-        return;
+void CompetitionPlayer::TellFigureRunning(bool isRunning) {
     if (Character* character = m_Character.Get())
         TellFigure(*character, isRunning);
 }
@@ -251,8 +247,9 @@ void CompetitionPlayer::Flying_Update() {
     const float arc = 2.0f * t - 1.0f;
     const float y = startFlyPos.y * (1.0f - std::clamp(t, 0.0f, 1.0f)) + (1.0f - arc * arc) * flyHeight;
     transform.SetPosition({position.x, y, position.z + speed * frameSeconds});
-    // The speed line keeps its place behind the racer without joining it, so it stays the pool's.
-    if (Platform::GameObject* line = m_SpeedLine.Get())
+    // The speed line keeps its place behind the racer without joining it, so it stays the pool's. It is
+    // only ever seen: a run nobody draws leaves it where it sprang.
+    if (Platform::GameObject* line = m_SpeedLine.Get(); line && engine.Presenting())
         line->GetTransform().SetPosition(transform.TransformPoint(SpeedLineLocalPosition));
     if (now >= endFlyTime - LandingAnimationLead && !jumpDown) {
         jumpDown = true;

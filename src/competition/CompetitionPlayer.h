@@ -94,7 +94,12 @@ public:
     float FlySpeed() const { return m_CompetitionBaseFlySpeed * m_Energy; }
 
     bool IsRunning() const { return m_IsRunning; }
-    void SetIsRunning(bool isRunning);
+    // The stick and the AI say so every frame; the figure is told only what it does not know yet.
+    void SetIsRunning(bool isRunning) {
+        m_IsRunning = isRunning;
+        if (!m_FigureTold || m_FigureRunning != isRunning)
+            TellFigureRunning(isRunning);
+    }
     States State() const { return fsm.HasState() ? fsm.State() : States::FreeMove; }
     bool CanMove() const { return State() != States::End; }
     bool CanFreeMove() const { return State() == States::FreeMove; }
@@ -142,6 +147,7 @@ protected:
 private:
     void ReturnSpeedLine();
     void TellFigure(Character& character, bool isRunning);
+    void TellFigureRunning(bool isRunning);
 
     float m_CompetitionBaseSpeed = 4.0f;
     float m_CompetitionRushSpeed = 6.0f;

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "competition/CompetitionPlayer.h"
 #include "platform/base/Error.h"
-#include "platform/input/OnScreenControls.h"
+#include "platform/input/OnScreenControlRegistry.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
@@ -54,7 +56,12 @@ void CompetitionPlayerController::Movement(float deltaSeconds) {
     CompetitionPlayer* racer = m_CompetitionPlayer.Get();
     if (!IsActive || !racer || !racer->CanMove())
         return;
-    const glm::vec3 direction = StickDirection(Platform::OnScreenControls::Axes(JoystickName));
+    // The stick of this controller's own engine, asked of its list directly; a race without one fails.
+    const Platform::OnScreenJoystick* stick =
+        GetGameObject().GetEngine().Controls().FindJoystick(JoystickName);
+    if (!stick)
+        throw Platform::Error("No on-screen joystick is named '" + std::string(JoystickName) + "'");
+    const glm::vec3 direction = StickDirection(stick->Axes());
     const float dt = deltaSeconds;
     Platform::Transform& transform = racer->GetTransform();
     if (racer->CanFreeMove()) {

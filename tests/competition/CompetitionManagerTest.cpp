@@ -686,6 +686,36 @@ TEST(CompetitionManagerTest, EveryRaceGivesItsPooledObjectsBackAndTheNextUsesThe
     }
 }
 
+// The player's speed line stays behind the flying racer where frames are drawn; a run nobody draws leaves
+// it where it sprang, as only the picture shows it.
+TEST(CompetitionManagerTest, TheSpeedLineFollowsTheFlightOnlyWhereFramesAreDrawn) {
+    for (const bool presenting : {true, false}) {
+        SCOPED_TRACE(presenting ? "drawn" : "nobody draws");
+        RaceRig race(4);
+        race.rig.Engine().SetPresenting(presenting);
+        race.StepUntil(States::StartJump, 30.0);
+        race.Step();
+        LandAllBut(race, race.You());
+        race.rig.StepFrames(5);
+        Platform::GameObject* line = nullptr;
+        for (Platform::GameObject* copy : MyGame::PoolManager::Instance().FindPool("SpeedLine")->Items())
+            if (MyGame::PoolManager::Instance().FindPool("SpeedLine")->IsUsed(copy))
+                line = copy;
+        ASSERT_NE(line, nullptr);
+        const glm::vec3 sprang = line->GetTransform().Position();
+        race.rig.StepFrames(20);
+        ASSERT_TRUE(race.You().IsFlying());
+        const glm::vec3 behind =
+            race.You().GetTransform().TransformPoint(CompetitionPlayer::SpeedLineLocalPosition);
+        if (presenting) {
+            EXPECT_EQ(line->GetTransform().Position(), behind);
+            EXPECT_NE(line->GetTransform().Position(), sprang);
+        } else {
+            EXPECT_EQ(line->GetTransform().Position(), sprang);
+        }
+    }
+}
+
 TEST(CompetitionManagerTest, TheMiniMapScaleRoundsUpToWhole100MetresWithinRange) {
     EXPECT_EQ(MyGame::DistanceMarkers::MiniMapScale(640.0f), 700);
     EXPECT_EQ(MyGame::DistanceMarkers::MiniMapScale(600.0f), 600);

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "competition/CompetitionManager.h"
@@ -14,6 +16,7 @@
 #include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/world/GameObject.h"
+#include "platform/world/Transform.h"
 #include "support/RaceRig.h"
 
 namespace {
@@ -70,6 +73,43 @@ TEST(SpeedItemSpawnerTest, AThirdKindInTheTableIsSprungDrawnWithItsOwnArtAndWort
     const float before = you.Energy();
     race.Race().CollectSpeedItem(you, *sample);
     EXPECT_FLOAT_EQ(you.Energy(), before + 0.5f);
+}
+
+// The places kept beside the list are the items' world x and z to the bit at every frame of a stage: as
+// batches spring, items grow and rise, racers collect them, and the frame the items lie in moves and
+// turns (then each item's rise moves its x and z too).
+TEST(SpeedItemSpawnerTest, TheKeptPlacesAreTheListedItemsPositionsAtEveryFrame) {
+    Testing::RaceRig race;
+    race.StepUntil(States::StartCollect, 6.0);
+    std::size_t collected = 0;
+    std::size_t listed = 0;
+    int frame = 0;
+    while (race.Race().State() == States::StartCollect) {
+        race.Step();
+        ++frame;
+        const std::vector<SpeedItem*>& items = race.Race().SpeedItems();
+        if (Platform::Transform* holder = items.empty() ? nullptr : items.front()->GetTransform().Parent()) {
+            if (frame == 200)
+                holder->SetPosition(holder->Position() + glm::vec3(0.25f, 0.0f, -0.5f));
+            if (frame == 400)
+                holder->SetRotation(glm::angleAxis(0.3f, glm::normalize(glm::vec3(1.0f, 0.5f, 0.0f))));
+        }
+        const std::vector<glm::vec2>& places = race.Race().SpeedItemPlaces();
+        ASSERT_EQ(places.size(), items.size());
+        if (items.size() < listed)
+            collected += listed - items.size();
+        listed = items.size();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const glm::vec3 at = items[i]->GetTransform().Position();
+            ASSERT_EQ(std::memcmp(&places[i].x, &at.x, sizeof(float)), 0)
+                << "item " << i << ", frame " << frame;
+            ASSERT_EQ(std::memcmp(&places[i].y, &at.z, sizeof(float)), 0)
+                << "item " << i << ", frame " << frame;
+        }
+    }
+    EXPECT_GT(frame, 400);
+    EXPECT_GT(collected, 0u);
+    EXPECT_TRUE(race.Race().SpeedItemPlaces().empty());
 }
 
 } // namespace

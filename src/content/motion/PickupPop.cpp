@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "platform/base/Ease.h"
@@ -22,9 +23,15 @@ void PickupPop::SetParts(Platform::ParticleSystem* burst, Platform::TextMesh* la
 
 void PickupPop::Show(float value) {
     const float shown = std::isfinite(value) ? std::clamp(value, -999.0f, 999.0f) : 0.0f;
-    const int length = std::snprintf(m_Text.data(), m_Text.size(), "%+.1f", static_cast<double>(shown));
+    // A copy shows the few values of the item kinds again and again: the text is written once a value.
+    if (!m_TextWritten || std::memcmp(&shown, &m_TextValue, sizeof shown) != 0) {
+        m_TextLength =
+            std::max(std::snprintf(m_Text.data(), m_Text.size(), "%+.1f", static_cast<double>(shown)), 0);
+        m_TextValue = shown;
+        m_TextWritten = true;
+    }
     if (Platform::TextMesh* label = m_Label.Get()) {
-        label->SetText(std::string_view(m_Text.data(), static_cast<std::size_t>(std::max(length, 0))));
+        label->SetText(std::string_view(m_Text.data(), static_cast<std::size_t>(m_TextLength)));
         label->GetGameObject().SetActive(true);
     }
     if (Platform::ParticleSystem* burst = m_Burst.Get())

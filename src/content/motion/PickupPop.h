@@ -44,6 +44,10 @@ private:
     std::shared_ptr<Platform::Material> m_LabelMaterial;
     Platform::ActionList m_OnFinished;
     std::array<char, 16> m_Text{};
+    // The value m_Text was written for, and its length.
+    float m_TextValue = 0.0f;
+    int m_TextLength = 0;
+    bool m_TextWritten = false;
     float m_Age = 0.0f;
     bool m_Showing = false;
 };

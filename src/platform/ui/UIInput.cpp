@@ -48,12 +48,15 @@ bool Walked(const Transform& t) {
     return object.ActiveSelf() && !object.IsDestroying();
 }
 
-// The topmost hit in the subtree of t, which is switched on and not being destroyed: children (last
-// first) lie above their parent. Nothing under a canvas group that lets rays through is hit, nor in a
-// subtree without a graphic taking hits, so such a subtree is left at once.
+// Whether a hit test goes into the element: walked, and it or something under it has a graphic taking hits.
+bool MayHold(const RectTransform& t) {
+    return Walked(t) && t.HoldsHitTargets();
+}
+
+// The topmost hit in the subtree of t, which MayHold: children (last first) lie above their parent. Nothing
+// under a canvas group that lets rays through is hit, nor in a subtree without a graphic taking hits, so
+// such a subtree is left at once.
 Graphic* HitIn(const RectTransform& t, const WalkedElement* parent, glm::vec2 point) {
-    if (!t.HoldsHitTargets())
-        return nullptr;
     const GameObject& object = t.GetGameObject();
     if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
         group && group->Enabled() && !group->BlocksRaycasts())
@@ -61,7 +64,7 @@ Graphic* HitIn(const RectTransform& t, const WalkedElement* parent, glm::vec2 po
     const WalkedElement walked{t, parent};
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (const RectTransform* child = (*it)->As<RectTransform>(); child && Walked(*child))
+        if (const RectTransform* child = (*it)->As<RectTransform>(); child && MayHold(*child))
             if (Graphic* hit = HitIn(*child, &walked, point))
                 return hit;
     Graphic* graphic = object.GetComponent<Graphic>();
@@ -73,13 +76,19 @@ Graphic* HitIn(const RectTransform& t, const WalkedElement* parent, glm::vec2 po
     return nullptr;
 }
 
+// Where the path's last part begins after a slash, or npos: most paths are one name, which a forward
+// search leaves at once.
+std::size_t LastSlash(std::string_view path) {
+    return path.find('/') == std::string_view::npos ? std::string_view::npos : path.rfind('/');
+}
+
 // Whether the path's parts name t and, from the end, its parents.
 bool MatchesPath(const Transform& t, std::string_view path) {
     const Transform* current = &t;
     while (!path.empty()) {
         if (!current)
             return false;
-        const std::size_t slash = path.rfind('/');
+        const std::size_t slash = LastSlash(path);
         const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
         if (current->Name() != name)
             return false;
@@ -199,7 +208,7 @@ Graphic* UIInput::Raycast(glm::vec2 screenPoint) {
     Graphic* hit = nullptr;
     Canvas::FindRootCanvases(m_Engine, m_Canvases);
     for (auto it = m_Canvases.rbegin(); !hit && it != m_Canvases.rend(); ++it)
-        if (const RectTransform& root = (*it)->GetRectTransform(); Walked(root))
+        if (const RectTransform& root = (*it)->GetRectTransform(); MayHold(root))
             hit = HitIn(root, nullptr, screenPoint);
     m_LastHit = {stamp, true, screenPoint, hit};
     return hit;
@@ -230,7 +239,7 @@ void UIInput::FindByNames(std::span<const std::string_view> paths, std::span<Rec
         found[i] = nullptr;
         if (paths[i].empty())
             continue;
-        const std::size_t slash = paths[i].rfind('/');
+        const std::size_t slash = LastSlash(paths[i]);
         const std::string_view leaf = slash == std::string_view::npos ? paths[i] : paths[i].substr(slash + 1);
         RectTransform* match = nullptr;
         const std::optional<std::span<GameObject* const>> named = m_Engine.ObjectsNamed(leaf);

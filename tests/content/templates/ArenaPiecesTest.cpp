@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/meshes/ArenaMeshes.h"
@@ -121,6 +122,14 @@ TEST(ArenaPiecesTest, APickupPopRisesFadesAndReportsTheEnd) {
     EXPECT_EQ(finished, 2);
     if (Testing::AllocationCounter::Available()) {
         EXPECT_EQ(counter.Count(), 0u);
+    }
+
+    // The text follows every value, shown again or anew, to the sign of a zero.
+    const std::vector<std::pair<float, std::string>> shows{
+        {0.2f, "+0.2"}, {0.1f, "+0.1"}, {0.1f, "+0.1"}, {-0.0f, "-0.0"}, {0.0f, "+0.0"}};
+    for (const auto& [value, text] : shows) {
+        play(value, text.c_str());
+        engine.Step(1.0f / 60.0f);
     }
 }
 
