@@ -1,15 +1,16 @@
 # The game in the browser: the same engine, game and renderer compiled by emscripten to WebAssembly, with
 # SDL2 and SDL_mixer built for the web by scripts/web-deps.sh. Included by CMakeLists.txt when
 # STREAKLINE_WEB is on, in place of the desktop targets:
-#   emcmake cmake -S . -B build/web -DSTREAKLINE_WEB=ON -DCMAKE_BUILD_TYPE=Release && cmake --build build/web
+#   emcmake cmake -S . -B build/web -DSTREAKLINE_WEB=ON -DSTREAKLINE_WEB_DEPS="$(scripts/web-deps.sh | tail -n1)" \
+#     -DCMAKE_BUILD_TYPE=Release && cmake --build build/web
 # The output folder's site/ holds the page, the program (streakline.js, .wasm) and its packed resources
 # (streakline.data), ready for any static file server.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "STREAKLINE_WEB builds with emscripten: configure with emcmake cmake")
 endif()
 
-set(STREAKLINE_WEB_DEPS "${CMAKE_CURRENT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
-  "Where scripts/web-deps.sh installed SDL2 and SDL_mixer for the web")
+set(STREAKLINE_WEB_DEPS "" CACHE PATH
+  "Where scripts/web-deps.sh installed SDL2 and SDL_mixer for the web (the last line it prints)")
 if(NOT EXISTS "${STREAKLINE_WEB_DEPS}/lib/libSDL2.a" OR NOT EXISTS "${STREAKLINE_WEB_DEPS}/lib/libSDL2_mixer.a")
   message(FATAL_ERROR "No SDL2 / SDL_mixer for the web in ${STREAKLINE_WEB_DEPS}: run scripts/web-deps.sh")
 endif()
