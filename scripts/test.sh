@@ -31,8 +31,9 @@ test -s "$simulated/summary.json" && test -s "$simulated/gaps.png"
 rm -rf "$simulated"
 echo "simulate.py: played two players of each profile briefly and drew its pictures"
 
-# The build without a window: the program alone, headless.
-cmake -S . -B build/no-window -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" -DSTREAKLINE_WINDOW=OFF \
+# The build without a window: the program alone, headless, unoptimised (the one plain Debug build here,
+# and the quickest to compile on a small machine).
+cmake -S . -B build/no-window -G Ninja -DCMAKE_BUILD_TYPE=Debug "$strict" -DSTREAKLINE_WINDOW=OFF \
   -DSTREAKLINE_TESTS=OFF -DSTREAKLINE_BENCH=OFF >/dev/null
 cmake --build build/no-window -j "$jobs"
 played=$(mktemp -d)
