@@ -1,7 +1,10 @@
 #include "platform/base/Path.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -22,8 +25,10 @@ constexpr double SamePoint = 1e-6;
 // Curve steps per wanted sample spacing while measuring and walking the curve.
 constexpr double StepsPerSpacing = 4.0;
 constexpr std::size_t MinStepsPerSegment = 8;
-// Fine steps kept between the two walks of a curve (24 bytes each), enough for any level's road.
+// Fine steps kept between the two walks of a curve (24 bytes each on a flat path), enough for any level's
+// road; a longer curve is walked again, a run of RunSteps at a time.
 constexpr std::size_t KeptSteps = std::size_t{1} << 18;
+constexpr std::size_t RunSteps = 4096;
 
 bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -32,8 +37,12 @@ bool IsFinite(const glm::vec3& v) {
 // Two doubles in one register where the machine has one (plain per-lane IEEE arithmetic either way).
 using DoublePair = double __attribute__((vector_size(16)));
 
-DoublePair Pair(const glm::dvec2& v) {
-    return DoublePair{v.x, v.y};
+DoublePair LoadPair(const double* at) {
+    return DoublePair{at[0], at[1]};
+}
+
+DoublePair Broadcast(double value) {
+    return DoublePair{value, value};
 }
 
 // One centripetal Catmull-Rom piece from p1 to p2 (Barry-Goldman pyramid), its knots worked out once.
@@ -45,41 +54,103 @@ template <glm::length_t N> struct CatmullRomPiece {
         : p0(q0), p1(q1), p2(q2), p3(q3), t1(t0 + std::sqrt(glm::distance(p0, p1))),
           t2(t1 + std::sqrt(glm::distance(p1, p2))), t3(t2 + std::sqrt(glm::distance(p2, p3))) {}
 
-    // The point at u in [0, 1]. A flat piece works both axes at once, each lane with the very operations a
-    // lone axis would take.
-    Point At(double u) const {
-        const double t = t1 + u * (t2 - t1);
-        if constexpr (N == 2) {
-            const DoublePair at = Blend(t, Pair(p0), Pair(p1), Pair(p2), Pair(p3));
-            return Point(at[0], at[1]);
-        } else {
-            return Blend(t, p0, p1, p2, p3);
+    // Writes the points at u = k / steps for k from `first` to before `end` (all below steps) along the
+    // rows, axis by axis, two at a time, each lane taking the very operations a lone point would; the place
+    // after the last one may be written too.
+    void Walk(std::size_t first, std::size_t end, std::size_t steps,
+              const std::array<double*, N>& rows) const {
+        const Knots knots(*this);
+        std::array<std::array<DoublePair, 4>, N> q;
+        for (glm::length_t a = 0; a < N; ++a)
+            q[static_cast<std::size_t>(a)] = {Broadcast(p0[a]), Broadcast(p1[a]), Broadcast(p2[a]),
+                                              Broadcast(p3[a])};
+        const DoublePair count = Broadcast(double(steps));
+        DoublePair k{double(first), double(first + 1)};
+        for (std::size_t i = 0; first + i < end; i += 2) {
+            const DoublePair t = knots.t1 + k / count * knots.t21;
+            for (std::size_t a = 0; a < N; ++a) {
+                const DoublePair at = knots.Blend(t, q[a]);
+                rows[a][i] = at[0];
+                rows[a][i + 1] = at[1];
+            }
+            k += 2.0;
         }
     }
 
-    template <typename V> V Blend(double t, const V& q0, const V& q1, const V& q2, const V& q3) const {
-        const V a1 = ((t1 - t) * q0 + (t - t0) * q1) / (t1 - t0);
-        const V a2 = ((t2 - t) * q1 + (t - t1) * q2) / (t2 - t1);
-        const V a3 = ((t3 - t) * q2 + (t - t2) * q3) / (t3 - t2);
-        const V b1 = ((t2 - t) * a1 + (t - t0) * a2) / (t2 - t0);
-        const V b2 = ((t3 - t) * a2 + (t - t1) * a3) / (t3 - t1);
-        return ((t2 - t) * b1 + (t - t1) * b2) / (t2 - t1);
-    }
+    // The knots and their intervals in both lanes, for the pyramid's blends.
+    struct Knots {
+        explicit Knots(const CatmullRomPiece& piece)
+            : t0(Broadcast(piece.t0)), t1(Broadcast(piece.t1)), t2(Broadcast(piece.t2)),
+              t3(Broadcast(piece.t3)), t10(t1 - t0), t21(t2 - t1), t32(t3 - t2), t20(t2 - t0), t31(t3 - t1) {}
+
+        DoublePair Blend(const DoublePair& t, const std::array<DoublePair, 4>& q) const {
+            const DoublePair a1 = ((t1 - t) * q[0] + (t - t0) * q[1]) / t10;
+            const DoublePair a2 = ((t2 - t) * q[1] + (t - t1) * q[2]) / t21;
+            const DoublePair a3 = ((t3 - t) * q[2] + (t - t2) * q[3]) / t32;
+            const DoublePair b1 = ((t2 - t) * a1 + (t - t0) * a2) / t20;
+            const DoublePair b2 = ((t3 - t) * a2 + (t - t1) * a3) / t31;
+            return ((t2 - t) * b1 + (t - t1) * b2) / t21;
+        }
+
+        DoublePair t0, t1, t2, t3, t10, t21, t32, t20, t31;
+    };
 
     Point p0, p1, p2, p3;
     double t0 = 0.0;
     double t1, t2, t3;
 };
 
-// One fine step of a curve: where it ends and how long it is.
-template <glm::length_t N> struct CurveStep {
-    glm::vec<N, double> to;
-    double length;
+// A run of fine steps of a curve: each axis a row holding the point the run starts from and then every
+// step's end (one spare place after them), and the arc length from the curve's start to each step's end.
+template <glm::length_t N> struct CurveRun {
+    using Point = glm::vec<N, double>;
+
+    Point PointAt(std::size_t i) const {
+        Point p;
+        for (glm::length_t a = 0; a < N; ++a)
+            p[a] = axes[static_cast<std::size_t>(a)][i];
+        return p;
+    }
+
+    // Step j's length with the operations of glm::distance.
+    double LengthOf(std::size_t j) const {
+        double sum = 0.0;
+        for (std::size_t a = 0; a < N; ++a) {
+            const double d = axes[a][j + 1] - axes[a][j];
+            sum = a == 0 ? d * d : sum + d * d;
+        }
+        return std::sqrt(sum);
+    }
+
+    // Fills reached, the arc carried on from `at` step by step; gives the arc at the run's end.
+    double Measure(double at) {
+        std::size_t j = 0;
+        for (; j + 1 < steps; j += 2) {
+            DoublePair sum{};
+            for (std::size_t a = 0; a < N; ++a) {
+                const DoublePair d = LoadPair(&axes[a][j + 1]) - LoadPair(&axes[a][j]);
+                sum = a == 0 ? d * d : sum + d * d;
+            }
+            at += std::sqrt(sum[0]);
+            reached[j] = at;
+            at += std::sqrt(sum[1]);
+            reached[j + 1] = at;
+        }
+        if (j < steps) {
+            at += LengthOf(j);
+            reached[j] = at;
+        }
+        return at;
+    }
+
+    std::array<std::unique_ptr<double[]>, N> axes;
+    std::unique_ptr<double[]> reached;
+    std::size_t steps = 0;
 };
 
 // Measures the curve in fine steps, then walks it again placing samples at equal arc lengths. The
-// measuring walk keeps its steps (and their lengths) for the second one, unless the curve is so long
-// and fine that they would not fit KeptSteps: then the steps are made again on the fly, so no dense
+// measuring walk keeps its steps (and the arc at each) for the second one, unless the curve is so long
+// and fine that they would not fit KeptSteps: then the steps are made again, a run at a time, so no dense
 // copy is kept. An open path's samples end on its last control point.
 template <glm::length_t N>
 std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, double>>& controls, bool closed,
@@ -111,53 +182,94 @@ std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, doubl
     std::size_t allSteps = 0;
     for (std::ptrdiff_t s = 0; s < segments; ++s)
         allSteps += stepsOf(s);
-    std::vector<CurveStep<N>> kept;
-    if (allSteps <= KeptSteps)
-        kept.reserve(allSteps);
+    const bool keep = allSteps <= KeptSteps;
+    const std::size_t runSteps = keep ? allSteps : RunSteps;
+    // Every place is written before it is read, so none is cleared first.
+    CurveRun<N> run;
+    for (std::unique_ptr<double[]>& row : run.axes)
+        row = std::make_unique_for_overwrite<double[]>(runSteps + 2);
+    run.reached = std::make_unique_for_overwrite<double[]>(runSteps);
 
-    // Calls visit(a, b, length of a to b) for every fine step of the curve, in order.
-    const auto walk = [&](auto&& visit) {
-        Point previous = control(0);
-        if (!kept.empty()) {
-            for (const CurveStep<N>& next : kept) {
-                visit(previous, next.to, next.length);
-                previous = next.to;
+    // The walk's place: the piece it is in, the step of it made next (0: none yet) and the last point made.
+    std::ptrdiff_t segment = 0;
+    std::size_t step = 0, steps = 0;
+    std::optional<CatmullRomPiece<N>> piece;
+    Point last = control(0);
+    // The next run of up to runSteps fine steps, in order, two at a time where it can; false at the end.
+    const auto nextRun = [&] {
+        if (segment == segments)
+            return false;
+        std::size_t made = 0;
+        for (glm::length_t a = 0; a < N; ++a)
+            run.axes[static_cast<std::size_t>(a)][0] = last[a];
+        while (made < runSteps && segment < segments) {
+            if (step == 0) {
+                piece.emplace(control(segment - 1), control(segment), control(segment + 1),
+                              control(segment + 2));
+                steps = stepsOf(segment);
+                step = 1;
             }
-            return;
-        }
-        const bool keep = kept.capacity() > 0;
-        for (std::ptrdiff_t s = 0; s < segments; ++s) {
-            const CatmullRomPiece<N> piece(control(s - 1), control(s), control(s + 1), control(s + 2));
-            const std::size_t steps = stepsOf(s);
-            for (std::size_t k = 1; k <= steps; ++k) {
-                const Point next = k == steps ? piece.p2 : piece.At(double(k) / double(steps));
-                const double length = glm::distance(previous, next);
-                visit(previous, next, length);
-                if (keep)
-                    kept.push_back({next, length});
-                previous = next;
+            if (step < steps && made < runSteps) {
+                const std::size_t end = std::min(steps, step + (runSteps - made));
+                std::array<double*, N> rows;
+                for (std::size_t a = 0; a < N; ++a)
+                    rows[a] = &run.axes[a][made + 1];
+                piece->Walk(step, end, steps, rows);
+                made += end - step;
+                step = end;
+            }
+            if (step == steps && made < runSteps) {
+                for (glm::length_t a = 0; a < N; ++a)
+                    run.axes[static_cast<std::size_t>(a)][made + 1] = piece->p2[a];
+                ++made;
+                step = 0;
+                ++segment;
             }
         }
+        run.steps = made;
+        last = run.PointAt(made);
+        return true;
     };
 
     double arc = 0.0;
-    walk([&](const Point&, const Point&, double length) { arc += length; });
+    while (nextRun())
+        arc = run.Measure(arc);
     const double parts = std::max(closed ? 3.0 : 1.0, std::ceil(arc / spacing - 1e-9));
     if (parts > static_cast<double>(MaxPoints))
         throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, arc));
     const std::size_t wanted = static_cast<std::size_t>(parts);
-    const double step = arc / parts;
+    const double spaced = arc / parts;
 
     std::vector<Point> samples;
     samples.reserve(wanted + 1);
-    double travelled = 0.0;
-    walk([&](const Point& a, const Point& b, double length) {
-        while (samples.size() < wanted && double(samples.size()) * step <= travelled + length) {
-            const double f = length > 0.0 ? (double(samples.size()) * step - travelled) / length : 0.0;
-            samples.push_back(glm::mix(a, b, std::clamp(f, 0.0, 1.0)));
+    // Each sample in the first step whose end reaches its arc length, at its place along that step.
+    const auto place = [&](double before) {
+        std::size_t j = 0;
+        while (samples.size() < wanted) {
+            const double target = double(samples.size()) * spaced;
+            while (j < run.steps && !(target <= run.reached[j]))
+                ++j;
+            if (j == run.steps)
+                return;
+            const double travelled = j > 0 ? run.reached[j - 1] : before;
+            const double length = run.LengthOf(j);
+            const double f = length > 0.0 ? (target - travelled) / length : 0.0;
+            samples.push_back(glm::mix(run.PointAt(j), run.PointAt(j + 1), std::clamp(f, 0.0, 1.0)));
         }
-        travelled += length;
-    });
+    };
+    if (keep) {
+        place(0.0);
+    } else {
+        segment = 0;
+        step = 0;
+        last = control(0);
+        double travelled = 0.0;
+        while (nextRun()) {
+            const double before = travelled;
+            travelled = run.Measure(travelled);
+            place(before);
+        }
+    }
     if (!closed)
         samples.push_back(controls.back());
     return samples;
@@ -295,48 +407,51 @@ Path::Place Path::Locate(float distance) const {
 // +0, every product of it in the curve's arithmetic is a signed zero and every sum of them +0, so the
 // samples come out with the bits a three-axis walk gives.
 void Path::Sample(const std::vector<glm::dvec3>& controls, float spacing) {
-    std::vector<glm::dvec3> samples;
     if (m_Space != Space::XYZ) {
         // The axis the path lies along besides x: y for an XY path, z for an XZ one.
         const glm::length_t kept = m_Space == Space::XY ? 1 : 2;
-        std::vector<glm::dvec2> plane(controls.size());
-        for (std::size_t i = 0; i < controls.size(); ++i)
-            plane[i] = glm::dvec2(controls[i].x, controls[i][kept]);
+        std::vector<glm::dvec2> plane;
+        plane.reserve(controls.size());
+        for (const glm::dvec3& control : controls)
+            plane.emplace_back(control.x, control[kept]);
         const std::vector<glm::dvec2> flatSamples = SampleCurve<2>(plane, m_Closed, spacing);
-        samples.resize(flatSamples.size());
-        for (std::size_t i = 0; i < flatSamples.size(); ++i) {
-            samples[i].x = flatSamples[i].x;
-            samples[i][kept] = flatSamples[i].y;
+        m_Points.reserve(flatSamples.size());
+        for (const glm::dvec2& sample : flatSamples) {
+            glm::vec3 point(static_cast<float>(sample.x), 0.0f, 0.0f);
+            point[kept] = static_cast<float>(sample.y);
+            m_Points.push_back(point);
         }
     } else {
-        samples = SampleCurve<3>(controls, m_Closed, spacing);
+        const std::vector<glm::dvec3> samples = SampleCurve<3>(controls, m_Closed, spacing);
+        m_Points.reserve(samples.size());
+        for (const glm::dvec3& sample : samples)
+            m_Points.emplace_back(sample);
     }
 
-    m_Points.resize(samples.size());
-    m_Distances.resize(samples.size());
-    m_Times.resize(samples.size());
+    const std::size_t n = m_Points.size();
+    m_Distances.reserve(n);
+    m_Times.reserve(n);
     double total = 0.0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        m_Points[i] = glm::vec3(samples[i]);
+    for (std::size_t i = 0; i < n; ++i) {
         if (i > 0)
             total += glm::distance(glm::dvec3(m_Points[i - 1]), glm::dvec3(m_Points[i]));
-        m_Distances[i] = static_cast<float>(total);
+        m_Distances.push_back(static_cast<float>(total));
     }
     if (m_Closed)
         total += glm::distance(glm::dvec3(m_Points.back()), glm::dvec3(m_Points.front()));
     m_Length = static_cast<float>(total);
     if (!(m_Length > 0.0f) || !std::isfinite(m_Length))
         throw Error(fmt::format("Path: the curve has no usable length ({})", total));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        m_Times[i] = m_Distances[i] / m_Length;
+    for (const float distance : m_Distances)
+        m_Times.push_back(distance / m_Length);
 }
 
 // Tangents from the neighbouring samples; normals square to the up vector and the tangent. Where the
 // path runs along the up vector the normal carries over from the nearest sample that has one.
 void Path::BuildFrames() {
     const std::size_t n = m_Points.size();
-    m_Tangents.resize(n);
-    m_Normals.resize(n);
+    m_Tangents.reserve(n);
+    m_Normals.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const bool hasPrevious = m_Closed || i > 0;
         const bool hasNext = m_Closed || i + 1 < n;
@@ -347,19 +462,23 @@ void Path::BuildFrames() {
             tangent = next - m_Points[i];
         if (glm::length(tangent) < 1e-9f)
             tangent = i > 0 ? m_Tangents[i - 1] : glm::vec3(0.0f, 0.0f, 1.0f);
-        m_Tangents[i] = glm::normalize(tangent);
+        m_Tangents.push_back(glm::normalize(tangent));
     }
 
     std::size_t firstGood = n;
+    bool anyMissing = false;
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3 side = glm::cross(m_Up, m_Tangents[i]);
         if (glm::length(side) > 1e-4f) {
-            m_Normals[i] = glm::normalize(side);
+            m_Normals.push_back(glm::normalize(side));
             firstGood = std::min(firstGood, i);
         } else {
-            m_Normals[i] = glm::vec3(0.0f);
+            m_Normals.emplace_back(0.0f);
+            anyMissing = true;
         }
     }
+    if (!anyMissing)
+        return;
     glm::vec3 carried = firstGood < n ? m_Normals[firstGood] : AnyPerpendicular(m_Tangents[0]);
     for (std::size_t i = 0; i < n; ++i) {
         if (m_Normals[i] != glm::vec3(0.0f)) {
