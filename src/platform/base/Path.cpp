@@ -41,9 +41,23 @@ DoublePair LoadPair(const double* at) {
     return DoublePair{at[0], at[1]};
 }
 
-DoublePair Broadcast(double value) {
-    return DoublePair{value, value};
+// Four doubles a vector for the curve's walk: one register where the processor has wide ones, two pairs
+// (or plain doubles) otherwise, always with per-lane IEEE arithmetic.
+using DoubleQuad = double __attribute__((vector_size(32)));
+
+// (Wide vectors go by reference: the build's own calling convention may not hold them.)
+void Spread(double value, DoubleQuad& out) {
+    out = DoubleQuad{value, value, value, value};
 }
+
+// The walk is made twice where the build cannot count on wide registers, once for them, and the
+// processor's own is taken when the game starts. Neither uses fused multiply-adds, so both give the
+// same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PATH_WIDE_CODE __attribute__((target_clones("avx", "default")))
+#else
+#define PATH_WIDE_CODE
+#endif
 
 // One centripetal Catmull-Rom piece from p1 to p2 (Barry-Goldman pyramid), its knots worked out once.
 // Neighbouring control points are distinct, so every knot interval is positive. N is 2 for a flat path
@@ -55,44 +69,58 @@ template <glm::length_t N> struct CatmullRomPiece {
           t2(t1 + std::sqrt(glm::distance(p1, p2))), t3(t2 + std::sqrt(glm::distance(p2, p3))) {}
 
     // Writes the points at u = k / steps for k from `first` to before `end` (all below steps) along the
-    // rows, axis by axis, two at a time, each lane taking the very operations a lone point would; the place
-    // after the last one may be written too.
-    void Walk(std::size_t first, std::size_t end, std::size_t steps,
-              const std::array<double*, N>& rows) const {
+    // rows, axis by axis, four at a time, each lane taking the very operations a lone point would; the
+    // three places after the last one may be written too.
+    PATH_WIDE_CODE void Walk(std::size_t first, std::size_t end, std::size_t steps,
+                             const std::array<double*, N>& rows) const {
         const Knots knots(*this);
-        std::array<std::array<DoublePair, 4>, N> q;
-        for (glm::length_t a = 0; a < N; ++a)
-            q[static_cast<std::size_t>(a)] = {Broadcast(p0[a]), Broadcast(p1[a]), Broadcast(p2[a]),
-                                              Broadcast(p3[a])};
-        const DoublePair count = Broadcast(double(steps));
-        DoublePair k{double(first), double(first + 1)};
-        for (std::size_t i = 0; first + i < end; i += 2) {
-            const DoublePair t = knots.t1 + k / count * knots.t21;
+        std::array<std::array<DoubleQuad, 4>, N> q;
+        for (std::size_t a = 0; a < N; ++a) {
+            const glm::length_t axis = static_cast<glm::length_t>(a);
+            Spread(p0[axis], q[a][0]);
+            Spread(p1[axis], q[a][1]);
+            Spread(p2[axis], q[a][2]);
+            Spread(p3[axis], q[a][3]);
+        }
+        DoubleQuad count;
+        Spread(double(steps), count);
+        DoubleQuad k{double(first), double(first + 1), double(first + 2), double(first + 3)};
+        for (std::size_t i = 0; first + i < end; i += 4) {
+            const DoubleQuad t = knots.t1 + k / count * knots.t21;
             for (std::size_t a = 0; a < N; ++a) {
-                const DoublePair at = knots.Blend(t, q[a]);
-                rows[a][i] = at[0];
-                rows[a][i + 1] = at[1];
+                DoubleQuad at;
+                knots.Blend(t, q[a], at);
+                for (std::size_t lane = 0; lane < 4; ++lane)
+                    rows[a][i + lane] = at[lane];
             }
-            k += 2.0;
+            k += 4.0;
         }
     }
 
-    // The knots and their intervals in both lanes, for the pyramid's blends.
+    // The knots and their intervals in every lane, for the pyramid's blends.
     struct Knots {
-        explicit Knots(const CatmullRomPiece& piece)
-            : t0(Broadcast(piece.t0)), t1(Broadcast(piece.t1)), t2(Broadcast(piece.t2)),
-              t3(Broadcast(piece.t3)), t10(t1 - t0), t21(t2 - t1), t32(t3 - t2), t20(t2 - t0), t31(t3 - t1) {}
-
-        DoublePair Blend(const DoublePair& t, const std::array<DoublePair, 4>& q) const {
-            const DoublePair a1 = ((t1 - t) * q[0] + (t - t0) * q[1]) / t10;
-            const DoublePair a2 = ((t2 - t) * q[1] + (t - t1) * q[2]) / t21;
-            const DoublePair a3 = ((t3 - t) * q[2] + (t - t2) * q[3]) / t32;
-            const DoublePair b1 = ((t2 - t) * a1 + (t - t0) * a2) / t20;
-            const DoublePair b2 = ((t3 - t) * a2 + (t - t1) * a3) / t31;
-            return ((t2 - t) * b1 + (t - t1) * b2) / t21;
+        explicit Knots(const CatmullRomPiece& piece) {
+            Spread(piece.t0, t0);
+            Spread(piece.t1, t1);
+            Spread(piece.t2, t2);
+            Spread(piece.t3, t3);
+            t10 = t1 - t0;
+            t21 = t2 - t1;
+            t32 = t3 - t2;
+            t20 = t2 - t0;
+            t31 = t3 - t1;
         }
 
-        DoublePair t0, t1, t2, t3, t10, t21, t32, t20, t31;
+        void Blend(const DoubleQuad& t, const std::array<DoubleQuad, 4>& q, DoubleQuad& out) const {
+            const DoubleQuad a1 = ((t1 - t) * q[0] + (t - t0) * q[1]) / t10;
+            const DoubleQuad a2 = ((t2 - t) * q[1] + (t - t1) * q[2]) / t21;
+            const DoubleQuad a3 = ((t3 - t) * q[2] + (t - t2) * q[3]) / t32;
+            const DoubleQuad b1 = ((t2 - t) * a1 + (t - t0) * a2) / t20;
+            const DoubleQuad b2 = ((t3 - t) * a2 + (t - t1) * a3) / t31;
+            out = ((t2 - t) * b1 + (t - t1) * b2) / t21;
+        }
+
+        DoubleQuad t0, t1, t2, t3, t10, t21, t32, t20, t31;
     };
 
     Point p0, p1, p2, p3;
@@ -101,7 +129,7 @@ template <glm::length_t N> struct CatmullRomPiece {
 };
 
 // A run of fine steps of a curve: each axis a row holding the point the run starts from and then every
-// step's end (one spare place after them), and the arc length from the curve's start to each step's end.
+// step's end (three spare places after them), and the arc length from the curve's start to each step's end.
 template <glm::length_t N> struct CurveRun {
     using Point = glm::vec<N, double>;
 
@@ -187,8 +215,8 @@ std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, doubl
     // Every place is written before it is read, so none is cleared first.
     CurveRun<N> run;
     for (std::unique_ptr<double[]>& row : run.axes)
-        row = std::make_unique_for_overwrite<double[]>(runSteps + 2);
-    run.reached = std::make_unique_for_overwrite<double[]>(runSteps);
+        row = std::unique_ptr<double[]>(new double[runSteps + 4]);
+    run.reached = std::unique_ptr<double[]>(new double[runSteps]);
 
     // The walk's place: the piece it is in, the step of it made next (0: none yet) and the last point made.
     std::ptrdiff_t segment = 0;
