@@ -381,10 +381,11 @@ glm::vec3 Path::DirectionAt(const Place& place) const {
 glm::vec3 Path::GetNormalAtDistance(float distance) const {
     const Place place = Locate(distance);
     const glm::vec3 direction = GetDirectionAtDistance(distance);
-    glm::vec3 normal = glm::mix(m_Normals[place.from], m_Normals[place.to], place.t);
+    const std::vector<glm::vec3>& normals = Normals();
+    glm::vec3 normal = glm::mix(normals[place.from], normals[place.to], place.t);
     normal -= glm::dot(normal, direction) * direction;
     const float length = glm::length(normal);
-    return length > 1e-6f ? normal / length : m_Normals[place.from];
+    return length > 1e-6f ? normal / length : normals[place.from];
 }
 
 glm::quat Path::GetRotationAtDistance(float distance) const {
@@ -474,8 +475,7 @@ void Path::Sample(const std::vector<glm::dvec3>& controls, float spacing) {
         m_Times.push_back(distance / m_Length);
 }
 
-// Tangents from the neighbouring samples; normals square to the up vector and the tangent. Where the
-// path runs along the up vector the normal carries over from the nearest sample that has one.
+// Tangents from the neighbouring samples; the normals wait for their first ask.
 void Path::BuildFrames() {
     const std::size_t n = m_Points.size();
     m_Tangents.reserve(n);
@@ -492,18 +492,30 @@ void Path::BuildFrames() {
             tangent = i > 0 ? m_Tangents[i - 1] : glm::vec3(0.0f, 0.0f, 1.0f);
         m_Tangents.push_back(glm::normalize(tangent));
     }
+}
 
+bool Path::SideAt(std::size_t i, glm::vec3& normal) const {
+    const glm::vec3 side = glm::cross(m_Up, m_Tangents[i]);
+    if (!(glm::length(side) > 1e-4f))
+        return false;
+    normal = glm::normalize(side);
+    return true;
+}
+
+// Normals square to the up vector and the tangent. Where the path runs along the up vector the normal
+// carries over from the nearest sample that has one.
+void Path::BuildNormals() const {
+    const std::size_t n = m_Points.size();
+    m_Normals.reserve(n);
     std::size_t firstGood = n;
     bool anyMissing = false;
     for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec3 side = glm::cross(m_Up, m_Tangents[i]);
-        if (glm::length(side) > 1e-4f) {
-            m_Normals.push_back(glm::normalize(side));
+        glm::vec3 normal(0.0f);
+        if (SideAt(i, normal))
             firstGood = std::min(firstGood, i);
-        } else {
-            m_Normals.emplace_back(0.0f);
+        else
             anyMissing = true;
-        }
+        m_Normals.push_back(normal);
     }
     if (!anyMissing)
         return;
@@ -517,6 +529,21 @@ void Path::BuildFrames() {
         m_Normals[i] = glm::length(square) > 1e-4f ? glm::normalize(square) : AnyPerpendicular(m_Tangents[i]);
         carried = m_Normals[i];
     }
+}
+
+const std::vector<glm::vec3>& Path::Normals() const {
+    if (m_Normals.empty())
+        BuildNormals();
+    return m_Normals;
+}
+
+glm::vec3 Path::NormalAt(std::size_t i) const {
+    if (i >= m_Points.size())
+        throw Error(fmt::format("Path: no point {} on a path of {}", i, m_Points.size()));
+    glm::vec3 normal;
+    if (m_Normals.empty() && SideAt(i, normal))
+        return normal;
+    return Normals()[i];
 }
 
 } // namespace Platform
