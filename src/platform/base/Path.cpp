@@ -461,10 +461,13 @@ void Path::Sample(const std::vector<glm::dvec3>& controls, float spacing) {
     m_Distances.reserve(n);
     m_Times.reserve(n);
     double total = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0)
-            total += glm::distance(glm::dvec3(m_Points[i - 1]), glm::dvec3(m_Points[i]));
+    glm::dvec3 before(m_Points.front());
+    m_Distances.push_back(0.0f);
+    for (std::size_t i = 1; i < n; ++i) {
+        const glm::dvec3 at(m_Points[i]);
+        total += glm::distance(before, at);
         m_Distances.push_back(static_cast<float>(total));
+        before = at;
     }
     if (m_Closed)
         total += glm::distance(glm::dvec3(m_Points.back()), glm::dvec3(m_Points.front()));
@@ -480,11 +483,10 @@ void Path::BuildFrames() {
     const std::size_t n = m_Points.size();
     m_Tangents.reserve(n);
     m_Normals.reserve(n);
+    const std::size_t last = n - 1;
     for (std::size_t i = 0; i < n; ++i) {
-        const bool hasPrevious = m_Closed || i > 0;
-        const bool hasNext = m_Closed || i + 1 < n;
-        const glm::vec3& previous = m_Points[hasPrevious ? (i + n - 1) % n : i];
-        const glm::vec3& next = m_Points[hasNext ? (i + 1) % n : i];
+        const glm::vec3& previous = m_Points[i > 0 ? i - 1 : m_Closed ? last : i];
+        const glm::vec3& next = m_Points[i < last ? i + 1 : m_Closed ? 0 : i];
         glm::vec3 tangent = next - previous;
         if (glm::length(tangent) < 1e-9f)
             tangent = next - m_Points[i];

@@ -41,7 +41,7 @@ public:
     // The sampled polyline: for point i its position, unit tangent (direction of travel), unit normal
     // (sideways, up × tangent), distance from the start and time (distance / Length()). The normals are
     // worked out when they are first asked for (a run that draws nothing seldom asks), into room the path
-    // took when it was made; so a path is asked from one thread at a time.
+    // took when it was made (a copy takes it at that ask); so a path is asked from one thread at a time.
     std::size_t NumPoints() const { return m_Points.size(); }
     const std::vector<glm::vec3>& Points() const { return m_Points; }
     const std::vector<glm::vec3>& Tangents() const { return m_Tangents; }
