@@ -34,13 +34,6 @@ bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Two doubles in one register where the machine has one (plain per-lane IEEE arithmetic either way).
-using DoublePair = double __attribute__((vector_size(16)));
-
-DoublePair LoadPair(const double* at) {
-    return DoublePair{at[0], at[1]};
-}
-
 // Four doubles a vector for the curve's walk: one register where the processor has wide ones, two pairs
 // (or plain doubles) otherwise, always with per-lane IEEE arithmetic.
 using DoubleQuad = double __attribute__((vector_size(32)));
@@ -150,21 +143,24 @@ template <glm::length_t N> struct CurveRun {
         return std::sqrt(sum);
     }
 
-    // Fills reached, the arc carried on from `at` step by step; gives the arc at the run's end.
-    double Measure(double at) {
+    // Fills reached, the arc carried on from `at` step by step; gives the arc at the run's end. The
+    // steps' lengths are worked out four at a time, the arc carried on one by one.
+    PATH_WIDE_CODE double Measure(double at) {
         std::size_t j = 0;
-        for (; j + 1 < steps; j += 2) {
-            DoublePair sum{};
+        for (; j + 3 < steps; j += 4) {
+            DoubleQuad sum;
             for (std::size_t a = 0; a < N; ++a) {
-                const DoublePair d = LoadPair(&axes[a][j + 1]) - LoadPair(&axes[a][j]);
+                const double* from = &axes[a][j];
+                const DoubleQuad d = DoubleQuad{from[1], from[2], from[3], from[4]} -
+                                     DoubleQuad{from[0], from[1], from[2], from[3]};
                 sum = a == 0 ? d * d : sum + d * d;
             }
-            at += std::sqrt(sum[0]);
-            reached[j] = at;
-            at += std::sqrt(sum[1]);
-            reached[j + 1] = at;
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                at += std::sqrt(sum[lane]);
+                reached[j + lane] = at;
+            }
         }
-        if (j < steps) {
+        for (; j < steps; ++j) {
             at += LengthOf(j);
             reached[j] = at;
         }
