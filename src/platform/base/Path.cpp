@@ -43,9 +43,9 @@ void Spread(double value, DoubleQuad& out) {
     out = DoubleQuad{value, value, value, value};
 }
 
-// The walk is made twice where the build cannot count on wide registers, once for them, and the
-// processor's own is taken when the game starts. Neither uses fused multiply-adds, so both give the
-// same bits.
+// The walk and its measuring are made twice where the build cannot count on wide registers, once for
+// them, and the processor's own is taken when the program starts. Neither uses fused multiply-adds, so
+// both give the same bits.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define PATH_WIDE_CODE __attribute__((target_clones("avx", "default")))
 #else
@@ -219,7 +219,7 @@ std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, doubl
     std::size_t step = 0, steps = 0;
     std::optional<CatmullRomPiece<N>> piece;
     Point last = control(0);
-    // The next run of up to runSteps fine steps, in order, two at a time where it can; false at the end.
+    // The next run of up to runSteps fine steps, in order; false at the end.
     const auto nextRun = [&] {
         if (segment == segments)
             return false;
