@@ -140,7 +140,7 @@ bool MapRoad::FollowsPathFrame(const Platform::Path& path, bool flattenSurface) 
 // its up the path's own normal stands in.
 MapRoad::Frame MapRoad::FrameAt(const Platform::Path& path, std::size_t point, bool followPathFrame) {
     const glm::vec3& tangent = path.Tangents().at(point);
-    const glm::vec3& normal = path.Normals().at(point);
+    const glm::vec3 normal = path.NormalAt(point);
     if (followPathFrame)
         return {glm::cross(tangent, normal), normal};
     const glm::vec3 side = glm::cross(path.Up(), tangent);

@@ -1,7 +1,10 @@
 #include "platform/base/Path.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -22,19 +25,32 @@ constexpr double SamePoint = 1e-6;
 // Curve steps per wanted sample spacing while measuring and walking the curve.
 constexpr double StepsPerSpacing = 4.0;
 constexpr std::size_t MinStepsPerSegment = 8;
-// Fine steps kept between the two walks of a curve (24 bytes each), enough for any level's road.
+// Fine steps kept between the two walks of a curve (24 bytes each on a flat path), enough for any level's
+// road; a longer curve is walked again, a run of RunSteps at a time.
 constexpr std::size_t KeptSteps = std::size_t{1} << 18;
+constexpr std::size_t RunSteps = 4096;
 
 bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Two doubles in one register where the machine has one (plain per-lane IEEE arithmetic either way).
-using DoublePair = double __attribute__((vector_size(16)));
+// Four doubles a vector for the curve's walk: one register where the processor has wide ones, two pairs
+// (or plain doubles) otherwise, always with per-lane IEEE arithmetic.
+using DoubleQuad = double __attribute__((vector_size(32)));
 
-DoublePair Pair(const glm::dvec2& v) {
-    return DoublePair{v.x, v.y};
+// (Wide vectors go by reference: the build's own calling convention may not hold them.)
+void Spread(double value, DoubleQuad& out) {
+    out = DoubleQuad{value, value, value, value};
 }
+
+// The walk and its measuring are made twice where the build cannot count on wide registers, once for
+// them, and the processor's own is taken when the program starts. Neither uses fused multiply-adds, so
+// both give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PATH_WIDE_CODE __attribute__((target_clones("avx", "default")))
+#else
+#define PATH_WIDE_CODE
+#endif
 
 // One centripetal Catmull-Rom piece from p1 to p2 (Barry-Goldman pyramid), its knots worked out once.
 // Neighbouring control points are distinct, so every knot interval is positive. N is 2 for a flat path
@@ -45,41 +61,120 @@ template <glm::length_t N> struct CatmullRomPiece {
         : p0(q0), p1(q1), p2(q2), p3(q3), t1(t0 + std::sqrt(glm::distance(p0, p1))),
           t2(t1 + std::sqrt(glm::distance(p1, p2))), t3(t2 + std::sqrt(glm::distance(p2, p3))) {}
 
-    // The point at u in [0, 1]. A flat piece works both axes at once, each lane with the very operations a
-    // lone axis would take.
-    Point At(double u) const {
-        const double t = t1 + u * (t2 - t1);
-        if constexpr (N == 2) {
-            const DoublePair at = Blend(t, Pair(p0), Pair(p1), Pair(p2), Pair(p3));
-            return Point(at[0], at[1]);
-        } else {
-            return Blend(t, p0, p1, p2, p3);
+    // Writes the points at u = k / steps for k from `first` to before `end` (all below steps) along the
+    // rows, axis by axis, four at a time, each lane taking the very operations a lone point would; the
+    // three places after the last one may be written too.
+    PATH_WIDE_CODE void Walk(std::size_t first, std::size_t end, std::size_t steps,
+                             const std::array<double*, N>& rows) const {
+        const Knots knots(*this);
+        std::array<std::array<DoubleQuad, 4>, N> q;
+        for (std::size_t a = 0; a < N; ++a) {
+            const glm::length_t axis = static_cast<glm::length_t>(a);
+            Spread(p0[axis], q[a][0]);
+            Spread(p1[axis], q[a][1]);
+            Spread(p2[axis], q[a][2]);
+            Spread(p3[axis], q[a][3]);
+        }
+        DoubleQuad count;
+        Spread(double(steps), count);
+        DoubleQuad k{double(first), double(first + 1), double(first + 2), double(first + 3)};
+        for (std::size_t i = 0; first + i < end; i += 4) {
+            const DoubleQuad t = knots.t1 + k / count * knots.t21;
+            for (std::size_t a = 0; a < N; ++a) {
+                DoubleQuad at;
+                knots.Blend(t, q[a], at);
+                for (std::size_t lane = 0; lane < 4; ++lane)
+                    rows[a][i + lane] = at[lane];
+            }
+            k += 4.0;
         }
     }
 
-    template <typename V> V Blend(double t, const V& q0, const V& q1, const V& q2, const V& q3) const {
-        const V a1 = ((t1 - t) * q0 + (t - t0) * q1) / (t1 - t0);
-        const V a2 = ((t2 - t) * q1 + (t - t1) * q2) / (t2 - t1);
-        const V a3 = ((t3 - t) * q2 + (t - t2) * q3) / (t3 - t2);
-        const V b1 = ((t2 - t) * a1 + (t - t0) * a2) / (t2 - t0);
-        const V b2 = ((t3 - t) * a2 + (t - t1) * a3) / (t3 - t1);
-        return ((t2 - t) * b1 + (t - t1) * b2) / (t2 - t1);
-    }
+    // The knots and their intervals in every lane, for the pyramid's blends.
+    struct Knots {
+        explicit Knots(const CatmullRomPiece& piece) {
+            Spread(piece.t0, t0);
+            Spread(piece.t1, t1);
+            Spread(piece.t2, t2);
+            Spread(piece.t3, t3);
+            t10 = t1 - t0;
+            t21 = t2 - t1;
+            t32 = t3 - t2;
+            t20 = t2 - t0;
+            t31 = t3 - t1;
+        }
+
+        void Blend(const DoubleQuad& t, const std::array<DoubleQuad, 4>& q, DoubleQuad& out) const {
+            const DoubleQuad a1 = ((t1 - t) * q[0] + (t - t0) * q[1]) / t10;
+            const DoubleQuad a2 = ((t2 - t) * q[1] + (t - t1) * q[2]) / t21;
+            const DoubleQuad a3 = ((t3 - t) * q[2] + (t - t2) * q[3]) / t32;
+            const DoubleQuad b1 = ((t2 - t) * a1 + (t - t0) * a2) / t20;
+            const DoubleQuad b2 = ((t3 - t) * a2 + (t - t1) * a3) / t31;
+            out = ((t2 - t) * b1 + (t - t1) * b2) / t21;
+        }
+
+        DoubleQuad t0, t1, t2, t3, t10, t21, t32, t20, t31;
+    };
 
     Point p0, p1, p2, p3;
     double t0 = 0.0;
     double t1, t2, t3;
 };
 
-// One fine step of a curve: where it ends and how long it is.
-template <glm::length_t N> struct CurveStep {
-    glm::vec<N, double> to;
-    double length;
+// A run of fine steps of a curve: each axis a row holding the point the run starts from and then every
+// step's end (three spare places after them), and the arc length from the curve's start to each step's end.
+template <glm::length_t N> struct CurveRun {
+    using Point = glm::vec<N, double>;
+
+    Point PointAt(std::size_t i) const {
+        Point p;
+        for (glm::length_t a = 0; a < N; ++a)
+            p[a] = axes[static_cast<std::size_t>(a)][i];
+        return p;
+    }
+
+    // Step j's length with the operations of glm::distance.
+    double LengthOf(std::size_t j) const {
+        double sum = 0.0;
+        for (std::size_t a = 0; a < N; ++a) {
+            const double d = axes[a][j + 1] - axes[a][j];
+            sum = a == 0 ? d * d : sum + d * d;
+        }
+        return std::sqrt(sum);
+    }
+
+    // Fills reached, the arc carried on from `at` step by step; gives the arc at the run's end. The
+    // steps' lengths are worked out four at a time, the arc carried on one by one.
+    PATH_WIDE_CODE double Measure(double at) {
+        std::size_t j = 0;
+        for (; j + 3 < steps; j += 4) {
+            DoubleQuad sum;
+            for (std::size_t a = 0; a < N; ++a) {
+                const double* from = &axes[a][j];
+                const DoubleQuad d = DoubleQuad{from[1], from[2], from[3], from[4]} -
+                                     DoubleQuad{from[0], from[1], from[2], from[3]};
+                sum = a == 0 ? d * d : sum + d * d;
+            }
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                at += std::sqrt(sum[lane]);
+                reached[j + lane] = at;
+            }
+        }
+        for (; j < steps; ++j) {
+            at += LengthOf(j);
+            reached[j] = at;
+        }
+        return at;
+    }
+
+    std::array<std::unique_ptr<double[]>, N> axes;
+    std::unique_ptr<double[]> reached;
+    std::size_t steps = 0;
 };
 
 // Measures the curve in fine steps, then walks it again placing samples at equal arc lengths. The
-// measuring walk keeps its steps (and their lengths) for the second one, unless the curve is so long
-// and fine that they would not fit KeptSteps: then the steps are made again on the fly, so no dense
+// measuring walk keeps its steps (and the arc at each) for the second one, unless the curve is so long
+// and fine that they would not fit KeptSteps: then the steps are made again, a run at a time, so no dense
 // copy is kept. An open path's samples end on its last control point.
 template <glm::length_t N>
 std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, double>>& controls, bool closed,
@@ -111,53 +206,94 @@ std::vector<glm::vec<N, double>> SampleCurve(const std::vector<glm::vec<N, doubl
     std::size_t allSteps = 0;
     for (std::ptrdiff_t s = 0; s < segments; ++s)
         allSteps += stepsOf(s);
-    std::vector<CurveStep<N>> kept;
-    if (allSteps <= KeptSteps)
-        kept.reserve(allSteps);
+    const bool keep = allSteps <= KeptSteps;
+    const std::size_t runSteps = keep ? allSteps : RunSteps;
+    // Every place is written before it is read, so none is cleared first.
+    CurveRun<N> run;
+    for (std::unique_ptr<double[]>& row : run.axes)
+        row = std::unique_ptr<double[]>(new double[runSteps + 4]);
+    run.reached = std::unique_ptr<double[]>(new double[runSteps]);
 
-    // Calls visit(a, b, length of a to b) for every fine step of the curve, in order.
-    const auto walk = [&](auto&& visit) {
-        Point previous = control(0);
-        if (!kept.empty()) {
-            for (const CurveStep<N>& next : kept) {
-                visit(previous, next.to, next.length);
-                previous = next.to;
+    // The walk's place: the piece it is in, the step of it made next (0: none yet) and the last point made.
+    std::ptrdiff_t segment = 0;
+    std::size_t step = 0, steps = 0;
+    std::optional<CatmullRomPiece<N>> piece;
+    Point last = control(0);
+    // The next run of up to runSteps fine steps, in order; false at the end.
+    const auto nextRun = [&] {
+        if (segment == segments)
+            return false;
+        std::size_t made = 0;
+        for (glm::length_t a = 0; a < N; ++a)
+            run.axes[static_cast<std::size_t>(a)][0] = last[a];
+        while (made < runSteps && segment < segments) {
+            if (step == 0) {
+                piece.emplace(control(segment - 1), control(segment), control(segment + 1),
+                              control(segment + 2));
+                steps = stepsOf(segment);
+                step = 1;
             }
-            return;
-        }
-        const bool keep = kept.capacity() > 0;
-        for (std::ptrdiff_t s = 0; s < segments; ++s) {
-            const CatmullRomPiece<N> piece(control(s - 1), control(s), control(s + 1), control(s + 2));
-            const std::size_t steps = stepsOf(s);
-            for (std::size_t k = 1; k <= steps; ++k) {
-                const Point next = k == steps ? piece.p2 : piece.At(double(k) / double(steps));
-                const double length = glm::distance(previous, next);
-                visit(previous, next, length);
-                if (keep)
-                    kept.push_back({next, length});
-                previous = next;
+            if (step < steps && made < runSteps) {
+                const std::size_t end = std::min(steps, step + (runSteps - made));
+                std::array<double*, N> rows;
+                for (std::size_t a = 0; a < N; ++a)
+                    rows[a] = &run.axes[a][made + 1];
+                piece->Walk(step, end, steps, rows);
+                made += end - step;
+                step = end;
+            }
+            if (step == steps && made < runSteps) {
+                for (glm::length_t a = 0; a < N; ++a)
+                    run.axes[static_cast<std::size_t>(a)][made + 1] = piece->p2[a];
+                ++made;
+                step = 0;
+                ++segment;
             }
         }
+        run.steps = made;
+        last = run.PointAt(made);
+        return true;
     };
 
     double arc = 0.0;
-    walk([&](const Point&, const Point&, double length) { arc += length; });
+    while (nextRun())
+        arc = run.Measure(arc);
     const double parts = std::max(closed ? 3.0 : 1.0, std::ceil(arc / spacing - 1e-9));
     if (parts > static_cast<double>(MaxPoints))
         throw Error(fmt::format("Path: spacing {} is too fine for a curve of length {}", spacing, arc));
     const std::size_t wanted = static_cast<std::size_t>(parts);
-    const double step = arc / parts;
+    const double spaced = arc / parts;
 
     std::vector<Point> samples;
     samples.reserve(wanted + 1);
-    double travelled = 0.0;
-    walk([&](const Point& a, const Point& b, double length) {
-        while (samples.size() < wanted && double(samples.size()) * step <= travelled + length) {
-            const double f = length > 0.0 ? (double(samples.size()) * step - travelled) / length : 0.0;
-            samples.push_back(glm::mix(a, b, std::clamp(f, 0.0, 1.0)));
+    // Each sample in the first step whose end reaches its arc length, at its place along that step.
+    const auto place = [&](double before) {
+        std::size_t j = 0;
+        while (samples.size() < wanted) {
+            const double target = double(samples.size()) * spaced;
+            while (j < run.steps && !(target <= run.reached[j]))
+                ++j;
+            if (j == run.steps)
+                return;
+            const double travelled = j > 0 ? run.reached[j - 1] : before;
+            const double length = run.LengthOf(j);
+            const double f = length > 0.0 ? (target - travelled) / length : 0.0;
+            samples.push_back(glm::mix(run.PointAt(j), run.PointAt(j + 1), std::clamp(f, 0.0, 1.0)));
         }
-        travelled += length;
-    });
+    };
+    if (keep) {
+        place(0.0);
+    } else {
+        segment = 0;
+        step = 0;
+        last = control(0);
+        double travelled = 0.0;
+        while (nextRun()) {
+            const double before = travelled;
+            travelled = run.Measure(travelled);
+            place(before);
+        }
+    }
     if (!closed)
         samples.push_back(controls.back());
     return samples;
@@ -241,10 +377,11 @@ glm::vec3 Path::DirectionAt(const Place& place) const {
 glm::vec3 Path::GetNormalAtDistance(float distance) const {
     const Place place = Locate(distance);
     const glm::vec3 direction = GetDirectionAtDistance(distance);
-    glm::vec3 normal = glm::mix(m_Normals[place.from], m_Normals[place.to], place.t);
+    const std::vector<glm::vec3>& normals = Normals();
+    glm::vec3 normal = glm::mix(normals[place.from], normals[place.to], place.t);
     normal -= glm::dot(normal, direction) * direction;
     const float length = glm::length(normal);
-    return length > 1e-6f ? normal / length : m_Normals[place.from];
+    return length > 1e-6f ? normal / length : normals[place.from];
 }
 
 glm::quat Path::GetRotationAtDistance(float distance) const {
@@ -295,71 +432,91 @@ Path::Place Path::Locate(float distance) const {
 // +0, every product of it in the curve's arithmetic is a signed zero and every sum of them +0, so the
 // samples come out with the bits a three-axis walk gives.
 void Path::Sample(const std::vector<glm::dvec3>& controls, float spacing) {
-    std::vector<glm::dvec3> samples;
     if (m_Space != Space::XYZ) {
         // The axis the path lies along besides x: y for an XY path, z for an XZ one.
         const glm::length_t kept = m_Space == Space::XY ? 1 : 2;
-        std::vector<glm::dvec2> plane(controls.size());
-        for (std::size_t i = 0; i < controls.size(); ++i)
-            plane[i] = glm::dvec2(controls[i].x, controls[i][kept]);
+        std::vector<glm::dvec2> plane;
+        plane.reserve(controls.size());
+        for (const glm::dvec3& control : controls)
+            plane.emplace_back(control.x, control[kept]);
         const std::vector<glm::dvec2> flatSamples = SampleCurve<2>(plane, m_Closed, spacing);
-        samples.resize(flatSamples.size());
-        for (std::size_t i = 0; i < flatSamples.size(); ++i) {
-            samples[i].x = flatSamples[i].x;
-            samples[i][kept] = flatSamples[i].y;
+        m_Points.reserve(flatSamples.size());
+        for (const glm::dvec2& sample : flatSamples) {
+            glm::vec3 point(static_cast<float>(sample.x), 0.0f, 0.0f);
+            point[kept] = static_cast<float>(sample.y);
+            m_Points.push_back(point);
         }
     } else {
-        samples = SampleCurve<3>(controls, m_Closed, spacing);
+        const std::vector<glm::dvec3> samples = SampleCurve<3>(controls, m_Closed, spacing);
+        m_Points.reserve(samples.size());
+        for (const glm::dvec3& sample : samples)
+            m_Points.emplace_back(sample);
     }
 
-    m_Points.resize(samples.size());
-    m_Distances.resize(samples.size());
-    m_Times.resize(samples.size());
+    const std::size_t n = m_Points.size();
+    m_Distances.reserve(n);
+    m_Times.reserve(n);
     double total = 0.0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        m_Points[i] = glm::vec3(samples[i]);
-        if (i > 0)
-            total += glm::distance(glm::dvec3(m_Points[i - 1]), glm::dvec3(m_Points[i]));
-        m_Distances[i] = static_cast<float>(total);
+    glm::dvec3 before(m_Points.front());
+    m_Distances.push_back(0.0f);
+    for (std::size_t i = 1; i < n; ++i) {
+        const glm::dvec3 at(m_Points[i]);
+        total += glm::distance(before, at);
+        m_Distances.push_back(static_cast<float>(total));
+        before = at;
     }
     if (m_Closed)
         total += glm::distance(glm::dvec3(m_Points.back()), glm::dvec3(m_Points.front()));
     m_Length = static_cast<float>(total);
     if (!(m_Length > 0.0f) || !std::isfinite(m_Length))
         throw Error(fmt::format("Path: the curve has no usable length ({})", total));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        m_Times[i] = m_Distances[i] / m_Length;
+    for (const float distance : m_Distances)
+        m_Times.push_back(distance / m_Length);
 }
 
-// Tangents from the neighbouring samples; normals square to the up vector and the tangent. Where the
-// path runs along the up vector the normal carries over from the nearest sample that has one.
+// Tangents from the neighbouring samples; the normals wait for their first ask.
 void Path::BuildFrames() {
     const std::size_t n = m_Points.size();
-    m_Tangents.resize(n);
-    m_Normals.resize(n);
+    m_Tangents.reserve(n);
+    m_Normals.reserve(n);
+    const std::size_t last = n - 1;
     for (std::size_t i = 0; i < n; ++i) {
-        const bool hasPrevious = m_Closed || i > 0;
-        const bool hasNext = m_Closed || i + 1 < n;
-        const glm::vec3& previous = m_Points[hasPrevious ? (i + n - 1) % n : i];
-        const glm::vec3& next = m_Points[hasNext ? (i + 1) % n : i];
+        const glm::vec3& previous = m_Points[i > 0 ? i - 1 : m_Closed ? last : i];
+        const glm::vec3& next = m_Points[i < last ? i + 1 : m_Closed ? 0 : i];
         glm::vec3 tangent = next - previous;
         if (glm::length(tangent) < 1e-9f)
             tangent = next - m_Points[i];
         if (glm::length(tangent) < 1e-9f)
             tangent = i > 0 ? m_Tangents[i - 1] : glm::vec3(0.0f, 0.0f, 1.0f);
-        m_Tangents[i] = glm::normalize(tangent);
+        m_Tangents.push_back(glm::normalize(tangent));
     }
+}
 
+bool Path::SideAt(std::size_t i, glm::vec3& normal) const {
+    const glm::vec3 side = glm::cross(m_Up, m_Tangents[i]);
+    if (!(glm::length(side) > 1e-4f))
+        return false;
+    normal = glm::normalize(side);
+    return true;
+}
+
+// Normals square to the up vector and the tangent. Where the path runs along the up vector the normal
+// carries over from the nearest sample that has one.
+void Path::BuildNormals() const {
+    const std::size_t n = m_Points.size();
+    m_Normals.reserve(n);
     std::size_t firstGood = n;
+    bool anyMissing = false;
     for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec3 side = glm::cross(m_Up, m_Tangents[i]);
-        if (glm::length(side) > 1e-4f) {
-            m_Normals[i] = glm::normalize(side);
+        glm::vec3 normal(0.0f);
+        if (SideAt(i, normal))
             firstGood = std::min(firstGood, i);
-        } else {
-            m_Normals[i] = glm::vec3(0.0f);
-        }
+        else
+            anyMissing = true;
+        m_Normals.push_back(normal);
     }
+    if (!anyMissing)
+        return;
     glm::vec3 carried = firstGood < n ? m_Normals[firstGood] : AnyPerpendicular(m_Tangents[0]);
     for (std::size_t i = 0; i < n; ++i) {
         if (m_Normals[i] != glm::vec3(0.0f)) {
@@ -370,6 +527,21 @@ void Path::BuildFrames() {
         m_Normals[i] = glm::length(square) > 1e-4f ? glm::normalize(square) : AnyPerpendicular(m_Tangents[i]);
         carried = m_Normals[i];
     }
+}
+
+const std::vector<glm::vec3>& Path::Normals() const {
+    if (m_Normals.empty())
+        BuildNormals();
+    return m_Normals;
+}
+
+glm::vec3 Path::NormalAt(std::size_t i) const {
+    if (i >= m_Points.size())
+        throw Error(fmt::format("Path: no point {} on a path of {}", i, m_Points.size()));
+    glm::vec3 normal;
+    if (m_Normals.empty() && SideAt(i, normal))
+        return normal;
+    return Normals()[i];
 }
 
 } // namespace Platform

@@ -39,11 +39,16 @@ public:
     const glm::vec3& Up() const { return m_Up; }
 
     // The sampled polyline: for point i its position, unit tangent (direction of travel), unit normal
-    // (sideways, up × tangent), distance from the start and time (distance / Length()).
+    // (sideways, up × tangent), distance from the start and time (distance / Length()). The normals are
+    // worked out when they are first asked for (a run that draws nothing seldom asks), into room the path
+    // took when it was made (a copy takes it at that ask); so a path is asked from one thread at a time.
     std::size_t NumPoints() const { return m_Points.size(); }
     const std::vector<glm::vec3>& Points() const { return m_Points; }
     const std::vector<glm::vec3>& Tangents() const { return m_Tangents; }
-    const std::vector<glm::vec3>& Normals() const { return m_Normals; }
+    const std::vector<glm::vec3>& Normals() const;
+    // Normals()[i], without working out the others where this one stands on its own. Throws
+    // Platform::Error past the last point.
+    glm::vec3 NormalAt(std::size_t i) const;
     const std::vector<float>& Distances() const { return m_Distances; }
     const std::vector<float>& Times() const { return m_Times; }
 
@@ -74,6 +79,10 @@ private:
     glm::vec3 DirectionAt(const Place& place) const;
     void Sample(const std::vector<glm::dvec3>& controls, float spacing);
     void BuildFrames();
+    // Sample i's normal where up × tangent has a direction; false where it must carry over from a
+    // neighbour.
+    bool SideAt(std::size_t i, glm::vec3& normal) const;
+    void BuildNormals() const;
 
     bool m_Closed;
     Space m_Space;
@@ -81,7 +90,8 @@ private:
     float m_Length = 0.0f;
     std::vector<glm::vec3> m_Points;
     std::vector<glm::vec3> m_Tangents;
-    std::vector<glm::vec3> m_Normals;
+    // Empty until asked for.
+    mutable std::vector<glm::vec3> m_Normals;
     std::vector<float> m_Distances;
     // Where the last look-up landed: a runner asks about nearly the same distance frame after frame.
     mutable std::size_t m_LastFrom = 0;

@@ -1,6 +1,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -221,6 +222,27 @@ TEST(Path, VerticalStretchKeepsAUsableNormal) {
     for (std::size_t i = 0; i < path.NumPoints(); ++i) {
         EXPECT_NEAR(glm::length(path.Normals()[i]), 1.0f, 1e-4f);
         EXPECT_NEAR(glm::dot(path.Normals()[i], path.Tangents()[i]), 0.0f, 1e-4f);
+    }
+}
+
+// The normals wait for their first ask. One asked alone, before the rest or after them, is the one the
+// full set holds to the bit, also along a climb up the path's up where a normal carries over.
+TEST(Path, ANormalAskedAloneIsTheOneTheFullSetHolds) {
+    const std::vector<glm::vec3> climb{{0, 0, 0}, {0, 0, 5}, {0, 10, 5}, {0, 10, 10}};
+    const std::vector<std::function<Path()>> makers{[] { return Bend(); }, Ring,
+                                                    [&] { return Path(climb, {.spacing = 0.5f}); }};
+    for (std::size_t m = 0; m < makers.size(); ++m) {
+        const Path whole = makers[m]();
+        const std::vector<glm::vec3> normals = whole.Normals();
+        const Path alone = makers[m]();
+        // From the last point back: the climb's own points come after the level stretch beyond them.
+        for (std::size_t i = alone.NumPoints(); i-- > 0;)
+            for (const Path* path : {&alone, &whole})
+                for (int axis = 0; axis < 3; ++axis)
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(path->NormalAt(i)[axis]),
+                              std::bit_cast<std::uint32_t>(normals[i][axis]))
+                        << "path " << m << " point " << i << " axis " << axis;
+        EXPECT_THROW(alone.NormalAt(alone.NumPoints()), Platform::Error);
     }
 }
 
