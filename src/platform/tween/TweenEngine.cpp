@@ -284,6 +284,7 @@ void TweenEngine::SetTarget(TweenHandle handle, const Object* target) {
     record->target = Ref<const Object>(target);
     record->hasTarget = target != nullptr;
     Link(handle.index);
+    ++m_TargetingCount;
 }
 
 void TweenEngine::SetOnStarted(TweenHandle handle, Tween::Callback callback) {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/world/Engine.h"
 #include "platform/world/GameObject.h"
 #include "platform/world/TransformTweens.h"
 #include "progress/DataManager.h"
@@ -55,6 +56,8 @@ void UICompetitionButton::StartPopAnimation() {
 }
 
 void UICompetitionButton::StopAnimation() {
+    m_TargetingSeen = GetGameObject().GetEngine().Tweens().TargetingCount();
+    m_AnimationStopped = true;
     TransformTweens::FinishAll(GetTransform());
 }
 
@@ -74,10 +77,15 @@ void UICompetitionButton::Start() {
     UpdateStatus();
 }
 
+// Locked, the button refreshes every frame. Its animation is finished again only when a tween may have
+// come onto it since the last finish left it none: finishing nothing does nothing.
 void UICompetitionButton::Update(float) {
     if (!m_CompetitionDisabled)
         return;
-    ResetStatus();
+    m_CompetitionDisabled = true;
+    SetInteractable(false);
+    if (!m_AnimationStopped || GetGameObject().GetEngine().Tweens().TargetingCount() != m_TargetingSeen)
+        StopAnimation();
     UpdateStatus();
 }
 

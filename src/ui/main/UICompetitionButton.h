@@ -42,6 +42,9 @@ private:
     Platform::Ref<Platform::Text> m_CountdownText;
     Platform::Ref<Platform::Button> m_Button;
     bool m_CompetitionDisabled = false;
+    // The tween engine's targeting count when the animation was last finished.
+    bool m_AnimationStopped = false;
+    std::uint64_t m_TargetingSeen = 0;
     // What the countdown label was last given.
     std::int64_t m_ShownSeconds = -1;
     std::string m_Shown;
