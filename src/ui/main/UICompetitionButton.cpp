@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include <fmt/format.h>
 
@@ -14,6 +13,16 @@
 namespace MyGame {
 
 using Platform::TransformTweens;
+
+namespace {
+
+// The whole seconds a positive time left shows (truncating is flooring there). A countdown is at most
+// minutes long; the cap only keeps the conversion defined.
+std::int64_t WholeSeconds(float remain) {
+    return static_cast<std::int64_t>(std::min(remain, 1.0e9f));
+}
+
+} // namespace
 
 void UICompetitionButton::Show() {
     GetGameObject().SetActive(true);
@@ -28,8 +37,7 @@ void UICompetitionButton::UpdateStatus() {
     if (remain > 0.0f) {
         m_CompetitionDisabled = true;
         SetInteractable(false);
-        // A countdown is at most minutes long; the cap only keeps the conversion defined.
-        ShowCountdown(static_cast<std::int64_t>(std::floor(std::min(remain, 1.0e9f))));
+        ShowCountdown(WholeSeconds(remain));
     } else {
         m_CompetitionDisabled = false;
         SetInteractable(true);
@@ -77,16 +85,23 @@ void UICompetitionButton::Start() {
     UpdateStatus();
 }
 
-// Locked, the button refreshes every frame. Its animation is finished again only when a tween may have
-// come onto it since the last finish left it none: finishing nothing does nothing.
+// Locked, the button refreshes every frame (ResetStatus, then UpdateStatus). Its animation is finished
+// again only when a tween may have come onto it since the last finish left it none: finishing nothing
+// does nothing, and without a callback run in between, locking it once stands for both locks.
 void UICompetitionButton::Update(float) {
     if (!m_CompetitionDisabled)
         return;
-    m_CompetitionDisabled = true;
     SetInteractable(false);
-    if (!m_AnimationStopped || GetGameObject().GetEngine().Tweens().TargetingCount() != m_TargetingSeen)
+    if (!m_AnimationStopped || GetGameObject().GetEngine().Tweens().TargetingCount() != m_TargetingSeen) {
         StopAnimation();
-    UpdateStatus();
+        UpdateStatus();
+        return;
+    }
+    const float remain = DataManager::Instance().CompetitionRemainTime();
+    if (remain > 0.0f)
+        ShowCountdown(WholeSeconds(remain));
+    else
+        UpdateStatus();
 }
 
 void UICompetitionButton::ShowCountdown(std::int64_t seconds) {
