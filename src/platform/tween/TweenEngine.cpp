@@ -627,7 +627,13 @@ void TweenEngine::PlaySequenceQuickly(std::uint32_t index, double time) {
         const std::uint32_t epoch = record.epoch;
         TweenRecord& item = Rec(record.playingItem);
         const double itemTime = local - item.position;
-        WriteAt(item, std::max(0.0, itemTime - item.delay));
+        const double active = std::max(0.0, itemTime - item.delay);
+        // A plain item playing once eases straight to its value, as WriteAt and WriteProgress would.
+        if (item.loops == 1 && !item.punch && item.duration > 0.0)
+            Blend(item, Ease::Evaluate(item.ease,
+                                       static_cast<float>(std::clamp(active / item.duration, 0.0, 1.0))));
+        else
+            WriteAt(item, active);
         if (item.hasOnUpdated)
             Notify(record.playingItem, &TweenRecord::onUpdated);
         if (record.phase != Phase::Live || record.epoch != epoch)

@@ -19,10 +19,14 @@ void UIAddMoney::SetAmount(std::int64_t money) {
         text->SetText("");
         return;
     }
-    // Short enough for the string's own buffer: no allocation per pop-up.
-    std::string label = "+";
-    label += Utils::FormatGameNumberString(money);
-    text->SetText(label);
+    // The same few pooled pop-ups show the same income tick after tick: the text is made again only for
+    // another amount.
+    if (money != m_ShownAmount) {
+        m_Shown = "+";
+        m_Shown += Utils::FormatGameNumberString(money);
+        m_ShownAmount = money;
+    }
+    text->SetText(m_Shown);
 }
 
 void UIAddMoney::Show(std::int64_t money) {
