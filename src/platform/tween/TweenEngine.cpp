@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include <glm/gtx/euler_angles.hpp>
@@ -480,7 +481,10 @@ void TweenEngine::Free(std::uint32_t index) {
     std::uint32_t generation = state.generation + 1;
     if (generation == 0)
         generation = 1;
-    record = TweenRecord{};
+    // Ended and made afresh in place: assigning a fresh record would build one and move it over this
+    // one member by member.
+    record.~TweenRecord();
+    new (&record) TweenRecord{};
     state = TweenStepState{};
     state.generation = generation;
     record.nextFree = m_FreeHead;
