@@ -110,13 +110,17 @@ void UICompetitionButton::ShowCountdown(std::int64_t seconds) {
         return;
     label->GetGameObject().SetActive(true);
     // Asked every frame while locked; written again only when the second or the label has changed.
-    if (seconds == m_ShownSeconds && label->GetText() == m_Shown)
-        return;
+    if (seconds != m_ShownSeconds || label->GetText() != m_Shown)
+        WriteCountdown(*label, seconds);
+}
+
+// Apart from the per-frame check, which then needs no room for the text.
+void UICompetitionButton::WriteCountdown(Platform::Text& label, std::int64_t seconds) {
     std::array<char, 32> buffer{};
     const auto end = fmt::format_to_n(buffer.data(), buffer.size(), "00:{:02d}", seconds).out;
     m_Shown.assign(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     m_ShownSeconds = seconds;
-    label->SetText(m_Shown);
+    label.SetText(m_Shown);
 }
 
 void UICompetitionButton::SetInteractable(bool interactable) {

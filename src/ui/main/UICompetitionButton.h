@@ -37,6 +37,7 @@ protected:
 
 private:
     void ShowCountdown(std::int64_t seconds);
+    [[gnu::noinline]] void WriteCountdown(Platform::Text& label, std::int64_t seconds);
     void SetInteractable(bool interactable);
 
     Platform::Ref<Platform::Text> m_CountdownText;
