@@ -302,10 +302,16 @@ private:
 } // namespace
 
 std::uint64_t Font::FileHash() const {
-    // FNV-1a over the whole file.
+    // FNV-1a over the whole file, eight bytes a turn of the loop (the same steps in the same order).
+    constexpr std::uint64_t Prime = 0x100000001B3ull;
     std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const unsigned char byte : m_FileBytes)
-        hash = (hash ^ byte) * 0x100000001B3ull;
+    const unsigned char* byte = m_FileBytes.data();
+    const unsigned char* const end = byte + m_FileBytes.size();
+    for (; end - byte >= 8; byte += 8)
+        for (int i = 0; i < 8; ++i)
+            hash = (hash ^ byte[i]) * Prime;
+    for (; byte != end; ++byte)
+        hash = (hash ^ *byte) * Prime;
     return hash;
 }
 
