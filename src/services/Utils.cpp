@@ -89,8 +89,8 @@ namespace {
 
 // The short form of a number whose unit row RowOf gave (with its whole hundredths), written into shown.
 // Written from the digits where that reads as FormatFloat would (seven significant digits of a float hold
-// every whole hundredth below ten million, and every whole number short of it): the money label is
-// written every frame of a roll.
+// every whole hundredth below ten million, and every whole number short of it): a drawn money label
+// is written every frame of a roll.
 void WriteShortForm(std::int64_t number, const UnitRow* row, std::int32_t whole, std::string& shown) {
     constexpr std::int64_t Digits = 10'000'000;
     char text[32];
@@ -136,54 +136,26 @@ std::string Utils::ScoreRollingNormalText(float value) {
 
 namespace {
 
-// What a number's text is made from: equal keys give equal texts. The short form depends only on the unit
-// row and the whole hundredths of it, or below the rows on the number itself.
-struct TextKey {
-    static constexpr std::int8_t NoRow = -1;
-    static constexpr std::int8_t Unset = -2; // before the first text, equal to no key
+// The texts a roll's label shows for the roll's value, written when the label is read.
+void WriteRollingText(float value, std::string& text) {
+    const std::int64_t number = Truncated(value);
+    std::int32_t hundredths = 0;
+    const UnitRow* row = RowOf(number, hundredths);
+    WriteShortForm(number, row, hundredths, text);
+}
 
-    std::int64_t value = 0;
-    std::int8_t row = Unset;
-    bool operator==(const TextKey&) const = default;
-};
+void WriteRollingNormalText(float value, std::string& text) {
+    text = PlainDigits(Floored(value));
+}
 
-// The two forms a roll writes: each makes the text of a number again only when its key changed.
-struct ShortForm {
-    static void Write(std::int64_t number, TextKey& key, std::string& shown) {
-        std::int32_t hundredths = 0;
-        const UnitRow* row = RowOf(number, hundredths);
-        const TextKey now = row ? TextKey{hundredths, static_cast<std::int8_t>(row - UnitRows.data())}
-                                : TextKey{number, TextKey::NoRow};
-        if (now == key)
-            return;
-        key = now;
-        WriteShortForm(number, row, hundredths, shown);
-    }
-};
-
-struct PlainForm {
-    static void Write(std::int64_t number, TextKey& key, std::string& shown) {
-        if (const TextKey now{number, TextKey::NoRow}; !(now == key)) {
-            key = now;
-            shown = PlainDigits(number);
-        }
-    }
-};
-
-// A roll's writer: the text is made again only when the key of the number the value stands for changes.
-// The label is written at every step all the same (setting the text it already shows does nothing), as
-// another roll on the same label may have written in between.
-template <std::int64_t (*Whole)(float), typename Form> struct RollWriter {
+// A roll's writer: hands the label the value at every step, as another roll on the same label may have
+// written in between; the label makes its text only when it is read.
+template <Platform::Text::ValueText Write> struct RollWriter {
     explicit RollWriter(Platform::Text* label) : text(label) {}
 
     Platform::Text* text;
-    std::string shown;
-    TextKey shownKey;
 
-    void operator()(float value) {
-        Form::Write(Whole(value), shownKey, shown);
-        text->SetText(shown);
-    }
+    void operator()(float value) const { text->SetTextOf(value, Write); }
 };
 
 } // namespace
@@ -192,7 +164,7 @@ void Utils::ScoreRolling(Platform::Text& textUI, std::int64_t oldScore, std::int
     Platform::Engine::Current()
         .Tweens()
         .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
-                        RollWriter<&Truncated, ShortForm>{&textUI})
+                        RollWriter<&WriteRollingText>{&textUI})
         .Targeting(&textUI);
 }
 
@@ -200,7 +172,7 @@ void Utils::ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, st
     Platform::Engine::Current()
         .Tweens()
         .Between<float>(static_cast<float>(oldScore), static_cast<float>(newScore), ScoreRollingDuration,
-                        RollWriter<&Floored, PlainForm>{&textUI})
+                        RollWriter<&WriteRollingNormalText>{&textUI})
         .Targeting(&textUI);
 }
 

@@ -35,8 +35,9 @@ public:
     static std::string ScoreRollingNormalText(float value);
 
     // Rolls the label from the old amount to the new one over ScoreRollingDuration (default easing),
-    // writing ScoreRollingText at every step. The roll targets the label, so it ends with it; nothing
-    // stops an earlier roll on the same label, and the last one started writes last.
+    // showing ScoreRollingText at every step (made when the label's text is read). The roll targets the
+    // label, so it ends with it; nothing stops an earlier roll on the same label, and the last one started
+    // writes last.
     static void ScoreRolling(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore);
     // The same roll writing ScoreRollingNormalText: plain whole numbers without a unit.
     void ScoreRollingNormal(Platform::Text& textUI, std::int64_t oldScore, std::int64_t newScore) const;

@@ -70,10 +70,16 @@ Font::Font(const std::string& path, std::span<const std::uint8_t> savedBake)
 }
 
 void Font::Read() {
-    std::ifstream file(m_Path, std::ios::binary);
-    if (!file)
+    // In one read of the file's size: a face is hundreds of kilobytes, which byte by byte through the
+    // stream's iterator took longer than the rest of the boot.
+    std::ifstream file(m_Path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : std::streamoff{-1};
+    if (size < 0)
         throw Error("Font file '" + m_Path + "' cannot be read");
-    m_FileBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    m_FileBytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(m_FileBytes.data()), size))
+        throw Error("Font file '" + m_Path + "' cannot be read");
     const int offset = m_FileBytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_FileBytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(m_Info.get(), m_FileBytes.data(), offset))
         throw Error("Font file '" + m_Path + "' is not a TrueType font");
@@ -296,10 +302,16 @@ private:
 } // namespace
 
 std::uint64_t Font::FileHash() const {
-    // FNV-1a over the whole file.
+    // FNV-1a over the whole file, eight bytes a turn of the loop (the same steps in the same order).
+    constexpr std::uint64_t Prime = 0x100000001B3ull;
     std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const unsigned char byte : m_FileBytes)
-        hash = (hash ^ byte) * 0x100000001B3ull;
+    const unsigned char* byte = m_FileBytes.data();
+    const unsigned char* const end = byte + m_FileBytes.size();
+    for (; end - byte >= 8; byte += 8)
+        for (int i = 0; i < 8; ++i)
+            hash = (hash ^ byte[i]) * Prime;
+    for (; byte != end; ++byte)
+        hash = (hash ^ *byte) * Prime;
     return hash;
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include <glm/gtx/euler_angles.hpp>
@@ -284,6 +285,7 @@ void TweenEngine::SetTarget(TweenHandle handle, const Object* target) {
     record->target = Ref<const Object>(target);
     record->hasTarget = target != nullptr;
     Link(handle.index);
+    ++m_TargetingCount;
 }
 
 void TweenEngine::SetOnStarted(TweenHandle handle, Tween::Callback callback) {
@@ -479,7 +481,10 @@ void TweenEngine::Free(std::uint32_t index) {
     std::uint32_t generation = state.generation + 1;
     if (generation == 0)
         generation = 1;
-    record = TweenRecord{};
+    // Ended and made afresh in place: assigning a fresh record would build one and move it over this
+    // one member by member.
+    record.~TweenRecord();
+    new (&record) TweenRecord{};
     state = TweenStepState{};
     state.generation = generation;
     record.nextFree = m_FreeHead;
@@ -626,7 +631,13 @@ void TweenEngine::PlaySequenceQuickly(std::uint32_t index, double time) {
         const std::uint32_t epoch = record.epoch;
         TweenRecord& item = Rec(record.playingItem);
         const double itemTime = local - item.position;
-        WriteAt(item, std::max(0.0, itemTime - item.delay));
+        const double active = std::max(0.0, itemTime - item.delay);
+        // A plain item playing once eases straight to its value, as WriteAt and WriteProgress would.
+        if (item.loops == 1 && !item.punch && item.duration > 0.0)
+            Blend(item, Ease::Evaluate(item.ease,
+                                       static_cast<float>(std::clamp(active / item.duration, 0.0, 1.0))));
+        else
+            WriteAt(item, active);
         if (item.hasOnUpdated)
             Notify(record.playingItem, &TweenRecord::onUpdated);
         if (record.phase != Phase::Live || record.epoch != epoch)

@@ -79,6 +79,10 @@ public:
     std::size_t FinishAllOn(const Object* target);
     std::size_t RewindAllOn(const Object* target);
     std::size_t CountOn(const Object* target) const;
+    // Grows each time a tween or sequence is given a target. While it stands still, no tween came onto any
+    // target, so one that FinishAllOn (or StopAllOn) left without a live tween still has none; read it
+    // before the call, as the call's own callbacks may give tweens targets.
+    std::uint64_t TargetingCount() const { return m_TargetingCount; }
 
     // Pooled records in use (sequence items count) and records allocated.
     std::size_t RecordsInUse() const { return m_InUse; }
@@ -178,6 +182,7 @@ private:
     TweenTargetIndex m_Targets;
     std::uint32_t m_FreeHead = None;
     std::size_t m_InUse = 0;
+    std::uint64_t m_TargetingCount = 0;
     bool m_Updating = false;
 };
 

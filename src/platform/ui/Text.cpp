@@ -9,8 +9,15 @@
 namespace Platform {
 
 void Text::SetText(std::string_view text) {
+    m_PendingText = nullptr;
     if (text != m_Text)
         m_Text.assign(text);
+}
+
+void Text::WritePendingText() const {
+    const ValueText write = m_PendingText;
+    m_PendingText = nullptr;
+    write(m_PendingValue, m_Text);
 }
 
 void Text::SetFontSize(float size) {
@@ -26,7 +33,7 @@ void Text::SetOutlineWidth(float width) {
 }
 
 glm::vec2 Text::PreferredSize() const {
-    return GetGameObject().GetEngine().GetTextMeasure().Measure(m_Text, m_FontSize);
+    return GetGameObject().GetEngine().GetTextMeasure().Measure(GetText(), m_FontSize);
 }
 
 } // namespace Platform

@@ -18,7 +18,9 @@ namespace Platform {
 // over the background never swallows a tap.
 //
 // Setting the text never allocates when the new string fits the capacity already held (Reserve ahead
-// for labels that change every frame) and does nothing when it is the same string.
+// for labels that change every frame) and does nothing when it is the same string. A label may also be
+// given a number and the function that writes its text (SetTextOf): the text is then written when it is
+// next read, so a number that changes every frame is formatted only for the frames that look at it.
 class Text : public Graphic {
 public:
     enum class Alignment {
@@ -35,8 +37,21 @@ public:
 
     Text() : Graphic(false) { MarkKind(ComponentKind::Text); }
 
-    const std::string& GetText() const { return m_Text; }
+    // Writes the text of value into text (which holds the label's previous text).
+    using ValueText = void (*)(float value, std::string& text);
+
+    const std::string& GetText() const {
+        if (m_PendingText)
+            WritePendingText();
+        return m_Text;
+    }
     void SetText(std::string_view text);
+    // The label shows what write makes of value, as if SetText had been given it now; write must depend
+    // on its value alone.
+    void SetTextOf(float value, ValueText write) {
+        m_PendingValue = value;
+        m_PendingText = write;
+    }
     void Reserve(std::size_t capacity) { m_Text.reserve(capacity); }
     std::size_t Capacity() const { return m_Text.capacity(); }
 
@@ -54,7 +69,12 @@ public:
     glm::vec2 PreferredSize() const;
 
 private:
-    std::string m_Text;
+    void WritePendingText() const;
+
+    // Written on reading while a value waits (the text stays what the label shows either way).
+    mutable std::string m_Text;
+    mutable ValueText m_PendingText = nullptr;
+    float m_PendingValue = 0.0f;
     float m_FontSize = 32.0f;
     Alignment m_Alignment = Alignment::MiddleCenter;
     glm::vec4 m_OutlineColor{0.0f};

@@ -19,10 +19,14 @@ void UIAddMoney::SetAmount(std::int64_t money) {
         text->SetText("");
         return;
     }
-    // Short enough for the string's own buffer: no allocation per pop-up.
-    std::string label = "+";
-    label += Utils::FormatGameNumberString(money);
-    text->SetText(label);
+    // The same few pooled pop-ups show the same income tick after tick: the text is made again only for
+    // another amount.
+    if (money != m_ShownAmount) {
+        m_Shown = "+";
+        m_Shown += Utils::FormatGameNumberString(money);
+        m_ShownAmount = money;
+    }
+    text->SetText(m_Shown);
 }
 
 void UIAddMoney::Show(std::int64_t money) {
@@ -30,12 +34,16 @@ void UIAddMoney::Show(std::int64_t money) {
     Platform::Transform& transform = GetTransform();
     Platform::GameObject* object = &GetGameObject();
     Platform::Engine& engine = object->GetEngine();
-    // A run nobody draws keeps the rise's timing, which hands the pop-up back, without the movement.
+    // A run nobody draws keeps the rise's timing, which hands the pop-up back, without the movement: a
+    // tween that only waits out the rise's length ends in the same update, with nothing to write before.
     Platform::Tween rise =
         engine.Presenting()
             ? Platform::TransformTweens::MoveY(transform, transform.Position().y + RiseHeight, RiseSeconds)
                   .Eased(Platform::Ease::Type::OutBack)
-            : engine.Tweens().Between<float>(0.0f, 1.0f, RiseSeconds, [](float) {}).Targeting(&transform);
+            : engine.Tweens()
+                  .Between<float>(0.0f, 1.0f, 0.0f, [](float) {})
+                  .Delayed(RiseSeconds)
+                  .Targeting(&transform);
     rise.OnCompleted([object] { PoolManager::ReleaseObject(*object, ReleaseDelay); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/base/Object.h"
 #include "platform/ui/Text.h"
@@ -26,6 +27,9 @@ public:
 
 private:
     Platform::Ref<Platform::Text> m_NumText;
+    // The text last made, for the amount it was made from (0 before the first: no text is made for it).
+    std::int64_t m_ShownAmount = 0;
+    std::string m_Shown;
 };
 
 } // namespace MyGame

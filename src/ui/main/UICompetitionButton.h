@@ -37,11 +37,15 @@ protected:
 
 private:
     void ShowCountdown(std::int64_t seconds);
+    [[gnu::noinline]] void WriteCountdown(Platform::Text& label, std::int64_t seconds);
     void SetInteractable(bool interactable);
 
     Platform::Ref<Platform::Text> m_CountdownText;
     Platform::Ref<Platform::Button> m_Button;
     bool m_CompetitionDisabled = false;
+    // The tween engine's targeting count when the animation was last finished.
+    bool m_AnimationStopped = false;
+    std::uint64_t m_TargetingSeen = 0;
     // What the countdown label was last given.
     std::int64_t m_ShownSeconds = -1;
     std::string m_Shown;

@@ -1,5 +1,6 @@
 #include "ui/main/UITrailItem.h"
 
+#include <bit>
 #include <string>
 
 #include "progress/DBManager.h"
@@ -54,19 +55,23 @@ void UITrailItem::UpdateState() {
     Show(m_BuyButton, isNext);
     if (!m_TrailData)
         return;
-    if (Platform::Text* speed = m_SpeedText.Get()) {
-        std::string text = Utils::FormatFloat(m_TrailData->Speed);
-        text += "m/s";
-        speed->SetText(text);
+    const ShownRow row{m_TrailData, std::bit_cast<std::uint32_t>(m_TrailData->Speed), m_TrailData->Income,
+                       m_TrailData->Price};
+    if (!(row == m_TextsOf)) {
+        m_TextsOf = row;
+        m_SpeedShown = Utils::FormatFloat(m_TrailData->Speed);
+        m_SpeedShown += "m/s";
+        m_IncomeShown = "+";
+        m_IncomeShown += Utils::FormatGameNumberString(m_TrailData->Income);
+        m_PriceShown = Utils::FormatGameNumberString(m_TrailData->Price);
     }
-    if (Platform::Text* income = m_IncomeText.Get()) {
-        std::string text = "+";
-        text += Utils::FormatGameNumberString(m_TrailData->Income);
-        income->SetText(text);
-    }
+    if (Platform::Text* speed = m_SpeedText.Get())
+        speed->SetText(m_SpeedShown);
+    if (Platform::Text* income = m_IncomeText.Get())
+        income->SetText(m_IncomeShown);
     if (isNext) {
         if (Platform::Text* price = m_PriceText.Get())
-            price->SetText(Utils::FormatGameNumberString(m_TrailData->Price));
+            price->SetText(m_PriceShown);
         if (Platform::Button* buy = m_BuyButton.Get())
             buy->SetInteractable(Player::Instance().GetPlayerData().Money() >= m_TrailData->Price);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/base/Object.h"
 #include "platform/ui/Button.h"
@@ -69,6 +71,19 @@ private:
     Platform::Ref<Platform::Text> m_IncomeText;
     bool m_ShowsNextStats = false;
     const TrailData* m_TrailData = nullptr;
+    // The texts of the row's numbers, made again only when the row or one of its numbers changes: the
+    // next trail's item is brought up to date at every income tick.
+    struct ShownRow {
+        const TrailData* row = nullptr;
+        std::uint32_t speedBits = 0;
+        std::int64_t income = 0;
+        std::int64_t price = 0;
+        bool operator==(const ShownRow&) const = default;
+    };
+    ShownRow m_TextsOf;
+    std::string m_SpeedShown;
+    std::string m_IncomeShown;
+    std::string m_PriceShown;
     Action m_OnTapped;
     Action m_OnBought;
 };

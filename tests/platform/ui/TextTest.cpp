@@ -71,6 +71,30 @@ TEST_F(TextTest, TheMeasureCanBeReplacedInOnePlace) {
     EXPECT_NEAR(label.PreferredSize().x, 0.56f * 20 * 7, 1e-3f);
 }
 
+// A value given with its writer shows as that writer's text of the last value given, wherever the text
+// is read; a later SetText replaces it, and a later value replaces a text set before.
+TEST_F(TextTest, AValueShowsAsItsWritersTextOfTheLastValueGiven) {
+    static int writes = 0;
+    const Text::ValueText twice = [](float value, std::string& text) {
+        ++writes;
+        text = std::to_string(static_cast<int>(value * 2.0f));
+    };
+    label.SetText("before");
+    label.SetTextOf(3.0f, twice);
+    label.SetTextOf(4.0f, twice);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(label.GetText(), "8");
+    EXPECT_EQ(label.GetText(), "8");
+    EXPECT_EQ(writes, 1);
+
+    label.SetTextOf(5.0f, twice);
+    EXPECT_NEAR(label.PreferredSize().x, 0.56f * 32 * 2, 1e-3f); // "10", measured as it shows
+    label.SetTextOf(6.0f, twice);
+    label.SetText("after");
+    EXPECT_EQ(label.GetText(), "after");
+    EXPECT_EQ(writes, 2);
+}
+
 TEST_F(TextTest, RefusesSizesThatCannotBeDrawn) {
     EXPECT_THROW(label.SetFontSize(0), Error);
     EXPECT_THROW(label.SetFontSize(INFINITY), Error);

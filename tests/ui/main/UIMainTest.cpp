@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/world/Engine.h"
+#include "platform/world/TransformTweens.h"
 #include "progress/DBManager.h"
 #include "progress/DataManager.h"
 #include "run/Player.h"
@@ -137,6 +138,30 @@ TEST(UIMainTest, CompetitionButtonCountsDownThenUnlocks) {
     EXPECT_TRUE(Interactable(game, "CompetitionButton"));
     game.Run(0.5);
     EXPECT_NEAR(game.Find("CompetitionButton")->LocalScale().x, 1.0f, 0.11f);
+}
+
+// While locked the button finishes any animation put on it at its next frame, however long it has been
+// locked, and keeps none: the completion runs once.
+TEST(UIMainTest, TheLockedCompetitionButtonFinishesAnAnimationPutOnIt) {
+    Testing::TempDir data;
+    MainHudSession::WriteSave(data, {.trailLevel = 3, .selectedTrail = 3});
+    MainHudSession game(data);
+    StartMain(game);
+    MyGame::DataManager::Instance().ResetCompetitionCountdownTime();
+    game.Run(0.5);
+    Platform::Transform& button = *game.Find("CompetitionButton");
+    for (const float scale : {2.0f, 3.0f}) {
+        SCOPED_TRACE(scale);
+        int completions = 0;
+        Platform::TransformTweens::Scale(button, scale, 5.0f).OnCompleted([&completions] { ++completions; });
+        game.Run(1.0 / 60.0);
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(button.LocalScale(), glm::vec3(scale));
+        game.Run(0.25);
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(Platform::Engine::Current().Tweens().CountOn(&button), 0u);
+    }
+    EXPECT_FALSE(Interactable(game, "CompetitionButton"));
 }
 
 // Buying the third trail shows the hidden button, ready at once.
