@@ -387,6 +387,8 @@ void PhysicsWorld::GatherTriggers() {
         live.collider = trigger;
         CopyShape(live);
     }
+    // Places of the last step's volumes move as others go or come.
+    ++m_TriggersTaken;
     SortTriggers();
     m_OrderChanged = false;
     m_TriggersCounted = m_PlacementChanges;
@@ -472,11 +474,20 @@ bool PhysicsWorld::Before(const LiveTrigger& a, const LiveTrigger& b) {
 
 void PhysicsWorld::SortTriggers() {
     // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
-    // as the volumes barely move from one step to the next. The bodies' lists of places follow.
-    ++m_TriggersTaken;
-    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
-        for (std::size_t j = i; j > 0 && Before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
-            std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
+    // as the volumes barely move from one step to the next: each one out of order is carried left past
+    // those it goes before. The bodies' lists of places follow any change.
+    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i) {
+        if (!Before(m_LiveTriggers[i], m_LiveTriggers[i - 1]))
+            continue;
+        const LiveTrigger carried = m_LiveTriggers[i];
+        std::size_t j = i;
+        do {
+            m_LiveTriggers[j] = m_LiveTriggers[j - 1];
+            --j;
+        } while (j > 0 && Before(carried, m_LiveTriggers[j - 1]));
+        m_LiveTriggers[j] = carried;
+        ++m_TriggersTaken;
+    }
     MeasureWidths();
     BinTriggers();
 }

@@ -221,7 +221,7 @@ private:
     bool m_OrderChanged = true;
     // Triggers active at the last step, with their shapes then.
     std::vector<LiveTrigger> m_LiveTriggers;
-    // Grows whenever the live volumes are gathered or sorted again, which moves their places.
+    // Grows whenever the live volumes are gathered again or a sort moves one, which moves their places.
     std::uint64_t m_TriggersTaken = 1;
     // The widest of the volumes that are not wide, and the places of those that are, in x order, with
     // the box around those.
