@@ -224,6 +224,9 @@ void PhysicsWorld::Step() {
             continue;
         }
         const ColliderShape& shape = body->WorldShape();
+        // Alone: in no volume, nothing passed through, no volume near it.
+        if (state.contacts.empty() && state.touched.empty() && NoneNear(state, shape.bounds))
+            continue;
         const Core& core = body->m_CachedCore;
         for (Contact& contact : state.contacts)
             contact.seen = false;
@@ -577,6 +580,17 @@ template <typename Visit> void PhysicsWorld::VisitCandidates(const Bounds& regio
     }
 }
 
+inline Bounds PhysicsWorld::SweepOf(glm::vec2 from, glm::vec2 to, const Core& core) {
+    const float reach = core.radius;
+    return {{std::min(from.x, to.x) - reach, core.y0 - reach, std::min(from.y, to.y) - reach},
+            {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
+}
+
+inline bool PhysicsWorld::NoneNear(const BodyState& state, const Bounds& region) const {
+    return state.nearTriggers.empty() && state.triggersTaken == m_TriggersTaken &&
+           state.triggersReach.Contains(region.min) && state.triggersReach.Contains(region.max);
+}
+
 template <typename Visit>
 void PhysicsWorld::VisitNearCandidates(BodyState& state, const Bounds& region, Visit&& visit) {
     if (state.triggersTaken != m_TriggersTaken || !state.triggersReach.Contains(region.min) ||
@@ -678,7 +692,8 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
         point = Slide(state, core, remaining, result.hitSides);
     } else if (glm::dot(remaining, remaining) > 1e-14f) {
         // Open ground: the whole way, as a slide's first pass goes when nothing stands in it.
-        RecordTouches(state, point, point + remaining, core);
+        if (state && !NoneNear(*state, SweepOf(point, point + remaining, core)))
+            RecordTouches(state, point, point + remaining, core);
         point += remaining;
     }
 
@@ -751,9 +766,7 @@ void PhysicsWorld::RecordTouches(BodyState* state, glm::vec2 from, glm::vec2 to,
     if (!state)
         return;
     std::vector<Collider*>& touched = state->touched;
-    const float reach = core.radius;
-    const Bounds sweep{{std::min(from.x, to.x) - reach, core.y0 - reach, std::min(from.y, to.y) - reach},
-                       {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
+    const Bounds sweep = SweepOf(from, to, core);
     // Volumes active at the last step, found near where that step saw them, tested where they are now;
     // one switched on since is first tested by the next step.
     VisitNearCandidates(*state, sweep, [&](const LiveTrigger& live) {

@@ -162,6 +162,10 @@ private:
     // The same volumes as VisitCandidates, in the order of the body's list of those near it (taken
     // again around the region when the region leaves it or the list no longer holds).
     template <typename Visit> void VisitNearCandidates(BodyState& state, const Bounds& region, Visit&& visit);
+    // The box a body's core sweeps from `from` to `to`.
+    static Bounds SweepOf(glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
+    // The body's list of near volumes holds for the region and is empty: no volume meets the region.
+    bool NoneNear(const BodyState& state, const Bounds& region) const;
     // A live volume's bounds changed from `was`: the bodies whose lists of near volumes it met before or
     // meets now take their lists again.
     void VolumeMoved(const Bounds& was, const Bounds& now);
