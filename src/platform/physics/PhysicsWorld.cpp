@@ -204,9 +204,11 @@ void PhysicsWorld::Step() {
         Compact();
     if (m_ListsDirty)
         RefreshLists();
+    // The same volumes as at the last step, all still on: none of them has moved when no counted
+    // transform changed.
     if (m_OrderChanged)
         GatherTriggers();
-    else
+    else if (m_TriggersUncounted || m_TriggersCounted != m_PlacementChanges)
         RefreshTriggers();
 
     m_Events.clear();
@@ -404,11 +406,8 @@ void PhysicsWorld::CopyShape(LiveTrigger& live) {
 }
 
 void PhysicsWorld::RefreshTriggers() {
-    // The same volumes as at the last step, all still on: none of them has moved when no counted
-    // transform changed, or else only those whose shape may have moved since (worked out again
-    // meanwhile, or due to be) are read again.
-    if (!m_TriggersUncounted && m_TriggersCounted == m_PlacementChanges)
-        return;
+    // Only those whose shape may have moved since (worked out again meanwhile, or due to be) are read
+    // again.
     // Only a volume that moved or grew along x can change the order, the bins, or its width the wide ones
     // (an item rising into place does none of these).
     m_MovedAlongX.clear();

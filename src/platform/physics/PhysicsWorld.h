@@ -117,6 +117,7 @@ private:
     // The step's live volumes with their shapes: gathered afresh after the lists changed, or else the
     // last step's, with only the moved ones read again.
     void GatherTriggers();
+    // After a counted change (or with volumes whose changes go uncounted).
     void RefreshTriggers();
     // A live volume's copy of its collider's shape as it stands now, noting whether the shape stands
     // where changes are counted.
