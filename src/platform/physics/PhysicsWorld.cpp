@@ -79,8 +79,8 @@ std::size_t PhysicsWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, st
     const Bounds bounds = Bounds::FromCenter(center, glm::abs(halfExtents));
     std::size_t found = 0;
     for (Collider* collider : m_Colliders) {
-        if (!collider || !OnMask(layerMask, collider->Layer()) ||
-            (triggers == Triggers::Ignore && collider->m_IsTrigger) || !collider->IsActiveAndEnabled())
+        if (!collider || !collider->IsActiveAndEnabled() ||
+            (triggers == Triggers::Ignore && collider->m_IsTrigger) || !OnMask(layerMask, collider->Layer()))
             continue;
         if (!collider->WorldShape().bounds.Intersects(bounds) ||
             !ShapeGeometry::Overlaps(box, collider->WorldCore()))
