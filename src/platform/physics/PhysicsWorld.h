@@ -181,7 +181,7 @@ private:
     // How far around a move the solids are listed for the moves after it.
     static constexpr float NearSolidsMargin = 1.0f;
     // How far around a search the live volumes are listed for the searches after it.
-    static constexpr float NearTriggersMargin = 1.0f;
+    static constexpr float NearTriggersMargin = 0.5f;
     // How many near volumes a body's list holds; past it, its searches look along x every time.
     static constexpr std::size_t NearTriggersRoom = 32;
 
