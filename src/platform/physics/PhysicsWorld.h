@@ -179,7 +179,7 @@ private:
     // list of the solids near it where that holds (and then kept for its next moves).
     void GatherNearSolids(BodyState* state, const Bounds& region);
     // How far around a move the solids are listed for the moves after it.
-    static constexpr float NearSolidsMargin = 1.0f;
+    static constexpr float NearSolidsMargin = 2.0f;
     // How far around a search the live volumes are listed for the searches after it.
     static constexpr float NearTriggersMargin = 0.5f;
     // How many near volumes a body's list holds; past it, its searches look along x every time.
