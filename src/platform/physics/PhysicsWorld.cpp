@@ -79,8 +79,8 @@ std::size_t PhysicsWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, st
     const Bounds bounds = Bounds::FromCenter(center, glm::abs(halfExtents));
     std::size_t found = 0;
     for (Collider* collider : m_Colliders) {
-        if (!collider || !OnMask(layerMask, collider->Layer()) ||
-            (triggers == Triggers::Ignore && collider->m_IsTrigger) || !collider->IsActiveAndEnabled())
+        if (!collider || !collider->IsActiveAndEnabled() ||
+            (triggers == Triggers::Ignore && collider->m_IsTrigger) || !OnMask(layerMask, collider->Layer()))
             continue;
         if (!collider->WorldShape().bounds.Intersects(bounds) ||
             !ShapeGeometry::Overlaps(box, collider->WorldCore()))
@@ -115,6 +115,7 @@ void PhysicsWorld::Register(Collider& collider) {
         state.contacts.reserve(16);
         state.touched.reserve(16);
         state.nearSolids.reserve(16);
+        state.nearTriggers.reserve(NearTriggersRoom);
     }
 }
 
@@ -203,9 +204,11 @@ void PhysicsWorld::Step() {
         Compact();
     if (m_ListsDirty)
         RefreshLists();
+    // The same volumes as at the last step, all still on: none of them has moved when no counted
+    // transform changed.
     if (m_OrderChanged)
         GatherTriggers();
-    else
+    else if (m_TriggersUncounted || m_TriggersCounted != m_PlacementChanges)
         RefreshTriggers();
 
     m_Events.clear();
@@ -223,6 +226,9 @@ void PhysicsWorld::Step() {
             continue;
         }
         const ColliderShape& shape = body->WorldShape();
+        // Alone: in no volume, nothing passed through, no volume near it.
+        if (state.contacts.empty() && state.touched.empty() && NoneNear(state, shape.bounds))
+            continue;
         const Core& core = body->m_CachedCore;
         for (Contact& contact : state.contacts)
             contact.seen = false;
@@ -237,8 +243,7 @@ void PhysicsWorld::Step() {
             state.contacts.push_back({trigger, true});
             m_Events.push_back({body, trigger, true});
         };
-        const Bounds reach = shape.bounds;
-        VisitCandidates(reach, [&](const LiveTrigger& live) {
+        VisitNearCandidates(state, shape.bounds, [&](const LiveTrigger& live) {
             if (ShapeGeometry::Overlaps(core, live.core))
                 touch(live.collider);
         });
@@ -387,6 +392,8 @@ void PhysicsWorld::GatherTriggers() {
         live.collider = trigger;
         CopyShape(live);
     }
+    // Places of the last step's volumes move as others go or come.
+    ++m_TriggersTaken;
     SortTriggers();
     m_OrderChanged = false;
     m_TriggersCounted = m_PlacementChanges;
@@ -399,11 +406,8 @@ void PhysicsWorld::CopyShape(LiveTrigger& live) {
 }
 
 void PhysicsWorld::RefreshTriggers() {
-    // The same volumes as at the last step, all still on: none of them has moved when no counted
-    // transform changed, or else only those whose shape may have moved since (worked out again
-    // meanwhile, or due to be) are read again.
-    if (!m_TriggersUncounted && m_TriggersCounted == m_PlacementChanges)
-        return;
+    // Only those whose shape may have moved since (worked out again meanwhile, or due to be) are read
+    // again.
     // Only a volume that moved or grew along x can change the order, the bins, or its width the wide ones
     // (an item rising into place does none of these).
     m_MovedAlongX.clear();
@@ -417,10 +421,12 @@ void PhysicsWorld::RefreshTriggers() {
         if (transform.WorldKept() && transform.PlaceStamp() == live.place &&
             (!live.turns || transform.TurnStamp() == live.turn))
             continue;
-        const float minX = live.bounds.min.x, maxX = live.bounds.max.x;
+        const Bounds was = live.bounds;
         CopyShape(live);
-        if (live.bounds.min.x != minX || live.bounds.max.x != maxX)
-            m_MovedAlongX.push_back({i, minX, maxX});
+        if (live.bounds.min != was.min || live.bounds.max != was.max)
+            VolumeMoved(was, live.bounds);
+        if (live.bounds.min.x != was.min.x || live.bounds.max.x != was.max.x)
+            m_MovedAlongX.push_back({i, was.min.x, was.max.x});
         wideMoved = wideMoved || live.wide;
     }
     if (!m_MovedAlongX.empty())
@@ -428,6 +434,13 @@ void PhysicsWorld::RefreshTriggers() {
     else if (wideMoved)
         GatherWide();
     m_TriggersCounted = m_PlacementChanges;
+}
+
+void PhysicsWorld::VolumeMoved(const Bounds& was, const Bounds& now) {
+    for (BodyState& state : m_BodyStates)
+        if (state.triggersTaken == m_TriggersTaken &&
+            (was.Intersects(state.triggersReach) || now.Intersects(state.triggersReach)))
+            state.triggersTaken = 0;
 }
 
 void PhysicsWorld::FollowMovesAlongX(bool wideMoved) {
@@ -463,10 +476,20 @@ bool PhysicsWorld::Before(const LiveTrigger& a, const LiveTrigger& b) {
 
 void PhysicsWorld::SortTriggers() {
     // Sorted along x, so that a region finds its candidates without visiting every volume; by insertion,
-    // as the volumes barely move from one step to the next.
-    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i)
-        for (std::size_t j = i; j > 0 && Before(m_LiveTriggers[j], m_LiveTriggers[j - 1]); --j)
-            std::swap(m_LiveTriggers[j], m_LiveTriggers[j - 1]);
+    // as the volumes barely move from one step to the next: each one out of order is carried left past
+    // those it goes before. The bodies' lists of places follow any change.
+    for (std::size_t i = 1; i < m_LiveTriggers.size(); ++i) {
+        if (!Before(m_LiveTriggers[i], m_LiveTriggers[i - 1]))
+            continue;
+        const LiveTrigger carried = m_LiveTriggers[i];
+        std::size_t j = i;
+        do {
+            m_LiveTriggers[j] = m_LiveTriggers[j - 1];
+            --j;
+        } while (j > 0 && Before(carried, m_LiveTriggers[j - 1]));
+        m_LiveTriggers[j] = carried;
+        ++m_TriggersTaken;
+    }
     MeasureWidths();
     BinTriggers();
 }
@@ -556,6 +579,48 @@ template <typename Visit> void PhysicsWorld::VisitCandidates(const Bounds& regio
     }
 }
 
+inline Bounds PhysicsWorld::SweepOf(glm::vec2 from, glm::vec2 to, const Core& core) {
+    const float reach = core.radius;
+    return {{std::min(from.x, to.x) - reach, core.y0 - reach, std::min(from.y, to.y) - reach},
+            {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
+}
+
+inline bool PhysicsWorld::NoneNear(const BodyState& state, const Bounds& region) const {
+    return state.nearTriggers.empty() && state.triggersTaken == m_TriggersTaken &&
+           state.triggersReach.Contains(region.min) && state.triggersReach.Contains(region.max);
+}
+
+template <typename Visit>
+void PhysicsWorld::VisitNearCandidates(BodyState& state, const Bounds& region, Visit&& visit) {
+    if (state.triggersTaken != m_TriggersTaken || !state.triggersReach.Contains(region.min) ||
+        !state.triggersReach.Contains(region.max)) {
+        // Every volume meeting the region meets the wider box around it, which later searches inside it use.
+        const Bounds wider = region.Expanded(NearTriggersMargin);
+        state.nearTriggers.clear();
+        bool fits = true;
+        const LiveTrigger* const first = m_LiveTriggers.data();
+        VisitCandidates(wider, [&](const LiveTrigger& live) {
+            if (state.nearTriggers.size() < state.nearTriggers.capacity())
+                state.nearTriggers.push_back(static_cast<std::size_t>(&live - first));
+            else
+                fits = false;
+        });
+        // A crowd of volumes past the list's room is searched afresh each time, so nothing allocates.
+        if (!fits) {
+            state.triggersTaken = 0;
+            VisitCandidates(region, visit);
+            return;
+        }
+        state.triggersReach = wider;
+        state.triggersTaken = m_TriggersTaken;
+    }
+    for (const std::size_t near : state.nearTriggers) {
+        const LiveTrigger& live = m_LiveTriggers[near];
+        if (live.bounds.Intersects(region))
+            visit(live);
+    }
+}
+
 void PhysicsWorld::Deliver(std::size_t event) {
     DeliverSide(event, true);
     DeliverSide(event, false);
@@ -598,9 +663,9 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
         return result;
     Transform& transform = body.GetTransform();
     const glm::vec3 start = transform.Position();
-    const Core core = body.WorldCore();
+    // The body's kept shape, which stays as it is until the body is placed at the end.
+    const Core& core = body.WorldCore();
     const float radius = core.radius;
-    const float skin = CharacterMover::SkinWidth;
     // The vertical part goes as it is; the body's height span covers where it was and where it goes.
     const float bottom = std::min(core.y0, core.y0 + displacement.y) - radius;
     const float top = std::max(core.y1, core.y1 + displacement.y) + radius;
@@ -608,7 +673,8 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
     if (m_ListsDirty)
         RefreshLists();
     // Only solids within the reach of this move: a slide stays within the move's length of the start.
-    const float reach = glm::length(glm::vec2(displacement.x, displacement.z)) + radius + 2.0f * skin + 0.01f;
+    const float reach = glm::length(glm::vec2(displacement.x, displacement.z)) + radius +
+                        2.0f * CharacterMover::SkinWidth + 0.01f;
     const Bounds region{{core.center.x - reach, bottom, core.center.y - reach},
                         {core.center.x + reach, top, core.center.y + reach}};
     if (m_SolidsDirty)
@@ -618,6 +684,29 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
     BodyState* const state = Registered(body) ? &m_BodyStates[body.m_BodySlot] : nullptr;
     GatherNearSolids(state, region);
 
+    const glm::vec2 from = core.center;
+    const glm::vec2 remaining{displacement.x, displacement.z};
+    glm::vec2 point = from;
+    if (!m_Solids.empty()) {
+        point = Slide(state, core, remaining, result.hitSides);
+    } else if (glm::dot(remaining, remaining) > 1e-14f) {
+        // Open ground: the whole way, as a slide's first pass goes when nothing stands in it.
+        if (state && !NoneNear(*state, SweepOf(point, point + remaining, core)))
+            RecordTouches(state, point, point + remaining, core);
+        point += remaining;
+    }
+
+    const glm::vec3 end{start.x + (point.x - from.x), start.y + displacement.y, start.z + (point.y - from.y)};
+    transform.SetPosition(end);
+    body.FollowOwnMove();
+    result.moved = end - start;
+    body.m_LastBlocked = result.hitSides;
+    return result;
+}
+
+glm::vec2 PhysicsWorld::Slide(BodyState* state, const Core& core, glm::vec2 remaining, bool& hitSides) {
+    const float radius = core.radius;
+    const float skin = CharacterMover::SkinWidth;
     glm::vec2 point = core.center;
     const glm::vec2 from = point;
     // Out of anything the body was placed into.
@@ -629,7 +718,7 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
             if (ShapeGeometry::Penetration(point, radius, solid, normal, depth)) {
                 point += normal * (depth + skin);
                 pushed = true;
-                result.hitSides = true;
+                hitSides = true;
             }
         }
         if (!pushed)
@@ -638,7 +727,6 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
     if (point != from)
         RecordTouches(state, from, point, core);
 
-    glm::vec2 remaining{displacement.x, displacement.z};
     glm::vec2 previousNormal{0.0f};
     bool hasPrevious = false;
     for (int pass = 0; pass < 4 && glm::dot(remaining, remaining) > 1e-14f; ++pass) {
@@ -655,10 +743,9 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
         if (first > 1.0f) {
             RecordTouches(state, point, point + remaining, core);
             point += remaining;
-            remaining = glm::vec2(0.0f);
             break;
         }
-        result.hitSides = true;
+        hitSides = true;
         const glm::vec2 stop = point + remaining * first + firstNormal * skin;
         RecordTouches(state, point, stop, core);
         point = stop;
@@ -670,13 +757,7 @@ CharacterMover::MoveResult PhysicsWorld::MoveBody(CharacterMover& body, glm::vec
         previousNormal = firstNormal;
         hasPrevious = true;
     }
-
-    const glm::vec3 end{start.x + (point.x - from.x), start.y + displacement.y, start.z + (point.y - from.y)};
-    transform.SetPosition(end);
-    body.FollowOwnMove();
-    result.moved = end - start;
-    body.m_LastBlocked = result.hitSides;
-    return result;
+    return point;
 }
 
 void PhysicsWorld::RecordTouches(BodyState* state, glm::vec2 from, glm::vec2 to, const Core& core) {
@@ -684,12 +765,10 @@ void PhysicsWorld::RecordTouches(BodyState* state, glm::vec2 from, glm::vec2 to,
     if (!state)
         return;
     std::vector<Collider*>& touched = state->touched;
-    const float reach = core.radius;
-    const Bounds sweep{{std::min(from.x, to.x) - reach, core.y0 - reach, std::min(from.y, to.y) - reach},
-                       {std::max(from.x, to.x) + reach, core.y1 + reach, std::max(from.y, to.y) + reach}};
+    const Bounds sweep = SweepOf(from, to, core);
     // Volumes active at the last step, found near where that step saw them, tested where they are now;
     // one switched on since is first tested by the next step.
-    VisitCandidates(sweep, [&](const LiveTrigger& live) {
+    VisitNearCandidates(*state, sweep, [&](const LiveTrigger& live) {
         Collider* trigger = live.collider;
         if (!trigger || !trigger->IsActiveAndEnabled())
             return;

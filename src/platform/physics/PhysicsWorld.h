@@ -89,6 +89,12 @@ private:
         std::vector<std::size_t> nearSolids;
         Bounds solidsReach;
         std::uint64_t solidsTaken = 0;
+        // Likewise the places of the live volumes whose bounds met a box around the body when it was last
+        // searched: while no volume's bounds changed within it and the volumes kept their places, a
+        // region inside the box finds its candidates among those alone.
+        std::vector<std::size_t> nearTriggers;
+        Bounds triggersReach;
+        std::uint64_t triggersTaken = 0;
     };
     struct Event {
         Collider* body = nullptr;
@@ -102,12 +108,16 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     CharacterMover::MoveResult MoveBody(CharacterMover& body, glm::vec3 displacement);
+    // A move among the solids near it (m_Solids): out of any it was placed into, then along the
+    // displacement, sliding along walls; where the body's centre ends up.
+    glm::vec2 Slide(BodyState* state, const ShapeGeometry::Core& core, glm::vec2 remaining, bool& hitSides);
     void Compact();
     // The solid and trigger lists follow registrations, trigger switches and triggers going on or off.
     void RefreshLists();
     // The step's live volumes with their shapes: gathered afresh after the lists changed, or else the
     // last step's, with only the moved ones read again.
     void GatherTriggers();
+    // After a counted change (or with volumes whose changes go uncounted).
     void RefreshTriggers();
     // A live volume's copy of its collider's shape as it stands now, noting whether the shape stands
     // where changes are counted.
@@ -150,6 +160,16 @@ private:
     // Calls visit for each volume of the last step's list whose bounds then met the region, each once:
     // the narrow ones in x order, then the wide ones.
     template <typename Visit> void VisitCandidates(const Bounds& region, Visit&& visit) const;
+    // The same volumes as VisitCandidates, in the order of the body's list of those near it (taken
+    // again around the region when the region leaves it or the list no longer holds).
+    template <typename Visit> void VisitNearCandidates(BodyState& state, const Bounds& region, Visit&& visit);
+    // The box a body's core sweeps from `from` to `to`.
+    static Bounds SweepOf(glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
+    // The body's list of near volumes holds for the region and is empty: no volume meets the region.
+    bool NoneNear(const BodyState& state, const Bounds& region) const;
+    // A live volume's bounds changed from `was`: the bodies whose lists of near volumes it met before or
+    // meets now take their lists again.
+    void VolumeMoved(const Bounds& was, const Bounds& now);
     void Deliver(std::size_t event);
     void DeliverSide(std::size_t event, bool toTrigger);
     void RecordTouches(BodyState* state, glm::vec2 from, glm::vec2 to, const ShapeGeometry::Core& core);
@@ -159,7 +179,11 @@ private:
     // list of the solids near it where that holds (and then kept for its next moves).
     void GatherNearSolids(BodyState* state, const Bounds& region);
     // How far around a move the solids are listed for the moves after it.
-    static constexpr float NearSolidsMargin = 1.0f;
+    static constexpr float NearSolidsMargin = 2.0f;
+    // How far around a search the live volumes are listed for the searches after it.
+    static constexpr float NearTriggersMargin = 0.5f;
+    // How many near volumes a body's list holds; past it, its searches look along x every time.
+    static constexpr std::size_t NearTriggersRoom = 32;
 
     // Registration order, with empty slots where colliders went; compacted between steps.
     std::vector<Collider*> m_Colliders;
@@ -202,6 +226,8 @@ private:
     bool m_OrderChanged = true;
     // Triggers active at the last step, with their shapes then.
     std::vector<LiveTrigger> m_LiveTriggers;
+    // Grows whenever the live volumes are gathered again or a sort moves one, which moves their places.
+    std::uint64_t m_TriggersTaken = 1;
     // The widest of the volumes that are not wide, and the places of those that are, in x order, with
     // the box around those.
     float m_WidestTrigger = 0.0f;

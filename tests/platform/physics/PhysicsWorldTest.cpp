@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <set>
@@ -372,6 +373,94 @@ TEST(PhysicsWorldCases, VolumesChangingBetweenStepsAreMetExactlyWhereTheyStand) 
         pairsSeen += heard.size();
     }
     EXPECT_GT(pairsSeen, 600u);
+}
+
+// Bodies walking among volumes that move between steps, several moves a frame, enter exactly the volumes
+// they overlap at the step or swept through on the way: the pairs the calls leave are those, frame after
+// frame, while each body keeps to the volumes it last found near it for as long as they hold.
+TEST(PhysicsWorldCases, WalkersAmongMovingVolumesMeetExactlyWhatTheyPassAndStandOn) {
+    Engine engine;
+    std::set<std::pair<const Collider*, const Collider*>> told;
+    std::vector<Collider*> volumes;
+    std::vector<CharacterMover*> bodies;
+    constexpr int Items = 40;
+    for (int i = 0; i < Items; ++i) {
+        GameObject& object = engine.CreateObject("Item" + std::to_string(i));
+        object.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+        Collider& item = object.AddComponent<Collider>();
+        item.SetSphere({0, 0.3f, 0}, 0.3f);
+        item.SetTrigger(true);
+        object.AddComponent<ContactSet>(told);
+        volumes.push_back(&item);
+    }
+    for (int i = 0; i < 6; ++i) {
+        GameObject& racer = engine.CreateObject("Racer");
+        racer.GetTransform().SetPosition({2.0f + 6.5f * static_cast<float>(i), 0, 1.5f});
+        CharacterMover& body = racer.AddComponent<CharacterMover>();
+        body.SetCapsule({0, 0.9f, 0}, 0.35f, 1.8f);
+        bodies.push_back(&body);
+    }
+    std::minstd_rand random(11);
+    const auto uniform = [&](float from, float to) {
+        return std::uniform_real_distribution<float>(from, to)(random);
+    };
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const auto overlapping = [](const Collider& trigger, const Collider& body) {
+        return ShapeGeometry::Overlaps(ShapeGeometry::CoreOf(body.WorldShape()),
+                                       ShapeGeometry::CoreOf(trigger.WorldShape()));
+    };
+    engine.Step(Frame);
+    told.clear();
+    std::vector<glm::vec2> headings(bodies.size(), glm::vec2(0.0f));
+    std::size_t passedOnly = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        std::set<std::pair<const Collider*, const Collider*>> expected;
+        for (std::size_t b = 0; b < bodies.size(); ++b) {
+            if (frame % 40 == 0)
+                headings[b] = {uniform(-0.25f, 0.25f), uniform(-0.06f, 0.06f)};
+            for (int move = 0; move < 1 + static_cast<int>(b % 3); ++move) {
+                CharacterMover& body = *bodies[b];
+                const ShapeGeometry::Core core = ShapeGeometry::CoreOf(body.WorldShape());
+                const glm::vec3 at = body.GetTransform().Position();
+                glm::vec2 step = headings[b];
+                if ((at.x < 0.0f && step.x < 0.0f) || (at.x > static_cast<float>(Items) && step.x > 0.0f))
+                    step.x = -step.x;
+                if ((at.z < -1.5f && step.y < 0.0f) || (at.z > 1.5f && step.y > 0.0f))
+                    step.y = -step.y;
+                headings[b] = step;
+                const glm::vec2 from = core.center;
+                for (const Collider* trigger : volumes)
+                    if (ShapeGeometry::SweptOverlaps(core, from, from + step,
+                                                     ShapeGeometry::CoreOf(trigger->WorldShape())))
+                        expected.insert({trigger, &body});
+                body.Move({step.x, 0.0f, step.y});
+            }
+        }
+        // Between the moves and the step: nudged along the row and across it, now and then two swapped.
+        for (int i = 0; i < 5; ++i) {
+            Transform& item = volumes[pick(volumes.size())]->GetTransform();
+            const glm::vec3 at = item.Position();
+            item.SetPosition({std::round(at.x) + uniform(-0.3f, 0.3f), 0, uniform(-1.0f, 1.0f)});
+        }
+        if (frame % 13 == 0) {
+            Transform& a = volumes[pick(volumes.size())]->GetTransform();
+            Transform& b = volumes[pick(volumes.size())]->GetTransform();
+            const glm::vec3 was = a.Position();
+            a.SetPosition(b.Position());
+            b.SetPosition(was);
+        }
+        engine.Step(Frame);
+        for (const Collider* trigger : volumes)
+            for (const CharacterMover* body : bodies)
+                if (overlapping(*trigger, *body))
+                    expected.insert({trigger, body});
+                else if (expected.count({trigger, body}))
+                    ++passedOnly;
+        ASSERT_EQ(told, expected) << "frame " << frame;
+    }
+    EXPECT_GT(passedOnly, 50u);
 }
 
 TEST(PhysicsWorldCases, InactiveCollidersTakePartInNothing) {
