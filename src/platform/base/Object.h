@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/LifeAllocator.h"
+
 namespace Platform {
 
 // Shared by an object and every reference to it; tells a reference whether the object still lives.
@@ -14,7 +16,11 @@ struct ObjectLife {
 // may outlive the object hold a Ref and test it before use.
 class Object {
 public:
-    Object() : m_Life(std::make_shared<ObjectLife>()) {}
+    Object() {
+        std::shared_ptr<ObjectLife> life = std::allocate_shared<ObjectLife>(LifeAllocator<ObjectLife>());
+        m_Life = life.get();
+        m_LifeView = std::move(life);
+    }
     virtual ~Object() { m_Life->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -27,8 +33,9 @@ protected:
     void MarkDead() { m_Life->alive = false; }
 
 private:
-    std::shared_ptr<ObjectLife> m_Life;
-    std::shared_ptr<const ObjectLife> m_LifeView = m_Life;
+    // The life m_LifeView shares, which only the object itself marks.
+    ObjectLife* m_Life = nullptr;
+    std::shared_ptr<const ObjectLife> m_LifeView;
 };
 
 // A non-owning link to an engine object that knows when the object has been destroyed.
