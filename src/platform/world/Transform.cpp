@@ -315,12 +315,8 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     if (WorldCache* cache = World()) {
         if (!cache->hasInverse) {
             cache->inverse = glm::inverse(MatrixOf(*cache));
-            cache->inverseIdentity = IsIdentity(cache->inverse);
             cache->hasInverse = true;
         }
-        // The identity's product, as in SetPosition: each finite coordinate plus a positive zero.
-        if (cache->inverseIdentity && IsFinite(world))
-            return world + glm::vec3(0.0f);
         return glm::vec3(cache->inverse * glm::vec4(world, 1.0f));
     }
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));

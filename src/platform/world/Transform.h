@@ -174,9 +174,8 @@ private:
         bool hasScale = false;
         bool hasPosition = false;
         // The matrix has the very bits of the identity's (zeros all positive): it gives back a finite
-        // point as the point plus a positive zero. The same for the inverse, once derived.
+        // point as the point plus a positive zero.
         bool identity = false;
-        bool inverseIdentity = false;
         // A child may keep world values (it became current since this object last marked its children):
         // while not, a change here has no child to mark.
         bool childrenKept = false;
