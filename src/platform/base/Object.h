@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/base/LifeAllocator.h"
+#include "platform/base/ObjectMemory.h"
 
 namespace Platform {
 
@@ -24,6 +27,17 @@ public:
     virtual ~Object() { m_Life->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects are made and go in play; their memory is recycled by size (ObjectMemory).
+    static void* operator new(std::size_t size) { return ObjectMemory::Take(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { ObjectMemory::Give(memory, size); }
+    // A class aligned more strictly than the blocks (16 bytes) takes the heap's aligned memory.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(memory, size, align);
+    }
 
     bool IsAlive() const { return m_Life->alive; }
     const std::shared_ptr<const ObjectLife>& Life() const { return m_LifeView; }
