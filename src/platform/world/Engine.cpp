@@ -20,6 +20,18 @@ namespace {
 // The bits of the kinds the engine lists.
 constexpr std::uint32_t EveryKind = (1u << ComponentKindCount) - 1u;
 
+// The position of the first running entry after the place index, in the list as it is now. Tried first:
+// where the entry at that place stood (or the next, while it still runs), which holds unless the
+// switches since moved more than that entry; else searched for.
+std::size_t RunningAfter(const UpdateList& list, std::size_t index, std::size_t stood) {
+    const std::size_t count = list.RunningCount();
+    const std::size_t guess = stood < count && list.RunningAt(stood) == index ? stood + 1 : stood;
+    if (guess <= count && (guess == count || list.RunningAt(guess) > index) &&
+        (guess == 0 || list.RunningAt(guess - 1) <= index))
+        return guess;
+    return list.RunningFrom(index + 1);
+}
+
 // Visits the running entries of a frame pass in order, up to the place end, each as the visits before it
 // left the list: one switched on behind the last visited runs in this pass, one switched off does not.
 // While nothing switches, the next running entry is the next position.
@@ -34,7 +46,7 @@ template <typename Visit> void Pass(const UpdateList& list, std::size_t end, Vis
             ++position;
         } else {
             switches = list.Switches();
-            position = list.RunningFrom(index + 1);
+            position = RunningAfter(list, index, position);
         }
     }
 }
