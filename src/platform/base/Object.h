@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
+
+#include "platform/base/LifeAllocator.h"
+#include "platform/base/ObjectMemory.h"
 
 namespace Platform {
 
@@ -14,10 +19,25 @@ struct ObjectLife {
 // may outlive the object hold a Ref and test it before use.
 class Object {
 public:
-    Object() : m_Life(std::make_shared<ObjectLife>()) {}
+    Object() {
+        std::shared_ptr<ObjectLife> life = std::allocate_shared<ObjectLife>(LifeAllocator<ObjectLife>());
+        m_Life = life.get();
+        m_LifeView = std::move(life);
+    }
     virtual ~Object() { m_Life->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects are made and go in play; their memory is recycled by size (ObjectMemory).
+    static void* operator new(std::size_t size) { return ObjectMemory::Take(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { ObjectMemory::Give(memory, size); }
+    // A class aligned more strictly than the blocks (16 bytes) takes the heap's aligned memory.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(memory, size, align);
+    }
 
     bool IsAlive() const { return m_Life->alive; }
     const std::shared_ptr<const ObjectLife>& Life() const { return m_LifeView; }
@@ -27,8 +47,9 @@ protected:
     void MarkDead() { m_Life->alive = false; }
 
 private:
-    std::shared_ptr<ObjectLife> m_Life;
-    std::shared_ptr<const ObjectLife> m_LifeView = m_Life;
+    // The life m_LifeView shares, which only the object itself marks.
+    ObjectLife* m_Life = nullptr;
+    std::shared_ptr<const ObjectLife> m_LifeView;
 };
 
 // A non-owning link to an engine object that knows when the object has been destroyed.

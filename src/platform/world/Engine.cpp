@@ -19,6 +19,37 @@ namespace Platform {
 namespace {
 // The bits of the kinds the engine lists.
 constexpr std::uint32_t EveryKind = (1u << ComponentKindCount) - 1u;
+
+// The position of the first running entry after the place index, in the list as it is now. Tried first:
+// where the entry at that place stood (or the next, while it still runs), which holds unless the
+// switches since moved more than that entry; else searched for.
+std::size_t RunningAfter(const UpdateList& list, std::size_t index, std::size_t stood) {
+    const std::size_t count = list.RunningCount();
+    const std::size_t guess = stood < count && list.RunningAt(stood) == index ? stood + 1 : stood;
+    if (guess <= count && (guess == count || list.RunningAt(guess) > index) &&
+        (guess == 0 || list.RunningAt(guess - 1) <= index))
+        return guess;
+    return list.RunningFrom(index + 1);
+}
+
+// Visits the running entries of a frame pass in order, up to the place end, each as the visits before it
+// left the list: one switched on behind the last visited runs in this pass, one switched off does not.
+// While nothing switches, the next running entry is the next position.
+template <typename Visit> void Pass(const UpdateList& list, std::size_t end, Visit&& visit) {
+    std::uint64_t switches = list.Switches();
+    for (std::size_t position = 0; position < list.RunningCount();) {
+        const std::size_t index = list.RunningAt(position);
+        if (index >= end)
+            return;
+        visit(*list.At(index));
+        if (list.Switches() == switches) {
+            ++position;
+        } else {
+            switches = list.Switches();
+            position = RunningAfter(list, index, position);
+        }
+    }
+}
 } // namespace
 
 Engine::Engine() : m_Audio([this] { return m_Time; }), m_SceneManager(std::make_unique<SceneManager>(*this)) {
@@ -79,15 +110,13 @@ void Engine::Step(float deltaSeconds) {
     // Components added during the pass first run in the next frame, after their Start.
     const std::size_t updaters = m_Updaters.Size();
     const std::size_t lateUpdaters = m_LateUpdaters.Size();
-    for (std::size_t i = m_Updaters.NextRunning(0, updaters); i < updaters;
-         i = m_Updaters.NextRunning(i + 1, updaters)) {
-        Component* component = m_Updaters.At(i);
-        component->Update(deltaSeconds);
-        if (!component->m_HasUpdate) {
-            m_Updaters.Forget(component->m_UpdateSlot);
-            component->m_UpdateSlot = Component::NoSlot;
+    Pass(m_Updaters, updaters, [&](Component& component) {
+        component.Update(deltaSeconds);
+        if (!component.m_HasUpdate) {
+            m_Updaters.Forget(component.m_UpdateSlot);
+            component.m_UpdateSlot = Component::NoSlot;
         }
-    }
+    });
     ResumeCoroutines();
     m_Timers.Update(m_Time);
     m_Tweens.Update(deltaSeconds);
@@ -96,15 +125,13 @@ void Engine::Step(float deltaSeconds) {
             service->FrameStep(deltaSeconds);
     for (auto& hook : m_FrameHooks)
         hook(deltaSeconds);
-    for (std::size_t i = m_LateUpdaters.NextRunning(0, lateUpdaters); i < lateUpdaters;
-         i = m_LateUpdaters.NextRunning(i + 1, lateUpdaters)) {
-        Component* component = m_LateUpdaters.At(i);
-        component->LateUpdate(deltaSeconds);
-        if (!component->m_HasLateUpdate) {
-            m_LateUpdaters.Forget(component->m_LateUpdateSlot);
-            component->m_LateUpdateSlot = Component::NoSlot;
+    Pass(m_LateUpdaters, lateUpdaters, [&](Component& component) {
+        component.LateUpdate(deltaSeconds);
+        if (!component.m_HasLateUpdate) {
+            m_LateUpdaters.Forget(component.m_LateUpdateSlot);
+            component.m_LateUpdateSlot = Component::NoSlot;
         }
-    }
+    });
     EndOfFrame();
 }
 

@@ -15,6 +15,8 @@ GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
         transform->m_InterfaceStamp = &engine.m_InterfaceStamp;
     transform->m_GameObject = this;
     transform->m_Transform = m_Transform;
+    // Room for the few components most objects get, so adding them does not move the list each time.
+    m_Components.reserve(4);
     m_Components.push_back(std::move(transform));
     if (!engine.m_Names.Empty())
         engine.m_Names.Added(*this);

@@ -53,15 +53,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             throw Error("Cannot make '" + Name() + "' a child of its own descendant '" + parent->Name() +
                         "'");
 
-    const glm::vec3 worldPosition = Position();
-    const glm::quat worldRotation = Rotation();
-    const glm::vec3 worldScale = LossyScale();
+    // Worked out only to be kept: the kept world values, which the change marks stale, say nothing
+    // while they are not.
+    const glm::vec3 worldPosition = worldPositionStays ? Position() : glm::vec3(0.0f);
+    const glm::quat worldRotation = worldPositionStays ? Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 worldScale = worldPositionStays ? LossyScale() : glm::vec3(1.0f);
     const bool wasActive = GetGameObject().ActiveInHierarchy();
 
     DetachFromParent();
     m_Parent = parent;
     Moved();
     if (parent) {
+        // Room for a few children at the first, so a parent of a few does not move its list for each.
+        if (parent->m_Children.capacity() == 0)
+            parent->m_Children.reserve(4);
         parent->m_Children.push_back(this);
         Scene* from = GetGameObject().GetScene();
         Scene* to = parent->GetGameObject().GetScene();
@@ -235,6 +240,8 @@ Transform::WorldCache* Transform::World() const {
     m_World.current = true;
     m_World.hasMatrix = m_World.hasInverse = m_World.hasRotation = m_World.hasInverseRotation =
         m_World.hasScale = m_World.hasPosition = false;
+    if (m_Parent)
+        m_Parent->m_World.childrenKept = true;
     return &m_World;
 }
 
@@ -271,9 +278,7 @@ void Transform::MarkTurned() {
         ++*m_Changes;
     ++m_TurnStamp;
     m_World.hasRotation = m_World.hasInverseRotation = m_World.hasMatrix = m_World.hasInverse = false;
-    for (Transform* child : m_Children)
-        if (child->m_World.current)
-            child->MarkStale();
+    MarkChildrenStale();
 }
 
 void Transform::MarkShifted() {
@@ -281,9 +286,7 @@ void Transform::MarkShifted() {
         ++*m_Changes;
     ++m_PlaceStamp;
     m_World.hasPosition = m_World.hasMatrix = m_World.hasInverse = false;
-    for (Transform* child : m_Children)
-        if (child->m_World.current)
-            child->MarkStale();
+    MarkChildrenStale();
 }
 
 void Transform::MarkStale() {
@@ -292,6 +295,13 @@ void Transform::MarkStale() {
     ++m_PlaceStamp;
     ++m_FrameStamp;
     m_World.current = false;
+    MarkChildrenStale();
+}
+
+void Transform::MarkChildrenStale() {
+    if (!m_World.childrenKept)
+        return;
+    m_World.childrenKept = false;
     for (Transform* child : m_Children)
         if (child->m_World.current)
             child->MarkStale();

@@ -153,6 +153,8 @@ private:
     void MarkTurned();
     void MarkShifted();
     void MarkStale();
+    // Marks every child keeping world values stale (with everything under it).
+    void MarkChildrenStale();
 
     // The world values as derived since the last change up the chain, each only once it is asked for.
     // A current cache implies a current cache in the parent (staleness is passed down to the children),
@@ -174,6 +176,9 @@ private:
         // The matrix has the very bits of the identity's (zeros all positive): it gives back a finite
         // point as the point plus a positive zero.
         bool identity = false;
+        // A child may keep world values (it became current since this object last marked its children):
+        // while not, a change here has no child to mark.
+        bool childrenKept = false;
     };
     // Current, or null where a layout rectangle is on the way up (its local position follows its
     // parent's size, which no change marks).

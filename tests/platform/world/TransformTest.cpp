@@ -309,13 +309,16 @@ TEST(Transform, AWorldTurnFollowsEveryTurnOfTheParent) {
 
 // A position set in the world is kept at once where the next query could only give it back: under no
 // parent, or under a parent standing at the origin unturned. Whatever the parent and the point (zeros of
-// either sign, a huge or an infinite coordinate), the kept value has the very bits a fresh derivation
-// from the local position gives.
+// either sign, a huge, a tiny, an infinite or no number), the kept value has the very bits a fresh
+// derivation from the local position gives, and the local position those of the parent's inverse
+// applied to the point.
 TEST(Transform, APositionSetInTheWorldReadsBackWithTheBitsOfAFreshDerivation) {
     const float infinity = std::numeric_limits<float>::infinity();
-    const glm::vec3 points[] = {{1.5f, 0.0f, -2.25f},   {-0.0f, -0.0f, -0.0f}, {0.0f, -0.0f, 3.0f},
-                                {-7.0f, -0.0f, -0.0f},  {-0.0f, 1.0f, -1.0f},  {3e38f, -3e38f, 1e-40f},
-                                {infinity, 0.0f, -1.0f}};
+    const glm::vec3 points[] = {
+        {1.5f, 0.0f, -2.25f},    {-0.0f, -0.0f, -0.0f},
+        {0.0f, -0.0f, 3.0f},     {-7.0f, -0.0f, -0.0f},
+        {-0.0f, 1.0f, -1.0f},    {3e38f, -3e38f, 1e-40f},
+        {infinity, 0.0f, -1.0f}, {std::numeric_limits<float>::quiet_NaN(), -0.0f, 2.0f}};
     struct Parent {
         const char* what;
         bool parented;
@@ -348,6 +351,10 @@ TEST(Transform, APositionSetInTheWorldReadsBackWithTheBitsOfAFreshDerivation) {
                 root ? glm::vec3(Derive(*root).matrix * glm::vec4(body.LocalPosition(), 1.0f))
                      : body.LocalPosition();
             EXPECT_EQ(bits(body.Position()), bits(fresh))
+                << parent.what << ", point " << point.x << ", " << point.y << ", " << point.z;
+            const glm::vec3 local =
+                root ? glm::vec3(glm::inverse(Derive(*root).matrix) * glm::vec4(point, 1.0f)) : point;
+            EXPECT_EQ(bits(body.LocalPosition()), bits(local))
                 << parent.what << ", point " << point.x << ", " << point.y << ", " << point.z;
         }
     }

@@ -24,8 +24,8 @@ std::vector<std::size_t> NextByScan(const std::vector<bool>& runs) {
     return next;
 }
 
-// A list long enough for both levels of bits to span several words (64 entries a word, 64 words a
-// second-level word), with the running entries in the patterns that meet their edges.
+// A list long enough for its bits to span many words (64 entries a word), with the running entries in
+// the patterns that meet their edges.
 class UpdateListTest : public ::testing::Test {
 protected:
     static constexpr std::size_t Count = 2 * 64 * 64 + 300;
