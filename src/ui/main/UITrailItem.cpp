@@ -1,6 +1,7 @@
 #include "ui/main/UITrailItem.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "progress/DBManager.h"
@@ -20,6 +21,14 @@ void Show(const Platform::Ref<Platform::GameObject>& object, bool visible) {
 template <typename T> void Show(const Platform::Ref<T>& component, bool visible) {
     if (T* c = component.Get())
         c->GetGameObject().SetActive(visible);
+}
+
+// A speed's bits, so that a shown text is rebuilt for -0 after 0 too (the web's C++ library has no
+// std::bit_cast).
+std::uint32_t BitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 } // namespace
@@ -55,8 +64,7 @@ void UITrailItem::UpdateState() {
     Show(m_BuyButton, isNext);
     if (!m_TrailData)
         return;
-    const ShownRow row{m_TrailData, std::bit_cast<std::uint32_t>(m_TrailData->Speed), m_TrailData->Income,
-                       m_TrailData->Price};
+    const ShownRow row{m_TrailData, BitsOf(m_TrailData->Speed), m_TrailData->Income, m_TrailData->Price};
     if (!(row == m_TextsOf)) {
         m_TextsOf = row;
         m_SpeedShown = Utils::FormatFloat(m_TrailData->Speed);
