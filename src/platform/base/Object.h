@@ -35,8 +35,9 @@ public:
     static void* operator new(std::size_t size, std::align_val_t align) {
         return ::operator new(size, align);
     }
-    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(memory, size, align);
+    // (The unsized global form: clang declares the sized ones only with -fsized-deallocation.)
+    static void operator delete(void* memory, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(memory, align);
     }
 
     bool IsAlive() const { return m_Life->alive; }
