@@ -44,13 +44,7 @@ include(cmake/Engine.cmake)
 include(cmake/GameLayers.cmake)
 
 # The renderer and its browser side (src/platform/render/web/: the frame loop, the storage).
-file(GLOB SHADER_SOURCES CONFIGURE_DEPENDS src/platform/render/shaders/*.glsl)
-set(SHADER_HEADER "${CMAKE_CURRENT_BINARY_DIR}/generated/platform/render/ShaderSources.h")
-add_custom_command(OUTPUT "${SHADER_HEADER}"
-  COMMAND "${CMAKE_COMMAND}" "-DSHADER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/src/platform/render/shaders"
-    "-DOUTPUT=${SHADER_HEADER}" -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/EmbedShaders.cmake"
-  DEPENDS ${SHADER_SOURCES} cmake/EmbedShaders.cmake
-  COMMENT "Embedding the renderer's shaders" VERBATIM)
+include(cmake/RenderShaders.cmake)
 file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS src/platform/render/*.cpp src/platform/render/web/*.cpp)
 add_library(streakline_render STATIC ${RENDER_SOURCES} "${SHADER_HEADER}")
 target_include_directories(streakline_render PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/generated"
